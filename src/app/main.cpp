@@ -1,0 +1,37 @@
+#include "QNError.h"
+#include "QNInicio.h"
+#include "QNInteracaoQt.h"
+#include "QNMaCTB.h"
+#include "QNUtil.h"
+#include "QNVar.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int main(int argc, char* argv[])
+{
+    // Reports are laid out for Courier New: use the font alias shipped beside the program.
+    const QString fontes = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/fonts.conf");
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFileInfo::exists(fontes))
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontes));
+
+    InicializaUnidades();
+    ModoVersao = 1;
+    ModuloSistema = 1;
+
+    int resultado = 0;
+    {
+        TQuarnApplication app(argc, argv);
+        QApplication::setApplicationName(GetTituloSistema());
+        AplicaFormatosRegionais();
+        TInteracaoQt interacao;
+        InstalaInteracao(&interacao);
+
+        TMainFormCTB form;
+        form.show();
+        resultado = app.exec();
+        InstalaInteracao(nullptr);
+    }
+    FinalizaUnidades();
+    return resultado;
+}

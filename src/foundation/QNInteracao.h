@@ -1,0 +1,54 @@
+#pragma once
+// The one way core code talks to the user. The program installs the Qt
+// implementation at start-up; tests install a scripted responder. Core code
+// never includes a widget header.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+enum class TTipoMensagem { Erro, Informacao, Confirmacao };
+
+enum class TTipoArquivo { Abrir, Salvar, Pasta };
+
+// A progress window as the core sees it. The window calls the handler given
+// to SetAoCancelar when the user presses its Cancelar button; the logic of the
+// question and the flags stays with the caller (TClaGauge).
+class IJanelaProgresso {
+public:
+    virtual ~IJanelaProgresso() = default;
+    virtual void Mostra(const QString& caption, const QString& mensagem) = 0;
+    virtual void SetMensagem(const QString& mensagem) = 0;
+    virtual void SetContagem(const QString& texto, int percentual) = 0;
+    virtual void SetBotaoCancelarVisivel(bool visivel) = 0;
+    virtual void SetAoCancelar(std::function<void()> handler) = 0;
+    virtual void Esconde() = 0;
+    virtual void Fecha() = 0;
+};
+
+class IInteracao {
+public:
+    virtual ~IInteracao() = default;
+
+    // Modal box with one OK button (Erro, Informacao).
+    virtual void Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto) = 0;
+    // Modal Yes/No question, Yes the default, Esc answers No.
+    virtual bool Pergunta(const QString& titulo, const QString& texto) = 0;
+    // File or folder choice; empty text when the user cancels.
+    virtual QString EscolheArquivo(TTipoArquivo tipo, const QString& titulo,
+                                   const QString& inicial, const QString& filtro) = 0;
+    // Free text asked to the user; false when cancelled.
+    virtual bool PedeTexto(const QString& titulo, const QString& rotulo, QString& valor) = 0;
+    virtual void Ampulheta(bool ligada) = 0;
+    virtual void ProcessaMensagens() = 0;
+    virtual std::unique_ptr<IJanelaProgresso> CriaProgresso() = 0;
+    // Opens a file with the desktop's program for it; false when nothing opened it.
+    virtual bool AbreNoShell(const QString& caminho) = 0;
+};
+
+// The installed implementation (never null: a silent one answering No is
+// there until the program or a test installs its own).
+IInteracao& Interacao();
+// Installs an implementation (not owned) and returns the previous one.
+IInteracao* InstalaInteracao(IInteracao* nova);

@@ -1,0 +1,78 @@
+#pragma once
+// Run-time library basics the whole program relies on: the exception classes,
+// date-time values and the conversions that follow the regional formats.
+
+#include "QNVar.h"
+
+#include <QDateTime>
+#include <QString>
+#include <exception>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(QString mensagem);
+    const QString& Message() const { return FMessage; }
+    // Where it was raised, as an offset in the program file (0 when unknown).
+    quintptr Endereco() const { return FEndereco; }
+    virtual QString ClassName() const { return QStringLiteral("Exception"); }
+    const char* what() const noexcept override { return FWhat.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FWhat;
+    quintptr FEndereco = 0;
+};
+
+#define QUARN_DECLARA_EXCECAO(Nome, Base)                                  \
+    class Nome : public Base {                                            \
+    public:                                                               \
+        using Base::Base;                                                 \
+        QString ClassName() const override { return QStringLiteral(#Nome); } \
+    };
+
+QUARN_DECLARA_EXCECAO(EConvertError, Exception)
+QUARN_DECLARA_EXCECAO(EAbort, Exception)
+QUARN_DECLARA_EXCECAO(EUserCanceled, EAbort)
+QUARN_DECLARA_EXCECAO(EDatabaseError, Exception)
+
+// A file input/output error with the system's error code.
+class EInOutError : public Exception {
+public:
+    EInOutError(int codigo, QString mensagem) : Exception(std::move(mensagem)), ErrorCode(codigo) {}
+    QString ClassName() const override { return QStringLiteral("EInOutError"); }
+    int ErrorCode;
+};
+
+// Text of a system error code (strerror).
+QString SysErrorMessage(int codigo);
+
+// Date-time values (days since 30/12/1899).
+TDateTime Now();
+TDateTime Date();
+TDateTime EncodeDate(int ano, int mes, int dia);  // EConvertError when invalid
+bool TryEncodeDate(int ano, int mes, int dia, TDateTime& resultado);
+TDateTime EncodeTime(int hora, int min, int seg, int mseg);
+void DecodeDate(TDateTime data, int& ano, int& mes, int& dia);
+void DecodeTime(TDateTime data, int& hora, int& min, int& seg, int& mseg);
+TDateTime DateTimeFromQDateTime(const QDateTime& valor);
+TDateTime DateTimeFromQDate(const QDate& valor);
+QDate QDateFromDateTime(TDateTime valor);
+QDateTime QDateTimeFromDateTime(TDateTime valor);
+
+// Pascal FormatDateTime: d dd m mm yy yyyy h hh n nn s ss z zzz, "/" the date
+// separator, ":" the time separator, text between quotes copied.
+QString FormatDateTime(const QString& formato, TDateTime valor);
+QString DateToStr(TDateTime valor);  // dd/mm/yyyy
+// Reads a date in the regional short format; EConvertError when it is no date.
+TDateTime StrToDate(const QString& texto);
+bool TryStrToDate(const QString& texto, TDateTime& resultado);
+
+// Number conversions with the regional decimal separator (",").
+double StrToFloat(const QString& texto);  // EConvertError when it is no number
+bool TryStrToFloat(const QString& texto, double& resultado);
+bool TryStrToFloat(const QString& texto, double& resultado, QChar separadorDecimal);
+
+// Pascal Trim: removes characters up to U+0020 at both ends (not NBSP).
+QString Trim(const QString& texto);
+QString TrimLeft(const QString& texto);
+QString TrimRight(const QString& texto);

@@ -1,0 +1,169 @@
+#include "QNInteracaoQt.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QPointer>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Boxes show "\r" line breaks as the program writes them.
+QString ParaTela(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(u'\r', u'\n');
+    return texto;
+}
+
+class TJanelaProgressoQt : public IJanelaProgresso {
+public:
+    TJanelaProgressoQt()
+    {
+        FJanela = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        FJanela->setFixedSize(453, 123);
+        auto* v = new QVBoxLayout(FJanela);
+        FMensagem = new QLabel(FJanela);
+        FMensagem->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        FContagem = new QLabel(FJanela);
+        FBarra = new QProgressBar(FJanela);
+        FBarra->setRange(0, 100);
+        auto* h = new QHBoxLayout;
+        h->addWidget(new QLabel(QStringLiteral(" Registro: "), FJanela));
+        h->addWidget(FContagem, 1);
+        FCancelar = new QPushButton(QStringLiteral("&Cancelar"), FJanela);
+        v->addWidget(FMensagem);
+        v->addLayout(h);
+        v->addWidget(FBarra);
+        v->addWidget(FCancelar, 0, Qt::AlignHCenter);
+        QObject::connect(FCancelar, &QPushButton::clicked, [this] {
+            if (FAoCancelar)
+                FAoCancelar();
+        });
+    }
+    ~TJanelaProgressoQt() override { delete FJanela; }
+
+    void Mostra(const QString& caption, const QString& mensagem) override
+    {
+        FJanela->setWindowTitle(caption);
+        FMensagem->setText(mensagem);
+        QWidget* ativa = QApplication::activeWindow();
+        if (ativa && ativa != FJanela) {
+            FAtiva = ativa;
+            ativa->setEnabled(false);
+            const QRect g = ativa->frameGeometry();
+            FJanela->move(g.left() + (g.width() - FJanela->width()) / 2,
+                          g.top() + g.height() - FJanela->height() - 25);
+        } else if (QScreen* tela = QApplication::primaryScreen()) {
+            FJanela->move(tela->availableGeometry().center() - FJanela->rect().center());
+        }
+        FJanela->show();
+        QApplication::processEvents();
+    }
+    void SetMensagem(const QString& mensagem) override { FMensagem->setText(mensagem); }
+    void SetContagem(const QString& texto, int percentual) override
+    {
+        FContagem->setText(texto);
+        FBarra->setValue(qBound(0, percentual, 100));
+        FJanela->raise();
+    }
+    void SetBotaoCancelarVisivel(bool visivel) override { FCancelar->setVisible(visivel); }
+    void SetAoCancelar(std::function<void()> handler) override { FAoCancelar = std::move(handler); }
+    void Esconde() override { FJanela->hide(); }
+    void Fecha() override
+    {
+        FJanela->hide();
+        if (FAtiva) {
+            FAtiva->setEnabled(true);
+            FAtiva->activateWindow();
+            FAtiva = nullptr;
+        }
+    }
+
+private:
+    QDialog* FJanela;
+    QLabel* FMensagem;
+    QLabel* FContagem;
+    QProgressBar* FBarra;
+    QPushButton* FCancelar;
+    QPointer<QWidget> FAtiva;
+    std::function<void()> FAoCancelar;
+};
+
+} // namespace
+
+void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
+{
+    QMessageBox box(tipo == TTipoMensagem::Erro ? QMessageBox::Critical : QMessageBox::Information,
+                    titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool TInteracaoQt::Pergunta(const QString& titulo, const QString& texto)
+{
+    QMessageBox box(QMessageBox::Question, titulo, ParaTela(texto), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(sim);
+    box.setEscapeButton(nao);
+    box.exec();
+    return box.clickedButton() == sim;
+}
+
+QString TInteracaoQt::EscolheArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
+                                     const QString& filtro)
+{
+    QWidget* pai = QApplication::activeWindow();
+    switch (tipo) {
+    case TTipoArquivo::Abrir:
+        return QFileDialog::getOpenFileName(pai, titulo, inicial, filtro);
+    case TTipoArquivo::Salvar:
+        return QFileDialog::getSaveFileName(pai, titulo, inicial, filtro);
+    case TTipoArquivo::Pasta:
+        return QFileDialog::getExistingDirectory(pai, titulo, inicial);
+    }
+    return {};
+}
+
+bool TInteracaoQt::PedeTexto(const QString& titulo, const QString& rotulo, QString& valor)
+{
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo, rotulo,
+                                            QLineEdit::Normal, valor, &ok);
+    if (ok)
+        valor = r;
+    return ok;
+}
+
+void TInteracaoQt::Ampulheta(bool ligada)
+{
+    if (ligada) {
+        if (!QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    else
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}
+
+void TInteracaoQt::ProcessaMensagens() { QApplication::processEvents(); }
+
+std::unique_ptr<IJanelaProgresso> TInteracaoQt::CriaProgresso()
+{
+    return std::make_unique<TJanelaProgressoQt>();
+}
+
+bool TInteracaoQt::AbreNoShell(const QString& caminho)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}

@@ -1,0 +1,76 @@
+#include "QNMaCTB.h"
+#include "QNVar.h"
+#include "QuarnTeste.h"
+#include "QNForm.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+TEST(ArrayOfDestino, CinquentaENoveCodigosSemRefinariaIgualAEstado)
+{
+    ASSERT_EQ(ArrayOfDestino.size(), 59u);
+    QSet<QString> estados, todos;
+    for (int i = 0; i < 27; ++i)
+        estados.insert(ArrayOfDestino[i]);
+    for (auto c : ArrayOfDestino)
+        todos.insert(c);
+    EXPECT_EQ(estados.size(), 27);
+    EXPECT_EQ(todos.size(), 59);
+    EXPECT_STREQ(ArrayOfDestino[0], "AC");
+    EXPECT_STREQ(ArrayOfDestino[26], "TO");
+    EXPECT_STREQ(ArrayOfDestino[27], "EX");
+    EXPECT_STREQ(ArrayOfDestino[28], "OC");
+    EXPECT_STREQ(ArrayOfDestino[29], "R0");
+    EXPECT_STREQ(ArrayOfDestino[58], "RY");
+    for (int i = 29; i < 59; ++i) {
+        EXPECT_FALSE(estados.contains(ArrayOfDestino[i])) << ArrayOfDestino[i];
+        EXPECT_TRUE(QString(ArrayOfDestino[i]).startsWith('R'));
+    }
+    EXPECT_EQ(ArrayOfUFDest.size(), 59u);
+}
+
+TEST(JanelaPrincipal, AbreComTituloEEstadoInicial)
+{
+    TArvoreTeste arvore;
+    VarGlobal.Informante.CNPJ = "sobra de antes";
+    {
+        TMainFormCTB form;
+        form.show();
+        EXPECT_EQ(form.windowTitle(), "QUARN CTB");
+        EXPECT_TRUE(VarGlobal.Informante.CNPJ.isEmpty());
+        EXPECT_EQ(VarGlobal.Header.UF, "MG");
+        EXPECT_EQ(VarGlobal.SystemName, "QUARN CTB");
+        EXPECT_EQ(VarGlobal.FileNameXML, arvore.Raiz() + "Temp/temp.xml");
+        EXPECT_TRUE(VarGlobal.sServletPath.endsWith("/quarn/servlet/"));
+        ASSERT_NE(PopupMenu(&form), nullptr);
+        form.close();
+    }
+}
+
+namespace {
+QMenu* menuProprio = nullptr;
+struct SemMenu : TFormBase {};
+struct ComMenu : TFormBase {
+    ComMenu() { SetPopupMenu(this, menuProprio); }
+};
+} // namespace
+
+TEST(ExecutaForm, DaOMenuDoDonoSoAQuemNaoTem)
+{
+    QWidget dono;
+    QMenu menuDono, proprio;
+    SetPopupMenu(&dono, &menuDono);
+    menuProprio = &proprio;
+
+    QList<QMenu*> vistos;
+    auto anterior = DefineExecucaoModal([&](QDialog& d) {
+        vistos << PopupMenu(&d);
+        return int(QDialog::Accepted);
+    });
+    ExecutaForm<SemMenu>(&dono);
+    ExecutaForm<ComMenu>(&dono);
+    DefineExecucaoModal(anterior);
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_EQ(vistos[0], &menuDono);
+    EXPECT_EQ(vistos[1], &proprio);
+}

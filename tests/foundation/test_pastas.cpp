@@ -1,0 +1,67 @@
+#include "QNClaPath.h"
+#include "QuarnTeste.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(TClaPath, RaizPelaPastaBinEmQualquerCaixa)
+{
+    struct Caso {
+        const char* programa;
+        const char* raiz;
+    } casos[] = {
+        {"/opt/quarn/Bin", "/opt/quarn/"},
+        {"/opt/quarn/Bin/", "/opt/quarn/"},
+        {"/opt/quarn/bin/", "/opt/quarn/"},
+        {"/opt/Quarn/BIN", "/opt/Quarn/"},      // the root keeps its case
+        {"/CABINET/PROG/", ""},                 // "BIN" inside another word is no Bin folder
+        {"/opt/Binario/", ""},
+        {"/opt/quarn/", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TClaPath::RaizDe(QString::fromUtf8(c.programa)), QString::fromUtf8(c.raiz)) << c.programa;
+}
+
+TEST(TClaPath, PastasCriadasNoPrimeiroPedido)
+{
+    TArvoreTeste arvore;
+    EXPECT_EQ(TClaPath::GetApp(), arvore.Raiz());
+    EXPECT_FALSE(QFileInfo::exists(arvore.Raiz() + "Dados"));
+    EXPECT_EQ(TClaPath::GetDados(), arvore.Raiz() + "Dados/");
+    EXPECT_TRUE(QFileInfo(arvore.Raiz() + "Dados").isDir());
+    const QString g1 = TClaPath::GetGerados(), g2 = TClaPath::GetGerados();
+    EXPECT_EQ(g1, g2);
+    EXPECT_TRUE(QFileInfo(g1).isDir());
+    EXPECT_EQ(TClaPath::GetBin(), arvore.Bin());
+    EXPECT_EQ(TClaPath::GetTemp(), arvore.Raiz() + "Temp/");
+    EXPECT_EQ(TClaPath::GetTabelas(), arvore.Raiz() + "Tabelas/");
+    EXPECT_EQ(TClaPath::GetFileNameBcoGST(), arvore.Raiz() + "Dados/QUARNGST.FDB");
+    // the Doc folder is made, the document is not
+    EXPECT_EQ(TClaPath::GetFileNameCFOP(), arvore.Raiz() + "Doc/tabcfop.RTF");
+    EXPECT_TRUE(QFileInfo(arvore.Raiz() + "Doc").isDir());
+    EXPECT_FALSE(QFileInfo::exists(TClaPath::GetFileNameCFOP()));
+}
+
+TEST(TClaPath, ProgramaEmPastaBinMinusculaUsaAPropriaPasta)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.path() + "/bin/";
+    QDir().mkpath(bin);
+    TClaPath::DefinePastaPrograma(bin);
+    EXPECT_EQ(TClaPath::GetBin(), bin);
+    EXPECT_EQ(TClaPath::GetTemp(), dir.path() + "/Temp/");
+    TClaPath::DefinePastaPrograma(QString());
+}
+
+TEST(TClaPath, SemPastaBinAsPastasSaoRelativas)
+{
+    QTemporaryDir dir;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    TClaPath::DefinePastaPrograma(dir.path() + "/CABINET/PROG/");
+    EXPECT_EQ(TClaPath::GetTemp(), "Temp/");
+    EXPECT_TRUE(QFileInfo(dir.path() + "/Temp").isDir());
+    TClaPath::DefinePastaPrograma(QString());
+    QDir::setCurrent(anterior);
+}

@@ -1,0 +1,108 @@
+#include "TInteracaoRoteiro.h"
+
+class TJanelaProgressoRoteiro : public IJanelaProgresso {
+public:
+    explicit TJanelaProgressoRoteiro(TInteracaoRoteiro& dono) : FDono(dono) {}
+    void Mostra(const QString& caption, const QString& mensagem) override
+    {
+        FDono.Progresso << QStringLiteral("caption:") + caption << QStringLiteral("mensagem:") + mensagem;
+    }
+    void SetMensagem(const QString& mensagem) override { FDono.Progresso << QStringLiteral("mensagem:") + mensagem; }
+    void SetContagem(const QString& texto, int percentual) override
+    {
+        FDono.Progresso << QStringLiteral("contagem:%1 (%2%)").arg(texto).arg(percentual);
+        ++FRedesenhos;
+        if (FDono.FCancelaEm > 0 && FRedesenhos == FDono.FCancelaEm && FAoCancelar) {
+            FDono.FCancelaEm = 0;
+            FAoCancelar();
+        }
+    }
+    void SetBotaoCancelarVisivel(bool visivel) override
+    {
+        FDono.Progresso << QStringLiteral("cancelar:%1").arg(visivel ? 1 : 0);
+    }
+    void SetAoCancelar(std::function<void()> handler) override { FAoCancelar = std::move(handler); }
+    void Esconde() override { FDono.Progresso << QStringLiteral("escondida"); }
+    void Fecha() override { FDono.Progresso << QStringLiteral("fechada"); }
+
+private:
+    TInteracaoRoteiro& FDono;
+    std::function<void()> FAoCancelar;
+    int FRedesenhos = 0;
+};
+
+TInteracaoRoteiro::TInteracaoRoteiro() { FAnterior = InstalaInteracao(this); }
+
+TInteracaoRoteiro::~TInteracaoRoteiro() { InstalaInteracao(FAnterior); }
+
+QStringList TInteracaoRoteiro::Textos() const
+{
+    QStringList r;
+    for (const auto& reg : Registros)
+        r << reg.Texto;
+    return r;
+}
+
+QString TInteracaoRoteiro::Ultimo() const { return Registros.isEmpty() ? QString() : Registros.last().Texto; }
+
+void TInteracaoRoteiro::Limpa()
+{
+    Registros.clear();
+    Progresso.clear();
+    FRespostas.clear();
+    FaltouResposta = 0;
+}
+
+void TInteracaoRoteiro::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
+{
+    Registros.append({tipo, titulo, texto});
+}
+
+bool TInteracaoRoteiro::Pergunta(const QString& titulo, const QString& texto)
+{
+    Registros.append({TTipoMensagem::Confirmacao, titulo, texto});
+    if (FRespostas.isEmpty()) {
+        ++FaltouResposta;
+        return RespostaPadrao;
+    }
+    return FRespostas.dequeue().toBool();
+}
+
+QString TInteracaoRoteiro::EscolheArquivo(TTipoArquivo, const QString& titulo, const QString&, const QString&)
+{
+    if (FRespostas.isEmpty()) {
+        ++FaltouResposta;
+        return {};
+    }
+    return FRespostas.dequeue().toString();
+}
+
+bool TInteracaoRoteiro::PedeTexto(const QString&, const QString&, QString& valor)
+{
+    if (FRespostas.isEmpty()) {
+        ++FaltouResposta;
+        return false;
+    }
+    const QVariant r = FRespostas.dequeue();
+    if (r.typeId() == QMetaType::Bool)
+        return r.toBool();
+    valor = r.toString();
+    return true;
+}
+
+void TInteracaoRoteiro::Ampulheta(bool ligada)
+{
+    if (ligada)
+        ++Ampulhetas;
+}
+
+std::unique_ptr<IJanelaProgresso> TInteracaoRoteiro::CriaProgresso()
+{
+    return std::make_unique<TJanelaProgressoRoteiro>(*this);
+}
+
+bool TInteracaoRoteiro::AbreNoShell(const QString& caminho)
+{
+    AbertosNoShell << caminho;
+    return true;
+}

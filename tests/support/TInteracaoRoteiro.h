@@ -1,0 +1,56 @@
+#pragma once
+// Scripted responder: records every text shown to the user and answers the
+// questions from a queue. When the queue is empty a question is answered
+// with the default and counted in FaltouResposta, so a test can fail on it.
+
+#include "QNInteracao.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QVariant>
+
+class TInteracaoRoteiro : public IInteracao {
+public:
+    struct TRegistro {
+        TTipoMensagem Tipo;
+        QString Titulo;
+        QString Texto;
+    };
+
+    TInteracaoRoteiro();
+    ~TInteracaoRoteiro() override;
+
+    // Answers, consumed in order by Pergunta (bool), EscolheArquivo and PedeTexto (text).
+    void Responde(bool sim) { FRespostas.enqueue(sim); }
+    void RespondeTexto(const QString& texto) { FRespostas.enqueue(texto); }
+    // The user presses Cancelar in a progress window at its n-th redraw (1-based).
+    void CancelaProgressoNaAtualizacao(int n) { FCancelaEm = n; }
+
+    QList<TRegistro> Registros;   // every box and question, in order
+    QStringList Progresso;        // captions, messages and counts of progress windows
+    int FaltouResposta = 0;
+    int Ampulhetas = 0;
+    QStringList AbertosNoShell;
+    bool RespostaPadrao = false;
+
+    QStringList Textos() const;   // the texts of Registros
+    QString Ultimo() const;       // the last text, empty when none
+    void Limpa();
+
+    void Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto) override;
+    bool Pergunta(const QString& titulo, const QString& texto) override;
+    QString EscolheArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
+                           const QString& filtro) override;
+    bool PedeTexto(const QString& titulo, const QString& rotulo, QString& valor) override;
+    void Ampulheta(bool ligada) override;
+    void ProcessaMensagens() override {}
+    std::unique_ptr<IJanelaProgresso> CriaProgresso() override;
+    bool AbreNoShell(const QString& caminho) override;
+
+private:
+    friend class TJanelaProgressoRoteiro;
+    QQueue<QVariant> FRespostas;
+    int FCancelaEm = 0;
+    IInteracao* FAnterior = nullptr;
+};
