@@ -1,0 +1,227 @@
+#include "TClaApiFDB.h"
+
+#include "QNInteracao.h"
+#include "QNMsg.h"
+#include "QNSysUtils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+TVerificaMigracao& Migracao()
+{
+    static TVerificaMigracao verificacao;
+    return verificacao;
+}
+
+// A catalogue name as a parameter: as wide as a literal would be, so that a
+// name longer than any identifier is simply not found.
+QString Nome(const char* parametro) { return QStringLiteral("CAST(:%1 AS VARCHAR(255))").arg(QLatin1String(parametro)); }
+
+QString ArquivoPrograma()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+}  // namespace
+
+void DefineVerificaMigracao(TVerificaMigracao verificacao) { Migracao() = std::move(verificacao); }
+
+TClaApiFDB::TClaApiFDB() : FQuery(&FCon), FSQL(&FCon), FQry(&FCon), FCursor(&FCon)
+{
+    FCursor.FetchRows = 100;
+    // The next user of the shared query starts unordered.
+    FQuery.AfterClose = [this] { FQuery.SetIndexFieldNames(QString()); };
+}
+
+TClaApiFDB::~TClaApiFDB()
+{
+    try {
+        FQuery.Close();
+        FCursor.Close();
+        FQry.Close();
+        FCon.Disconnect();
+    } catch (...) {
+    }
+}
+
+bool TClaApiFDB::ConectaBanco(const QString& aFilename)
+{
+    if (QFileInfo::exists(aFilename)) {
+        // The conversion tools need the file free.
+        if (FCon.Connected() && QFileInfo(FCon.Database()) == QFileInfo(aFilename))
+            FCon.Disconnect();
+        if (Migracao() && !Migracao()(aFilename))
+            throw Exception(aFilename + QStringLiteral("\r\rErro na migração para Firebird 5.0"));
+        FVersao = TTipoVersaoFB::cFB500;
+    }
+    if (!QFileInfo::exists(aFilename)) {
+        TFBConexao::CreateDatabase(aFilename);
+        FVersao = TTipoVersaoFB::cFB500;
+    }
+    return ConectaComDll(aFilename);
+}
+
+bool TClaApiFDB::ConectaComDll(const QString& aFilename)
+{
+    // One client library here: the engine's own.
+    FCon.Disconnect();
+    return OpenBanco(aFilename);
+}
+
+bool TClaApiFDB::OpenBanco(const QString& aFilename)
+{
+    try {
+        FCon.Disconnect();
+        FCon.SetDatabase(aFilename);
+        Interacao().ProcessaMensagens();
+        FCon.Connect();
+        return true;
+    } catch (const Exception& e) {
+        MsgErro(ArquivoPrograma() + QStringLiteral("\rClaConAPI OpenBanco: Não consegui conectar Banco de Dados: ")
+                + aFilename + u'\r' + e.Message());
+    }
+    return false;
+}
+
+void TClaApiFDB::Close() { FCon.Disconnect(); }
+
+bool TClaApiFDB::IsConnected() const { return FCon.Connected(); }
+
+bool TClaApiFDB::RunSql(const QString& sSql) { return RunSql(sSql, {}); }
+
+bool TClaApiFDB::RunSql(const QString& sSql, const TListaParams& valores)
+{
+    FSQL.Params().Clear();
+    FSQL.ClearSQL();
+    try {
+        FSQL.SetSQL(sSql);
+        FSQL.DefineParams(valores);
+        FSQL.Execute();
+    } catch (const Exception& e) {
+        MsgInformacao(QStringLiteral("Erro DSQL: \r") + FSQL.SQL() + u'\r' + e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TClaApiFDB::Conta(const QString& sql, const TListaParams& valores)
+{
+    FQry.Close();
+    FQry.Open(sql, valores);
+    const qint64 n = FQry.IsEmpty() ? 0 : FQry.Fields(0).AsLargeInt();
+    FQry.Close();
+    return n > 0;
+}
+
+bool TClaApiFDB::TableExists(const QString& Tabela)
+{
+    return Conta(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ") + Nome("NOME"),
+                 {{QStringLiteral("NOME"), Tabela.toUpper()}});
+}
+
+bool TClaApiFDB::FieldExists(const QString& Tabela, const QString& Campo)
+{
+    return Conta(QStringLiteral("SELECT COUNT(*) from RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ") + Nome("TABELA")
+                     + QStringLiteral(" AND RDB$FIELD_NAME = ") + Nome("CAMPO"),
+                 {{QStringLiteral("TABELA"), Tabela.toUpper()}, {QStringLiteral("CAMPO"), Campo.toUpper()}});
+}
+
+bool TClaApiFDB::IndexExists(const QString& Indice)
+{
+    return Conta(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + Nome("NOME"),
+                 {{QStringLiteral("NOME"), Indice.toUpper()}});
+}
+
+bool TClaApiFDB::RecordExists(const QString& Tabela)
+{
+    if (!TableExists(Tabela))
+        return false;
+    FQry.Close();
+    FQry.Open(QStringLiteral("SELECT FIRST(1) * FROM ") + Tabela);
+    const bool existe = !FQry.IsEmpty();
+    FQry.Close();
+    return existe;
+}
+
+int TClaApiFDB::GetQtdRecord(const QString& Tabela)
+{
+    FQry.Close();
+    FQry.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM ") + Tabela);
+    const int n = FQry.FieldByName(QStringLiteral("QTD")).AsInteger();
+    FQry.Close();
+    return n;
+}
+
+bool TClaApiFDB::CreateTable(const QString& Tabela, const QString& sql)
+{
+    if (TableExists(Tabela))
+        return true;
+    return RunSql(sql);
+}
+
+void TClaApiFDB::DeleteTable(const QString& Tabela)
+{
+    if (TableExists(Tabela))
+        RunSql(QStringLiteral("DROP TABLE ") + Tabela);
+}
+
+void TClaApiFDB::DeleteIndex(const QString& Indice)
+{
+    if (IndexExists(Indice))
+        RunSql(QStringLiteral("DROP INDEX ") + Indice);
+}
+
+void TClaApiFDB::CheckFieldSizeVarChar(const QString& Tabela, const QString& Campo, const QString& size)
+{
+    QString atual;
+    bool temLinha = false;
+    FQry.Close();
+    try {
+        FQry.Open(QStringLiteral("SELECT RDB$FIELD_LENGTH, RDB$FIELD_TYPE FROM RDB$FIELDS WHERE RDB$FIELD_NAME = "
+                                 "(SELECT RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ")
+                      + Nome("TABELA") + QStringLiteral(" AND RDB$FIELD_NAME = ") + Nome("CAMPO") + u')',
+                  {{QStringLiteral("TABELA"), Tabela.toUpper()}, {QStringLiteral("CAMPO"), Campo.toUpper()}});
+        if (!FQry.IsEmpty()) {
+            atual = FQry.Fields(0).AsString();
+            temLinha = true;
+        }
+        FQry.Close();
+    } catch (const Exception& e) {
+        MsgInformacao(FQry.SQL() + u'\r' + e.Message());
+        FQry.Close();
+    }
+    if (!temLinha)
+        return;
+    // The size goes into the statement: digits only.
+    bool ok = !size.isEmpty();
+    for (QChar c : size)
+        ok = ok && c >= u'0' && c <= u'9';
+    const int novo = ok ? size.toInt(&ok) : 0;
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(size));
+    if (atual.rightJustified(3, u'0') != size.rightJustified(3, u'0') && atual.toInt() < novo) {
+        FSQL.SetSQL(QStringLiteral("ALTER TABLE  ") + Tabela.toUpper() + QStringLiteral("  ALTER COLUMN  ")
+                    + Campo.toUpper() + QStringLiteral("  TYPE VARCHAR(") + size + u')');
+        FSQL.Execute();
+    }
+}
+
+void TClaApiFDB::SetIndiceTable(const QString& TableName, bool OK)
+{
+    FQry.Close();
+    FQry.Open(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME = ") + Nome("TABELA"),
+              {{QStringLiteral("TABELA"), TableName}});
+    QStringList nomes;
+    for (FQry.First(); !FQry.Eof(); FQry.Next())
+        nomes << FQry.Fields(0).AsString().trimmed();
+    FQry.Close();
+    for (const QString& nome : std::as_const(nomes)) {
+        if (nome.contains(QLatin1String("PK")) || nome.contains(QLatin1String("FK"))
+            || nome.contains(QLatin1String("RDB$")))
+            continue;
+        FSQL.SetSQL(QStringLiteral(" ALTER INDEX ") + nome + (OK ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
+        FSQL.Execute();
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// One database of the program: opens its file (creating it when missing,
+// bringing an older file to the current engine first), holds the connection
+// with its shared query, cursor and command, runs statements and answers the
+// catalogue questions of the creation and upgrade code.
+
+#include "TFBComando.h"
+#include "TFBConexao.h"
+#include "TFBQuery.h"
+
+#include <QString>
+
+#include <functional>
+
+// The engine version a database object connects with.
+enum class TTipoVersaoFB { cNone, cFB257, cFB302, cFB400, cFB500 };
+
+// Check that ConectaBanco runs on an existing file before it connects: brings
+// an older file to the current engine, false when the file's on-disk
+// structure cannot be told. The engine-versions unit installs it; without
+// one every file counts as current.
+using TVerificaMigracao = std::function<bool(const QString& arquivo)>;
+void DefineVerificaMigracao(TVerificaMigracao verificacao);
+
+class TClaApiFDB {
+public:
+    TClaApiFDB();
+    ~TClaApiFDB();
+    TClaApiFDB(const TClaApiFDB&) = delete;
+    TClaApiFDB& operator=(const TClaApiFDB&) = delete;
+
+    // Opens the file, creating it when missing; true when connected. Raises
+    // when the file's structure cannot be read or the file cannot be created.
+    bool ConectaBanco(const QString& aFilename);
+    // Closes the connection; a query opened afterwards connects it again.
+    void Close();
+    bool IsConnected() const;
+    TFBConexao* GetConnection() { return &FCon; }
+    TTipoVersaoFB Versao() const { return FVersao; }
+
+    // The shared objects. Closing Query forgets its in-memory order.
+    TFBQuery& Query() { return FQuery; }
+    TFBCursor& Cursor() { return FCursor; }
+    TFBSQL& SQL() { return FSQL; }
+    TFBSQL& GetSQL() { return FSQL; }
+
+    // Runs one statement on SQL; on an error shows "Erro DSQL: " with the
+    // statement and the error, and answers false.
+    bool RunSql(const QString& sSql);
+    // The same with values bound by name (":NAME" in the text).
+    bool RunSql(const QString& sSql, const TListaParams& valores);
+
+    // Catalogue questions (names upper-cased); their errors reach the caller.
+    bool TableExists(const QString& Tabela);
+    bool FieldExists(const QString& Tabela, const QString& Campo);
+    bool IndexExists(const QString& Indice);
+    bool RecordExists(const QString& Tabela);
+    int GetQtdRecord(const QString& Tabela);
+    bool CreateTable(const QString& Tabela, const QString& sql);
+    void DeleteTable(const QString& Tabela);
+    void DeleteIndex(const QString& Indice);
+    void CheckFieldSizeVarChar(const QString& Tabela, const QString& Campo, const QString& size);
+    // Switches the table's own indexes on (OK) or off; the name as given.
+    void SetIndiceTable(const QString& TableName, bool OK);
+    void HabilitaIndicesFromTable(bool OK, const QString& tabela) { SetIndiceTable(tabela, OK); }
+
+private:
+    bool ConectaComDll(const QString& aFilename);
+    bool OpenBanco(const QString& aFilename);
+    bool Conta(const QString& sql, const TListaParams& valores);
+
+    TTipoVersaoFB FVersao = TTipoVersaoFB::cNone;
+    TFBConexao FCon;
+    TFBQuery FQuery;
+    TFBSQL FSQL;
+    TFBQuery FQry;
+    TFBCursor FCursor;
+};

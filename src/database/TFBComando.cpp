@@ -1,0 +1,103 @@
+#include "TFBComando.h"
+
+#include "QNSysUtils.h"
+#include "TFBInterno.h"
+
+TFBComando::TFBComando(TFBConexao* conexao) : TFBVinculado(conexao), FInstrucao(std::make_unique<TFBInstrucao>()) {}
+
+TFBComando::~TFBComando() { LiberaInstrucao(); }
+
+void TFBComando::AoDesconectar() { LiberaInstrucao(); }
+
+void TFBComando::LiberaInstrucao()
+{
+    FInstrucao->Libera();
+    FPreparadoPeloChamador = false;
+}
+
+void TFBComando::SetSQL(const QString& texto)
+{
+    LiberaInstrucao();
+    FSQL = texto;
+    FAnalise = AnalisaSQL(texto);
+    FParams.Clear();
+    for (const QString& nome : std::as_const(FAnalise.Nomes))
+        FParams.Add(nome);
+}
+
+void TFBComando::AddSQL(const QString& linha) { SetSQL(FSQL.isEmpty() ? linha : FSQL + u'\n' + linha); }
+
+bool TFBComando::Prepared() const { return FInstrucao->Preparada(); }
+
+void TFBComando::Prepare()
+{
+    if (FInstrucao->Preparada()) {
+        FPreparadoPeloChamador = true;
+        return;
+    }
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, true, false);
+    try {
+        InstrucaoPronta(ctx);
+        FechaContextoFB(ctx, true);
+    } catch (...) {
+        FechaContextoFB(ctx, false);
+        throw;
+    }
+    FPreparadoPeloChamador = true;
+}
+
+void TFBComando::UnPrepare() { LiberaInstrucao(); }
+
+TFBInstrucao& TFBComando::InstrucaoPronta(const TContextoFB& ctx)
+{
+    if (Trim(FSQL).isEmpty())
+        throw EDatabaseError(QStringLiteral("Instrução SQL vazia"));
+    if (!FInstrucao->Preparada())
+        FInstrucao->Prepara(ctx, FAnalise.Texto);
+    return *FInstrucao;
+}
+
+void TFBComando::MontaEntrada(const TContextoFB& ctx)
+{
+    std::vector<const TValor*> valores;
+    valores.reserve(size_t(FAnalise.Ocorrencias.size()));
+    for (const QString& nome : std::as_const(FAnalise.Ocorrencias))
+        valores.push_back(&FParams.ParamByName(nome).Value());
+    FInstrucao->MontaEntrada(ctx, valores);
+}
+
+void TFBComando::FimDeUso()
+{
+    if (!FPreparadoPeloChamador)
+        FInstrucao->Libera();
+}
+
+qint64 TFBComando::ExecutaComando()
+{
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
+    try {
+        InstrucaoPronta(ctx);
+        MontaEntrada(ctx);
+        FLinhasAfetadas = FInstrucao->Executa(ctx);
+        FechaContextoFB(ctx, true);
+    } catch (...) {
+        FechaContextoFB(ctx, false);
+        FimDeUso();
+        throw;
+    }
+    FimDeUso();
+    return FLinhasAfetadas;
+}
+
+TFBSQL::TFBSQL(TFBConexao* conexao) : TFBComando(conexao) {}
+
+TFBSQL::~TFBSQL() = default;
+
+void TFBSQL::Execute() { ExecutaComando(); }
+
+void TFBSQL::Execute(const QString& texto, const TListaParams& valores)
+{
+    SetSQL(texto);
+    DefineParams(valores);
+    Execute();
+}

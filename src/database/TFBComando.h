@@ -1,0 +1,76 @@
+#pragma once
+// SQL text with named parameters, prepared once and run on a connection; the
+// base of the command (TFBSQL), the buffered query and the cursor.
+
+#include "TFBConexao.h"
+#include "TParametro.h"
+
+#include <memory>
+
+class TFBInstrucao;
+class TFBTransacao;
+struct TContextoFB;
+
+class TFBComando : public TFBVinculado {
+public:
+    // An explicit transaction to run in; none (the default) = each statement
+    // in a short transaction of its own, committed at once.
+    void SetTransaction(TFBTransacao* transacao) { FTransacao = transacao; }
+    TFBTransacao* Transaction() const { return FTransacao; }
+
+    // The text; setting it makes new parameters (all NULL) and unprepares.
+    void SetSQL(const QString& texto);
+    void AddSQL(const QString& linha);  // a new line at the end
+    void ClearSQL() { SetSQL(QString()); }
+    const QString& SQL() const { return FSQL; }
+
+    TParametros& Params() { return FParams; }
+    TParametro& ParamByName(const QString& nome) { return FParams.ParamByName(nome); }
+    void DefineParams(const TListaParams& valores) { FParams.Define(valores); }
+
+    // A statement prepared by the caller stays prepared for every execution
+    // until its text changes, UnPrepare or the connection closes; otherwise it
+    // is prepared for one execution and freed after it (a prepared statement
+    // keeps its tables in use, and a table in use cannot be dropped).
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const;
+
+    qint64 RowsAffected() const { return FLinhasAfetadas; }
+
+protected:
+    explicit TFBComando(TFBConexao* conexao);
+    ~TFBComando() override;
+    void AoDesconectar() override;
+    void LiberaInstrucao();
+
+    // Prepares when needed, within the context.
+    TFBInstrucao& InstrucaoPronta(const TContextoFB& ctx);
+    // Puts the parameter values into the input message.
+    void MontaEntrada(const TContextoFB& ctx);
+    // Frees a statement that the caller did not prepare.
+    void FimDeUso();
+    // Runs the statement (no result set): rows affected.
+    qint64 ExecutaComando();
+
+    std::unique_ptr<TFBInstrucao> FInstrucao;
+    bool FPreparadoPeloChamador = false;
+    qint64 FLinhasAfetadas = 0;
+
+private:
+    QString FSQL;
+    TSQLAnalisado FAnalise;
+    TParametros FParams;
+    TFBTransacao* FTransacao = nullptr;
+};
+
+// Command for statements without a result set.
+class TFBSQL : public TFBComando {
+public:
+    explicit TFBSQL(TFBConexao* conexao = nullptr);
+    ~TFBSQL() override;
+
+    void Execute();
+    // Sets the text and the values, then executes.
+    void Execute(const QString& texto, const TListaParams& valores = {});
+};

@@ -1,0 +1,170 @@
+#include "TFBConexao.h"
+
+#include "QNSysUtils.h"
+#include "TFBInterno.h"
+#include "TFBMotor.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- bound objects
+
+TFBVinculado::TFBVinculado(TFBConexao* conexao) { SetConnection(conexao); }
+
+TFBVinculado::~TFBVinculado()
+{
+    if (FConexao)
+        FConexao->Remove(this);
+}
+
+void TFBVinculado::SetConnection(TFBConexao* conexao)
+{
+    if (conexao == FConexao)
+        return;
+    if (FConexao) {
+        AoDesconectar();
+        FConexao->Remove(this);
+    }
+    FConexao = conexao;
+    if (FConexao)
+        FConexao->Registra(this);
+}
+
+TFBConexao& TFBVinculado::ConexaoAtiva() const
+{
+    if (!FConexao)
+        throw EDatabaseError(QStringLiteral("Conexão com o banco de dados não definida"));
+    FConexao->Connect();
+    return *FConexao;
+}
+
+// ---------------------------------------------------------------- connection
+
+TFBConexao::TFBConexao() : FDados(std::make_unique<TFBConexaoDados>()) {}
+
+TFBConexao::~TFBConexao()
+{
+    try {
+        Disconnect();
+    } catch (...) {
+    }
+    for (TFBVinculado* v : FVinculados)
+        v->FConexao = nullptr;
+}
+
+void TFBConexao::Registra(TFBVinculado* v) { FVinculados.push_back(v); }
+
+void TFBConexao::Remove(TFBVinculado* v)
+{
+    FVinculados.erase(std::remove(FVinculados.begin(), FVinculados.end(), v), FVinculados.end());
+}
+
+void TFBConexao::SetDatabase(const QString& arquivo)
+{
+    if (arquivo == FDados->Arquivo)
+        return;
+    Disconnect();
+    FDados->Arquivo = arquivo;
+}
+
+QString TFBConexao::Database() const { return FDados->Arquivo; }
+
+bool TFBConexao::Connected() const { return FDados->Anexo != nullptr; }
+
+void TFBConexao::Connect()
+{
+    if (FDados->Anexo)
+        return;
+    if (FDados->Arquivo.isEmpty())
+        throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
+    TStatusFB st;
+    Firebird::IXpbBuilder* dpb = UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    st.Verifica();
+    const QByteArray usuario = TFBMotor::Usuario().toUtf8();
+    const QByteArray senha = TFBMotor::Senha().toUtf8();
+    dpb->insertString(&st, isc_dpb_user_name, usuario.constData());
+    if (!senha.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, senha.constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
+    const QByteArray arquivo = FDados->Arquivo.toUtf8();
+    Firebird::IAttachment* anexo = nullptr;
+    if (!st.Erro())
+        anexo = ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    st.Verifica();
+    FDados->Anexo = anexo;
+}
+
+void TFBConexao::Disconnect()
+{
+    const std::vector<TFBVinculado*> vinculados = FVinculados;
+    for (TFBVinculado* v : vinculados) {
+        try {
+            v->AoDesconectar();
+        } catch (...) {
+        }
+    }
+    if (!FDados->Anexo)
+        return;
+    TStatusFB st;
+    FDados->Anexo->detach(&st);
+    if (st.Erro())
+        FDados->Anexo->release();
+    FDados->Anexo = nullptr;
+}
+
+void TFBConexao::CreateDatabase(const QString& arquivo)
+{
+    auto aspas = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
+    const QByteArray sql = "CREATE DATABASE " + aspas(QFile::encodeName(arquivo)) + " USER "
+                           + aspas(TFBMotor::Usuario().toUtf8()) + "\r\nDEFAULT CHARACTER SET ISO8859_1 \r\nCOLLATION PT_BR";
+    TStatusFB st;
+    Firebird::IAttachment* anexo = UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr);
+    st.Verifica();
+    anexo->detach(&st);
+    if (st.Erro())
+        anexo->release();
+}
+
+Firebird::IAttachment* AnexoDe(TFBConexao& conexao)
+{
+    conexao.Connect();
+    return conexao.Dados().Anexo;
+}
+
+// ---------------------------------------------------------------- explicit transaction
+
+TFBTransacao::TFBTransacao(TFBConexao* conexao) : TFBVinculado(conexao), FDados(std::make_unique<TFBTransacaoDados>()) {}
+
+TFBTransacao::~TFBTransacao() { DesfazTransacaoFB(FDados->Tra); }
+
+bool TFBTransacao::Active() const { return FDados->Tra != nullptr; }
+
+void TFBTransacao::StartTransaction()
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("A transação já está ativa"));
+    FDados->Tra = IniciaTransacaoFB(AnexoDe(ConexaoAtiva()), false);
+}
+
+void TFBTransacao::Commit()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("A transação não está ativa"));
+    ConfirmaTransacaoFB(FDados->Tra);
+}
+
+void TFBTransacao::Rollback() { DesfazTransacaoFB(FDados->Tra); }
+
+void TFBTransacao::AoDesconectar() { DesfazTransacaoFB(FDados->Tra); }
+
+Firebird::ITransaction* TransacaoDe(TFBTransacao& transacao, TFBConexao& conexao)
+{
+    if (transacao.Connection() != &conexao)
+        throw EDatabaseError(QStringLiteral("A transação pertence a outra conexão"));
+    if (!transacao.Active())
+        transacao.StartTransaction();
+    return transacao.Dados().Tra;
+}

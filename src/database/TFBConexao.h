@@ -1,0 +1,97 @@
+#pragma once
+// A connection to one embedded database file, and the explicit transaction.
+// Statements outside an explicit transaction run each in a short
+// read-committed transaction of their own, committed at once.
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TFBConexao;
+struct TFBConexaoDados;
+struct TFBTransacaoDados;
+
+// An object bound to a connection (query, cursor, command, table,
+// transaction): it lets go of everything it holds of the connection when the
+// connection closes or is destroyed.
+class TFBVinculado {
+public:
+    TFBVinculado(const TFBVinculado&) = delete;
+    TFBVinculado& operator=(const TFBVinculado&) = delete;
+
+    TFBConexao* Connection() const { return FConexao; }
+    void SetConnection(TFBConexao* conexao);
+
+protected:
+    explicit TFBVinculado(TFBConexao* conexao = nullptr);
+    virtual ~TFBVinculado();
+    // Called before the connection closes: release statements, cursors and
+    // transactions of the connection.
+    virtual void AoDesconectar() = 0;
+    // The connection in use, connected (again) when closed; EDatabaseError
+    // when there is none.
+    TFBConexao& ConexaoAtiva() const;
+
+private:
+    friend class TFBConexao;
+    TFBConexao* FConexao = nullptr;
+};
+
+class TFBConexao {
+public:
+    TFBConexao();
+    ~TFBConexao();
+    TFBConexao(const TFBConexao&) = delete;
+    TFBConexao& operator=(const TFBConexao&) = delete;
+
+    // The database file (a plain path: embedded engine, no server).
+    void SetDatabase(const QString& arquivo);
+    QString Database() const;
+
+    // Attaches as the configured user with character set ISO8859_1;
+    // EDatabaseError when it cannot.
+    void Connect();
+    // Closes the bound datasets and cursors, rolls back open explicit
+    // transactions and detaches. A later use connects again to the same file.
+    void Disconnect();
+    bool Connected() const;
+
+    // Creates a database file: default character set ISO8859_1, collation
+    // PT_BR. EDatabaseError when it cannot (the file exists, no folder...).
+    static void CreateDatabase(const QString& arquivo);
+
+    // Inside of the layer.
+    TFBConexaoDados& Dados() { return *FDados; }
+
+private:
+    friend class TFBVinculado;
+    void Registra(TFBVinculado* v);
+    void Remove(TFBVinculado* v);
+
+    std::unique_ptr<TFBConexaoDados> FDados;
+    std::vector<TFBVinculado*> FVinculados;
+};
+
+// An explicit transaction: read committed, committed or rolled back by the
+// caller. Commands, queries, cursors and tables given it run inside it; when
+// it is not active, their first statement starts it.
+class TFBTransacao : public TFBVinculado {
+public:
+    explicit TFBTransacao(TFBConexao* conexao = nullptr);
+    ~TFBTransacao() override;  // rolls back when still active
+
+    void StartTransaction();  // EDatabaseError when already active
+    void Commit();
+    void Rollback();
+    bool Active() const;
+
+    // Inside of the layer.
+    TFBTransacaoDados& Dados() { return *FDados; }
+
+protected:
+    void AoDesconectar() override;
+
+private:
+    std::unique_ptr<TFBTransacaoDados> FDados;
+};

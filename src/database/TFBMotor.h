@@ -1,0 +1,36 @@
+#pragma once
+// The embedded Firebird engine: the one place where it is set up before the
+// first client call, its shutdown, and the text conversion of the database.
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+
+class TFBMotor {
+public:
+    // Sets the engine up (idempotent): lock folder and private root, then
+    // loads the client. Every client call of the layer comes after it.
+    static void Inicia();
+    // Shuts the engine down; every connection must be closed before.
+    static void Finaliza();
+    static bool Iniciado();
+
+    // Folders of our own: the lock folder and the private engine root
+    // (empty when the engine runs with its installed settings).
+    static QString PastaLock();
+    static QString PastaRaiz();
+    // Environment for the engine's command-line tools (gbak, fbstat, isql-fb),
+    // so that they share the engine's lock folder and mode with the program
+    // and can work on a file that the program holds. Holds no password:
+    // embedded attachments check none.
+    static QProcessEnvironment AmbienteFerramentas();
+
+    // The user every attachment is made as, and its password (never shown).
+    static QString Usuario();
+    static QString Senha();
+};
+
+// Text of the database (ISO8859_1 connection) is Windows-1252.
+QByteArray TextoParaBanco(const QString& texto);
+QString TextoDoBanco(const char* dados, qsizetype tamanho);
+inline QString TextoDoBanco(const QByteArray& dados) { return TextoDoBanco(dados.constData(), dados.size()); }

@@ -1,0 +1,267 @@
+#include "TFBQuery.h"
+
+#include "QNSysUtils.h"
+#include "TFBInterno.h"
+
+namespace {
+
+void FechaCursorFB(Firebird::IResultSet*& rs)
+{
+    if (!rs)
+        return;
+    TStatusFB st;
+    rs->close(&st);
+    if (st.Erro())
+        rs->release();
+    rs = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- buffered query
+
+TFBQuery::TFBQuery(TFBConexao* conexao, QObject* parent) : TDataSetMem(parent), TFBComando(conexao) {}
+
+TFBQuery::~TFBQuery() = default;
+
+void TFBQuery::Open()
+{
+    if (Active())
+        return;
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), Transaction(), true);
+    Firebird::IResultSet* rs = nullptr;
+    try {
+        TFBInstrucao& instr = InstrucaoPronta(ctx);
+        if (!instr.TemCursor())
+            throw EDatabaseError(QStringLiteral("A instrução não devolve registros: ") + SQL());
+        MontaEntrada(ctx);
+        rs = instr.AbreCursor(ctx);
+        AbreComCampos(instr.DefsSaida());
+        std::vector<unsigned char> buffer(instr.TamanhoSaida());
+        TStatusFB st;
+        std::vector<TValor> linha;
+        while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            instr.LeLinha(ctx, buffer.data(), linha);
+            AcrescentaLinha(std::move(linha));
+            linha.clear();
+        }
+        st.Verifica();
+        FechaCursorFB(rs);
+        FechaContextoFB(ctx, true);
+    } catch (...) {
+        FechaCursorFB(rs);
+        FechaContextoFB(ctx, false);
+        FimDeUso();
+        if (Active())
+            FechaDados();
+        throw;
+    }
+    FimDeUso();
+    Reordena();
+    First();
+    AvisaReinicio();
+}
+
+void TFBQuery::Open(const QString& texto, const TListaParams& valores)
+{
+    Close();
+    SetSQL(texto);
+    DefineParams(valores);
+    Open();
+}
+
+void TFBQuery::Close()
+{
+    if (!Active())
+        return;
+    Cancel();
+    FechaDados();
+    AvisaReinicio();
+    ChamaAfterClose();
+}
+
+void TFBQuery::Refresh()
+{
+    VerificaAtivo();
+    const int recNo = RecNo();
+    const QString ordem = IndexFieldNames();
+    DisableControls();
+    try {
+        Close();
+        SetIndexFieldNames(ordem);
+        Open();
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    if (recNo > 0)
+        SetRecNo(recNo);
+    EnableControls();
+}
+
+void TFBQuery::ExecSQL() { ExecutaComando(); }
+
+void TFBQuery::AoDesconectar()
+{
+    Close();
+    TFBComando::AoDesconectar();
+}
+
+// ---------------------------------------------------------------- cursor
+
+struct TFBCursor::TLeitura {
+    TContextoFB Ctx;
+    Firebird::IResultSet* RS = nullptr;
+    std::vector<unsigned char> Buffer;
+    bool Fim = false;
+};
+
+TFBCursor::TFBCursor(TFBConexao* conexao, QObject* parent) : TDataSet(parent), TFBComando(conexao) {}
+
+TFBCursor::~TFBCursor()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TFBCursor::Open()
+{
+    if (Active())
+        return;
+    auto leitura = std::make_unique<TLeitura>();
+    leitura->Ctx = AbreContextoFB(ConexaoAtiva(), Transaction(), true);
+    try {
+        TFBInstrucao& instr = InstrucaoPronta(leitura->Ctx);
+        if (!instr.TemCursor())
+            throw EDatabaseError(QStringLiteral("A instrução não devolve registros: ") + SQL());
+        MontaEntrada(leitura->Ctx);
+        leitura->RS = instr.AbreCursor(leitura->Ctx);
+        leitura->Buffer.resize(instr.TamanhoSaida());
+        DefineCampos(instr.DefsSaida());
+    } catch (...) {
+        FechaCursorFB(leitura->RS);
+        FechaContextoFB(leitura->Ctx, false);
+        FimDeUso();
+        LimpaCampos();
+        throw;
+    }
+    FLeitura = std::move(leitura);
+    FEstado = TEstadoDataSet::Navegando;
+    FRecNo = 0;
+    FLidas = 0;
+    FBloco.clear();
+    FPosBloco = -1;
+    FBof = true;
+    LeBloco();
+    FEof = FBloco.empty();
+    if (!FEof) {
+        FPosBloco = 0;
+        FRecNo = 1;
+    }
+}
+
+void TFBCursor::Open(const QString& texto, const TListaParams& valores)
+{
+    Close();
+    SetSQL(texto);
+    DefineParams(valores);
+    Open();
+}
+
+void TFBCursor::LeBloco()
+{
+    FBloco.clear();
+    if (!FLeitura || FLeitura->Fim)
+        return;
+    TFBInstrucao& instr = *FInstrucao;
+    TStatusFB st;
+    try {
+        while (int(FBloco.size()) < std::max(1, FetchRows)) {
+            if (FLeitura->RS->fetchNext(&st, FLeitura->Buffer.data()) != Firebird::IStatus::RESULT_OK) {
+                st.Verifica();
+                // The last row: the transaction of the reading ends here.
+                TerminaLeitura(true);
+                break;
+            }
+            std::vector<TValor> linha;
+            instr.LeLinha(FLeitura->Ctx, FLeitura->Buffer.data(), linha);
+            FBloco.push_back(std::move(linha));
+        }
+    } catch (...) {
+        TerminaLeitura(false);
+        throw;
+    }
+    FLidas += int(FBloco.size());
+}
+
+void TFBCursor::TerminaLeitura(bool ok)
+{
+    if (!FLeitura || FLeitura->Fim)
+        return;
+    FLeitura->Fim = true;
+    FechaCursorFB(FLeitura->RS);
+    FechaContextoFB(FLeitura->Ctx, ok);
+    FimDeUso();
+}
+
+void TFBCursor::First()
+{
+    VerificaAtivo();
+    if (FRecNo > 1)
+        throw EDatabaseError(QStringLiteral("Operação não permitida em um cursor unidirecional"));
+    FBof = true;
+}
+
+void TFBCursor::Next()
+{
+    VerificaAtivo();
+    FBof = false;
+    if (FEof)
+        return;
+    if (FPosBloco + 1 < int(FBloco.size())) {
+        ++FPosBloco;
+        ++FRecNo;
+        return;
+    }
+    LeBloco();
+    if (FBloco.empty()) {
+        FEof = true;
+        FPosBloco = -1;
+        return;
+    }
+    FPosBloco = 0;
+    ++FRecNo;
+}
+
+const TValor& TFBCursor::ValorAtual(int campo) const
+{
+    if (FPosBloco < 0 || FPosBloco >= int(FBloco.size()))
+        return Nulo;
+    return FBloco[size_t(FPosBloco)][size_t(campo)];
+}
+
+void TFBCursor::Close()
+{
+    if (!Active() && !FLeitura)
+        return;
+    if (FLeitura) {
+        TerminaLeitura(true);
+        FLeitura.reset();
+    }
+    FBloco.clear();
+    FPosBloco = -1;
+    FRecNo = 0;
+    FLidas = 0;
+    FEof = FBof = true;
+    FEstado = TEstadoDataSet::Inativo;
+    LimpaCampos();
+    ChamaAfterClose();
+}
+
+void TFBCursor::AoDesconectar()
+{
+    Close();
+    TFBComando::AoDesconectar();
+}

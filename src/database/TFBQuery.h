@@ -1,0 +1,71 @@
+#pragma once
+// The buffered query (every row read into memory, two-way, ordered in memory)
+// and the forward-only cursor (rows read in blocks as they are walked).
+
+#include "TDataSetMem.h"
+#include "TFBComando.h"
+
+#include <vector>
+
+// A SELECT whose rows are all read at Open, in one short read-only
+// transaction committed at once (or in the explicit transaction). Rows may
+// be edited, appended or deleted in memory; nothing goes back to the database.
+class TFBQuery : public TDataSetMem, public TFBComando {
+    Q_OBJECT
+
+public:
+    explicit TFBQuery(TFBConexao* conexao = nullptr, QObject* parent = nullptr);
+    ~TFBQuery() override;
+
+    void Open();
+    // Sets the text and the values, then opens (closing first).
+    void Open(const QString& texto, const TListaParams& valores = {});
+    void Close() override;
+    // Reads the rows again with the same text and values; the order stays, the
+    // current row by its number.
+    void Refresh();
+    // Runs a statement without a result set.
+    void ExecSQL();
+
+protected:
+    void AoDesconectar() override;
+};
+
+// A SELECT read forward only, FetchRows rows at a time. Its rows are read in
+// a read-only transaction of its own that ends with the last row or at Close
+// (or in the explicit transaction).
+class TFBCursor : public TDataSet, public TFBComando {
+    Q_OBJECT
+
+public:
+    explicit TFBCursor(TFBConexao* conexao = nullptr, QObject* parent = nullptr);
+    ~TFBCursor() override;
+
+    void Open();
+    void Open(const QString& texto, const TListaParams& valores = {});
+    void Close() override;
+
+    // First is allowed only before the second row (forward only).
+    void First() override;
+    void Next() override;
+    int RecNo() const override { return FRecNo; }
+    // Rows read so far.
+    int RecordCount() const override { return FLidas; }
+
+    int FetchRows = 100;
+
+protected:
+    const TValor& ValorAtual(int campo) const override;
+    void AoDesconectar() override;
+
+private:
+    void LeBloco();
+    void TerminaLeitura(bool ok);
+
+    struct TLeitura;
+    std::unique_ptr<TLeitura> FLeitura;
+    std::vector<std::vector<TValor>> FBloco;
+    int FPosBloco = -1;
+    int FRecNo = 0;
+    int FLidas = 0;
+};

@@ -1,0 +1,158 @@
+#include "TFBTabela.h"
+
+#include "QNSysUtils.h"
+#include "TFBInterno.h"
+#include "TFBMotor.h"
+
+#include <QRegularExpression>
+
+TFBTabela::TFBTabela(TFBConexao* conexao, QObject* parent) : TDataSet(parent), TFBVinculado(conexao) {}
+
+TFBTabela::~TFBTabela()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TFBTabela::SetTableName(const QString& nome)
+{
+    if (nome == FNome)
+        return;
+    Close();
+    FNome = nome;
+}
+
+void TFBTabela::Open()
+{
+    if (Active())
+        return;
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!identificador.match(FNome).hasMatch())
+        throw EDatabaseError(QStringLiteral("Nome de tabela inválido: '%1'").arg(FNome));
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, true, false);
+    TFBInstrucao estrutura;
+    try {
+        estrutura.Prepara(ctx, TextoParaBanco(QStringLiteral("SELECT * FROM ") + FNome));
+        FechaContextoFB(ctx, true);
+    } catch (...) {
+        FechaContextoFB(ctx, false);
+        throw;
+    }
+    DefineCampos(estrutura.DefsSaida());
+    FColunas = FieldNames();
+    estrutura.Libera();
+    FBuffer.clear();
+    FAtribuido.clear();
+    FInseridas = 0;
+    FEstado = TEstadoDataSet::Navegando;
+    FEof = FBof = true;
+}
+
+void TFBTabela::Close()
+{
+    LiberaInstrucoes();
+    if (!Active())
+        return;
+    FBuffer.clear();
+    FAtribuido.clear();
+    FColunas.clear();
+    FEstado = TEstadoDataSet::Inativo;
+    LimpaCampos();
+    ChamaAfterClose();
+}
+
+void TFBTabela::LiberaInstrucoes() { FInsercoes.clear(); }
+
+void TFBTabela::AoDesconectar() { Close(); }
+
+void TFBTabela::Append()
+{
+    VerificaAtivo();
+    FBuffer.assign(size_t(FieldCount()), TValor());
+    FAtribuido.assign(size_t(FieldCount()), false);
+    FEstado = TEstadoDataSet::Inserindo;
+}
+
+void TFBTabela::Cancel()
+{
+    if (FEstado == TEstadoDataSet::Inserindo) {
+        FBuffer.clear();
+        FAtribuido.clear();
+        FEstado = TEstadoDataSet::Navegando;
+    }
+}
+
+const TValor& TFBTabela::ValorAtual(int campo) const
+{
+    if (FEstado != TEstadoDataSet::Inserindo)
+        return Nulo;
+    return FBuffer[size_t(campo)];
+}
+
+void TFBTabela::DefineValorAtual(int campo, TValor valor)
+{
+    if (FEstado != TEstadoDataSet::Inserindo)
+        TDataSet::DefineValorAtual(campo, std::move(valor));
+    FBuffer[size_t(campo)] = std::move(valor);
+    FAtribuido[size_t(campo)] = true;
+}
+
+void TFBTabela::Post()
+{
+    VerificaAtivo();
+    if (FEstado != TEstadoDataSet::Inserindo)
+        return;
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
+    try {
+        auto& instr = FInsercoes[FAtribuido];
+        if (!instr) {
+            QStringList colunas;
+            QStringList marcas;
+            for (int i = 0; i < FieldCount(); ++i) {
+                if (FAtribuido[size_t(i)]) {
+                    QString nome = FColunas[i];
+                    colunas << u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
+                    marcas << QStringLiteral("?");
+                }
+            }
+            const QString texto = colunas.isEmpty()
+                                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(FNome)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(FNome, colunas.join(u','), marcas.join(u','));
+            auto nova = std::make_unique<TFBInstrucao>();
+            nova->Prepara(ctx, TextoParaBanco(texto));
+            instr = std::move(nova);
+        }
+        std::vector<const TValor*> valores;
+        for (int i = 0; i < FieldCount(); ++i)
+            if (FAtribuido[size_t(i)])
+                valores.push_back(&FBuffer[size_t(i)]);
+        instr->MontaEntrada(ctx, valores);
+        instr->Executa(ctx);
+        FechaContextoFB(ctx, true);
+    } catch (...) {
+        FechaContextoFB(ctx, false);
+        if (FInsercoes.count(FAtribuido) && !FInsercoes[FAtribuido])
+            FInsercoes.erase(FAtribuido);
+        throw;
+    }
+    ++FInseridas;
+    FBuffer.clear();
+    FAtribuido.clear();
+    FEstado = TEstadoDataSet::Navegando;
+}
+
+void TFBTabela::AppendRecord(const QList<TValor>& valores)
+{
+    Append();
+    try {
+        for (int i = 0; i < std::min(int(valores.size()), FieldCount()); ++i)
+            Fields(i).SetValue(valores[i]);
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    Post();
+}

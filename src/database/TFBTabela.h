@@ -1,0 +1,64 @@
+#pragma once
+// Appends rows to one table: Open reads the table's columns (no rows),
+// Append starts a row, the fields are set, Post inserts it. Only the fields
+// set go into the INSERT, so the others take their column defaults. One
+// prepared INSERT per set of fields is kept until Close, for bulk loads; the
+// commits in batches are the caller's (an explicit transaction), otherwise
+// each row is committed on its own.
+
+#include "TDataSet.h"
+#include "TFBConexao.h"
+
+#include <map>
+#include <memory>
+
+class TFBInstrucao;
+class TFBTransacao;
+
+class TFBTabela : public TDataSet, public TFBVinculado {
+    Q_OBJECT
+
+public:
+    explicit TFBTabela(TFBConexao* conexao = nullptr, QObject* parent = nullptr);
+    ~TFBTabela() override;
+
+    // A plain table name (letters, digits, "_", "$"), as in SQL text.
+    void SetTableName(const QString& nome);
+    const QString& TableName() const { return FNome; }
+    void SetTransaction(TFBTransacao* transacao) { FTransacao = transacao; }
+    TFBTransacao* Transaction() const { return FTransacao; }
+
+    void Open();
+    void Close() override;
+
+    void Append();
+    void Insert() { Append(); }
+    void Post();
+    void Cancel();
+    // Append, the values to the fields in order, Post.
+    void AppendRecord(const QList<TValor>& valores);
+
+    // No rows are read: the dataset is always at its end.
+    void First() override {}
+    void Next() override {}
+    int RecNo() const override { return 0; }
+    int RecordCount() const override { return 0; }
+    // Rows inserted since Open.
+    int Inseridas() const { return FInseridas; }
+
+protected:
+    const TValor& ValorAtual(int campo) const override;
+    void DefineValorAtual(int campo, TValor valor) override;
+    void AoDesconectar() override;
+
+private:
+    void LiberaInstrucoes();
+
+    QString FNome;
+    TFBTransacao* FTransacao = nullptr;
+    std::vector<TValor> FBuffer;
+    std::vector<bool> FAtribuido;
+    QStringList FColunas;  // names as stored, for the INSERT
+    std::map<std::vector<bool>, std::unique_ptr<TFBInstrucao>> FInsercoes;
+    int FInseridas = 0;
+};

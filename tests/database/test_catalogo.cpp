@@ -1,0 +1,112 @@
+// Catalogue questions and schema helpers of the database object.
+
+#include "BancoTeste.h"
+#include "QNSysUtils.h"
+
+namespace {
+
+// Index name -> inactive flag of the table's indexes.
+QMap<QString, bool> Inativos(TClaApiFDB& db, const QString& tabela)
+{
+    QMap<QString, bool> r;
+    TFBQuery q(db.GetConnection());
+    q.Open("SELECT RDB$INDEX_NAME, RDB$INDEX_INACTIVE FROM RDB$INDICES WHERE RDB$RELATION_NAME = :T", {{"T", tabela}});
+    for (; !q.Eof(); q.Next())
+        r.insert(q.Fields(0).AsString(), q.Fields(1).AsInteger() == 1);
+    return r;
+}
+
+int TamanhoColuna(TClaApiFDB& db, const QString& tabela, const QString& coluna)
+{
+    TFBQuery q(db.GetConnection());
+    q.Open("SELECT F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+           "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = :T AND R.RDB$FIELD_NAME = :C",
+           {{"T", tabela}, {"C", coluna}});
+    return q.IsEmpty() ? -1 : q.Fields(0).AsInteger();
+}
+
+}  // namespace
+
+TEST_F(TBancoTeste, PerguntasAoCatalogoSemDiferencaDeCaixa)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE TBNF (CNPJ VARCHAR(14), QTD NUMERIC(16,3))"));
+    ASSERT_TRUE(Db.RunSql("CREATE INDEX TBNF_CNPJ_IDX ON TBNF (CNPJ)"));
+    EXPECT_TRUE(Db.TableExists("TBNF"));
+    EXPECT_TRUE(Db.TableExists("tbnf"));
+    EXPECT_FALSE(Db.TableExists("TBNFX"));
+    EXPECT_FALSE(Db.TableExists("TB'NF"));  // a quote in a name is only a character
+    EXPECT_FALSE(Db.TableExists(QString(40, u'T')));
+    EXPECT_TRUE(Db.FieldExists("tbnf", "qtd"));
+    EXPECT_FALSE(Db.FieldExists("TBNF", "VALOR"));
+    EXPECT_TRUE(Db.IndexExists("tbnf_cnpj_idx"));
+    EXPECT_FALSE(Db.IndexExists("TBNF_QTD_IDX"));
+
+    EXPECT_FALSE(Db.RecordExists("NAO_EXISTE"));  // no error
+    EXPECT_FALSE(Db.RecordExists("TBNF"));
+    EXPECT_EQ(Db.GetQtdRecord("TBNF"), 0);
+    ASSERT_TRUE(Db.RunSql("INSERT INTO TBNF VALUES ('1', 1)"));
+    EXPECT_TRUE(Db.RecordExists("TBNF"));
+    EXPECT_EQ(Db.GetQtdRecord("tbnf"), 1);
+
+    // CreateTable answers true at once when the table exists.
+    EXPECT_TRUE(Db.CreateTable("tbnf", "CREATE TABLE ISTO_NAO_RODA ("));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+    EXPECT_TRUE(Db.CreateTable("TBNOVA", "CREATE TABLE TBNOVA (A INTEGER)"));
+    EXPECT_TRUE(Db.TableExists("TBNOVA"));
+
+    Db.DeleteIndex("TBNF_CNPJ_IDX");
+    EXPECT_FALSE(Db.IndexExists("TBNF_CNPJ_IDX"));
+    Db.DeleteIndex("TBNF_CNPJ_IDX");  // missing: nothing
+    Db.DeleteTable("TBNOVA");
+    EXPECT_FALSE(Db.TableExists("TBNOVA"));
+    Db.DeleteTable("TBNOVA");
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}
+
+TEST_F(TBancoTeste, SetIndiceTableSoMexeNosIndicesPropriosDaTabela)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE TBX (ID INTEGER NOT NULL, A INTEGER, B INTEGER, C INTEGER, "
+                          "CONSTRAINT PK_TBX PRIMARY KEY (ID))"));
+    ASSERT_TRUE(Db.RunSql("CREATE INDEX TBX_A_IDX ON TBX (A)"));
+    ASSERT_TRUE(Db.RunSql("CREATE INDEX TBX_SPK_IDX ON TBX (B)"));  // "PK" inside the name
+    ASSERT_TRUE(Db.RunSql("CREATE INDEX TBX_C_IDX ON TBX (C)"));
+
+    Db.SetIndiceTable("tbx", false);  // the name as given: nothing found
+    for (bool inativo : Inativos(Db, "TBX"))
+        EXPECT_FALSE(inativo);
+
+    Db.HabilitaIndicesFromTable(false, "TBX");
+    QMap<QString, bool> r = Inativos(Db, "TBX");
+    EXPECT_TRUE(r["TBX_A_IDX"]);
+    EXPECT_TRUE(r["TBX_C_IDX"]);
+    EXPECT_FALSE(r["TBX_SPK_IDX"]);
+    EXPECT_FALSE(r["PK_TBX"]);
+    // Bulk insert with the indexes off, then on again.
+    for (int i = 0; i < 100; ++i)
+        Db.SQL().Execute("INSERT INTO TBX (ID, A, B, C) VALUES (:I, :I, :I, :I)", {{"I", i}});
+    Db.SetIndiceTable("TBX", true);
+    for (bool inativo : Inativos(Db, "TBX"))
+        EXPECT_FALSE(inativo);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}
+
+TEST_F(TBancoTeste, CheckFieldSizeVarCharSoAlarga)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE TBH (A VARCHAR(100), B VARCHAR(150), C VARCHAR(200), D VARCHAR(5))"));
+    ASSERT_TRUE(Db.RunSql("INSERT INTO TBH VALUES ('a', 'b', 'c', 'd')"));
+    Db.CheckFieldSizeVarChar("tbh", "a", "150");
+    Db.CheckFieldSizeVarChar("TBH", "B", "150");
+    Db.CheckFieldSizeVarChar("TBH", "C", "150");
+    Db.CheckFieldSizeVarChar("TBH", "NAO_EXISTE", "150");
+    Db.CheckFieldSizeVarChar("TBH", "D", "05");
+    EXPECT_EQ(TamanhoColuna(Db, "TBH", "A"), 150);
+    EXPECT_EQ(TamanhoColuna(Db, "TBH", "B"), 150);
+    EXPECT_EQ(TamanhoColuna(Db, "TBH", "C"), 200);
+    EXPECT_EQ(TamanhoColuna(Db, "TBH", "D"), 5);
+    Db.CheckFieldSizeVarChar("TBH", "D", "07");
+    EXPECT_EQ(TamanhoColuna(Db, "TBH", "D"), 7);
+    EXPECT_EQ(Db.GetQtdRecord("TBH"), 1);
+    EXPECT_THROW(Db.CheckFieldSizeVarChar("TBH", "D", "9) , ADD X INTEGER"), EConvertError);
+    EXPECT_FALSE(Db.FieldExists("TBH", "X"));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}

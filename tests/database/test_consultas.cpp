@@ -1,0 +1,281 @@
+// Statements on a real database file: every column kind at its limits,
+// named parameters, automatic commit, explicit transactions, the cursor and
+// the table append helper.
+
+#include "BancoTeste.h"
+#include "QNSysUtils.h"
+#include "TFBTabela.h"
+
+namespace {
+
+const char* const TabelaTipos =
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL, TXT VARCHAR(60) DEFAULT '' NOT NULL COLLATE PT_BR, "
+    "FIXO CHAR(5), QTD NUMERIC(16,3) DEFAULT 0 NOT NULL, VLR NUMERIC(14,2) DEFAULT 0, ALIQ NUMERIC(6,2), "
+    "PROP NUMERIC(10,4), I INTEGER DEFAULT 0, G BIGINT, D DOUBLE PRECISION, "
+    "DT DATE DEFAULT '01/01/0001' NOT NULL, TS TIMESTAMP, OBS BLOB SUB_TYPE TEXT)";
+
+}  // namespace
+
+TEST_F(TBancoTeste, CadaTipoDeColunaIdaEVoltaNosLimites)
+{
+    ASSERT_TRUE(Db.RunSql(TabelaTipos));
+    const QString texto60 = QString::fromUtf8("Óleo diesel S10 – aditivado “premium” € ç ÿ ") + QString(16, u'x');
+    ASSERT_EQ(texto60.size(), 60);
+    const QString blob = QString::fromUtf8("linha – ") .repeated(20000);  // several segments
+    TFBSQL& sql = Db.SQL();
+    sql.SetSQL("INSERT INTO TIPOS (ID, TXT, FIXO, QTD, VLR, ALIQ, PROP, I, G, D, DT, TS, OBS) "
+               "VALUES (:ID, :TXT, :FIXO, :QTD, :VLR, :ALIQ, :PROP, :I, :G, :D, :DT, :TS, :OBS)");
+    sql.Prepare();
+    auto linha = [&](int id, const QString& txt, qint64 qtd, double vlr, double aliq, double prop, qint64 i, qint64 g,
+                     double d, QDate dt, TDateTime ts, const QString& obs) {
+        sql.ParamByName("ID").SetAsInteger(id);
+        sql.ParamByName("TXT").SetAsString(txt);
+        sql.ParamByName("FIXO").SetAsString("ab");
+        sql.ParamByName("QTD").SetAsEscalado(qtd, 3);
+        sql.ParamByName("VLR").SetAsFloat(vlr);
+        sql.ParamByName("ALIQ").SetAsFloat(aliq);
+        sql.ParamByName("PROP").SetAsFloat(prop);
+        sql.ParamByName("I").SetAsInteger(i);
+        sql.ParamByName("G").SetAsLargeInt(g);
+        sql.ParamByName("D").SetAsFloat(d);
+        sql.ParamByName("DT").SetAsDate(dt);
+        sql.ParamByName("TS").SetAsDateTime(ts);
+        sql.ParamByName("OBS").SetAsString(obs);
+        sql.Execute();
+    };
+    const TDateTime ts = EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 999);
+    linha(1, texto60, 9999999999999999, 999999999999.99, 9999.99, 999999.9999, 2147483647, 9223372036854775807LL, 1e300,
+          QDate(1, 1, 1), ts, blob);
+    linha(2, "", -9999999999999999, -999999999999.99, -9999.99, -999999.9999, -2147483647 - 1,
+          -9223372036854775807LL - 1, -2.2250738585072014e-308, QDate(9999, 12, 31), EncodeDate(1, 1, 1), "");
+    linha(3, "   ", 1, 1000 * 0.86, 0.125, 1.00005, 0, 0, 0.1, QDate(2024, 2, 29), 0, "x");
+    EXPECT_TRUE(sql.Prepared());
+    EXPECT_EQ(sql.RowsAffected(), 1);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+
+    auto confere = [&](TDataSet& q) {
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.FieldByName("TXT").AsString(), texto60);
+        EXPECT_EQ(q.FieldByName("FIXO").AsString(), "ab");  // fixed width, blanks trimmed
+        EXPECT_EQ(q.FieldByName("QTD").AsEscalado(3), 9999999999999999);
+        EXPECT_EQ(q.FieldByName("QTD").Decimals(), 3);
+        EXPECT_EQ(q.FieldByName("VLR").AsEscalado(2), 99999999999999);
+        EXPECT_EQ(q.FieldByName("ALIQ").AsString(), "9999,99");
+        EXPECT_EQ(q.FieldByName("PROP").AsEscalado(4), 9999999999);
+        EXPECT_EQ(q.FieldByName("I").AsInteger(), 2147483647);
+        EXPECT_EQ(q.FieldByName("G").AsLargeInt(), 9223372036854775807LL);
+        EXPECT_EQ(q.FieldByName("D").AsFloat(), 1e300);
+        EXPECT_EQ(q.FieldByName("DT").AsDate(), QDate(1, 1, 1));
+        EXPECT_EQ(q.FieldByName("DT").AsString(), "01/01/0001");
+        EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss:zzz", q.FieldByName("TS").AsDateTime()), "29/02/2024 23:59:59:999");
+        EXPECT_EQ(q.FieldByName("OBS").AsString(), blob);
+        q.Next();
+        EXPECT_EQ(q.FieldByName("TXT").AsString(), "");
+        EXPECT_EQ(q.FieldByName("QTD").AsEscalado(3), -9999999999999999);
+        EXPECT_EQ(q.FieldByName("VLR").AsEscalado(2), -99999999999999);
+        EXPECT_EQ(q.FieldByName("I").AsInteger(), -2147483647 - 1);
+        EXPECT_EQ(q.FieldByName("G").AsLargeInt(), -9223372036854775807LL - 1);
+        EXPECT_EQ(q.FieldByName("D").AsFloat(), -2.2250738585072014e-308);
+        EXPECT_EQ(q.FieldByName("DT").AsDate(), QDate(9999, 12, 31));
+        EXPECT_EQ(q.FieldByName("TS").AsDate(), QDate(1, 1, 1));
+        EXPECT_EQ(q.FieldByName("OBS").AsString(), "");
+        EXPECT_FALSE(q.FieldByName("OBS").IsNull());
+        q.Next();
+        EXPECT_EQ(q.FieldByName("TXT").AsString(), "   ");  // VARCHAR keeps its blanks
+        EXPECT_EQ(q.FieldByName("VLR").AsEscalado(2), 86000);   // 859.999... rounded
+        EXPECT_EQ(q.FieldByName("ALIQ").AsEscalado(2), 13);     // half away from zero
+        EXPECT_EQ(q.FieldByName("PROP").AsEscalado(4), 10001);
+        EXPECT_EQ(q.FieldByName("D").AsFloat(), 0.1);
+        q.Next();
+        EXPECT_TRUE(q.Eof());
+    };
+    Db.Query().Open("SELECT * FROM TIPOS ORDER BY ID");
+    EXPECT_EQ(Db.Query().RecordCount(), 3);
+    confere(Db.Query());
+    Db.Cursor().Open("SELECT * FROM TIPOS ORDER BY ID");
+    confere(Db.Cursor());
+    Db.Cursor().Close();
+
+    // NULL through a parameter; text in a condition.
+    ASSERT_TRUE(Db.RunSql("UPDATE TIPOS SET VLR = :V WHERE TXT = :T", {{"V", TValor()}, {"T", texto60}}));
+    Db.Query().Open("SELECT VLR FROM TIPOS WHERE ID = 1");
+    EXPECT_TRUE(Db.Query().FieldByName("VLR").IsNull());
+    // A text longer than its column is an error, not a cut.
+    EXPECT_FALSE(Db.RunSql("UPDATE TIPOS SET TXT = :T WHERE ID = 3", {{"T", texto60 + "!"}}));
+    EXPECT_EQ(Roteiro.Registros.size(), 1);
+}
+
+TEST_F(TBancoTeste, ParametrosNomeadosRepetidosELiterais)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A VARCHAR(10), B VARCHAR(10), H VARCHAR(10))"));
+    ASSERT_TRUE(Db.RunSql("INSERT INTO T (A, B, H) VALUES (:X, :x, '12:30')", {{"X", "dois"}}));
+    TFBQuery q(Db.GetConnection());
+    q.Open("SELECT A, B, H, ':nada' AS L FROM T WHERE A = :V AND B = :V -- :comentario", {{"v", "dois"}});
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("B").AsString(), "dois");
+    EXPECT_EQ(q.FieldByName("H").AsString(), "12:30");
+    EXPECT_EQ(q.FieldByName("L").AsString(), ":nada");
+    EXPECT_EQ(q.Params().Count(), 1);
+    // Unknown parameter name: an error of the caller.
+    EXPECT_THROW(q.ParamByName("W"), EDatabaseError);
+    // Values bound as numbers and dates into text columns and back.
+    ASSERT_TRUE(Db.RunSql("INSERT INTO T (A) VALUES (:N)", {{"N", 42}}));
+    EXPECT_TRUE(Db.RecordExists("T"));
+    q.Open("SELECT COUNT(*) AS N FROM T WHERE A = :A", {{"A", 42}});
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+}
+
+TEST_F(TBancoTeste, DDLDepoisDeDMLComCommitAutomatico)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER)"));
+    ASSERT_TRUE(Db.RunSql("CREATE INDEX T_A_IDX ON T (A)"));
+    for (int i = 0; i < 250; ++i)
+        Db.SQL().Execute("INSERT INTO T (A) VALUES (:A)", {{"A", i}});
+    // A prepared insert, a buffered read and a cursor read to the end.
+    Db.SQL().SetSQL("INSERT INTO T (A) VALUES (:A)");
+    Db.SQL().Prepare();
+    Db.SQL().ParamByName("A").SetAsInteger(999);
+    Db.SQL().Execute();
+    Db.Query().Open("SELECT * FROM T");
+    EXPECT_EQ(Db.Query().RecordCount(), 251);
+    Db.Cursor().Open("SELECT A FROM T ORDER BY A");
+    int n = 0;
+    for (; !Db.Cursor().Eof(); Db.Cursor().Next()) {
+        EXPECT_EQ(Db.Cursor().RecNo(), n + 1);
+        ++n;
+    }
+    EXPECT_EQ(n, 251);
+    EXPECT_EQ(Db.Cursor().RecordCount(), 251);
+    EXPECT_THROW(Db.Cursor().First(), EDatabaseError);  // forward only
+
+    EXPECT_TRUE(Db.RunSql("ALTER TABLE T ADD B VARCHAR(5)"));
+    Db.SetIndiceTable("T", false);
+    Db.SetIndiceTable("T", true);
+    EXPECT_TRUE(Db.RunSql("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    EXPECT_TRUE(Db.RunSql("DROP INDEX T_A_IDX"));
+    EXPECT_TRUE(Db.RunSql("DROP TABLE T"));  // RunSql replaced the prepared insert
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_FALSE(Db.TableExists("T"));
+}
+
+TEST_F(TBancoTeste, FalhaDoRunSqlMostraErroDSQLEObjetoContinua)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER NOT NULL)"));
+    ASSERT_TRUE(Db.RunSql("INSERT INTO T VALUES (1)"));
+    const QString ruim = "INSERT INTO T SELECT NULL FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE";
+    EXPECT_FALSE(Db.RunSql(ruim));
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
+    const QString texto = Roteiro.Registros[0].Texto;
+    EXPECT_TRUE(texto.startsWith("Erro DSQL: \r" + ruim + "\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("A")) << texto.toStdString();
+    // Nothing of the failed statement stays; the object goes on.
+    EXPECT_EQ(Db.GetQtdRecord("T"), 1);
+    EXPECT_FALSE(Db.RunSql("SELEC 1"));
+    EXPECT_TRUE(Db.RunSql("INSERT INTO T VALUES (3)"));
+    EXPECT_EQ(Db.GetQtdRecord("T"), 2);
+    EXPECT_EQ(Roteiro.Registros.size(), 2);
+    // Errors of queries reach the caller.
+    EXPECT_THROW(Db.Query().Open("SELECT * FROM NAO_EXISTE"), EDatabaseError);
+    EXPECT_FALSE(Db.Query().Active());
+    EXPECT_THROW(Db.GetQtdRecord("NAO_EXISTE"), EDatabaseError);
+}
+
+TEST_F(TBancoTeste, TransacaoExplicitaComCommitERollback)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER)"));
+    TFBTransacao tra(Db.GetConnection());
+    TFBSQL cmd(Db.GetConnection());
+    cmd.SetTransaction(&tra);
+    cmd.SetSQL("INSERT INTO T (A) VALUES (:A)");
+    cmd.Prepare();
+    tra.StartTransaction();
+    EXPECT_THROW(tra.StartTransaction(), EDatabaseError);
+    for (int i = 0; i < 10; ++i) {
+        cmd.ParamByName("A").SetAsInteger(i);
+        cmd.Execute();
+    }
+    tra.Rollback();
+    EXPECT_EQ(Db.GetQtdRecord("T"), 0);
+    cmd.ParamByName("A").SetAsInteger(5);
+    cmd.Execute();  // starts the transaction again
+    EXPECT_TRUE(tra.Active());
+    TFBQuery dentro(Db.GetConnection());
+    dentro.SetTransaction(&tra);
+    dentro.Open("SELECT COUNT(*) FROM T");
+    EXPECT_EQ(dentro.Fields(0).AsInteger(), 1);  // its own rows, not yet committed
+    EXPECT_EQ(Db.GetQtdRecord("T"), 0);
+    tra.Commit();
+    EXPECT_EQ(Db.GetQtdRecord("T"), 1);
+    // A transaction left open is rolled back when the connection closes.
+    cmd.Execute();
+    Db.Close();
+    EXPECT_FALSE(tra.Active());
+    EXPECT_EQ(Db.GetQtdRecord("T"), 1);
+}
+
+TEST_F(TBancoTeste, TabelaAcrescentaLinhasComDefaults)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE NF (CNPJ VARCHAR(14) DEFAULT '' NOT NULL COLLATE PT_BR, "
+                          "DESCRICAO VARCHAR(60) DEFAULT '' NOT NULL COLLATE PT_BR, "
+                          "QTD NUMERIC(16,3) DEFAULT 0 NOT NULL, DT DATE DEFAULT '01/01/0001' NOT NULL)"));
+    TFBTransacao tra(Db.GetConnection());
+    TFBTabela tab(Db.GetConnection());
+    tab.SetTableName("NF");
+    tab.SetTransaction(&tra);
+    tab.Open();
+    EXPECT_EQ(tab.FieldNames(), QStringList({"CNPJ", "DESCRICAO", "QTD", "DT"}));
+    for (int i = 0; i < 120; ++i) {
+        tab.Append();
+        tab.FieldByName("CNPJ").SetAsString(QString::number(i).rightJustified(14, u'0'));
+        if (i % 2)
+            tab.FieldByName("QTD").SetAsFloat(1000 * 0.86);
+        tab.Post();
+        if (i == 49)
+            tra.Commit();  // commits in batches are the caller's
+    }
+    tab.AppendRecord({"X", QString::fromUtf8("GASOLINA C – COMUM")});
+    tra.Commit();
+    EXPECT_EQ(tab.Inseridas(), 121);
+    tab.Close();
+    TFBQuery& q = Db.Query();
+    q.Open("SELECT * FROM NF ORDER BY CNPJ");
+    EXPECT_EQ(q.RecordCount(), 121);
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "");
+    EXPECT_EQ(q.FieldByName("QTD").AsEscalado(3), 0);
+    EXPECT_EQ(q.FieldByName("DT").AsDate(), QDate(1, 1, 1));
+    q.Next();
+    EXPECT_EQ(q.FieldByName("QTD").AsEscalado(3), 860000);
+    q.Last();
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), QString::fromUtf8("GASOLINA C – COMUM"));
+
+    tab.SetTableName("NF; DROP TABLE NF");
+    EXPECT_THROW(tab.Open(), EDatabaseError);
+}
+
+TEST_F(TBancoTeste, QueryCompartilhadaEsqueceAOrdemAoFechar)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER, B VARCHAR(5))"));
+    ASSERT_TRUE(Db.RunSql("INSERT INTO T VALUES (1, 'b')"));
+    ASSERT_TRUE(Db.RunSql("INSERT INTO T VALUES (2, 'a')"));
+    TFBQuery& q = Db.Query();
+    q.Open("SELECT * FROM T ORDER BY A");
+    q.SetIndexFieldNames("B");
+    EXPECT_EQ(q.FieldByName("A").AsInteger(), 1);  // the current row stays current
+    q.First();
+    EXPECT_EQ(q.FieldByName("A").AsInteger(), 2);
+    q.Close();
+    EXPECT_EQ(q.IndexFieldNames(), "");
+    q.Open("SELECT * FROM T ORDER BY A");
+    EXPECT_EQ(q.FieldByName("A").AsInteger(), 1);
+    // Refresh reads the database again and keeps the order and the row.
+    q.SetIndexFieldNames("B DESC");
+    q.Next();
+    ASSERT_TRUE(Db.RunSql("UPDATE T SET A = 20 WHERE A = 2"));
+    q.Refresh();
+    EXPECT_EQ(q.IndexFieldNames(), "B DESC");
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName("A").AsInteger(), 20);
+    EXPECT_THROW(q.Open("DELETE FROM T"), EDatabaseError);  // no rows to read
+    EXPECT_EQ(Db.GetQtdRecord("T"), 2);
+}
