@@ -54,9 +54,13 @@ TEstadoMotor& Estado()
     return estado;
 }
 
+// SuperClassic gives each attachment its own page cache, 256 pages unless
+// told: 2048 (the Super default) makes inserts with active indexes about a
+// quarter faster here.
 const char* const ConfMotor =
     "# Written by the program: settings of its embedded engine.\n"
-    "ServerMode = SuperClassic\n";
+    "ServerMode = SuperClassic\n"
+    "DefaultDbCachePages = 2048\n";
 
 // A folder that only we can write, created when missing. False when the path
 // exists as something else (a link, a file, another user's folder).

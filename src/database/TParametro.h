@@ -23,9 +23,10 @@ public:
     QDate AsDate() const { return FValor.AsDate(); }
 
     // The value goes to the database with its own kind; the database converts
-    // it to the column's type. A double bound to a NUMERIC column is rounded
-    // to the column's places (RealParaEscalado). Text longer than its column
-    // is an error of the statement.
+    // it to the column's type by its own rules (text into a DATE column is read
+    // as SQL reads a date literal: give dates with SetAsDate). A double bound
+    // to a NUMERIC column is rounded to the column's places (RealParaEscalado).
+    // Text longer than its column is an error of the statement.
     void SetValue(const TValor& valor) { FValor = valor; }
     void SetAsString(const QString& valor) { FValor = TValor(valor); }
     void SetAsFloat(double valor) { FValor = TValor(valor); }
