@@ -1,6 +1,7 @@
 #include "QNClaImagensBR.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMainWindow>
@@ -26,17 +27,19 @@ protected:
 
 QPixmap DesenhaEmblema()
 {
-    QPixmap pix(360, 160);
+    QFont f(QStringLiteral("Liberation Sans"), 48, QFont::Bold);
+    f.setItalic(true);
+    const QFontMetrics m(f);
+    const QString texto = QStringLiteral("QUARN CTB");
+    QPixmap pix(m.horizontalAdvance(texto) + 40, m.height() + 20);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("Liberation Sans"), 48, QFont::Bold);
-    f.setItalic(true);
     p.setFont(f);
     p.setPen(QColor(200, 200, 200));
-    p.drawText(pix.rect().translated(3, 3), Qt::AlignCenter, QStringLiteral("QUARN CTB"));
+    p.drawText(pix.rect().translated(3, 3), Qt::AlignCenter, texto);
     p.setPen(QColor(180, 0, 0));
-    p.drawText(pix.rect(), Qt::AlignCenter, QStringLiteral("QUARN CTB"));
+    p.drawText(pix.rect(), Qt::AlignCenter, texto);
     return pix;
 }
 
