@@ -132,7 +132,7 @@ constexpr std::array<TDadosUF, 27> DadosUF = {{
 }};
 
 // Group, description for screens and reports, short column label.
-constexpr std::array<std::array<const char*, 3>, 18> DescricaoGrupo = {{
+constexpr TTabelaTexto<3, 18> DescricaoGrupo = {{
     {"AEA", "AEA ÁLCOOL ETÍLICO ANIDRO", "ÁLCOOL E.A."},
     {"B00", "B00 BIO DIESEL - 100%", "BIO DIESEL"},
     {"B02", "B02 BIO DIESEL - 2%", "BIO DSL 2%"},
@@ -153,17 +153,18 @@ constexpr std::array<std::array<const char*, 3>, 18> DescricaoGrupo = {{
     {"QRS", "QRS QUEROSENE", "QUEROSENE"},
 }};
 
-bool Igual(const QString& texto, const char* celula)
+// Codes are plain ASCII.
+bool Igual(const QString& texto, const char* codigo)
 {
-    return texto == QLatin1String(celula);
+    return texto == QLatin1String(codigo);
 }
 
-// Row of the first cell equal to the text in the given column, -1 when none.
+// First row whose code (first cell) equals the text, -1 when none.
 template <std::size_t Colunas, std::size_t Linhas>
-int Linha(const TTabelaTexto<Colunas, Linhas>& tabela, const QString& texto, std::size_t coluna = 0)
+int Linha(const TTabelaTexto<Colunas, Linhas>& tabela, const QString& texto)
 {
     for (std::size_t i = 0; i < Linhas; ++i)
-        if (Igual(texto, tabela[i][coluna]))
+        if (Igual(texto, tabela[i][0]))
             return int(i);
     return -1;
 }
