@@ -3,6 +3,7 @@
 #include "QNAboutCTB.h"
 #include "QNAvisoCTB2.h"
 #include "QNClaImagensBR.h"
+#include "QNClaPanelCTB.h"
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNEnterAsTab.h"
@@ -194,6 +195,14 @@ TMainFormCTB::TMainFormCTB(QWidget* parent) : QMainWindow(parent)
     CriaPopup();
     CriaMenus();
     CriaBarra();
+    // the informant strip goes under the speed bar
+    FPanelCTB = new TClaPanelCTB(this);
+    auto* faixa = new QToolBar(QStringLiteral("PanelCTB"), this);
+    faixa->setMovable(false);
+    faixa->addWidget(FPanelCTB);
+    FPanelCTB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addToolBarBreak();
+    addToolBar(faixa);
     resize(911, 629);
     setWindowState(windowState() | Qt::WindowMaximized);
     FIsOpen = false;
@@ -374,6 +383,8 @@ void TMainFormCTB::Fechar()
     VarGlobal.Informante = TRecInformante{};
     FIsOpen = false;
     AtualizarMenus();
+    FPanelCTB->Clear();
+    QApplication::processEvents();
 }
 
 void TMainFormCTB::Compactar() {}

@@ -12,6 +12,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class TClaImagensBR;
+class TClaPanelCTB;
 class TEnterAsTab;
 class TSpeedListButton;
 
@@ -31,6 +32,7 @@ public:
     QAction* AcaoPopup(const QString& item) const;
     QMenu* Menu(const QString& titulo) const;
     TSpeedListButton* BotaoNotas() const { return FSpeedListButtonNF; }
+    TClaPanelCTB* PainelInformante() const { return FPanelCTB; }
 
     void AtualizarMenus();
     void WMInicializacao();
@@ -84,6 +86,7 @@ private:
     TSpeedListButton* FSpeedListButtonNF = nullptr;
     QLabel* FLabelModulo = nullptr;
     TClaImagensBR* FImagens = nullptr;
+    TClaPanelCTB* FPanelCTB = nullptr;
     TEnterAsTab* FEnterAsTab = nullptr;
     bool bFirst = true;
     bool FIsOpen = false;
