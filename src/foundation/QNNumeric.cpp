@@ -98,7 +98,12 @@ double Arredonda(int decimais, bool proximo, double valor)
     const Ext c = std::pow(Ext(10), Ext(decimais));
     const Ext e = decimais >= 1 ? std::trunc(Ext(valor)) : Ext(0);
     const Ext f = (Ext(valor) - e) * c;
-    const Ext g = std::trunc(f);
+    Ext g = std::trunc(f);
+    // A value that has no more than d decimals is kept whole: its binary noise
+    // (-98.294 is stored as -98.29399999...) must not cut a unit from it.
+    const Ext ruido = Ext(1E-7) + std::fabs(Ext(valor)) * c * Ext(1E-15);
+    if (std::fabs(f - std::nearbyint(f)) <= ruido)
+        g = std::nearbyint(f);
     if (proximo)
         return double(e + std::nearbyint(f) / c);  // ties to even
     const Ext r = std::nearbyint((f - g) * 10);

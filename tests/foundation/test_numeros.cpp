@@ -165,6 +165,11 @@ TEST(Arredonda, ComoOAlgoritmoEmPrecisaoEstendida)
         {2, false, 1.44, 1.44},
         {2, false, -2.349, -2.34},  // never away from zero
         {2, false, -2.3444, -2.34},
+        // a value with no more decimals than asked stays as it is, whatever its binary noise
+        {4, false, -98.294, -98.294},
+        {5, false, -1.589, -1.589},
+        {3, false, -0.001, -0.001},
+        {3, false, 98.294, 98.294},
         {3, false, 859.9999999, 860},
         {0, false, 7.44, 7},
         {0, false, 7.46, 8},
