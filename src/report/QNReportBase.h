@@ -18,7 +18,7 @@ enum TOrientation { poRetrato, poPaisagem };
 
 // What the preview window gets from ExecutePreview.
 struct TPedidoPreview {
-    QString Arquivo;     // the finished command file (a copy of the preview's own)
+    QString Arquivo;     // the finished command file, a copy for the preview alone
     int TotalPage = 0;   // pages announced by the writer
     QString UF;          // state of the page headers
     QMenu* PopupMenu = nullptr;

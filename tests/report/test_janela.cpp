@@ -190,7 +190,7 @@ TEST(TFormReportPreview, CancelarAImpressaoParaENaoDeixaArquivo)
     ImprimeEmPdf(j.Form, saida);
     roteiro.CancelaProgressoNaAtualizacao(1);
     roteiro.Responde(true);
-    EXPECT_FALSE(j.Form.Imprime(1, 3, 1));
+    EXPECT_FALSE(j.Form.Imprime(1, 3));
     EXPECT_FALSE(QFileInfo::exists(saida));
     EXPECT_EQ(roteiro.Textos(), QStringList{"Cancela este processamento?"});
     EXPECT_TRUE(Botao(j.Form, "sbPrint")->isEnabled());
@@ -198,7 +198,7 @@ TEST(TFormReportPreview, CancelarAImpressaoParaENaoDeixaArquivo)
     roteiro.Limpa();
     roteiro.CancelaProgressoNaAtualizacao(1);
     roteiro.Responde(false);
-    EXPECT_TRUE(j.Form.Imprime(1, 3, 1));
+    EXPECT_TRUE(j.Form.Imprime(1, 3));
     EXPECT_EQ(NumeroPaginasPdf(saida), 3);
 }
 

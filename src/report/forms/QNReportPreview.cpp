@@ -368,10 +368,10 @@ void TFormReportPreview::sbPrintClick()
     case QPrinter::AllPages:
         break;
     }
-    Imprime(de, ate, FPrinter.copyCount());
+    Imprime(de, ate);
 }
 
-bool TFormReportPreview::Imprime(int de, int ate, int copias)
+bool TFormReportPreview::Imprime(int de, int ate)
 {
     if (FOcupado)
         return false;
@@ -379,25 +379,20 @@ bool TFormReportPreview::Imprime(int de, int ate, int copias)
     AtualizaEstado();
     Ampulheta(true);
     setWindowTitle(QStringLiteral("Imprimindo..."));
-    // copies are printed one after the other, each as its own run
-    const int vezes = std::max(copias, 1);
-    FPrinter.setCopyCount(1);
-    bool ok = true;
-    for (int c = 0; c < vezes && ok; ++c) {
-        TFormGaugeReport gauge;
-        gauge.Init(ate);
-        ok = FPrintPreview->Print(FPrinter, de, ate, [&gauge] {
-            gauge.Passo();
-            return !gauge.IsCancelado();
-        });
-        const bool cancelado = gauge.IsCancelado();
-        gauge.Finalize();
-        if (cancelado) {
-            // nothing of a cancelled run is kept
-            if (FPrinter.outputFormat() == QPrinter::PdfFormat && !FPrinter.outputFileName().isEmpty())
-                QFile::remove(FPrinter.outputFileName());
-            ok = false;
-        }
+    // copies are the printing system's (the printer's copy count)
+    TFormGaugeReport gauge;
+    gauge.Init(ate);
+    bool ok = FPrintPreview->Print(FPrinter, de, ate, [&gauge] {
+        gauge.Passo();
+        return !gauge.IsCancelado();
+    });
+    const bool cancelado = gauge.IsCancelado();
+    gauge.Finalize();
+    if (cancelado) {
+        // nothing of a cancelled run is kept
+        if (FPrinter.outputFormat() == QPrinter::PdfFormat && !FPrinter.outputFileName().isEmpty())
+            QFile::remove(FPrinter.outputFileName());
+        ok = false;
     }
     setWindowTitle(QStringLiteral("Relatório"));
     Ampulheta(false);

@@ -32,7 +32,7 @@ public:
     void ZoomToWidth();
 
     // Prints pages de to ate (1-based) on the printer, starting a new job;
-    // paso runs after each page and stops the job when it answers false.
+    // passo runs after each page and stops the job when it answers false.
     bool Print(QPrinter& impressora, int de, int ate, const std::function<bool()>& passo);
 
 signals:
@@ -65,9 +65,9 @@ public:
     // Writes the PDF (when the work file can be replaced), opened afterwards
     // when aShow is set.
     void ExecutePDF(bool aShow);
-    // Prints pages de to ate, copias times, with the progress window; false
-    // when cancelled.
-    bool Imprime(int de, int ate, int copias);
+    // Prints pages de to ate (as many copies as the printer is set to) with
+    // the progress window; false when cancelled or the printer failed.
+    bool Imprime(int de, int ate);
 
     QPrinter& Printer() { return FPrinter; }
     TPrintPreviewRel* PrintPreview() const { return FPrintPreview; }
