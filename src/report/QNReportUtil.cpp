@@ -178,9 +178,9 @@ QFont TFonteRel::ParaQFont() const
     return f;
 }
 
-void SetFonteRel(const QString& especificacao, TFonteRel& fonte)
+void SetFonteRel(const QString& definicao, TFonteRel& fonte)
 {
-    for (const QString& bruto : SeparaItens(especificacao, u';')) {
+    for (const QString& bruto : SeparaItens(definicao, u';')) {
         const QString item = Trim(bruto);
         const qsizetype branco = item.indexOf(u' ');
         const QString chave = (branco < 0 ? item : item.left(branco)).toUpper();

@@ -100,7 +100,7 @@ struct TFonteRel {
 
 // Applies a "/SETFONT" argument: items separated by ";", each "Key value".
 // A "Size" or "Color" that is not valid raises EConvertError.
-void SetFonteRel(const QString& especificacao, TFonteRel& fonte);
+void SetFonteRel(const QString& definicao, TFonteRel& fonte);
 
 // Registers the font substitutions the reports rely on (once).
 void PreparaFontesRel();
