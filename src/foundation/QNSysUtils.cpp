@@ -264,16 +264,37 @@ bool TryStrToInt(const QString& texto, int& resultado)
         negativo = texto[i] == u'-';
         ++i;
     }
+    // "$FF" and "0xFF" are hexadecimal, as Pascal reads them
+    int base = 10;
+    if (i < n && texto[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && texto[i] == u'0' && (texto[i + 1] == u'x' || texto[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
     if (i >= n)
         return false;
     qint64 v = 0;
     for (; i < n; ++i) {
         const char16_t c = texto[i].unicode();
-        if (c < u'0' || c > u'9')
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
             return false;
-        v = v * 10 + (c - u'0');
-        if (v > qint64(1) << 31)
+        v = v * base + d;
+        if (v > (base == 16 ? qint64(UINT32_MAX) : (qint64(1) << 31)))
             return false;
+    }
+    if (base == 16) {
+        // eight hex digits wrap into the sign, as a 32-bit register does
+        resultado = int(uint32_t(negativo ? -v : v));
+        return true;
     }
     if (negativo)
         v = -v;

@@ -76,7 +76,8 @@ bool TryStrToFloat(const QString& texto, double& resultado);
 bool TryStrToFloat(const QString& texto, double& resultado, QChar separadorDecimal);
 
 // Integer conversion: optional blanks in front, an optional sign, decimal
-// digits, nothing after them; 32-bit range. EConvertError when it is no integer.
+// digits (or "$"/"0x" and hexadecimal digits), nothing after them; 32-bit
+// range. EConvertError when it is no integer.
 int StrToInt(const QString& texto);
 bool TryStrToInt(const QString& texto, int& resultado);
 

@@ -1,5 +1,8 @@
 #include "QNReportBase.h"
 
+#include "QNAnsi.h"
+#include "QNMaskUtils.h"
+
 #include "QNClaPath.h"
 #include "QNReportPDF.h"
 #include "QNSysUtils.h"
@@ -14,22 +17,6 @@ TExecutorPreview executorPreview;
 
 const QString regra121(121, u'-');
 
-// Edit-mask formatting of a value that holds none of the mask's literals
-// (masks ending in ";0"): each "9" takes the next character of the value,
-// other characters are inserted; a value too short leaves "_" in place.
-QString FormataMascara(const QString& mascara, const QString& valor)
-{
-    const QString desenho = mascara.section(u';', 0, 0);
-    QString r;
-    qsizetype i = 0;
-    for (QChar m : desenho) {
-        if (m == u'9')
-            r += i < valor.size() ? valor[i++] : QChar(u'_');
-        else
-            r += m;
-    }
-    return r;
-}
 
 // Pads with blanks to the given length; a longer text stays whole.
 QString Completa(const QString& texto, qsizetype tamanho)
@@ -53,7 +40,7 @@ TExecutorPreview DefineExecutorPreview(TExecutorPreview executor)
 }
 
 TMyReport::TMyReport(QObject* AOwner)
-    : QObject(AOwner), FCodificador("windows-1252"),
+    : QObject(AOwner),
       FFileNameOut(TClaPath::GetTemp() + QStringLiteral("QNRelBas.txt")), FUF(VarGlobal.Informante.UF)
 {
     if (QFileInfo::exists(FFileNameOut))
@@ -80,7 +67,7 @@ void TMyReport::Escreve(const QString& linha)
     for (QChar& c : texto)
         if (c.unicode() < 0x20)
             c = u' ';
-    QByteArray bytes = FCodificador.encode(texto);
+    QByteArray bytes = StrToAnsi(texto);
     bytes += "\r\n";
     if (FOut.write(bytes) != bytes.size())
         throw ErroEscrita(FOut);
@@ -169,7 +156,7 @@ void TMyReport::PrintRodapeQuarn()
                              "Identificação do Signatário"));
     LinePrint(QStringLiteral("neste relatório são a expressão da verdade e  que  as  mesmas  foram | Nome: ") + h.Contato);
     LinePrint(QStringLiteral("extraídas dos livros e documentos fiscais do contribuinte emitente.  |  CPF: ") +
-              FormataMascara(QStringLiteral("999.999.999-99;0"), h.CPFCT) + QStringLiteral("  RG: ") + h.RGCT +
+              FormatMaskText(QStringLiteral("999.999.999-99;0"), h.CPFCT) + QStringLiteral("  RG: ") + h.RGCT +
               QStringLiteral(" UF: ") + h.UFRGCT);
     LinePrint(regra121);
     const QString local = QStringLiteral("Local e Data  | ") + Trim(h.Municipio.left(30)) + u'-' + h.UF + u' ' +

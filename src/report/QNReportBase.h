@@ -89,7 +89,6 @@ private:
     void Escreve(const QString& linha);
 
     QFile FOut;
-    QStringEncoder FCodificador;
     QString FFileNameOut;
     QMenu* FPopupMenu = nullptr;
     TOrientation FOrientation = poRetrato;

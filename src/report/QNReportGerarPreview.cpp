@@ -1,7 +1,8 @@
 #include "QNReportGerarPreview.h"
 
 #include "QNReportCabAnexo.h"
-#include "QNReportDominio.h"
+#include "QNSysUtils.h"
+#include "QNUtilQN.h"
 
 #include <cmath>
 
@@ -43,16 +44,16 @@ void TGerarPreview::Execute()
                 FPaisagem = true;
             break;
         case cmdTopMargin:
-            FTopMargin = StrToIntRel(arg);
+            FTopMargin = StrToInt(arg);
             break;
         case cmdLeftMargin:
-            FLeftMargin = StrToIntRel(arg);
+            FLeftMargin = StrToInt(arg);
             break;
         case cmdBottomMargin:
-            FBottomMargin = StrToIntRel(arg);
+            FBottomMargin = StrToInt(arg);
             break;
         case cmdRightMargin:
-            FRightMargin = StrToIntRel(arg);
+            FRightMargin = StrToInt(arg);
             break;
         case cmdSetFont:
             SetFonteRel(arg, FFont);
@@ -158,7 +159,7 @@ void TGerarPreview::PrintHeader()
     if (!FImageBrasao.isNull())
         Imagem(FLeftMargin, FTopMargin, FLeftMargin + mm14, FTopMargin + mm14, FImageBrasao);
     FContlin = FTopMargin + 70;
-    Texto(FLeftMargin + mm19, FContlin, RelDominio::GetNomeSecretariaPreview(FUF), FCanvas);
+    Texto(FLeftMargin + mm19, FContlin, GetNomeSecretariaPreview(FUF), FCanvas);
     FContlin += FTextHeight + 50;
     Texto(FLeftMargin + mm19, FContlin, QStringLiteral("QUARN - Ostrel"), FCanvas);
     ++FPage;

@@ -3,8 +3,9 @@
 #include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNReportCabAnexo.h"
-#include "QNReportDominio.h"
-#include "QNReportProgresso.h"
+#include "QNUtilQN.h"
+#include "QNClaGauge.h"
+#include "QNVar.h"
 #include "QNSysUtils.h"
 
 #include <QFile>
@@ -109,14 +110,14 @@ bool TReportPDF::Execute()
     MyPDF = std::make_unique<TPintorPDF>(nome);
 
     const QString uf = VarGlobal.Informante.UF.isEmpty() ? QStringLiteral("MG") : VarGlobal.Informante.UF;
-    const QString brasao = RelDominio::GetArquivoBrasao(uf);
+    const QString brasao = GetArquivoBrasao(uf);
     FImageBrasao = brasao.isEmpty() ? QImage() : QImage(brasao);
 
     Ativa(FFont);
     TomaAltura();
     bool cancelado = false;
     try {
-        TProgressoRel progresso(ContaLinhasArquivo(FileName()), QStringLiteral("Preparando PDF"), QString());
+        TClaGauge progresso(ContaLinhasArquivo(FileName()), QStringLiteral("Preparando PDF"), QString());
         IniciaPagina(FPaisagem);
         Le(progresso, cancelado);
         if (!cancelado) {
@@ -146,13 +147,13 @@ bool TReportPDF::Execute()
     return true;
 }
 
-void TReportPDF::Le(TProgressoRel& progresso, bool& cancelado)
+void TReportPDF::Le(TClaGauge& progresso, bool& cancelado)
 {
     TLeitorRel leitor(FileName());
     QString linha, arg;
     while (leitor.LeLinha(linha)) {
         progresso.Atualiza(1);
-        if (progresso.Cancelado()) {
+        if (VarGlobal.IsCancelado) {
             cancelado = true;
             return;
         }
@@ -164,16 +165,16 @@ void TReportPDF::Le(TProgressoRel& progresso, bool& cancelado)
                 FPaisagem = true;
             break;
         case cmdTopMargin:
-            FTopMargin = CentesimosParaPontos(StrToIntRel(arg));
+            FTopMargin = CentesimosParaPontos(StrToInt(arg));
             break;
         case cmdLeftMargin:
-            FLeftMargin = CentesimosParaPontos(StrToIntRel(arg));
+            FLeftMargin = CentesimosParaPontos(StrToInt(arg));
             break;
         case cmdBottomMargin:
-            FBottomMargin = CentesimosParaPontos(StrToIntRel(arg));
+            FBottomMargin = CentesimosParaPontos(StrToInt(arg));
             break;
         case cmdRightMargin:
-            FRightMargin = CentesimosParaPontos(StrToIntRel(arg));
+            FRightMargin = CentesimosParaPontos(StrToInt(arg));
             break;
         case cmdSetFont:
             SetFonteRel(arg, FFont);
@@ -278,7 +279,7 @@ void TReportPDF::PrintHeader()
     FContlin = FTopMargin + 5;
     Ativa(fonteSecretaria);
     TomaAltura();
-    Texto(FLeftMargin + 70, FContlin, RelDominio::GetNomeSecretaria(VarGlobal.Informante.UF), FAtiva);
+    Texto(FLeftMargin + 70, FContlin, GetNomeSecretaria(VarGlobal.Informante.UF), FAtiva);
     FContlin += FTextHeight + 4;
     Texto(FLeftMargin + 70, FContlin, QStringLiteral("QUARN - Ostrel"), FAtiva);
     ++FPage;

@@ -33,7 +33,7 @@ protected:
     void PaginaPronta(TPaginaRel&& pagina) override;
 
 private:
-    void Le(class TProgressoRel& progresso, bool& cancelado);
+    void Le(class TClaGauge& progresso, bool& cancelado);
     void PrintLine(const QString& linha);
     void Regra(int x1, int x2);
     void PageBreak();

@@ -2,6 +2,7 @@
 
 #include "QNClaPath.h"
 #include "QNMsg.h"
+#include "QNAnsi.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 
@@ -129,7 +130,7 @@ TColor StringToColor(const QString& texto)
     for (const auto& c : cores)
         if (texto.compare(QLatin1String(c.Nome), Qt::CaseInsensitive) == 0)
             return c.Cor;
-    return StrToIntRel(texto);
+    return StrToInt(texto);
 }
 
 QColor CorQt(TColor cor)
@@ -190,62 +191,15 @@ void SetFonteRel(const QString& definicao, TFonteRel& fonte)
         else if (chave == QLatin1String("STYLE"))
             fonte.Style = StrToFontStyle(valor);
         else if (chave == QLatin1String("SIZE"))
-            fonte.Size = StrToIntRel(valor);
+            fonte.Size = StrToInt(valor);
         else if (chave == QLatin1String("COLOR"))
             fonte.Color = StringToColor(valor);
     }
 }
 
-int StrToIntRel(const QString& texto)
-{
-    const auto erro = [&] {
-        return EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    };
-    int i = 0;
-    const int n = int(texto.size());
-    while (i < n && texto[i] == u' ')
-        ++i;
-    bool negativo = false;
-    if (i < n && (texto[i] == u'-' || texto[i] == u'+'))
-        negativo = texto[i++] == u'-';
-    int base = 10;
-    if (i < n && texto[i] == u'$') {
-        base = 16;
-        ++i;
-    }
-    else if (i + 1 < n && texto[i] == u'0' && (texto[i + 1] == u'x' || texto[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= n)
-        throw erro();
-    qint64 valor = 0;
-    for (; i < n; ++i) {
-        const char16_t c = texto[i].unicode();
-        int d;
-        if (c >= u'0' && c <= u'9')
-            d = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            d = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            d = c - u'A' + 10;
-        else
-            throw erro();
-        valor = valor * base + d;
-        if (valor > (base == 16 ? qint64(UINT32_MAX) : qint64(INT32_MAX) + 1))
-            throw erro();
-    }
-    if (base == 16)
-        return int(uint32_t(negativo ? -valor : valor));
-    if (negativo)
-        valor = -valor;
-    if (valor > INT32_MAX || valor < INT32_MIN)
-        throw erro();
-    return int(valor);
-}
 
 TLeitorRel::TLeitorRel(const QString& arquivo)
-    : FArquivo(arquivo), FDecodificador("windows-1252")
+    : FArquivo(arquivo)
 {
     if (!FArquivo.open(QIODevice::ReadOnly))
         throw EInOutError(ENOENT, QStringLiteral("Não foi possível abrir o arquivo ") + arquivo + QStringLiteral(": ") +
@@ -261,7 +215,7 @@ bool TLeitorRel::LeLinha(QString& linha)
         bytes.chop(1);
     if (bytes.endsWith('\r'))
         bytes.chop(1);
-    linha = FDecodificador.decode(bytes);
+    linha = AnsiToStr(bytes);
     return true;
 }
 

@@ -105,10 +105,6 @@ void SetFonteRel(const QString& definicao, TFonteRel& fonte);
 // Registers the font substitutions the reports rely on (once).
 void PreparaFontesRel();
 
-// Pascal StrToInt: optional blanks before, a sign, decimal digits or "$" and
-// hexadecimal digits; EConvertError otherwise.
-int StrToIntRel(const QString& texto);
-
 // Reads the command file line by line (8-bit Windows-1252, CR LF or LF).
 class TLeitorRel {
 public:
@@ -118,7 +114,6 @@ public:
 
 private:
     QFile FArquivo;
-    QStringDecoder FDecodificador;
 };
 
 // Number of lines of a text file; 0 when it cannot be read.

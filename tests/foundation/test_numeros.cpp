@@ -209,3 +209,17 @@ TEST(Numeros, NaoDependemDoLocale)
     std::setlocale(LC_ALL, "C.UTF-8");
     QLocale::setDefault(antes);
 }
+
+TEST(StrToInt, DecimalOuHexadecimalComoPascal)
+{
+    EXPECT_EQ(StrToInt("1000"), 1000);
+    EXPECT_EQ(StrToInt(" 42"), 42);
+    EXPECT_EQ(StrToInt("-7"), -7);
+    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_EQ(StrToInt("0x10"), 16);
+    EXPECT_EQ(StrToInt("$FFFFFFFF"), -1);
+    EXPECT_EQ(StrToInt("2147483647"), 2147483647);
+    EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
+    for (const char* ruim : {"", " ", "1 ", "2147483648", "$", "$1FFFFFFFF", "1.0", "x1", "+"})
+        EXPECT_THROW(StrToInt(ruim), EConvertError) << ruim;
+}

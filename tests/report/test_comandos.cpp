@@ -106,16 +106,6 @@ TEST(SetFonteRel, TamanhoOuCorInvalidosSaoErroDeConversao)
     EXPECT_THROW(SetFonteRel("Color azulado", f), EConvertError);
 }
 
-TEST(StrToIntRel, ComoPascal)
-{
-    EXPECT_EQ(StrToIntRel("1000"), 1000);
-    EXPECT_EQ(StrToIntRel(" 42"), 42);
-    EXPECT_EQ(StrToIntRel("-7"), -7);
-    EXPECT_EQ(StrToIntRel("$FF"), 255);
-    EXPECT_EQ(StrToIntRel("2147483647"), 2147483647);
-    for (const char* ruim : {"", "10 ", "1,5", "abc", "2147483648", "$", "+"})
-        EXPECT_THROW(StrToIntRel(ruim), EConvertError) << ruim;
-}
 
 TEST(FonteRel, CourierNewTemAsMedidasDoProjeto)
 {

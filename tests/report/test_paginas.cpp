@@ -2,7 +2,7 @@
 // preview and the pages (and file) of the PDF.
 
 #include "QNReportCabAnexo.h"
-#include "QNReportDominio.h"
+#include "QNUtilQN.h"
 #include "QNReportGerarPreview.h"
 #include "QNReportPDF.h"
 #include "QNSysUtils.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Secretaria() { return RelDominio::GetNomeSecretaria("MG"); }
+QString Secretaria() { return GetNomeSecretaria("MG"); }
 
 QStringList Linhas(int n, const QString& prefixo = "Linha ")
 {
@@ -453,7 +453,7 @@ TEST(TReportPDF, CancelarConfirmadoParaERemoveOArquivo)
     // only the question: no error, no success
     ASSERT_EQ(roteiro.Registros.size(), 1);
     EXPECT_EQ(roteiro.Registros[0].Texto, "Cancela este processamento?");
-    EXPECT_TRUE(VarGlobal.GaugeIsCancelado);
+    EXPECT_TRUE(VarGlobal.IsCancelado);
 }
 
 TEST(TReportPDF, ArquivoQueNaoPodeSerGravado)

@@ -1,6 +1,7 @@
 #include "QNReportGauge.h"
 
-#include "QNReportProgresso.h"
+#include "QNClaGauge.h"
+#include "QNVar.h"
 
 TFormGaugeReport::TFormGaugeReport() = default;
 
@@ -9,17 +10,17 @@ TFormGaugeReport::~TFormGaugeReport() = default;
 void TFormGaugeReport::Init(int nMax)
 {
     FIsCancelado = false;
-    FProgresso = std::make_unique<TProgressoRel>(nMax, QStringLiteral("Imprimindo..."), QString());
+    FProgresso = std::make_unique<TClaGauge>(nMax, QStringLiteral("Imprimindo..."), QString());
 }
 
 void TFormGaugeReport::Passo()
 {
     if (FProgresso) {
         FProgresso->Atualiza(1);
-        FIsCancelado = FProgresso->Cancelado();
+        FIsCancelado = VarGlobal.IsCancelado;
     }
 }
 
-bool TFormGaugeReport::IsCancelado() const { return FIsCancelado || (FProgresso && FProgresso->Cancelado()); }
+bool TFormGaugeReport::IsCancelado() const { return FIsCancelado || (FProgresso && VarGlobal.IsCancelado); }
 
 void TFormGaugeReport::Finalize() { FProgresso.reset(); }

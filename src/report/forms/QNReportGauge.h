@@ -3,7 +3,7 @@
 
 #include <memory>
 
-class TProgressoRel;
+class TClaGauge;
 
 class TFormGaugeReport {
 public:
@@ -20,6 +20,6 @@ public:
     void Finalize();
 
 private:
-    std::unique_ptr<TProgressoRel> FProgresso;
+    std::unique_ptr<TClaGauge> FProgresso;
     bool FIsCancelado = false;
 };

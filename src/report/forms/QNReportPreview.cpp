@@ -3,7 +3,7 @@
 #include "QNClaPath.h"
 #include "QNInteracao.h"
 #include "QNMsg.h"
-#include "QNReportDominio.h"
+#include "QNUtilQN.h"
 #include "QNReportGauge.h"
 #include "QNReportGerarPreview.h"
 #include "QNReportPDF.h"
@@ -262,7 +262,7 @@ QToolButton* TFormReportPreview::Botao(const QString& nome, const QString& texto
 
 void TFormReportPreview::Gera(int totalPage, const QString& uf)
 {
-    const QString brasao = RelDominio::GetArquivoBrasao(uf);
+    const QString brasao = GetArquivoBrasao(uf);
     FImageBrasao = brasao.isEmpty() ? QImage() : QImage(brasao);
     FDocumento.Paginas.clear();
     TGerarPreview gerar;
