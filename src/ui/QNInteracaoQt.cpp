@@ -112,8 +112,10 @@ private:
 
 void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
 {
-    QMessageBox box(tipo == TTipoMensagem::Erro ? QMessageBox::Critical : QMessageBox::Information,
-                    titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
+    const QMessageBox::Icon icone = tipo == TTipoMensagem::Erro    ? QMessageBox::Critical
+                                    : tipo == TTipoMensagem::Aviso ? QMessageBox::Warning
+                                                                   : QMessageBox::Information;
+    QMessageBox box(icone, titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
