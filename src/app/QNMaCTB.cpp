@@ -13,11 +13,14 @@
 #include "QNMsg.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "QNVerRTF.h"
+#include "QNViewTxt.h"
 #include "SpeedListButton.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -82,7 +85,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, nullptr},
     {"Contribuinte", "Aviso Manutenção e Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormAvisoCTB2>},
     {"Tabelas", "Produtos", THab::Sempre, nullptr},
-    {"Tabelas", "CFOP", THab::Sempre, nullptr},
+    {"Tabelas", "CFOP", THab::Sempre, &TMainFormCTB::Cfop},
     {"Tabelas", "-", THab::Sempre, nullptr},
     {"Tabelas", "Alíquota Interna", THab::Sempre, nullptr},
     {"Tabelas", "FCV - Fator de Conversão do Volume", THab::Sempre, nullptr},
@@ -129,7 +132,7 @@ const TDefMenu DefMenus[] = {
     {"Anexos", "Recibos", THab::Sempre, nullptr},
     {"Ajuda", "Manual do Quarn", THab::Sempre, &TMainFormCTB::AbreManualQuarn},
     {"Ajuda", "Manual de Importação", THab::Sempre, &TMainFormCTB::AbreManualImportacao},
-    {"Ajuda", "Descrição Anexo III Texto", THab::Sempre, nullptr},
+    {"Ajuda", "Descrição Anexo III Texto", THab::Sempre, &TMainFormCTB::DescricaoAnexoIII},
     {"Ajuda", "-", THab::Sempre, nullptr},
     {"Ajuda", "Atualização de Versão", THab::Sempre, &TMainFormCTB::AtualizacaoVersao},
     {"Ajuda", "Sobre", THab::Sempre, &TMainFormCTB::Roda<TFormAboutCTB>},
@@ -323,9 +326,9 @@ void TMainFormCTB::CriaPopup()
         return a;
     };
     item(QStringLiteral("Produto"), nullptr);
-    item(QStringLiteral("CFOP "), nullptr);
+    item(QStringLiteral("CFOP "), &TMainFormCTB::Cfop);
     FPopupMenu->addSeparator();
-    item(QStringLiteral("Visualizar Arquivo Texto"), nullptr);
+    item(QStringLiteral("Visualizar Arquivo Texto"), &TMainFormCTB::VisualizarArquivoTexto);
     FPopupMenu->addSeparator();
     QAction* calc = FPopupMenu->addAction(QStringLiteral("Calculadora"));
     connect(calc, &QAction::triggered, this, [this] { MostraCalculadora(this); });
@@ -392,9 +395,34 @@ void TMainFormCTB::ExcluirContribuinte() {}
 void TMainFormCTB::Identificacao() {}
 void TMainFormCTB::AtualizarTabelas() {}
 void TMainFormCTB::ConsultarAnexos() {}
-void TMainFormCTB::Cfop() {}
+void TMainFormCTB::Cfop()
+{
+    const QString nome = TClaPath::GetFileNameCFOP();
+    if (!QFileInfo::exists(nome)) {
+        MsgInformacao(QStringLiteral("Arquivo não encontrado: ") + nome);
+        return;
+    }
+    // the popup item stays off while the window is open, so the popup that
+    // every window shares cannot open it twice
+    QAction* item = AcaoPopup(QStringLiteral("CFOP "));
+    item->setEnabled(false);
+    const auto religa = qScopeGuard([item] { item->setEnabled(true); });
+    TFormViewRTF form;
+    form.setWindowTitle(QStringLiteral("Código Fiscal de Operações e Prestações"));
+    form.StartText.clear();
+    form.FileNameRTF = nome;
+    ExecutaModal(form);
+}
 void TMainFormCTB::Produtos() {}
-void TMainFormCTB::VisualizarArquivoTexto() {}
+void TMainFormCTB::VisualizarArquivoTexto()
+{
+    QAction* item = AcaoPopup(QStringLiteral("Visualizar Arquivo Texto"));
+    item->setEnabled(false);
+    const auto religa = qScopeGuard([item] { item->setEnabled(true); });
+    TFormViewText form(this);
+    if (form.Inicialize(QString()))
+        ExecutaModal(form);
+}
 
 void TMainFormCTB::AtualizacaoVersao()
 {
@@ -407,4 +435,4 @@ void TMainFormCTB::Sair() { close(); }
 
 void TMainFormCTB::AbreManualQuarn() { AbreManual(TClaPath::GetDoc() + QStringLiteral("manual_quarn_ctb.pdf")); }
 void TMainFormCTB::AbreManualImportacao() { AbreManual(TClaPath::GetDoc() + QStringLiteral("quarnimp.pdf")); }
-void TMainFormCTB::DescricaoAnexoIII() {}
+void TMainFormCTB::DescricaoAnexoIII() { VisualizaArquivoTexto(TClaPath::GetDoc() + QStringLiteral("DESCAN3.TXT")); }

@@ -178,6 +178,8 @@ private:
         }
         if (j < n && FRtf[j] == ' ')
             ++j;
+        if (palavra == "bin" && temParametro)
+            return std::min(n, j + std::max(parametro, 0));  // binary data, never text
         Palavra(palavra, temParametro, parametro);
         return j;
     }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -237,6 +238,8 @@ void TVisorArquivo::mouseMoveEvent(QMouseEvent* evento)
     if (evento->buttons() & Qt::LeftButton)
         SetCaret(PosicaoNoPonto(evento->position().toPoint()), true);
 }
+
+void TVisorArquivo::mouseReleaseEvent(QMouseEvent* evento) { evento->accept(); }
 
 void TVisorArquivo::resizeEvent(QResizeEvent* evento)
 {

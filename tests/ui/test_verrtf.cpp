@@ -109,8 +109,10 @@ TEST(LeitorRTF, FormatosDeCaracteresEParagrafos)
 TEST(LeitorRTF, UnicodeComSubstitutosEGrupos)
 {
     QTextDocument doc;
-    // \uc2 skips two stand-ins; a negative \u is read as unsigned; a group end stops the skipping
-    ASSERT_TRUE(TLeitorRTF::Carrega("{\\rtf1\\ansi{\\uc2 a\\u-3913??b}{\\u8364 ?}\\'80{\\u233}x}", doc));
+    // \uc2 skips two stand-ins; a negative \u is read as unsigned; a group end stops the
+    // skipping; binary data may hold braces
+    ASSERT_TRUE(TLeitorRTF::Carrega("{\\rtf1\\ansi{\\uc2 a\\u-3913??b}{\\u8364 ?}\\'80{\\u233}"
+                                    "{\\pict{\\bin4 }{\\}}}x}", doc));
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("a\uF0B7b€€éx"));
     // a text that is not RTF is shown as it is
     EXPECT_FALSE(TLeitorRTF::Carrega("Tabela sem formata\xE7\xE3o\r\nlinha 2", doc));

@@ -408,6 +408,21 @@ TEST(ViewTextImpressao, RawQuebraDePaginaLinhaLongaEFalhas)
     EXPECT_TRUE(impressoras.Dados.isEmpty());
     EXPECT_EQ(impressoras.Eventos, QStringList({"matricial?", "abre:", "documento:Document", "pagina",
                                                 "fim do documento", "fecha"}));
+
+    // Cancelar in the progress window drops the job
+    impressoras.Eventos.clear();
+    impressoras.PaginaOk = true;
+    r.Limpa();
+    r.CancelaProgressoNaAtualizacao(2);
+    r.Responde(true);
+    {
+        TModalTeste modal(ImprimeEm(QString()));
+        form.MenuItemImprimirClick();
+    }
+    EXPECT_TRUE(impressoras.Dados.isEmpty());
+    EXPECT_EQ(impressoras.Eventos, QStringList({"matricial?", "abre:", "documento:Document", "pagina",
+                                                "cancela", "fecha"}));
+    EXPECT_EQ(r.Textos(), QStringList({"Cancela este processamento?"}));
 }
 
 // A file of some 30 MB and 500,000 lines, written once for the suite.
