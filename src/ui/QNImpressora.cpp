@@ -1,17 +1,11 @@
 #include "QNImpressora.h"
 
+#include "QNImpressoras.h"
 #include "QNMsg.h"
-
-#include <QPrinterInfo>
 
 bool ExisteImpressoraPadrao()
 {
-    bool existe = false;
-    try {
-        existe = !QPrinterInfo::defaultPrinterName().isEmpty();
-    } catch (...) {
-        existe = false;
-    }
+    const bool existe = Impressoras().ExistePadrao();
     if (!existe)
         MsgErro(QStringLiteral("Impressora padrão não definida!"));
     return existe;

@@ -2,6 +2,7 @@
 
 #include "QNClaGauge.h"
 #include "QNFind.h"
+#include "QNImpressora.h"
 #include "QNImpressoras.h"
 #include "QNInteracao.h"
 #include "QNMsg.h"
@@ -370,10 +371,8 @@ void TFormViewText::MenuItemImprimirClick()
 {
     if (!FAberto)
         return;
-    if (!Impressoras().ExistePadrao()) {
-        MsgErro(QStringLiteral("Impressora padrão não definida!"));
+    if (!ExisteImpressoraPadrao())
         return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(FTxt);
     QPrintDialog dialogo(&printer, this);
