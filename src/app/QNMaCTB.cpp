@@ -1,29 +1,438 @@
 #include "QNMaCTB.h"
 
+#include "QNAboutCTB.h"
+#include "QNAvisoCTB2.h"
+#include "QNClaImagensBR.h"
+#include "QNClaPanelCTB.h"
 #include "QNClaPath.h"
 #include "QNConfig.h"
-#include "QNForm.h"
+#include "QNEnterAsTab.h"
+#include "QNError.h"
 #include "QNFerramentas.h"
+#include "QNForm.h"
+#include "QNMsg.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "QNVerRTF.h"
+#include "QNViewTxt.h"
+#include "SpeedListButton.h"
 
-#include <QMenu>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+using THab = TMainFormCTB::THabilita;
+using TAcao = void (TMainFormCTB::*)();
+
+template <typename TForm>
+void TMainFormCTB::Roda()
+{
+    ExecutaForm<TForm>(this);
+}
+
+namespace {
+
+// One line of the main menu: "-" is a separator; a null action is a command
+// whose window is not part of this build yet (shown, never enabled).
+struct TDefMenu {
+    const char* Menu;
+    const char* Item;
+    THab Hab;
+    TAcao Acao;
+};
+
+const TDefMenu DefMenus[] = {
+    {"Arquivos", "Novo", THab::SemInformante, &TMainFormCTB::Novo},
+    {"Arquivos", "Abrir", THab::SemInformante, &TMainFormCTB::Abrir},
+    {"Arquivos", "Fechar", THab::ComInformante, &TMainFormCTB::Fechar},
+    {"Arquivos", "-", THab::Sempre, nullptr},
+    {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, nullptr},
+    {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, nullptr},
+    {"Arquivos/Exportar", "Banco de Dados (Zip)", THab::ComInformante, nullptr},
+    {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, nullptr},
+    {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, nullptr},
+    {"Arquivos", "-", THab::Sempre, nullptr},
+    {"Arquivos", "Compactar", THab::ComInformante, nullptr},
+    {"Arquivos", "Cópia de Segurança", THab::Sempre, nullptr},
+    {"Arquivos", "Excluir Contribuinte", THab::ComInformante, nullptr},
+    {"Arquivos", "Excluir Anexos", THab::ComInformante, nullptr},
+    {"Arquivos", "-", THab::Sempre, nullptr},
+    {"Arquivos", "Sair", THab::Sempre, &TMainFormCTB::Sair},
+    {"Contribuinte", "Identificação do Informante", THab::Sempre, nullptr},
+    {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, nullptr},
+    {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, nullptr},
+    {"Contribuinte", "GNRE", THab::Sempre, nullptr},
+    {"Contribuinte", "-", THab::Sempre, nullptr},
+    {"Contribuinte", "Estoque", THab::Sempre, nullptr},
+    {"Contribuinte", "Estoque por Fornecedor", THab::Sempre, nullptr},
+    {"Contribuinte", "Variação de Estoque", THab::Sempre, nullptr},
+    {"Contribuinte", "Excluir Estoque", THab::Sempre, nullptr},
+    {"Contribuinte", "GLN - Percentual de Entradas", THab::Sempre, nullptr},
+    {"Contribuinte", "Percentual do Produto por UF de Origem", THab::Sempre, nullptr},
+    {"Contribuinte", "-", THab::Sempre, nullptr},
+    {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, nullptr},
+    {"Contribuinte", "Aviso Manutenção e Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormAvisoCTB2>},
+    {"Tabelas", "Produtos", THab::Sempre, nullptr},
+    {"Tabelas", "CFOP", THab::Sempre, &TMainFormCTB::Cfop},
+    {"Tabelas", "-", THab::Sempre, nullptr},
+    {"Tabelas", "Alíquota Interna", THab::Sempre, nullptr},
+    {"Tabelas", "FCV - Fator de Conversão do Volume", THab::Sempre, nullptr},
+    {"Tabelas", "MVA - Produtor Nacional ( Anexo II - Conv.03/99)", THab::Sempre, nullptr},
+    {"Tabelas", "MVA - Importador (Anexo III Conv.03/99)", THab::Sempre, nullptr},
+    {"Tabelas", "PMPF - Preço Medio Ponderado a Consumidor Final", THab::Sempre, nullptr},
+    {"Tabelas", "Percentual AEAC - Álcool Etílico Anidro Carburante", THab::Sempre, nullptr},
+    {"Tabelas", "Percentual BX - Bio Diesel", THab::Sempre, nullptr},
+    {"Tabelas", "Prazos de Transmissão", THab::Sempre, nullptr},
+    {"Tabelas", "Redução de Base de Cálculo", THab::Sempre, nullptr},
+    {"Tabelas", "Refinarias / Base", THab::Sempre, nullptr},
+    {"Tabelas", "Valor Médio", THab::Sempre, nullptr},
+    {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, nullptr},
+    {"Tabelas", "Alíquota Ad Rem", THab::Sempre, nullptr},
+    {"Tabelas", "-", THab::Sempre, nullptr},
+    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, nullptr},
+    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
+    {"Relatórios", "Estoques", THab::Sempre, nullptr},
+    {"Relatórios", "G N R E", THab::Sempre, nullptr},
+    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, nullptr},
+    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, nullptr},
+    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo IV-M B", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, nullptr},
+    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, nullptr},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, nullptr},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, nullptr},
+    {"Relatórios", "Variação de Estoques", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
+    {"Anexos", "Gerar", THab::Sempre, nullptr},
+    {"Anexos", "Consultar", THab::Sempre, nullptr},
+    {"Anexos", "Imprimir", THab::Sempre, nullptr},
+    {"Anexos", "Enviar", THab::Sempre, nullptr},
+    {"Anexos", "-", THab::Sempre, nullptr},
+    {"Anexos", "Recibos", THab::Sempre, nullptr},
+    {"Ajuda", "Manual do Quarn", THab::Sempre, &TMainFormCTB::AbreManualQuarn},
+    {"Ajuda", "Manual de Importação", THab::Sempre, &TMainFormCTB::AbreManualImportacao},
+    {"Ajuda", "Descrição Anexo III Texto", THab::Sempre, &TMainFormCTB::DescricaoAnexoIII},
+    {"Ajuda", "-", THab::Sempre, nullptr},
+    {"Ajuda", "Atualização de Versão", THab::Sempre, &TMainFormCTB::AtualizacaoVersao},
+    {"Ajuda", "Sobre", THab::Sempre, &TMainFormCTB::Roda<TFormAboutCTB>},
+};
+
+// Whole menus that need an informant.
+const char* const MenusComInformante[] = {"Contribuinte", "Relatórios", "Anexos"};
+
+// The speed bar, left to right; the menu command it runs (by path) and its rule.
+struct TDefBotao {
+    const char* Dica;
+    const char* Comando;  // path in the main menu; null for the invoice list button
+    THab Hab;
+    QStyle::StandardPixmap Figura;
+};
+
+const TDefBotao DefBotoes[] = {
+    {"Novo", "Arquivos/Novo", THab::SemInformante, QStyle::SP_FileIcon},
+    {"Abrir", "Arquivos/Abrir", THab::SemInformante, QStyle::SP_DialogOpenButton},
+    {"Fechar", "Arquivos/Fechar", THab::ComInformante, QStyle::SP_DialogCloseButton},
+    {"Identificação do Informante", "Contribuinte/Identificação do Informante", THab::ComInformante, QStyle::SP_FileDialogInfoView},
+    {"Clientes / Fornecedor", "Contribuinte/Cliente / Fornecedor", THab::ComInformante, QStyle::SP_DirHomeIcon},
+    {"Produtos", "Tabelas/Produtos", THab::ComInformante, QStyle::SP_FileDialogListView},
+    {"Notas Fiscais", nullptr, THab::ComInformante, QStyle::SP_FileDialogDetailedView},
+    {"GNRE", "Contribuinte/GNRE", THab::ComInformante, QStyle::SP_DriveFDIcon},
+    {"Estoques", "Contribuinte/Estoque", THab::ComInformante, QStyle::SP_DriveHDIcon},
+    {"Estoques por Fornecedor", "Contribuinte/Estoque por Fornecedor", THab::ComInformante, QStyle::SP_DriveNetIcon},
+    {"Variação do Estoque", "Contribuinte/Variação de Estoque", THab::ComInformante, QStyle::SP_BrowserReload},
+    {"Gerar Anexos", "Anexos/Gerar", THab::ComInformante, QStyle::SP_MediaPlay},
+    {"Consultar Anexos", "Anexos/Consultar", THab::ComInformante, QStyle::SP_FileDialogContentsView},
+    {"Enviar Anexos", "Anexos/Enviar", THab::ComInformante, QStyle::SP_ArrowUp},
+    {"Ajuda", "Ajuda/Manual do Quarn", THab::Sempre, QStyle::SP_DialogHelpButton},
+    {"Sair", "Arquivos/Sair", THab::Sempre, QStyle::SP_DialogCancelButton},
+};
+
+// The drop-down of the invoice list button.
+const char* const ItensNotas[][2] = {
+    {"Tributação Monofásica Registro 45", "Contribuinte/Nota Fiscal/Tributação Monofásica Registro 45"},
+    {"GLP e GLGN Tributação Monofásica Registro 47", "Contribuinte/Nota Fiscal/GLP e GLGN Tributação Monofásica Registro 47"},
+    {"-", nullptr},
+    {"GLN - Gás Liquefeito de Gás Natural Registro 41", "Contribuinte/Nota Fiscal/GLN - Gás Liquefeito de Gás Natural Registro 41"},
+    {"GLP / GLN Registro 42", "Contribuinte/Nota Fiscal/GLP / GLN Registro 42"},
+    {"Demais Produtos", "Contribuinte/Nota Fiscal/Demais Produtos Registro 40"},
+};
+
+} // namespace
 
 TMainFormCTB::TMainFormCTB(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFormCTB"));
+    statusBar()->clearMessage();
+    bFirst = true;
+    FImagens = new TClaImagensBR(this);
+    FEnterAsTab = new TEnterAsTab(this);
+    setWindowTitle(QStringLiteral("QUARN CTB Versão ") + TClaGetVersao::Get(4));
+
     ZeraVarGlobal();
     VarGlobal.FileNameXML = TClaPath::GetTemp() + QStringLiteral("temp.xml");
     VarGlobal.SystemName = GetTituloSistema();
     VarGlobal.Header.UF = QStringLiteral("MG");
     VarGlobal.sServletPath = TClaConfig::Valor(QStringLiteral("Servlet/Endereco"));
-    setWindowTitle(GetTituloSistema());
-    resize(1024, 700);
 
-    auto* popup = new QMenu(this);
-    popup->addAction(QStringLiteral("Calculadora"), this, [this] { MostraCalculadora(this); });
-    popup->addAction(QStringLiteral("Calendário"), this, [this] { MostraCalendario(this); });
-    SetPopupMenu(this, popup);
+    CriaPopup();
+    CriaMenus();
+    CriaBarra();
+    // the informant strip goes under the speed bar
+    FPanelCTB = new TClaPanelCTB(this);
+    auto* faixa = new QToolBar(QStringLiteral("PanelCTB"), this);
+    faixa->setMovable(false);
+    faixa->addWidget(FPanelCTB);
+    FPanelCTB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addToolBarBreak();
+    addToolBar(faixa);
+    resize(911, 629);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    FIsOpen = false;
+    AtualizarMenus();
 }
 
 TMainFormCTB::~TMainFormCTB() = default;
+
+QAction* TMainFormCTB::Registra(QAction* acao, THabilita hab, TAcao metodo)
+{
+    FComandos.append({acao, hab, metodo != nullptr});
+    if (metodo)
+        connect(acao, &QAction::triggered, this, [this, metodo] { (this->*metodo)(); });
+    return acao;
+}
+
+void TMainFormCTB::CriaMenus()
+{
+    for (const auto& d : DefMenus) {
+        const QString caminho = QString::fromUtf8(d.Menu);
+        QMenu* menu = FMenus.value(caminho);
+        if (!menu) {
+            QString pai;
+            for (const QString& parte : caminho.split(u'/')) {
+                const QString atual = pai.isEmpty() ? parte : pai + u'/' + parte;
+                if (!FMenus.contains(atual))
+                    FMenus[atual] = pai.isEmpty() ? menuBar()->addMenu(parte) : FMenus[pai]->addMenu(parte);
+                pai = atual;
+            }
+            menu = FMenus[caminho];
+        }
+        const QString item = QString::fromUtf8(d.Item);
+        if (item == QStringLiteral("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* acao = Registra(menu->addAction(item), d.Hab, d.Acao);
+        FPorCaminho[caminho + u'/' + item] = acao;
+    }
+    for (const char* m : MenusComInformante)
+        FMenusComInformante << FMenus.value(QString::fromUtf8(m));
+}
+
+bool TMainFormCTB::Existe(const QAction* acao) const
+{
+    for (const auto& c : FComandos)
+        if (c.Acao == acao)
+            return c.Existe;
+    return false;
+}
+
+void TMainFormCTB::CriaBarra()
+{
+    FPanelMenu = addToolBar(QStringLiteral("PanelMenu"));
+    FPanelMenu->setObjectName(QStringLiteral("PanelMenu"));
+    FPanelMenu->setMovable(false);
+    FPanelMenu->setIconSize(QSize(32, 32));
+    FPanelMenu->setStyleSheet(QStringLiteral("QToolBar { background: white; }"));
+    FPopupMenuNF = new QMenu(this);
+    for (const auto& item : ItensNotas) {
+        if (QString::fromUtf8(item[0]) == QStringLiteral("-")) {
+            FPopupMenuNF->addSeparator();
+            continue;
+        }
+        QAction* menu = FPorCaminho.value(QString::fromUtf8(item[1]));
+        QAction* a = FPopupMenuNF->addAction(QString::fromUtf8(item[0]));
+        a->setEnabled(Existe(menu));
+        connect(a, &QAction::triggered, menu, &QAction::trigger);
+    }
+    for (const auto& b : DefBotoes) {
+        const QString dica = QString::fromUtf8(b.Dica);
+        const QIcon icone = style()->standardIcon(b.Figura);
+        QAction* acao;
+        if (!b.Comando) {
+            FSpeedListButtonNF = new TSpeedListButton(FPanelMenu);
+            FSpeedListButtonNF->setObjectName(QStringLiteral("SpeedListButtonNF"));
+            FSpeedListButtonNF->setFixedSize(35 + 15, 40);
+            FSpeedListButtonNF->SetFlat(true);
+            FSpeedListButtonNF->setIcon(icone);
+            FSpeedListButtonNF->setIconSize(QSize(24, 24));
+            FSpeedListButtonNF->setToolTip(dica);
+            FSpeedListButtonNF->SetHistoryListMenu(FPopupMenuNF);
+            acao = FPanelMenu->addWidget(FSpeedListButtonNF);
+            FComandos.append({acao, b.Hab, true});
+        } else {
+            QAction* menu = FPorCaminho.value(QString::fromUtf8(b.Comando));
+            acao = FPanelMenu->addAction(icone, dica);
+            acao->setToolTip(dica);
+            FComandos.append({acao, b.Hab, Existe(menu)});
+            connect(acao, &QAction::triggered, menu, &QAction::trigger);
+        }
+        FPorDica[dica] = acao;
+    }
+    auto* espaco = new QWidget(FPanelMenu);
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    FPanelMenu->addWidget(espaco);
+    FLabelModulo = new QLabel(QStringLiteral("CTB"), FPanelMenu);
+    FLabelModulo->setObjectName(QStringLiteral("LabelModulo"));
+    QFont f = FLabelModulo->font();
+    f.setPixelSize(19);
+    f.setBold(true);
+    f.setItalic(true);
+    FLabelModulo->setFont(f);
+    FLabelModulo->setStyleSheet(QStringLiteral("color: red; margin-right: 15px;"));
+    FPanelMenu->addWidget(FLabelModulo);
+}
+
+void TMainFormCTB::CriaPopup()
+{
+    FPopupMenu = new QMenu(this);
+    auto item = [this](const QString& texto, TAcao metodo) {
+        QAction* a = FPopupMenu->addAction(texto);
+        FPorPopup[texto] = a;
+        if (metodo)
+            connect(a, &QAction::triggered, this, [this, metodo] { (this->*metodo)(); });
+        else
+            a->setEnabled(false);
+        return a;
+    };
+    item(QStringLiteral("Produto"), nullptr);
+    item(QStringLiteral("CFOP "), &TMainFormCTB::Cfop);
+    FPopupMenu->addSeparator();
+    item(QStringLiteral("Visualizar Arquivo Texto"), &TMainFormCTB::VisualizarArquivoTexto);
+    FPopupMenu->addSeparator();
+    QAction* calc = FPopupMenu->addAction(QStringLiteral("Calculadora"));
+    connect(calc, &QAction::triggered, this, [this] { MostraCalculadora(this); });
+    FPorPopup[calc->text()] = calc;
+    QAction* cal = FPopupMenu->addAction(QStringLiteral("Calendário"));
+    connect(cal, &QAction::triggered, this, [this] { MostraCalendario(this); });
+    FPorPopup[cal->text()] = cal;
+    SetPopupMenu(this, FPopupMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { FPopupMenu->exec(mapToGlobal(p)); });
+}
+
+void TMainFormCTB::AtualizarMenus()
+{
+    for (const auto& c : std::as_const(FComandos)) {
+        bool ligado = c.Existe;
+        if (c.Hab == THab::SemInformante)
+            ligado = ligado && !FIsOpen;
+        else if (c.Hab == THab::ComInformante)
+            ligado = ligado && FIsOpen;
+        c.Acao->setEnabled(ligado);
+    }
+    for (QMenu* m : std::as_const(FMenusComInformante))
+        m->menuAction()->setEnabled(FIsOpen);
+    QApplication::processEvents();
+}
+
+QAction* TMainFormCTB::AcaoMenu(const QString& caminho) const { return FPorCaminho.value(caminho); }
+QAction* TMainFormCTB::AcaoBotao(const QString& dica) const { return FPorDica.value(dica); }
+QAction* TMainFormCTB::AcaoPopup(const QString& item) const { return FPorPopup.value(item); }
+QMenu* TMainFormCTB::Menu(const QString& titulo) const { return FMenus.value(titulo); }
+
+void TMainFormCTB::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (bFirst) {
+        bFirst = false;
+        QTimer::singleShot(0, this, &TMainFormCTB::WMInicializacao);
+    }
+}
+
+void TMainFormCTB::WMInicializacao()
+{
+    Ampulheta(true);
+    VarGlobal.Informante = TRecInformante{};
+    Ampulheta(false);
+}
+
+void TMainFormCTB::Novo() {}
+void TMainFormCTB::Abrir() {}
+
+void TMainFormCTB::Fechar()
+{
+    VarGlobal.Informante = TRecInformante{};
+    FIsOpen = false;
+    AtualizarMenus();
+    FPanelCTB->Clear();
+    QApplication::processEvents();
+}
+
+void TMainFormCTB::Compactar() {}
+void TMainFormCTB::ExcluirContribuinte() {}
+void TMainFormCTB::Identificacao() {}
+void TMainFormCTB::AtualizarTabelas() {}
+void TMainFormCTB::ConsultarAnexos() {}
+void TMainFormCTB::Cfop()
+{
+    const QString nome = TClaPath::GetFileNameCFOP();
+    if (!QFileInfo::exists(nome)) {
+        MsgInformacao(QStringLiteral("Arquivo não encontrado: ") + nome);
+        return;
+    }
+    // the popup item stays off while the window is open, so the popup that
+    // every window shares cannot open it twice
+    QAction* item = AcaoPopup(QStringLiteral("CFOP "));
+    item->setEnabled(false);
+    const auto religa = qScopeGuard([item] { item->setEnabled(true); });
+    TFormViewRTF form;
+    form.setWindowTitle(QStringLiteral("Código Fiscal de Operações e Prestações"));
+    form.StartText.clear();
+    form.FileNameRTF = nome;
+    ExecutaModal(form);
+}
+void TMainFormCTB::Produtos() {}
+void TMainFormCTB::VisualizarArquivoTexto()
+{
+    QAction* item = AcaoPopup(QStringLiteral("Visualizar Arquivo Texto"));
+    item->setEnabled(false);
+    const auto religa = qScopeGuard([item] { item->setEnabled(true); });
+    TFormViewText form(this);
+    if (form.Inicialize(QString()))
+        ExecutaModal(form);
+}
+
+void TMainFormCTB::AtualizacaoVersao()
+{
+    // No newer version is offered until the servlet client is part of the build.
+    Ampulheta(true);
+    Ampulheta(false);
+}
+
+void TMainFormCTB::Sair() { close(); }
+
+void TMainFormCTB::AbreManualQuarn() { AbreManual(TClaPath::GetDoc() + QStringLiteral("manual_quarn_ctb.pdf")); }
+void TMainFormCTB::AbreManualImportacao() { AbreManual(TClaPath::GetDoc() + QStringLiteral("quarnimp.pdf")); }
+void TMainFormCTB::DescricaoAnexoIII() { VisualizaArquivoTexto(TClaPath::GetDoc() + QStringLiteral("DESCAN3.TXT")); }

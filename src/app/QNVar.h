@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -34,6 +35,21 @@ struct TKeyNF {
     QString Modelo, Serie, NumNF, CNPJ, Produto;
     TDateTime DTEmissao = 0;
 };
+
+// One column of a table structure. Tipo: "C" VARCHAR(Tamanho), "N"
+// NUMERIC(Tamanho,Decimal), "I" INTEGER, "D" DATE (Tamanho 8), "B" text BLOB
+// (Tamanho = segment size). Obs, when set, replaces the default clause.
+struct TRecStru {
+    QString Tabela;  // left empty by the list builders
+    QString Nome;
+    QString Tipo;
+    int Tamanho = 0;
+    int Decimal = 0;
+    QString Obs;
+};
+
+// A table structure: its columns in table order.
+using TArrayOfStru = QList<TRecStru>;
 
 enum class TPrinterType { pMATRIX, pGRAPHIC };
 

@@ -2,6 +2,7 @@
 #include "QNInicio.h"
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
+#include "QNReportPreview.h"
 #include "QNUtil.h"
 #include "QNVar.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
         AplicaFormatosRegionais();
         TInteracaoQt interacao;
         InstalaInteracao(&interacao);
+        InstalaPreviewRelatorio();
 
         TMainFormCTB form;
         form.show();

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-enum class TTipoMensagem { Erro, Informacao, Confirmacao };
+enum class TTipoMensagem { Erro, Informacao, Confirmacao, Aviso };
 
 enum class TTipoArquivo { Abrir, Salvar, Pasta };
 
@@ -31,7 +31,7 @@ class IInteracao {
 public:
     virtual ~IInteracao() = default;
 
-    // Modal box with one OK button (Erro, Informacao).
+    // Modal box with one OK button (Erro, Informacao, Aviso).
     virtual void Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto) = 0;
     // Modal Yes/No question, Yes the default, Esc answers No.
     virtual bool Pergunta(const QString& titulo, const QString& texto) = 0;

@@ -54,6 +54,9 @@ bool TryEncodeDate(int ano, int mes, int dia, TDateTime& resultado);
 TDateTime EncodeTime(int hora, int min, int seg, int mseg);
 void DecodeDate(TDateTime data, int& ano, int& mes, int& dia);
 void DecodeTime(TDateTime data, int& hora, int& min, int& seg, int& mseg);
+// A date plus a time of day; before 30/12/1899 the time is counted away from
+// zero, so that the day stays the integer part.
+TDateTime ComposeDateTime(TDateTime data, TDateTime hora);
 TDateTime DateTimeFromQDateTime(const QDateTime& valor);
 TDateTime DateTimeFromQDate(const QDate& valor);
 QDate QDateFromDateTime(TDateTime valor);
@@ -71,6 +74,36 @@ bool TryStrToDate(const QString& texto, TDateTime& resultado);
 double StrToFloat(const QString& texto);  // EConvertError when it is no number
 bool TryStrToFloat(const QString& texto, double& resultado);
 bool TryStrToFloat(const QString& texto, double& resultado, QChar separadorDecimal);
+
+// Integer conversion: optional blanks in front, an optional sign, decimal
+// digits (or "$"/"0x" and hexadecimal digits), nothing after them; 32-bit
+// range. EConvertError when it is no integer.
+int StrToInt(const QString& texto);
+bool TryStrToInt(const QString& texto, int& resultado);
+
+// Decimal digits of a value: value = 0.Digits * 10^Exponent, no trailing zeros
+// in Digits; zero has no digits and is never negative.
+struct TFloatRec {
+    bool Negative = false;
+    bool Especial = false;  // NaN or infinity: Digits holds "NAN" or "INF"
+    int Exponent = 0;
+    QByteArray Digits;
+};
+// The value to at most precisao significant digits, then rounded to decimais
+// digits after the point, half away from zero.
+TFloatRec FloatToDecimal(double valor, int precisao, int decimais);
+
+enum class TFloatFormat { ffFixed, ffNumber };
+// Fixed-point text with digitos decimals (0-18) and at most precisao (1-18)
+// significant digits; ffNumber adds the thousands separator.
+QString FloatToStrF(double valor, TFloatFormat formato, int precisao, int digitos,
+                    const TFormatSettings& fs = FormatSettings);
+
+// Pascal FormatFloat: "0" and "#" digit places, the first "." the decimal
+// point, a "," anywhere in the integer part turns thousands grouping on, text
+// between quotes and any other character copied, up to three sections
+// (positive;negative;zero). Ties are rounded away from zero. No exponent form.
+QString FormatFloat(const QString& formato, double valor, const TFormatSettings& fs = FormatSettings);
 
 // Pascal Trim: removes characters up to U+0020 at both ends (not NBSP).
 QString Trim(const QString& texto);

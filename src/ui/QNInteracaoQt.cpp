@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPointer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -81,6 +83,13 @@ public:
     void Esconde() override { FJanela->hide(); }
     void Fecha() override
     {
+        // lets the user see the full bar for a moment
+        QElapsedTimer relogio;
+        relogio.start();
+        while (relogio.elapsed() < 500) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
         FJanela->hide();
         if (FAtiva) {
             FAtiva->setEnabled(true);
@@ -103,8 +112,10 @@ private:
 
 void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
 {
-    QMessageBox box(tipo == TTipoMensagem::Erro ? QMessageBox::Critical : QMessageBox::Information,
-                    titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
+    const QMessageBox::Icon icone = tipo == TTipoMensagem::Erro    ? QMessageBox::Critical
+                                    : tipo == TTipoMensagem::Aviso ? QMessageBox::Warning
+                                                                   : QMessageBox::Information;
+    QMessageBox box(icone, titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 

@@ -1,9 +1,12 @@
+#include "QNError.h"
 #include "QNMaCTB.h"
+#include "SpeedListButton.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "QNForm.h"
 
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(ArrayOfDestino, CinquentaENoveCodigosSemRefinariaIgualAEstado)
@@ -36,7 +39,7 @@ TEST(JanelaPrincipal, AbreComTituloEEstadoInicial)
     {
         TMainFormCTB form;
         form.show();
-        EXPECT_EQ(form.windowTitle(), "QUARN CTB");
+        EXPECT_EQ(form.windowTitle(), "QUARN CTB Versão " + TClaGetVersao::Get(4));
         EXPECT_TRUE(VarGlobal.Informante.CNPJ.isEmpty());
         EXPECT_EQ(VarGlobal.Header.UF, "MG");
         EXPECT_EQ(VarGlobal.SystemName, "QUARN CTB");
@@ -73,4 +76,52 @@ TEST(ExecutaForm, DaOMenuDoDonoSoAQuemNaoTem)
     ASSERT_EQ(vistos.size(), 2);
     EXPECT_EQ(vistos[0], &menuDono);
     EXPECT_EQ(vistos[1], &proprio);
+}
+
+TEST(JanelaPrincipal, SemInformanteSoOQueNaoPrecisaDeleFicaLigado)
+{
+    TArvoreTeste arvore;
+    TMainFormCTB form;
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_TRUE(form.AcaoMenu("Arquivos/Novo")->isEnabled());
+    EXPECT_TRUE(form.AcaoMenu("Arquivos/Abrir")->isEnabled());
+    EXPECT_TRUE(form.AcaoMenu("Arquivos/Sair")->isEnabled());
+    EXPECT_FALSE(form.AcaoMenu("Arquivos/Fechar")->isEnabled());
+    EXPECT_FALSE(form.AcaoMenu("Arquivos/Exportar/Anexo III (Texto)")->isEnabled());
+    EXPECT_FALSE(form.AcaoMenu("Tabelas/Atualizar Tabelas")->isEnabled());
+    EXPECT_TRUE(form.AcaoMenu("Ajuda/Sobre")->isEnabled());
+    for (const char* m : {"Contribuinte", "Relatórios", "Anexos"})
+        EXPECT_FALSE(form.Menu(m)->menuAction()->isEnabled()) << m;
+    EXPECT_TRUE(form.Menu("Tabelas")->menuAction()->isEnabled());
+    EXPECT_TRUE(form.AcaoBotao("Novo")->isEnabled());
+    EXPECT_TRUE(form.AcaoBotao("Sair")->isEnabled());
+    EXPECT_FALSE(form.AcaoBotao("Fechar")->isEnabled());
+    EXPECT_FALSE(form.AcaoBotao("Gerar Anexos")->isEnabled());
+    EXPECT_FALSE(form.BotaoNotas()->isEnabled());
+    EXPECT_TRUE(form.AcaoPopup("Calculadora")->isEnabled());
+    EXPECT_TRUE(form.AcaoPopup("Calendário")->isEnabled());
+}
+
+TEST(TSpeedListButton, ZonaESetaComLargura15)
+{
+    TSpeedListButton b;
+    b.resize(35, 30);
+    EXPECT_EQ(b.DropDownWidth(), 15);
+    EXPECT_TRUE(b.NaZona(QPoint(21, 5)));
+    EXPECT_FALSE(b.NaZona(QPoint(20, 5)));
+    EXPECT_EQ(b.PosicaoSeta(), QPoint(24, 15));  // top row covers x = 24 to 29
+}
+
+TEST(TSpeedListButton, ZonaSemMenuNaoAvisa)
+{
+    TSpeedListButton b;
+    b.resize(35, 30);
+    b.show();
+    int mostrou = 0, escondeu = 0;
+    QObject::connect(&b, &TSpeedListButton::OnMenuShow, [&] { ++mostrou; });
+    QObject::connect(&b, &TSpeedListButton::OnMenuHide, [&] { ++escondeu; });
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(mostrou + escondeu, 0);
+    EXPECT_EQ(b.DropDownState(), TSpeedListButton::dsUp);
+    EXPECT_FALSE(b.isDown());
 }

@@ -1,0 +1,104 @@
+#include "QNClaGauge.h"
+
+#include "QNVar.h"
+
+#include <QLocale>
+
+TClaGauge::TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMessage)
+{
+    FJanela = Interacao().CriaProgresso();
+    VarGlobal.IsCancelado = false;
+    FMaxValue = nMax;
+    VarGlobal.GaugeIsCancelado = false;
+    FMaxStep = PassoPara(nMax);
+    FJanela->SetAoCancelar([this] { Cancelar(); });
+    FJanela->SetBotaoCancelarVisivel(true);
+    FJanela->Mostra(sCaption.isEmpty() ? QStringLiteral("Processando ...") : sCaption,
+                    sMessage.isEmpty() ? QStringLiteral("Aguarde ...") : sMessage);
+    FJanela->SetContagem(QString(), 0);
+}
+
+TClaGauge::~TClaGauge() { Finaliza(); }
+
+int64_t TClaGauge::PassoPara(int64_t nMax)
+{
+    if (nMax <= 100)
+        return 1;
+    if (nMax <= 1000)
+        return 10;
+    if (nMax <= 10000)
+        return 100;
+    if (nMax <= 200000)
+        return 1000;
+    if (nMax <= 1000000)
+        return 10000;
+    return 100000;
+}
+
+QString TClaGauge::TextoContagem(int64_t contagem, int64_t maximo)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(qlonglong(contagem)) + QStringLiteral(" de ") + br.toString(qlonglong(maximo));
+}
+
+int TClaGauge::Percentual(int64_t contagem, int64_t maximo)
+{
+    if (maximo <= 0)
+        return 0;
+    const long double p = (long double)contagem / (long double)maximo * 100.0L;
+    if (p >= 100)
+        return 100;
+    return p < 0 ? 0 : int(p);
+}
+
+void TClaGauge::Atualiza(int nSize)
+{
+    FIsCancelado = FJanelaCancelada;
+    FnStep += nSize;
+    FAcumulador += nSize;
+    if (FnStep >= FMaxStep && FJanela) {
+        FnStep = 0;
+        FUltimoTexto = TextoContagem(FAcumulador, FMaxValue);
+        FJanela->SetContagem(FUltimoTexto, Percentual(FAcumulador, FMaxValue));
+        Interacao().ProcessaMensagens();
+    }
+}
+
+void TClaGauge::SetVisibleButtonCancelar(bool bVisible)
+{
+    if (FJanela)
+        FJanela->SetBotaoCancelarVisivel(bVisible);
+    Interacao().ProcessaMensagens();
+}
+
+void TClaGauge::SetMensagem(const QString& sMessage)
+{
+    if (FJanela)
+        FJanela->SetMensagem(sMessage);
+}
+
+void TClaGauge::Cancelar()
+{
+    if (!Interacao().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Cancela este processamento?")))
+        return;
+    VarGlobal.IsCancelado = true;
+    FJanelaCancelada = true;
+    if (FJanela) {
+        // a closing window shows a full bar
+        FJanela->SetContagem(FUltimoTexto, 100);
+        FJanela->Esconde();
+    }
+}
+
+void TClaGauge::Finaliza()
+{
+    if (!FJanela)
+        return;
+    if (!FIsCancelado)
+        FJanela->SetContagem(FUltimoTexto, 100);
+    Interacao().ProcessaMensagens();
+    FJanela->Fecha();  // waits a moment on screen, then re-enables the form below
+    FJanela.reset();
+    VarGlobal.GaugeIsCancelado = FIsCancelado;
+    Interacao().ProcessaMensagens();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Progress of a long operation: a window with caption, message, count, bar and
+// Cancelar. The operation creates one object, calls Atualiza once per step,
+// tests the cancel flag in its loop and destroys the object at the end.
+// The window comes from the interaction seam, so this runs headless too.
+
+#include "QNInteracao.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class TClaGauge {
+public:
+    TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMessage);
+    ~TClaGauge();
+    TClaGauge(const TClaGauge&) = delete;
+    TClaGauge& operator=(const TClaGauge&) = delete;
+
+    void Atualiza(int nSize = 1);
+    void SetVisibleButtonCancelar(bool bVisible);
+    void SetMensagem(const QString& sMessage);
+
+    int64_t MaxStep() const { return FMaxStep; }
+    void SetMaxStep(int64_t passo) { FMaxStep = passo; }
+    bool IsCancelado() const { return FIsCancelado; }
+    bool IsAtivo() const { return FJanela != nullptr; }
+
+    // Refresh step for a maximum: 1, 10, 100, 1000, 10000 or 100000.
+    static int64_t PassoPara(int64_t nMax);
+    // "1.500 de 20.000"
+    static QString TextoContagem(int64_t contagem, int64_t maximo);
+    // Bar position 0..100; an empty bar when the maximum is 0 or less.
+    static int Percentual(int64_t contagem, int64_t maximo);
+
+private:
+    void Cancelar();
+    void Finaliza();
+
+    std::unique_ptr<IJanelaProgresso> FJanela;
+    int64_t FAcumulador = 0;
+    int64_t FMaxValue = 0;
+    int64_t FMaxStep = 1;
+    int64_t FnStep = 0;
+    bool FIsCancelado = false;
+    bool FJanelaCancelada = false;  // the window's own state, set by Cancelar
+    QString FUltimoTexto;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Renders the report command file into the pages of a preview document, in
+// hundredths of a millimetre, with the page frame of the preview: coat of
+// arms, tax administration, product line, page number, title, header lines,
+// annex header cells and footer. At most LimitePaginas pages.
+
+#include "QNReportRender.h"
+
+#include <QStringList>
+
+class TGerarPreview : public TRenderRel {
+public:
+    static constexpr int LimitePaginas = 5000;
+
+    TGerarPreview();
+
+    // Reads the whole command file into PrintPreview (its pages are appended).
+    // A margin or font size that is no integer raises EConvertError.
+    void Execute();
+
+    void SetTotalPage(int total) { FTotalPage = total; }
+    void SetUF(const QString& uf) { FUF = uf; }
+    void SetImageBrasao(const QImage& figura) { FImageBrasao = figura; }
+    void SetPrintPreview(TDocumentoRel* documento) { FPrintPreview = documento; }
+    bool ExcedeuLimitePage() const { return FExcedeuLimitePage; }
+
+protected:
+    void PaginaPronta(TPaginaRel&& pagina) override;
+
+private:
+    void BeginDoc();
+    void PrintLine(const QString& linha);
+    void Regra(double x1, double x2);
+    void PageBreak();
+    void PrintHeader();
+    void PrintCelulas(int linha);
+    void PrintFooter();
+    int LimiteInferior() const;
+    int LarguraInteira(const TFonteRel& fonte, const QString& texto) const;
+    int AlturaInteira(const TFonteRel& fonte) const;
+
+    bool FPaisagem = true;
+    int FTopMargin = 1000, FLeftMargin = 2000, FBottomMargin = 500, FRightMargin = 1000;
+    QString FTitle;
+    QString FUF;
+    int FContlin = 0;
+    TFonteRel FFont{QStringLiteral("Courier New"), 9};
+    TFonteRel FCanvas;  // the font the next text is drawn with
+    QStringList FHeader;
+    int FPage = 0;
+    int FTotalPage = 0;
+    int FTextHeight = 0;
+    TDocumentoRel* FPrintPreview = nullptr;
+    QImage FImageBrasao;
+    bool FbPrintHeader = false;
+    bool FbBeginReport = false;
+    bool FExcedeuLimitePage = false;
+};

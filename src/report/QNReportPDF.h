@@ -1,0 +1,63 @@
+#pragma once
+// Writes the report command file as a PDF document with a page frame of its
+// own (in points): coat of arms, tax administration, product line, page
+// number, title, pre-header and header lines, annex header cells and footer.
+// No page limit.
+
+#include "QNReportRender.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class TPintorPDF;
+
+class TReportPDF : public QObject, public TRenderRel {
+public:
+    explicit TReportPDF(QObject* AOwner = nullptr);
+    ~TReportPDF() override;
+
+    // Writes Temp + "QNRelPDF.pdf", or VarGlobal.FileNameToPDF when that is
+    // not empty; opens it afterwards when Show is set. False when nothing was
+    // written: an error (shown to the user) or a confirmed Cancelar (the
+    // partial file is removed). A margin or font size that is no integer
+    // raises EConvertError.
+    bool Execute();
+
+    void SetShow(bool show) { FShow = show; }
+    bool Show() const { return FShow; }
+    // The file Execute writes.
+    static QString ArquivoSaida();
+
+protected:
+    void PaginaPronta(TPaginaRel&& pagina) override;
+
+private:
+    void Le(class TClaGauge& progresso, bool& cancelado);
+    void PrintLine(const QString& linha);
+    void Regra(int x1, int x2);
+    void PageBreak();
+    void PrintHeader();
+    void PrintCelulas(int linha);
+    void PrintFooter();
+    void Ativa(const TFonteRel& fonte);
+    void TomaAltura();
+    int LimiteInferior() const;
+    int Direita() const;
+    int LarguraTrunc(const TFonteRel& fonte, const QString& texto) const;
+
+    bool FPaisagem = true;
+    int FTopMargin, FLeftMargin, FBottomMargin, FRightMargin;
+    QString FTitle;
+    int FContlin = 0;
+    TFonteRel FFont{QStringLiteral("Courier New"), 8};
+    TFonteRel FAtiva;  // the active font of the page
+    QStringList FHeader;
+    QStringList FPreHeader;
+    int FPage = 0;
+    int FTextHeight = 0;
+    bool FbPrintHeader = false;
+    QImage FImageBrasao;
+    bool FShow = false;
+    std::unique_ptr<TPintorPDF> MyPDF;
+};
