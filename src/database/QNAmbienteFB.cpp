@@ -1,23 +1,14 @@
 #include "QNAmbienteFB.h"
 
-#include "QNClaPath.h"
 #include "QNConfig.h"
+#include "TFBMotor.h"
 
-#include <QDir>
-
-QString GetPastaLockFB()
-{
-    QString pasta = qEnvironmentVariable("FIREBIRD_LOCK");
-    if (pasta.isEmpty())
-        pasta = TClaPath::GetTemp() + QStringLiteral("firebird/");
-    QDir().mkpath(pasta);
-    return pasta;
-}
+QString GetPastaLockFB() { return TFBMotor::PastaLock() + u'/'; }
 
 QProcessEnvironment GetAmbienteFB()
 {
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("FIREBIRD_LOCK"), GetPastaLockFB());
+    QProcessEnvironment amb = TFBMotor::AmbienteFerramentas();
+    amb.remove(QStringLiteral("FIREBIRD"));
     const QString senha = TClaConfig::Valor(QStringLiteral("Firebird/Senha"));
     if (senha.isEmpty())
         amb.remove(QStringLiteral("ISC_PASSWORD"));

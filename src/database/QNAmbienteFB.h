@@ -5,11 +5,16 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// Folder of the engine's lock files: the program's FIREBIRD_LOCK when it has
-// one, else <root>/Temp/firebird/. Created when missing.
+// Folder of the engine's lock files, the one the program's own connections
+// use (TFBMotor).
 QString GetPastaLockFB();
 
-// The program's own environment with FIREBIRD_LOCK set as above and the
-// administrator password, when the settings hold one, in ISC_PASSWORD: the
-// password never travels on a command line.
+// Environment of the conversion and compaction tools: the program's lock
+// folder, the engine in its installed (Super) mode and the administrator
+// password, when the settings hold one, in ISC_PASSWORD: the password never
+// travels on a command line. In Super mode a tool takes the file to itself,
+// so gbak refuses a file that any connection (of this program or of another
+// process) holds, and a backup and restore never replaces a file in use; the
+// header tool reads any file. TFBMotor::AmbienteFerramentas gives the shared
+// mode, for tools that must work beside open connections.
 QProcessEnvironment GetAmbienteFB();

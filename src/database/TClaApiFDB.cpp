@@ -3,6 +3,7 @@
 #include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "TClaMigra.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace {
 
 TVerificaMigracao& Migracao()
 {
-    static TVerificaMigracao verificacao;
+    static TVerificaMigracao verificacao = &TClaMigra::Execute;
     return verificacao;
 }
 
@@ -26,7 +27,10 @@ QString ArquivoPrograma()
 
 }  // namespace
 
-void DefineVerificaMigracao(TVerificaMigracao verificacao) { Migracao() = std::move(verificacao); }
+void DefineVerificaMigracao(TVerificaMigracao verificacao)
+{
+    Migracao() = verificacao ? std::move(verificacao) : TVerificaMigracao(&TClaMigra::Execute);
+}
 
 TClaApiFDB::TClaApiFDB() : FQuery(&FCon), FSQL(&FCon), FQry(&FCon), FCursor(&FCon)
 {

@@ -17,8 +17,8 @@ enum class TTipoVersaoFB { cNone, cFB257, cFB302, cFB400, cFB500 };
 
 // Check that ConectaBanco runs on an existing file before it connects: brings
 // an older file to the current engine, false when the file's on-disk
-// structure cannot be told. The engine-versions unit installs it; without
-// one every file counts as current.
+// structure cannot be told. TClaMigra::Execute unless replaced (tests);
+// nullptr restores it.
 using TVerificaMigracao = std::function<bool(const QString& arquivo)>;
 void DefineVerificaMigracao(TVerificaMigracao verificacao);
 

@@ -2,6 +2,7 @@
 // file, and the engine shut down when the test program ends.
 
 #include "BancoTeste.h"
+#include "QNAmbienteFB.h"
 #include "QNClaCon.h"
 #include "QNSysUtils.h"
 #include "TFBMotor.h"
@@ -19,10 +20,11 @@ public:
 };
 const auto* const ambiente = ::testing::AddGlobalTestEnvironment(new TAmbienteMotor);
 
-QString Roda(const QString& programa, const QStringList& args, int& codigo)
+QString Roda(const QString& programa, const QStringList& args, int& codigo,
+            const QProcessEnvironment& amb = TFBMotor::AmbienteFerramentas())
 {
     QProcess p;
-    p.setProcessEnvironment(TFBMotor::AmbienteFerramentas());
+    p.setProcessEnvironment(amb);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
     p.waitForFinished(60000);
@@ -52,7 +54,12 @@ TEST_F(TBancoTeste, ArquivoNovoCriadoComIso8859EPtBr)
     q.Open("SELECT CURRENT_USER AS U FROM RDB$DATABASE");
     EXPECT_EQ(q.FieldByName("U").AsString(), "SYSDBA");
     q.Close();
-    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+    // The file now exists: a second object checks it (the header tool reads it
+    // while the first one holds it) and connects.
+    TClaApiFDB outro;
+    EXPECT_TRUE(outro.ConectaBanco(Arquivo()));
+    EXPECT_TRUE(outro.TableExists("RDB$DATABASE"));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
 }
 
 TEST_F(TBancoTeste, FerramentasDoMotorTrabalhamNoArquivoAberto)
@@ -76,6 +83,15 @@ TEST_F(TBancoTeste, FerramentasDoMotorTrabalhamNoArquivoAberto)
     EXPECT_EQ(codigo, 0) << saidaGbak.toStdString();
     EXPECT_GT(QFileInfo(bkp).size(), 0);
     EXPECT_EQ(Db.GetQtdRecord("T"), 1);
+
+    // The conversion and compaction tools take the file to themselves: they
+    // refuse it while a connection holds it.
+    const QString saidaExclusiva = Roda(gbak, {"-b", Arquivo(), Arquivo("outra.fbk")}, codigo, GetAmbienteFB());
+    EXPECT_NE(codigo, 0) << saidaExclusiva.toStdString();
+    EXPECT_TRUE(saidaExclusiva.contains("Database already opened")) << saidaExclusiva.toStdString();
+    Db.Close();
+    Roda(gbak, {"-b", Arquivo(), Arquivo("outra.fbk")}, codigo, GetAmbienteFB());
+    EXPECT_EQ(codigo, 0);
 }
 
 TEST(TFBMotor, PastasPropriasESemSenhaNoAmbiente)
@@ -123,13 +139,15 @@ TEST_F(TBancoTeste, MigracaoFalhaLevantaExcecaoENaoConecta)
     EXPECT_TRUE(vista.isEmpty());
 }
 
-TEST_F(TBancoTeste, ArquivoQueNaoEBancoMostraErroSemSenha)
+TEST_F(TBancoTeste, ArquivoQueNaoEBancoNaoConectaEMostraErroSemSenha)
 {
     QFile lixo(Arquivo("lixo.fdb"));
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write(QByteArray(8192, 'x'));
     lixo.close();
     TClaApiFDB outro;
+    // Past the migration check, the connection fails with its own box.
+    TMigracaoTeste m([](const QString&) { return true; });
     EXPECT_FALSE(outro.ConectaBanco(Arquivo("lixo.fdb")));
     EXPECT_FALSE(outro.IsConnected());
     ASSERT_EQ(Roteiro.Registros.size(), 1);
