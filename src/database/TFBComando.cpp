@@ -17,6 +17,7 @@ void TFBComando::LiberaInstrucao()
 
 void TFBComando::SetSQL(const QString& texto)
 {
+    AntesDeLiberar();
     LiberaInstrucao();
     FSQL = texto;
     FAnalise = AnalisaSQL(texto);
@@ -46,7 +47,11 @@ void TFBComando::Prepare()
     FPreparadoPeloChamador = true;
 }
 
-void TFBComando::UnPrepare() { LiberaInstrucao(); }
+void TFBComando::UnPrepare()
+{
+    AntesDeLiberar();
+    LiberaInstrucao();
+}
 
 TFBInstrucao& TFBComando::InstrucaoPronta(const TContextoFB& ctx)
 {

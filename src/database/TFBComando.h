@@ -18,7 +18,8 @@ public:
     void SetTransaction(TFBTransacao* transacao) { FTransacao = transacao; }
     TFBTransacao* Transaction() const { return FTransacao; }
 
-    // The text; setting it makes new parameters (all NULL) and unprepares.
+    // The text; setting it closes the dataset, makes new parameters (all
+    // NULL) and unprepares.
     void SetSQL(const QString& texto);
     void AddSQL(const QString& linha);  // a new line at the end
     void ClearSQL() { SetSQL(QString()); }
@@ -43,6 +44,8 @@ protected:
     ~TFBComando() override;
     void AoDesconectar() override;
     void LiberaInstrucao();
+    // Before the statement goes (new text, UnPrepare): datasets close.
+    virtual void AntesDeLiberar() {}
 
     // Prepares when needed, within the context.
     TFBInstrucao& InstrucaoPronta(const TContextoFB& ctx);

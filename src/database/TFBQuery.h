@@ -29,6 +29,7 @@ public:
 
 protected:
     void AoDesconectar() override;
+    void AntesDeLiberar() override { Close(); }
 };
 
 // A SELECT read forward only, FetchRows rows at a time. Its rows are read in
@@ -57,6 +58,7 @@ public:
 protected:
     const TValor& ValorAtual(int campo) const override;
     void AoDesconectar() override;
+    void AntesDeLiberar() override { Close(); }
 
 private:
     void LeBloco();

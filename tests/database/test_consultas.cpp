@@ -147,6 +147,14 @@ TEST_F(TBancoTeste, DDLDepoisDeDMLComCommitAutomatico)
     EXPECT_EQ(n, 251);
     EXPECT_EQ(Db.Cursor().RecordCount(), 251);
     EXPECT_THROW(Db.Cursor().First(), EDatabaseError);  // forward only
+    // New text on a cursor halfway: it closes first.
+    Db.Cursor().Open("SELECT A FROM T ORDER BY A");
+    Db.Cursor().Next();
+    Db.Cursor().SetSQL("SELECT COUNT(*) FROM T");
+    EXPECT_FALSE(Db.Cursor().Active());
+    Db.Cursor().Open();
+    EXPECT_EQ(Db.Cursor().Fields(0).AsInteger(), 251);
+    Db.Cursor().Close();
 
     EXPECT_TRUE(Db.RunSql("ALTER TABLE T ADD B VARCHAR(5)"));
     Db.SetIndiceTable("T", false);
