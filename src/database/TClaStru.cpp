@@ -1,5 +1,7 @@
 #include "TClaStru.h"
 
+#include "QNClaCon.h"
+
 #include "QNMsg.h"
 
 void TClaStruLista::Clear()
@@ -102,3 +104,5 @@ QString TClaStru::SQLCreate(const QString& TableName)
     SetEstruTo(TableName);
     return TextoSQLCreate(TableName, FData);
 }
+
+bool TClaStru::CreateTabela(const QString& sTab) { return CreateTabela(*ClaCon->FManBco, sTab); }

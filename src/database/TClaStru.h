@@ -89,6 +89,9 @@ public:
         return Banco.RunSql(SQLCreate(sTab));
     }
 
+    // The same on the maintenance connection (ClaCon->FManBco).
+    bool CreateTabela(const QString& sTab);
+
     const TArrayOfStru& Data() const { return FData; }
 
 private:
