@@ -1,0 +1,428 @@
+#include "TClaCriTab.h"
+
+#include "QNClaCon.h"
+#include "QNInteracao.h"
+#include "QNMsg.h"
+#include "QNSysUtils.h"
+#include "QNTabelas.h"
+#include "QNUtil.h"
+#include "TFBMotor.h"
+#include "TFBTabela.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+TClaApiFDB& Manutencao() { return *ClaCon->FManBco; }
+
+// End of a run on the maintenance connection, however it ends: the
+// connection closed, the status line cleared, the hourglass off.
+class TFimManutencao {
+public:
+    explicit TFimManutencao(const TBarraStatus& status) : FStatus(status) { Ampulheta(true); }
+    ~TFimManutencao()
+    {
+        try {
+            Manutencao().Close();
+        } catch (...) {
+        }
+        if (FStatus)
+            FStatus(QString());
+        Ampulheta(false);
+    }
+    TFimManutencao(const TFimManutencao&) = delete;
+    TFimManutencao& operator=(const TFimManutencao&) = delete;
+
+private:
+    const TBarraStatus& FStatus;
+};
+
+bool MesmoArquivo(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// Every connection of the program that holds the file lets go of it.
+void FechaConexoesDoArquivo(const QString& arquivo)
+{
+    for (TClaApiFDB* db : {ClaCon->FPri, ClaCon->FGST, ClaCon->FManBco, ClaCon->FTemp}) {
+        if (db && db->IsConnected() && MesmoArquivo(db->GetConnection()->Database(), arquivo))
+            db->Close();
+    }
+}
+
+// Column names of a table in their order.
+QStringList ColunasDe(TClaApiFDB& db, const QString& tabela)
+{
+    TFBQuery q(db.GetConnection());
+    q.Open(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                          "CAST(:TABELA AS VARCHAR(255)) ORDER BY RDB$FIELD_POSITION"),
+           {{QStringLiteral("TABELA"), tabela.toUpper()}});
+    QStringList colunas;
+    for (; !q.Eof(); q.Next())
+        colunas << q.Fields(0).AsString().trimmed();
+    return colunas;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ creators
+
+TClaApiFDB& TClaCriTabBase::Banco() { return Manutencao(); }
+
+QStringList TClaCriTabBase::Lista(std::initializer_list<const char*> nomes)
+{
+    QStringList r;
+    for (const char* n : nomes)
+        r << QLatin1String(n);
+    return r;
+}
+
+void TClaCriTabBase::Status(const QString& texto)
+{
+    if (FStatusBar)
+        FStatusBar(texto);
+    Interacao().ProcessaMensagens();
+}
+
+bool TClaCriTabBase::CriaTabela(const QString& Tabela)
+{
+    if (Banco().TableExists(Tabela))
+        return true;
+    Status(QStringLiteral("Tabela: ") + Tabela);
+    return Banco().RunSql(FClaStru.SQLCreate(Tabela));
+}
+
+bool TClaCriTabBase::CriaIndice(const QString& nome, const QString& tabelaColunas)
+{
+    if (!FbCriaIndice)
+        return true;
+    return CriaIndiceSeNaoExiste(nome, tabelaColunas);
+}
+
+bool TClaCriTabBase::Indice(const QString& tabela, const QString& coluna)
+{
+    return CriaIndice(tabela + u'_' + coluna + QStringLiteral("_IDX"), tabela + u'(' + coluna + u')');
+}
+
+bool TClaCriTabBase::Indices(const QString& tabela, const QStringList& colunas)
+{
+    for (const QString& coluna : colunas) {
+        if (!Indice(tabela, coluna))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+const QString ColunasChave = QStringLiteral("(CNPJH, IEH, UFH, MESANO, ID)");
+}
+
+bool TClaCriTabBase::Chave(const QString& tabela, const QString& nome)
+{
+    return CriaIndice(nome.isEmpty() ? tabela + QStringLiteral("_PRI_IDX") : nome, tabela + ColunasChave);
+}
+
+bool TClaCriTabBase::ChaveEContraparte(const QString& tabela)
+{
+    return CriaIndice(tabela + QStringLiteral("_PRI1_IDX"), tabela + ColunasChave)
+           && CriaIndice(tabela + QStringLiteral("_PRI2_IDX"), tabela + QStringLiteral("(CNPJ, IE, UF)"));
+}
+
+bool TClaCriTabBase::TabelasComChave(const QStringList& tabelas)
+{
+    for (const QString& tabela : tabelas) {
+        if (!CriaTabela(tabela) || !Chave(tabela))
+            return false;
+    }
+    return true;
+}
+
+bool TClaCriTabBase::TabelasComChaveEContraparte(const QStringList& tabelas)
+{
+    for (const QString& tabela : tabelas) {
+        if (!CriaTabela(tabela) || !ChaveEContraparte(tabela))
+            return false;
+    }
+    return true;
+}
+
+void TClaCriTabBase::AdicionaSeFaltar(const QString& tabela, const QString& coluna, const QString& alter,
+                                      const QString& update)
+{
+    if (Banco().FieldExists(tabela, coluna))
+        return;
+    if (Banco().RunSql(alter) && !update.isEmpty())
+        Banco().RunSql(update);
+}
+
+void TClaCriTabBase::RemoveSeExistir(const QString& tabela, const QString& coluna)
+{
+    if (Banco().FieldExists(tabela, coluna))
+        Banco().RunSql(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" DROP ") + coluna);
+}
+
+void TClaCriTabBase::VerificaID(const QString& Tabela)
+{
+    Status(QStringLiteral("Verificando ID Tabela: ") + Tabela);
+    if (Banco().TableExists(Tabela) && Banco().FieldExists(Tabela, QStringLiteral("ID")))
+        Banco().CheckFieldSizeVarChar(Tabela, QStringLiteral("ID"), QStringLiteral("04"));
+}
+
+// ------------------------------------------------------------------ free steps
+
+bool CriaIndiceSeNaoExiste(const QString& nome, const QString& tabelaColunas)
+{
+    TClaApiFDB& db = Manutencao();
+    if (db.IndexExists(nome))
+        return true;
+    return db.RunSql(QStringLiteral("CREATE INDEX ") + nome + QStringLiteral(" ON ") + tabelaColunas);
+}
+
+void DesativaIndicesTB()
+{
+    TClaApiFDB& db = Manutencao();
+    QStringList tabelas;
+    TFBQuery& q = db.Query();
+    q.Close();
+    q.Open(QStringLiteral("SELECT RDB$RELATION_NAME AS FILENAME FROM RDB$RELATIONS where RDB$RELATION_NAME like 'TB%'"));
+    for (; !q.Eof(); q.Next())
+        tabelas << q.FieldByName(QStringLiteral("FILENAME")).AsString().trimmed();
+    q.Close();
+    for (const QString& tabela : std::as_const(tabelas))
+        db.HabilitaIndicesFromTable(false, tabela);
+}
+
+void AjustaNorma(const QString& tabela, const QString& palavra)
+{
+    TClaApiFDB& db = Manutencao();
+    const QString prefixo = palavra.left(4);
+    const TListaParams filtro = {{QStringLiteral("PREFIXO"), prefixo}};
+    // The distinct values byte for byte: under the database's collation two
+    // spellings that differ only in accents, case or trailing blanks would
+    // come back as one, and either of them.
+    TFBQuery& q = db.Query();
+    q.Close();
+    q.Open(QStringLiteral("SELECT DISTINCT NORMA COLLATE ISO8859_1 AS NORMA, OCTET_LENGTH(NORMA) AS TAMANHO FROM ")
+               + tabela + QStringLiteral(" WHERE SUBSTRING(NORMA FROM 1 FOR 4) = :PREFIXO"),
+           filtro);
+    const int distintos = q.RecordCount();
+    const bool jaAjustado = distintos == 1 && q.FieldByName(QStringLiteral("NORMA")).AsString() == palavra
+                            && q.FieldByName(QStringLiteral("TAMANHO")).AsInteger() == TextoParaBanco(palavra).size();
+    q.Close();
+    if (distintos == 0 || jaAjustado)
+        return;
+    db.RunSql(QStringLiteral("UPDATE ") + tabela
+                  + QStringLiteral(" SET NORMA = :PALAVRA WHERE SUBSTRING(NORMA FROM 1 FOR 4) = :PREFIXO"),
+              {{QStringLiteral("PALAVRA"), palavra}, {QStringLiteral("PREFIXO"), prefixo}});
+}
+
+void AjustaNormas()
+{
+    static const char* const tabelas[] = {"TBPMPF", "TBMVA2", "TBMVA3", "TBREDUCAOBC", "TBALIQUOTA", "TBPAEAC", "TBPBX"};
+    for (const char* tabela : tabelas) {
+        AjustaNorma(QLatin1String(tabela), QStringLiteral("CONVÊNIO"));
+        AjustaNorma(QLatin1String(tabela), QStringLiteral("RESOLUÇÃO"));
+    }
+}
+
+bool CopiaTabela(const QString& origem, const QString& destino)
+{
+    TClaApiFDB& db = Manutencao();
+    QStringList de = ColunasDe(db, origem);
+    QStringList para = ColunasDe(db, destino);
+    const qsizetype n = std::min(de.size(), para.size());
+    de = de.mid(0, n);
+    para = para.mid(0, n);
+    return db.RunSql(QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" (") + para.join(QStringLiteral(", "))
+                     + QStringLiteral(") SELECT ") + de.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + origem);
+}
+
+bool MigraTBOLDA1Q1()
+{
+    // TBA1Q1 column <- TBOLDA1Q1 column. FCV has no place in the current layout.
+    static const char* const mapa[][2] = {
+        {"QTDEI", "QTD1"},          {"QTDAEI", "QTDGASA1"},     {"VMEDEI", "VLRMEDEI"},
+        {"VBCSTEI", "VLRBCST1"},    {"QTDENT", "QTD2"},         {"QTDAENT", "QTDGASA2"},
+        {"VBCSTENT", "VLRBCST2"},   {"QTDCV", "QTDFCV"},        {"QTDACV", "QTDFCVGASA"},
+        {"QTDTOTDIS", "QTD3"},      {"QTDATOTDIS", "QTDGASA3"}, {"VBCSTOTDIS", "VLRBCST3"},
+        {"MEDPOND", "VLRMEDPOND"},  {"QTDENTDEV", "QTD4"},      {"QTDAENTDEV", "QTDGASA4"},
+        {"QTDTOTENT", "QTD5"},      {"QTDATOTENT", "QTDGASA5"}, {"QTDSAI", "QTD6"},
+        {"QTDASAI", "QTDGASA6"},    {"QTDSAIDEV", "QTD7"},      {"QTDASAIDEV", "QTDGASA7"},
+        {"QTDTOTSAI", "QTD8"},      {"QTDATOTSAI", "QTDGASA8"}, {"QTDPERDA", "QTD9"},
+        {"QTDAPERDA", "QTDGASA9"},  {"QTDGANHO", "QTD10"},      {"QTDAGANHO", "QTDGASA10"},
+        {"QTDEF", "QTD11"},         {"QTDAEF", "QTDGASA11"},    {"VMEDEF", "VLRMEDPOND"},
+        {"VBCSTEF", "VLRBCST11"},
+    };
+    static const char* const chave[] = {"CNPJH", "IEH", "UFH", "MESANO", "ID", "PRODUTO"};
+
+    TClaApiFDB& db = Manutencao();
+    const QString tabela = QStringLiteral("TBA1Q1");
+    db.HabilitaIndicesFromTable(false, tabela);
+    bool ok = false;
+    {
+        // The old rows replace those of TBA1Q1 all at once, or not at all.
+        TFBTransacao tra(db.GetConnection());
+        try {
+            tra.StartTransaction();
+            TFBSQL limpa(db.GetConnection());
+            limpa.SetTransaction(&tra);
+            limpa.Execute(QStringLiteral("DELETE FROM TBA1Q1"));
+            TFBQuery antiga(db.GetConnection());
+            antiga.SetTransaction(&tra);
+            antiga.Open(QStringLiteral("SELECT * FROM TBOLDA1Q1"));
+            TFBTabela nova(db.GetConnection());
+            nova.SetTransaction(&tra);
+            nova.SetTableName(tabela);
+            nova.Open();
+            for (; !antiga.Eof(); antiga.Next()) {
+                nova.Append();
+                for (const char* c : chave)
+                    nova.FieldByName(QLatin1String(c)).SetAsString(antiga.FieldByName(QLatin1String(c)).AsString());
+                for (const auto& par : mapa)
+                    nova.FieldByName(QLatin1String(par[0])).SetAsFloat(antiga.FieldByName(QLatin1String(par[1])).AsFloat());
+                nova.Post();
+            }
+            nova.Close();
+            antiga.Close();
+            tra.Commit();
+            ok = true;
+        } catch (const Exception& e) {
+            tra.Rollback();
+            MsgInformacao(QStringLiteral("Não foi possível converter a tabela TBOLDA1Q1 para TBA1Q1:\r") + e.Message());
+        }
+    }
+    db.HabilitaIndicesFromTable(true, tabela);
+    return ok;
+}
+
+// ------------------------------------------------------------------ databases
+
+bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar)
+{
+    if (!Manutencao().ConectaBanco(aFilename))
+        return false;
+    TFimManutencao fim(StatusBar);
+    bool ok = false;
+    {
+        TClaCriTabG g;
+        g.FStatusBar = StatusBar;
+        ok = g.Execute();
+    }
+    if (ok) {
+        TClaCriTabA a;
+        a.FStatusBar = StatusBar;
+        a.FbCriaIndice = true;
+        ok = a.Execute();
+    }
+    if (ok) {
+        TClaCriTabM m;
+        m.FStatusBar = StatusBar;
+        m.FbCriaIndice = true;
+        ok = m.Execute();
+    }
+    return ok;
+}
+
+bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
+{
+    // Every run starts from an empty file: no attachment of the program may
+    // keep the old one alive behind its deletion.
+    if (QFileInfo::exists(aFilename)) {
+        FechaConexoesDoArquivo(aFilename);
+        if (!QFile::remove(aFilename)) {
+            MsgErro(QStringLiteral("Não foi possível excluir o arquivo: ") + aFilename);
+            return false;
+        }
+    }
+    if (!Manutencao().ConectaBanco(aFilename))
+        return false;
+    TFimManutencao fim(StatusBar);
+    bool ok = false;
+    {
+        TClaCriTabA a;
+        a.FStatusBar = StatusBar;
+        a.FbCriaIndice = false;
+        ok = a.Execute();
+    }
+    if (ok) {
+        TClaCriTabM m;
+        m.FStatusBar = StatusBar;
+        m.FbCriaIndice = false;
+        ok = m.Execute();
+    }
+    DesativaIndicesTB();
+    return ok;
+}
+
+bool CriaBancoGST(const QString& aFilename)
+{
+    TClaApiFDB& db = Manutencao();
+    if (!db.ConectaBanco(aFilename))
+        return false;
+    const TBarraStatus semStatus;
+    TFimManutencao fim(semStatus);
+    TClaStru stru;
+    if (!stru.CreateTabela(db, QStringLiteral("TBLOGIN")) || !stru.CreateTabela(db, QStringLiteral("TBPRDPV")))
+        return false;
+
+    // The built-in product table, whenever the table holds another number of rows.
+    if (db.GetQtdRecord(QStringLiteral("TBPRDPV")) != int(ArrayOfProduto.size())) {
+        db.RunSql(QStringLiteral("DELETE FROM TBPRDPV"));
+        for (const auto& p : ArrayOfProduto) {
+            if (!db.RunSql(QStringLiteral("INSERT INTO TBPRDPV (PRODUTO, DESCRICAO, UNIDADE) VALUES (:PRODUTO, :DESCRICAO, :UNIDADE)"),
+                           {{QStringLiteral("PRODUTO"), QString::fromUtf8(p[0])},
+                            {QStringLiteral("DESCRICAO"), QString::fromUtf8(p[1])},
+                            {QStringLiteral("UNIDADE"), QString::fromUtf8(p[2])}}))
+                return false;
+        }
+    }
+
+    struct TTabelaGST {
+        const char* Nome;
+        QStringList Indices;  // one index per column, named TABLE_COLUMN_IDX
+    };
+    const QStringList vigencia = {QStringLiteral("PRODUTO"), QStringLiteral("DTINICIO"), QStringLiteral("DTFIM")};
+    const QStringList porUF = QStringList {QStringLiteral("UF")} + vigencia;
+    const TTabelaGST tabelas[] = {
+        {"TBPMPF", porUF},         {"TBALIQUOTA", porUF}, {"TBPAEAC", vigencia},  {"TBPBX", vigencia},
+        {"TBREDUCAOBC", vigencia}, {"TBVMED", porUF},     {"TBMVA2", {}},         {"TBMVA3", {}},
+        {"TBFCV", {}},             {"TBREFBASE", {}},     {"TBPRAZOS", {QStringLiteral("MESANO")}},
+        {"TBABPRAZOS", {}},        {"TBPRANPMO", {}},     {"TBALIQADREM", {}},
+    };
+    for (const TTabelaGST& t : tabelas) {
+        const QString nome = QLatin1String(t.Nome);
+        if (!stru.CreateTabela(db, nome))
+            return false;
+        for (const QString& coluna : t.Indices) {
+            if (!CriaIndiceSeNaoExiste(nome + u'_' + coluna + QStringLiteral("_IDX"), nome + u'(' + coluna + u')'))
+                return false;
+        }
+    }
+    AjustaNormas();
+    return true;
+}
+
+bool CriaBancoParam(const QString& aFilename)
+{
+    TClaApiFDB& db = Manutencao();
+    if (!db.ConectaBanco(aFilename))
+        return false;
+    const TBarraStatus semStatus;
+    TFimManutencao fim(semStatus);
+    db.CreateTable(QStringLiteral("TBCTB"),
+                   QStringLiteral("CREATE TABLE TBCTB (UF            VARCHAR(02) DEFAULT '' , IE            VARCHAR(14) NOT NULL , "
+                                  "CNPJ          VARCHAR(14) DEFAULT '' , RAZSOCIAL     VARCHAR(120) DEFAULT ''  ) "));
+    db.CreateTable(QStringLiteral("TBLASTCTB"),
+                   QStringLiteral("CREATE TABLE TBLASTCTB (UF            VARCHAR(02) DEFAULT '' , IE            VARCHAR(14) NOT NULL , "
+                                  "CNPJ          VARCHAR(14) DEFAULT '' , RAZSOCIAL     VARCHAR(120) DEFAULT ''  ) "));
+    db.CreateTable(QStringLiteral("TBUFANO"),
+                   QStringLiteral("CREATE TABLE TBUFANO (UF         VARCHAR(02) DEFAULT '' , ANO        VARCHAR(04) DEFAULT '' ) "));
+    if (db.TableExists(QStringLiteral("TBUFMESANO")))
+        db.RunSql(QStringLiteral("DROP TABLE TBUFMESANO"));
+    return true;
+}

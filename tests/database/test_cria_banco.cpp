@@ -1,0 +1,102 @@
+// Creation of the informant, reference-table and annex work databases: the
+// schema of a new file, and a second run that changes nothing.
+
+#include "CatalogoTeste.h"
+#include "QNClaCon.h"
+#include "QNClaPath.h"
+#include "QNTabelas.h"
+#include "TClaCriTab.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Compares two schemas table by table and index by index, so a failure
+// names what differs.
+void ComparaCatalogos(const TCatalogo& obtido, const TCatalogo& esperado)
+{
+    EXPECT_EQ(obtido.Colunas.keys(), esperado.Colunas.keys());
+    for (auto it = esperado.Colunas.cbegin(); it != esperado.Colunas.cend(); ++it)
+        EXPECT_EQ(obtido.Colunas.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(obtido.Indices.keys(), esperado.Indices.keys());
+    for (auto it = esperado.Indices.cbegin(); it != esperado.Indices.cend(); ++it)
+        EXPECT_EQ(obtido.Indices.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+}  // namespace
+
+TEST_F(TCriaBancoTeste, InformanteNovoTemAsTabelasEIndicesDaListaESegundaExecucaoNaoMudaNada)
+{
+    const QString arquivo = Dados("11222333000181_ISENTO_SP_QUARNCTB.FDB");
+    QStringList status;
+    const TBarraStatus barra = [&status](const QString& t) { status << t; };
+
+    ASSERT_TRUE(CriaBancoCTB(arquivo, barra));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_FALSE(ClaCon->FManBco->IsConnected());
+    EXPECT_TRUE(status.contains("Tabela: TBLOGIN"));
+    EXPECT_TRUE(status.contains("Tabela: TBA11MAJQ12"));
+    EXPECT_TRUE(status.contains("Verificando ID Tabela: TBA11MQ123"));
+    EXPECT_EQ(status.last(), "");  // cleared at the end
+    EXPECT_EQ(Roteiro.Ampulhetas, 1);
+
+    const TCatalogo novo = LeCatalogo(arquivo);
+    ComparaCatalogos(novo, CatalogoEsperado("database/banco_ctb.txt"));
+
+    status.clear();
+    ASSERT_TRUE(CriaBancoCTB(arquivo, barra));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_FALSE(status.contains("Tabela: TBLOGIN"));  // nothing to create
+    const TCatalogo segundo = LeCatalogo(arquivo);
+    ComparaCatalogos(segundo, novo);
+    EXPECT_EQ(segundo.Formatos, novo.Formatos);  // no column was touched
+}
+
+TEST_F(TCriaBancoTeste, TabelaTBGSTNovaComProdutosEIndices)
+{
+    const QString arquivo = Dados("QUARNGST.FDB");
+    ASSERT_TRUE(CriaBancoGST(arquivo));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_FALSE(ClaCon->FManBco->IsConnected());
+    const TCatalogo novo = LeCatalogo(arquivo);
+    ComparaCatalogos(novo, CatalogoEsperado("database/banco_gst.txt"));
+
+    TClaApiFDB db;
+    ASSERT_TRUE(db.ConectaBanco(arquivo));
+    QStringList esperado;
+    for (const auto& p : ArrayOfProduto)
+        esperado << QString::fromUtf8(p[0]) + u'|' + QString::fromUtf8(p[1]) + u'|' + QString::fromUtf8(p[2]);
+    esperado.sort();
+    EXPECT_EQ(LinhasSQL(db, "SELECT PRODUTO, DESCRICAO, UNIDADE FROM TBPRDPV ORDER BY PRODUTO"), esperado);
+    db.Close();
+
+    ASSERT_TRUE(CriaBancoGST(arquivo));
+    const TCatalogo segundo = LeCatalogo(arquivo);
+    ComparaCatalogos(segundo, novo);
+    EXPECT_EQ(segundo.Formatos, novo.Formatos);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+}
+
+TEST_F(TCriaBancoTeste, BancoDeAnexosRecriadoVazioSemIndices)
+{
+    const QString arquivo = TClaPath::GetTemp() + "quarntempctb.fdb";
+    ASSERT_TRUE(CriaBancoAnexos(arquivo));
+    TCatalogo esperado = CatalogoEsperado("database/banco_ctb.txt");
+    for (const QString& t : esperado.Colunas.keys()) {
+        if (!t.startsWith("TBA") && t != "TBHEADER")
+            esperado.Colunas.remove(t);  // no general table
+    }
+    esperado.Indices.clear();
+    ComparaCatalogos(LeCatalogo(arquivo), esperado);
+
+    // The work connection holds the file with a row of an earlier run: the
+    // next run lets go of it, deletes it and starts empty.
+    ASSERT_TRUE(ClaCon->FTemp->ConectaBanco(arquivo));
+    ASSERT_TRUE(ClaCon->FTemp->RunSql("INSERT INTO TBHEADER (MESANO, ID) VALUES ('012024', '0001')"));
+    ASSERT_TRUE(CriaBancoAnexos(arquivo));
+    EXPECT_FALSE(ClaCon->FTemp->IsConnected());
+    ASSERT_TRUE(ClaCon->FTemp->ConectaBanco(arquivo));
+    EXPECT_EQ(ClaCon->FTemp->GetQtdRecord("TBHEADER"), 0);
+    ClaCon->FTemp->Close();
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+}
