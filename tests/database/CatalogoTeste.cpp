@@ -117,19 +117,22 @@ TCatalogo CatalogoEsperado(const QString& fixture)
     return c;
 }
 
+bool CriaBancoSQL(const QString& arquivo, const QString& statements)
+{
+    bool ok = false;
+    const QString saida = Isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE ") + Literal(arquivo)
+                                   + QStringLiteral(" DEFAULT CHARACTER SET ISO8859_1 COLLATION PT_BR;\n") + statements
+                                   + QStringLiteral("\nCOMMIT;\n"),
+                               &ok);
+    EXPECT_TRUE(ok) << saida.toStdString();
+    return ok;
+}
+
 bool CriaBancoDoScript(const QString& arquivo, const QString& fixture)
 {
     QFile f(Fixture(fixture));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fixture.toStdString();
-    // The script's text is UTF-8; the engine turns it into the database's
-    // character set.
-    bool ok = false;
-    const QString saida = Isql(QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE ") + Literal(arquivo)
-                                   + QStringLiteral(" DEFAULT CHARACTER SET ISO8859_1 COLLATION PT_BR;\n")
-                                   + QString::fromUtf8(f.readAll()) + QStringLiteral("\nCOMMIT;\n"),
-                               &ok);
-    EXPECT_TRUE(ok) << saida.toStdString();
-    return ok;
+    return CriaBancoSQL(arquivo, QString::fromUtf8(f.readAll()));
 }
 
 QStringList LinhasSQL(TClaApiFDB& db, const QString& select)

@@ -30,7 +30,9 @@ TCatalogo CatalogoEsperado(const QString& fixture);
 // A column as LeCatalogo writes it, from a structure list.
 QString ColunaEsperada(const TRecStru& campo);
 
-// Creates the database with the statements of a fixture script (UTF-8).
+// Creates the database with the statements (their text passes as UTF-8 and
+// is stored in the database's character set), or those of a fixture script.
+bool CriaBancoSQL(const QString& arquivo, const QString& statements);
 bool CriaBancoDoScript(const QString& arquivo, const QString& fixture);
 
 // One value of a query, as text ("" for no row).

@@ -100,3 +100,21 @@ TEST_F(TCriaBancoTeste, BancoDeAnexosRecriadoVazioSemIndices)
     ClaCon->FTemp->Close();
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
 }
+
+TEST_F(TCriaBancoTeste, IndiceQueNaoPodeSerCriadoParaACriacaoEFechaAConexao)
+{
+    // TBNF without the column NUMNF: its index cannot be made.
+    const QString arquivo = Dados("11222333000181_ISENTO_SP_QUARNCTB.FDB");
+    ASSERT_TRUE(CriaBancoSQL(arquivo, "CREATE TABLE TBNF (MESANOAPU VARCHAR(6), UFCONSUMO VARCHAR(2));"));
+    QStringList status;
+    EXPECT_FALSE(CriaBancoCTB(arquivo, [&status](const QString& t) { status << t; }));
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: \rCREATE INDEX TBNF_NUMNF_IDX ON TBNF(NUMNF)\r"))
+        << Roteiro.Ultimo().toStdString();
+    EXPECT_FALSE(ClaCon->FManBco->IsConnected());
+    EXPECT_EQ(status.last(), "");
+    const TCatalogo c = LeCatalogo(arquivo);
+    EXPECT_TRUE(c.Indices.contains("TBNF_MEANOAPU_IDX"));
+    EXPECT_FALSE(c.Colunas.contains("TBEST"));  // the later tables are not attempted
+    EXPECT_FALSE(c.Colunas.contains("TBHEADER"));
+}
