@@ -28,6 +28,8 @@ struct TCasoAtualizacao {
     QStringList SemIndices = {};
 };
 
+void PrintTo(const TCasoAtualizacao& caso, std::ostream* os) { *os << caso.Nome; }
+
 // The column as the catalogue dump writes it.
 QString Coluna(const TCatalogo& c, const QString& tabela, const QString& coluna)
 {
@@ -236,9 +238,10 @@ TEST_P(TAtualizaBancoCTB, ChegaAoEsquemaAtualSemPerderLinhas)
 
     ASSERT_TRUE(CriaBancoCTB(arquivo));
     EXPECT_EQ(Roteiro.Registros.size(), caso.Caixas) << Roteiro.Textos().join("\n").toStdString();
-    if (caso.Caixas > 0)
+    if (caso.Caixas > 0) {
         EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: ") || Roteiro.Ultimo().startsWith("Não foi possível"))
             << Roteiro.Ultimo().toStdString();
+    }
 
     TCatalogo esperado = CatalogoEsperado("database/banco_ctb.txt");
     for (const QString& i : caso.SemIndices)
@@ -301,8 +304,9 @@ TEST_F(TCriaBancoTeste, TBPRDPVEhRecarregadaSoQuandoNaoTem38Linhas)
         EXPECT_EQ(CriaBancoGST(arquivo), caso.Resultado);
         EXPECT_FALSE(ClaCon->FManBco->IsConnected());
         ASSERT_EQ(Roteiro.Registros.size(), caso.Caixas);
-        if (caso.Caixas)
+        if (caso.Caixas) {
             EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: \rINSERT INTO TBPRDPV")) << Roteiro.Ultimo().toStdString();
+        }
         TClaApiFDB db;
         ASSERT_TRUE(db.ConectaBanco(arquivo));
         EXPECT_EQ(LinhasSQL(db, "SELECT PRODUTO, DESCRICAO, UNIDADE FROM TBPRDPV ORDER BY PRODUTO"), caso.Linhas);
