@@ -2,6 +2,7 @@
 // per process, the program's regional formats and its connection holder.
 
 #include "QNClaCon.h"
+#include "QNClaTab.h"
 #include "QNError.h"
 #include "QNVar.h"
 #include "TFBMotor.h"
@@ -11,7 +12,11 @@
 namespace {
 // Every test starts with the connection holder in place (a test may free it).
 class TUnidades : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { InicializaQNClaCon(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        InicializaQNClaCon();
+        InicializaQNClaTab();
+    }
 };
 } // namespace
 
@@ -25,6 +30,7 @@ int main(int argc, char** argv)
     TQuarnApplication app(argc, argv);
     AplicaFormatosRegionais();
     const int resultado = RUN_ALL_TESTS();
+    FinalizaQNClaTab();
     FinalizaQNClaCon();
     TFBMotor::Finaliza();
     return resultado;
