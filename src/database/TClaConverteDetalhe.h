@@ -4,10 +4,11 @@
 // ("@" between the items).
 //
 // Each table is dumped into a fixed-width text file in the Temp folder and
-// read back through an external table of the engine. The rows are kept: the
-// external table must give back as many rows as were dumped before the table
-// is touched, and the table is emptied and reloaded in one transaction,
-// rolled back on any failure. A table that fails keeps its rows and its TEXTO
+// read back through an external table of the engine: the columns of its list
+// that it has, then any other column it has (text, integer, numeric or date),
+// so that nothing is left behind. The rows are kept: the external table must
+// give back as many rows as were dumped before the table is touched, and the
+// table is emptied and reloaded in one transaction, rolled back on any failure. A table that fails keeps its rows and its TEXTO
 // and gets no DETALHE, so a later opening converts it again.
 
 #include "TClaApiFDB.h"

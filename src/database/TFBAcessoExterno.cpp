@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -30,6 +32,17 @@ namespace {
 const QByteArray Marca = QByteArrayLiteral("# quarn-ctb acesso externo ");
 
 std::atomic<int> sequencia {0};
+
+// Entries of this process still in use; one of ours that is not here was
+// left by a release that could not write the file.
+std::mutex travaAtivas;
+QSet<QByteArray> ativas;
+
+bool Ativa(const QByteArray& marca)
+{
+    std::lock_guard<std::mutex> trava(travaAtivas);
+    return ativas.contains(marca);
+}
 
 bool CaminhoAceito(const QString& caminho)
 {
@@ -75,7 +88,8 @@ QByteArrayList Filtra(const QByteArray& conteudo, const QByteArray& remover)
         if (linha.startsWith(Marca)) {
             const QByteArray resto = linha.mid(Marca.size());
             const qint64 pid = resto.left(resto.indexOf(' ')).toLongLong();
-            if (linha == remover || !ProcessoVivo(pid)) {
+            const bool morta = pid == qint64(::getpid()) ? !Ativa(linha) : !ProcessoVivo(pid);
+            if (linha == remover || morta) {
                 pulando = true;
                 continue;
             }
@@ -171,10 +185,16 @@ bool TFBAcessoExterno::Permite(const QString& banco, const QString& pasta)
     const QByteArray pid = QByteArray::number(qint64(::getpid()));
     const QByteArray seq = QByteArray::number(++sequencia);
     const QByteArray marca = Marca + pid + ' ' + seq;
+    {
+        std::lock_guard<std::mutex> trava(travaAtivas);
+        ativas.insert(marca);
+    }
     linhas << marca << "quarn_externo_" + pid + '_' + seq + valorBanco << "{"
            << "\tExternalFileAccess = Restrict " + QFile::encodeName(dir) << "}";
     if (!Grava(conf, linhas, FErro)) {
         FErro += QStringLiteral(": ") + conf;
+        std::lock_guard<std::mutex> trava(travaAtivas);
+        ativas.remove(marca);
         return false;
     }
     FMarca = QString::fromLatin1(marca);
@@ -187,6 +207,10 @@ void TFBAcessoExterno::Libera()
         return;
     const QByteArray marca = FMarca.toLatin1();
     FMarca.clear();
+    {
+        std::lock_guard<std::mutex> trava(travaAtivas);
+        ativas.remove(marca);
+    }
     const QString conf = ArquivoConfiguracao();
     QLockFile trava(conf + QStringLiteral(".lock"));
     trava.setStaleLockTime(30000);
