@@ -6,6 +6,7 @@
 #include "QNClaCon.h"
 #include "QNClaParam.h"
 #include "QNClaPath.h"
+#include "QNProcArquivos.h"
 #include "QNVar.h"
 #include "TDataSetMem.h"
 
@@ -17,7 +18,9 @@ namespace {
 // File name of an informant database, as the program names it.
 QString NomeInformante(const QString& cnpj, const QString& ie, const QString& uf)
 {
-    return TClaPath::GetDados() + cnpj + u'_' + ie + u'_' + uf + QStringLiteral("_QUARNCTB.FDB");
+    const QString nome = GetNomeBancoCTB(cnpj, ie, uf);
+    EXPECT_FALSE(nome.isEmpty());
+    return nome;
 }
 
 const char* const SQLTBID =
