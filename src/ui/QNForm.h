@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <functional>
 
-// Modal results: what closed a window. mrOk is QDialog::Accepted.
+// Modal results: what closed a window. mrNone is QDialog::Rejected and mrOk
+// QDialog::Accepted.
 enum TModalResult : int {
     mrNone = 0,
     mrOk = 1,
@@ -31,7 +32,7 @@ enum class TCloseAction { caNone, caHide, caFree };
 // it becomes the active window; closing asks FormCloseQuery, then FormClose,
 // which may keep the window open. SetModalResult with anything but mrNone
 // closes the window with that result (through the same two hooks); closing it
-// any other way gives mrCancel.
+// any other way (Esc, the close box, reject) leaves mrNone.
 class TFormBase : public QDialog {
     Q_OBJECT
 public:
@@ -42,8 +43,6 @@ public:
     void SetModalResult(int resultado);
 
     void done(int resultado) override;
-    void accept() override { done(mrOk); }
-    void reject() override { done(mrCancel); }
 
     // Field checks. The check of a field runs when the user leaves it for
     // another control of the window, unless that control is one of the

@@ -97,18 +97,22 @@ TEST(TFormBase, GanchosEResultadoModal)
     EXPECT_EQ(f.ModalResult(), mrYes);
     EXPECT_EQ(f.result(), mrYes);
 
-    // shown again: the result starts empty; closing any other way is a cancel
+    // shown again: the result starts empty; closing any other way leaves none
     f.Eventos.clear();
     Ativa(f);
     EXPECT_EQ(f.ModalResult(), mrNone);
     EXPECT_EQ(f.Eventos.first(), "show");
     f.close();
-    EXPECT_EQ(f.ModalResult(), mrCancel);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    EXPECT_EQ(f.Eventos, QStringList({"show", "activate", "closequery", "close"}));
 
     // run modally: the result comes back from the runner
     QTimer::singleShot(0, &f, [&] { f.SetModalResult(mrRetry); });
     EXPECT_EQ(ExecutaModal(f), mrRetry);
     QTimer::singleShot(0, &f, [&] { QTest::keyClick(&f, Qt::Key_Escape); });
+    EXPECT_EQ(ExecutaModal(f), mrNone);
+    QTimer::singleShot(0, &f, [&] { f.Cancelar->click(); });
     EXPECT_EQ(ExecutaModal(f), mrCancel);
 }
 
