@@ -376,6 +376,24 @@ TEST_F(TGradeTeste, CoresDasLinhasComOComponente)
     EXPECT_EQ(CorDaCelula(grid, 4, "NOME"), CorLinhaSelecionada);
 }
 
+TEST_F(TGradeTeste, ColunaDeMarcacao)
+{
+    auto* cla = TClaDBGrid::CreateWithDBGrid(&grid, &grid);
+    vt.SetIndexFieldNames("NOME");  // ALFA MG, BETA SP, DELTA MG, EPSILON SP, GAMA SP
+    vt.SetRecNo(2);
+    auto celula = [&](int linha) {
+        const QImage img = grid.viewport()->grab().toImage();
+        return img.copy(grid.visualRect(grid.Model()->index(linha, IndiceColuna(grid, "UF"))));
+    };
+    // the box takes the place of the text: two unmarked rows of one colour look alike
+    cla->SetDrawCheckBox("UF", "XX");
+    EXPECT_EQ(celula(0), celula(4));
+    cla->SetDrawCheckBox("UF", "SP");
+    EXPECT_EQ(cla->iDefault(), "SP");
+    EXPECT_EQ(celula(0), celula(2));
+    EXPECT_NE(celula(0), celula(4));
+}
+
 TEST_F(TGradeTeste, CopiarLinhaOuCampo)
 {
     auto* cla = TClaDBGrid::CreateWithDBGrid(&grid, &grid);
