@@ -58,15 +58,7 @@ void GravaBugReport(const QString& texto)
 
 } // namespace
 
-QString TClaGetVersao::Get(int partes)
-{
-    uint16_t a, b, c, d;
-    GetVersaoPrograma(a, b, c, d);
-    QString v = QStringLiteral("%1.%2.%3").arg(a).arg(b).arg(c);
-    if (partes == 4)
-        v += QStringLiteral(".%1").arg(d);
-    return v;
-}
+QString TClaGetVersao::Get(int partes) { return GetVersaoTexto(partes); }
 
 QString TExecptionHandler::ClasseErro(const std::exception& e)
 {

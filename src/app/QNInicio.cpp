@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaPath.h"
+#include "QNClaTab.h"
 #include "QNError.h"
 #include "QNVar.h"
 #include "TFBMotor.h"
@@ -11,10 +12,12 @@ void InicializaUnidades()
     AplicaFormatosRegionais();  // QNVar
     InstalaTratamentoFinal();   // QNError
     InicializaQNClaCon();       // QNClaCon
+    InicializaQNClaTab();       // QNClaTab
 }
 
 void FinalizaUnidades()
 {
+    FinalizaQNClaTab();    // QNClaTab
     FinalizaQNClaCon();    // QNClaCon
     TFBMotor::Finaliza();  // the embedded engine, after every connection
     NomeBancoCTB.clear();  // QNClaPath

@@ -55,6 +55,11 @@ QString GetVersaoArquivo(const QString& arquivo, int partes)
     const QString programa = QCoreApplication::applicationFilePath();
     if (programa.isEmpty() || QFileInfo(arquivo).canonicalFilePath() != QFileInfo(programa).canonicalFilePath())
         return {};
+    return GetVersaoTexto(partes);
+}
+
+QString GetVersaoTexto(int partes)
+{
     uint16_t a, b, c, d;
     GetVersaoPrograma(a, b, c, d);
     QString v = QStringLiteral("%1.%2.%3").arg(a).arg(b).arg(c);

@@ -14,6 +14,8 @@ void GetVersaoPrograma(uint16_t& major, uint16_t& minor, uint16_t& release, uint
 // Version of a file as major.minor.release[.build]. Only the running program
 // carries a version here; any other file answers empty text.
 QString GetVersaoArquivo(const QString& arquivo, int partes);
+// The running program's version as major.minor.release (3) or with the build (4).
+QString GetVersaoTexto(int partes);
 QString GetTituloSistema();
 
 // The system's temporary folder, with its trailing separator.

@@ -1,6 +1,10 @@
 #include "QNReportBase.h"
 
 #include "QNAnsi.h"
+#include "QNClaCon.h"
+#include "QNString.h"
+#include "QNUtilQN.h"
+#include "TFBQuery.h"
 #include "QNMaskUtils.h"
 
 #include "QNClaPath.h"
@@ -8,6 +12,7 @@
 #include "QNSysUtils.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 
@@ -202,4 +207,64 @@ void TMyReport::ExecutePreview()
     }
     copia.close();
     executorPreview({copia.fileName(), FPage, FUF, FPopupMenu});
+}
+
+void TMyReport::BlocoParte(const TDataSet* linha, const QString& aCNPJ, const QString& aIE, const QString& aUF,
+                           const QString& ufLinha, int aSizeLine)
+{
+    const QString regra(qMax(aSizeLine, 0), u'-');
+    QString documento = aCNPJ.size() == 11
+                            ? QStringLiteral("CPF.........: ") + FormatMaskText(QStringLiteral("999.999.999-99;0"), aCNPJ)
+                            : QStringLiteral("CNPJ........: ") + FormatMaskText(QStringLiteral("99.999.999/9999-99;0"), aCNPJ);
+    const QString ie = aIE.compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0 ? aIE : FormataIE(aUF, aIE);
+    InsereNaColuna(documento, 40, QStringLiteral("Inscrição Estadual: ") + ie);
+    LinePrint(regra);
+    if (linha) {
+        if (const TCampo* iest = linha->FindField(QStringLiteral("IEST")); iest && !Trim(iest->AsString()).isEmpty())
+            InsereNaColuna(documento, 78, QStringLiteral("Inscrição Estadual ST: ") + Trim(iest->AsString()));
+        LinePrint(documento);
+        LinePrint(QStringLiteral("Razão Social: ") + linha->FieldByName(QStringLiteral("RAZSOCIAL")).AsString());
+        LinePrint(QStringLiteral("Endereço....: ") + Trim(linha->FieldByName(QStringLiteral("ENDERECO")).AsString()) +
+                  QStringLiteral(" Municipio: ") + Trim(linha->FieldByName(QStringLiteral("MUNICIPIO")).AsString()) +
+                  QStringLiteral(" - ") + ufLinha + QStringLiteral("  CEP: ") +
+                  FormatMaskText(QStringLiteral("99999-999;0"), linha->FieldByName(QStringLiteral("CEP")).AsString()));
+    } else {
+        LinePrint(documento);
+        LinePrint(QStringLiteral("Razão Social: "));
+        LinePrint(QStringLiteral("Endereço....: "));
+    }
+    LinePrint(regra);
+}
+
+void TMyReport::PrintHeaderQuarn(const QString& aTableName, const QString& aCNPJ, const QString& aIE,
+                                 const QString& aUF, int aSizeLine)
+{
+    // the table name comes from the program's own code; refuse anything else
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!identificador.match(aTableName).hasMatch())
+        throw EDatabaseError(QStringLiteral("Nome de tabela inválido: ") + aTableName);
+    const TRecHeader& h = VarGlobal.Header;
+    TFBQuery q(ClaCon->FPri->GetConnection());
+    q.Open(QStringLiteral("SELECT * FROM ") + aTableName +
+               QStringLiteral(" X WHERE X.CNPJH = :CNPJH AND X.IEH = :IEH AND X.UFH = :UFH AND X.MESANO = :MESANO"
+                              " AND X.ID = :ID AND X.CNPJ = :CNPJ AND X.IE = :IE AND X.UF = :UF"),
+           {{QStringLiteral("CNPJH"), Trim(h.CNPJ)},
+            {QStringLiteral("IEH"), Trim(h.IE)},
+            {QStringLiteral("UFH"), Trim(h.UF)},
+            {QStringLiteral("MESANO"), Trim(h.MesAno)},
+            {QStringLiteral("ID"), Trim(h.ID)},
+            {QStringLiteral("CNPJ"), Trim(aCNPJ)},
+            {QStringLiteral("IE"), Trim(aIE)},
+            {QStringLiteral("UF"), Trim(aUF)}});
+    const bool achou = !q.IsEmpty();
+    BlocoParte(achou ? &q : nullptr, aCNPJ, aIE, aUF,
+               achou ? q.FieldByName(QStringLiteral("UF")).AsString() : QString(), aSizeLine);
+    q.Close();
+}
+
+void TMyReport::PrintHeaderQuarn(const QString& aCNPJ, const QString& aIE, const QString& aUF, int aSizeLine)
+{
+    TFBCursor& c = ClaCon->FPri->Cursor();
+    const bool achou = c.Active() && !c.Eof();
+    BlocoParte(achou ? &c : nullptr, aCNPJ, aIE, aUF, aUF, aSizeLine);
 }

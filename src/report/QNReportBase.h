@@ -77,6 +77,13 @@ public:
     void SetFontStyleNormal();
     void IncContlin(int aValue) { FContlin += aValue; }
 
+    // The five-line party block of a counterpart: from its row of the annex
+    // table aTableName under the current annex header (VarGlobal.Header), or
+    // from the current row of the informant database's cursor.
+    void PrintHeaderQuarn(const QString& aTableName, const QString& aCNPJ, const QString& aIE,
+                          const QString& aUF, int aSizeLine);
+    void PrintHeaderQuarn(const QString& aCNPJ, const QString& aIE, const QString& aUF, int aSizeLine);
+
     // The signatory block of the current annex header (VarGlobal.Header).
     void PrintRodapeQuarn();
 
@@ -87,6 +94,8 @@ public:
 
 private:
     void Escreve(const QString& linha);
+    void BlocoParte(const class TDataSet* linha, const QString& aCNPJ, const QString& aIE,
+                    const QString& aUF, const QString& ufLinha, int aSizeLine);
 
     QFile FOut;
     QString FFileNameOut;

@@ -260,10 +260,8 @@ std::function<TDateTime()> DefineRelogioRel(std::function<TDateTime()> novo)
 
 QString RodapeRel()
 {
-    uint16_t a, b, c, d;
-    GetVersaoPrograma(a, b, c, d);
     const TDateTime agora = AgoraRel();
-    return VarGlobal.SystemName + QStringLiteral(" Versão ") + QStringLiteral("%1.%2.%3.%4").arg(a).arg(b).arg(c).arg(d) +
+    return VarGlobal.SystemName + QStringLiteral(" Versão ") + GetVersaoTexto(4) +
            QStringLiteral("   ") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), agora) + QStringLiteral("   ") +
            FormatDateTime(QStringLiteral("hh:nn:ss"), agora);
 }

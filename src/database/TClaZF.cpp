@@ -1,0 +1,546 @@
+#include "TClaZF.h"
+
+#include "QNAnsi.h"
+#include "QNMsg.h"
+#include "QNUtil.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <fcntl.h>
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <vector>
+#include <zip.h>
+
+// ---------------------------------------------------------------------------
+// Progress window
+
+TFormGaugeZF::TFormGaugeZF(const QString& caption) : FCaption(caption) {}
+
+TFormGaugeZF::~TFormGaugeZF()
+{
+    if (FJanela)
+        FJanela->Fecha();
+}
+
+void TFormGaugeZF::Inicialize()
+{
+    FJanela = Interacao().CriaProgresso();
+    FJanela->SetAoCancelar([this] { ButtonCancelarClick(); });
+    FJanela->SetBotaoCancelarVisivel(true);
+    FJanela->Mostra(FCaption, FLabelTotal);
+    FTotal = 0;
+    FJanela->SetContagem(QString(), 0);
+    Interacao().ProcessaMensagens();
+}
+
+void TFormGaugeZF::Progresso(const QString& item, int total)
+{
+    if (!FJanela || (item == FLabelItem && total == FTotal))
+        return;
+    FLabelItem = item;
+    FTotal = total;
+    FJanela->SetContagem(item, total);
+}
+
+void TFormGaugeZF::Finalize()
+{
+    if (!FJanela)
+        return;
+    if (!bCancel)
+        FJanela->SetContagem(FLabelItem, 100);
+    FJanela->Fecha();
+    FJanela.reset();
+    Interacao().ProcessaMensagens();
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+namespace {
+
+struct TAmpulhetaZF {
+    bool Ligada;
+    explicit TAmpulhetaZF(bool ligada) : Ligada(ligada)
+    {
+        if (Ligada)
+            Ampulheta(true);
+    }
+    ~TAmpulhetaZF()
+    {
+        if (Ligada)
+            Ampulheta(false);
+    }
+};
+
+QByteArray Caminho8(const QString& caminho) { return QFile::encodeName(caminho); }
+
+bool EhMascara(const QString& nome) { return nome.contains(u'*') || nome.contains(u'?'); }
+
+QString SemPasta(const QString& nome)
+{
+    const qsizetype p = nome.lastIndexOf(u'/');
+    return p < 0 ? nome : nome.mid(p + 1);
+}
+
+bool DentroDe(const QString& caminho, const QString& pasta)
+{
+    return caminho == pasta || caminho.startsWith(pasta.endsWith(u'/') ? pasta : pasta + u'/');
+}
+
+// An entry name that would leave the target folder, or that names a link.
+bool EntradaPerigosa(zip_t* za, zip_uint64_t indice, const QString& nome)
+{
+    if (nome.isEmpty() || nome.startsWith(u'/'))
+        return true;
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (drive.match(nome).hasMatch())
+        return true;
+    const QStringList partes = nome.split(u'/');
+    if (partes.contains(QStringLiteral("..")))
+        return true;
+    zip_uint8_t opsys = 0;
+    zip_uint32_t atributos = 0;
+    if (zip_file_get_external_attributes(za, indice, 0, &opsys, &atributos) == 0 && opsys == ZIP_OPSYS_UNIX
+        && ((atributos >> 16) & S_IFMT) == S_IFLNK)
+        return true;
+    return false;
+}
+
+bool EhAes(uint16_t metodo)
+{
+    return metodo == ZIP_EM_AES_128 || metodo == ZIP_EM_AES_192 || metodo == ZIP_EM_AES_256;
+}
+
+// The authentication code of an AES entry (WinZip format: salt, password
+// check, data, 10-byte HMAC-SHA1 of the data). Entries of the second version
+// carry no CRC, and this libzip leaves their code unchecked when compressed
+// and reports a CRC error when not: it is checked here over the raw entry.
+bool AutenticacaoAesValida(zip_t* za, zip_uint64_t indice, uint16_t metodo, zip_uint64_t tamBruto,
+                           const QByteArray& senha)
+{
+    const int tamChave = metodo == ZIP_EM_AES_128 ? 16 : metodo == ZIP_EM_AES_192 ? 24 : 32;
+    const int tamSal = tamChave / 2;
+    constexpr int tamCodigo = 10;
+
+    zip_file_t* zf = zip_fopen_index(za, indice, ZIP_FL_ENCRYPTED);
+    if (!zf)
+        return false;
+    struct TFechaArquivo {
+        zip_file_t* zf;
+        ~TFechaArquivo() { zip_fclose(zf); }
+    } fechaArquivo {zf};
+
+    // A stored entry is read through a CRC check even raw, which fails at its
+    // end: the end of the raw bytes is the end.
+    std::vector<unsigned char> buffer(1 << 16);
+    zip_uint64_t lidos = 0;
+    auto proximo = [&]() -> zip_int64_t {
+        const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+        if (n > 0)
+            lidos += zip_uint64_t(n);
+        else if (n < 0 && lidos == tamBruto && zip_error_code_zip(zip_file_get_error(zf)) == ZIP_ER_CRC)
+            return 0;
+        return n;
+    };
+    QByteArray pendente;
+    auto le = [&](qsizetype minimo) {
+        while (pendente.size() < minimo) {
+            const zip_int64_t n = proximo();
+            if (n <= 0)
+                return n == 0;
+            pendente.append(reinterpret_cast<const char*>(buffer.data()), n);
+        }
+        return true;
+    };
+    if (!le(tamSal + 2) || pendente.size() < tamSal + 2)
+        return false;
+
+    std::vector<unsigned char> chaves(size_t(2 * tamChave + 2));
+    if (PKCS5_PBKDF2_HMAC_SHA1(senha.constData(), int(senha.size()),
+                               reinterpret_cast<const unsigned char*>(pendente.constData()), tamSal, 1000,
+                               int(chaves.size()), chaves.data()) != 1)
+        return false;
+    if (CRYPTO_memcmp(chaves.data() + 2 * tamChave, pendente.constData() + tamSal, 2) != 0)
+        return false;
+    pendente.remove(0, tamSal + 2);
+
+    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* ctx = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    struct TLibera {
+        EVP_MAC* mac;
+        EVP_MAC_CTX* ctx;
+        ~TLibera()
+        {
+            EVP_MAC_CTX_free(ctx);
+            EVP_MAC_free(mac);
+        }
+    } libera {mac, ctx};
+    char digest[] = "SHA1";
+    const OSSL_PARAM parametros[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                     OSSL_PARAM_construct_end()};
+    if (!ctx || EVP_MAC_init(ctx, chaves.data() + tamChave, size_t(tamChave), parametros) != 1)
+        return false;
+
+    // everything but the last 10 bytes is data
+    for (;;) {
+        if (pendente.size() > tamCodigo) {
+            const qsizetype dados = pendente.size() - tamCodigo;
+            if (EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(pendente.constData()), size_t(dados)) != 1)
+                return false;
+            pendente.remove(0, dados);
+        }
+        const zip_int64_t n = proximo();
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        pendente.append(reinterpret_cast<const char*>(buffer.data()), n);
+    }
+    if (pendente.size() != tamCodigo)
+        return false;
+    unsigned char calculado[EVP_MAX_MD_SIZE];
+    size_t tamCalculado = 0;
+    if (EVP_MAC_final(ctx, calculado, &tamCalculado, sizeof calculado) != 1 || tamCalculado < size_t(tamCodigo))
+        return false;
+    return CRYPTO_memcmp(calculado, pendente.constData(), tamCodigo) == 0;
+}
+
+}  // namespace
+
+struct TClaZF::TExecucao {
+    TClaZF* Dono = nullptr;
+    std::unique_ptr<TFormGaugeZF> Gauge;
+    QStringList NomesPorIndice;  // ExecZip: stored names by entry index
+};
+
+TClaZF::TClaZF() = default;
+
+TClaZF::~TClaZF() = default;
+
+void TClaZF::Progresso(TExecucao& exec, const QString& item, double total)
+{
+    if (!exec.Gauge || FCancel)
+        return;
+    exec.Gauge->Progresso(item, int(std::lround(std::clamp(total, 0.0, 1.0) * 100.0)));
+    if (exec.Gauge->bCancel)
+        FCancel = true;
+    Interacao().ProcessaMensagens();
+}
+
+bool TClaZF::ListaArquivos(QStringList& origens, QStringList& nomes) const
+{
+    const QString base = QDir::cleanPath(QDir(FBaseDir.isEmpty() ? QDir::currentPath() : FBaseDir).absolutePath());
+    const QString arquivoZip = QDir::cleanPath(QFileInfo(FFileNameZip).absoluteFilePath());
+    QSet<QString> vistos;
+
+    auto acrescenta = [&](const QString& arquivo) {
+        const QString abs = QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath());
+        if (abs == arquivoZip || vistos.contains(abs))
+            return;
+        vistos.insert(abs);
+        QString nome = QFileInfo(abs).fileName();
+        if (FStorePath == TStorePath::spRelativePath) {
+            const QString rel = QDir(base).relativeFilePath(abs);
+            if (!rel.startsWith(QStringLiteral("../")) && !QDir::isAbsolutePath(rel))
+                nome = rel;
+        }
+        origens.append(abs);
+        nomes.append(nome);
+    };
+
+    for (const QString& item : FFiles) {
+        const QString caminho = QDir::isAbsolutePath(item) ? item : QDir(base).filePath(item);
+        const QFileInfo info(caminho);
+        const QString nome = info.fileName();
+        if (!EhMascara(nome)) {
+            if (!info.isFile())
+                return false;  // a named file that is not there
+            acrescenta(caminho);
+            continue;
+        }
+        // A mask matches in its folder and in the folders below it.
+        const QString filtro = nome == QStringLiteral("*.*") ? QStringLiteral("*") : nome;
+        QStringList achados;
+        QDirIterator it(info.path(), {filtro}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            achados.append(it.next());
+        achados.sort();
+        for (const QString& a : achados)
+            acrescenta(a);
+    }
+    return true;
+}
+
+bool TClaZF::ExecZip()
+{
+    if (FFiles.isEmpty())
+        return true;
+    TAmpulhetaZF ampulheta(!FShowGauge);
+    TExecucao exec;
+    exec.Dono = this;
+    bool resultado = false;
+    try {
+        resultado = Zip(exec);
+    } catch (...) {
+        resultado = false;
+    }
+    if (exec.Gauge)
+        exec.Gauge->Finalize();
+    return resultado && !FCancel;
+}
+
+bool TClaZF::Zip(TExecucao& exec)
+{
+    QStringList origens, nomes;
+    if (!ListaArquivos(origens, nomes))
+        return false;
+    if (origens.isEmpty())
+        return true;
+
+    int erro = 0;
+    zip_t* za = zip_open(Caminho8(FFileNameZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!za)
+        return false;
+    auto descarta = [&] {
+        zip_discard(za);
+        return false;
+    };
+
+    const QByteArray senha = StrToAnsi(FPassWord);
+    for (qsizetype i = 0; i < origens.size(); ++i) {
+        zip_source_t* fonte = zip_source_file(za, Caminho8(origens[i]).constData(), 0, -1);
+        if (!fonte)
+            return descarta();
+        const zip_int64_t indice =
+            zip_file_add(za, nomes[i].toUtf8().constData(), fonte, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE);
+        if (indice < 0) {
+            zip_source_free(fonte);
+            return descarta();
+        }
+        if (indice == exec.NomesPorIndice.size())
+            exec.NomesPorIndice.append(nomes[i]);
+        else
+            exec.NomesPorIndice[indice] = nomes[i];
+        if (zip_set_file_compression(za, zip_uint64_t(indice), ZIP_CM_DEFLATE, 9) != 0)
+            return descarta();
+        if (!senha.isEmpty()
+            && zip_file_set_encryption(za, zip_uint64_t(indice), ZIP_EM_TRAD_PKWARE, senha.constData()) != 0)
+            return descarta();
+    }
+
+    if (FShowGauge) {
+        exec.Gauge = std::make_unique<TFormGaugeZF>(QStringLiteral("Compactando ..."));
+        exec.Gauge->SetLabelTotal(QFileInfo(FFileNameZip).fileName());
+        exec.Gauge->Inicialize();
+        zip_register_progress_callback_with_state(
+            za, 0.01,
+            [](zip_t*, double total, void* dados) {
+                auto* e = static_cast<TExecucao*>(dados);
+                const qsizetype n = e->NomesPorIndice.size();
+                const qsizetype atual = std::clamp<qsizetype>(qsizetype(std::floor(total * double(n) + 1e-9)), 0, n - 1);
+                e->Dono->Progresso(*e, SemPasta(e->NomesPorIndice[atual]), total);
+            },
+            nullptr, &exec);
+        zip_register_cancel_callback_with_state(
+            za, [](zip_t*, void* dados) { return static_cast<TExecucao*>(dados)->Dono->FCancel ? 1 : 0; }, nullptr,
+            &exec);
+    }
+
+    // The archive is written under a temporary name and renamed when complete.
+    if (zip_close(za) != 0)
+        return descarta();
+    return true;
+}
+
+bool TClaZF::ExecUnZip()
+{
+    if (!QFileInfo::exists(FFileNameZip)) {
+        MsgInformacao(QStringLiteral("Arquivo não encontrado: ") + FFileNameZip);
+        return false;
+    }
+    TAmpulhetaZF ampulheta(!FShowGauge);
+    TExecucao exec;
+    exec.Dono = this;
+    bool resultado = false;
+    try {
+        resultado = UnZip(exec);
+    } catch (...) {
+        resultado = false;
+    }
+    if (exec.Gauge)
+        exec.Gauge->Finalize();
+    return resultado && !FCancel;
+}
+
+bool TClaZF::UnZip(TExecucao& exec)
+{
+    int erro = 0;
+    zip_t* za = zip_open(Caminho8(FFileNameZip).constData(), ZIP_RDONLY, &erro);
+    if (!za)
+        return false;
+    struct TFecha {
+        zip_t* za;
+        ~TFecha() { zip_discard(za); }
+    } fecha {za};
+
+    const QByteArray senha = StrToAnsi(FPassWord);
+    if (!senha.isEmpty() && zip_set_default_password(za, senha.constData()) != 0)
+        return false;
+
+    // Every name is checked before anything is written.
+    struct TItem {
+        zip_uint64_t Indice;
+        QString Destino;  // relative to the base folder
+        zip_uint64_t Tamanho;
+        zip_uint64_t TamanhoBruto;
+        time_t Data;
+        uint16_t Criptografia;
+        uint32_t Crc;
+    };
+    std::vector<TItem> itens;
+    QStringList pastas;
+    zip_uint64_t totalBytes = 0;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)
+            || !(st.valid & ZIP_STAT_SIZE))
+            return false;
+        QString nome = QString::fromUtf8(st.name);
+        nome.replace(u'\\', u'/');
+        if (EntradaPerigosa(za, zip_uint64_t(i), nome))
+            return false;
+        const bool pasta = nome.endsWith(u'/');
+        const QString relativo = QDir::cleanPath(nome);
+        if (pasta) {
+            if (FCreateDirs && relativo != QStringLiteral("."))
+                pastas.append(relativo);
+            continue;
+        }
+        TItem item {zip_uint64_t(i),
+                    FCreateDirs ? relativo : SemPasta(relativo),
+                    st.size,
+                    (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0,
+                    (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0,
+                    (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ? st.encryption_method : uint16_t(ZIP_EM_NONE),
+                    (st.valid & ZIP_STAT_CRC) ? st.crc : 0};
+        if (item.Destino.isEmpty() || item.Destino == QStringLiteral("."))
+            return false;
+        totalBytes += item.Tamanho;
+        itens.push_back(item);
+    }
+
+    FFiles.clear();
+    for (const TItem& item : itens)
+        FFiles.append(item.Destino);
+
+    const QString pastaBase = FBaseDir.isEmpty() ? QDir::currentPath() : FBaseDir;
+    if (!QDir().mkpath(pastaBase))
+        return false;
+    const QString base = QFileInfo(pastaBase).canonicalFilePath();
+    if (base.isEmpty())
+        return false;
+
+    // A folder to write into: created when needed, and it must lie inside the base.
+    auto pastaSegura = [&](const QString& relativo) {
+        const QString caminho = base + u'/' + relativo;
+        if (!QDir().mkpath(caminho))
+            return false;
+        return DentroDe(QFileInfo(caminho).canonicalFilePath(), base);
+    };
+    for (const QString& p : pastas)
+        if (!pastaSegura(p))
+            return false;
+
+    if (FShowGauge) {
+        exec.Gauge = std::make_unique<TFormGaugeZF>(QStringLiteral("Desompactando ..."));
+        exec.Gauge->SetLabelTotal(QFileInfo(FFileNameZip).fileName());
+        exec.Gauge->Inicialize();
+    }
+
+    zip_uint64_t feitos = 0;
+    std::vector<char> buffer(1 << 16);
+    for (size_t k = 0; k < itens.size(); ++k) {
+        const TItem& item = itens[k];
+        const qsizetype barra = item.Destino.lastIndexOf(u'/');
+        if (barra >= 0 && !pastaSegura(item.Destino.left(barra)))
+            return false;
+        const QString destino = base + u'/' + item.Destino;
+        const QFileInfo infoDestino(destino);
+        if (infoDestino.isSymLink() || infoDestino.isDir())
+            return false;
+
+        const QString nomeItem = SemPasta(item.Destino);
+        auto total = [&] {
+            return totalBytes > 0 ? double(feitos) / double(totalBytes) : double(k) / double(itens.size());
+        };
+        Progresso(exec, nomeItem, total());
+        if (FCancel)
+            return false;
+
+        // An AES entry without CRC is trusted on its authentication code alone.
+        const bool aesSemCrc = EhAes(item.Criptografia) && item.Crc == 0;
+        if (EhAes(item.Criptografia) && !AutenticacaoAesValida(za, item.Indice, item.Criptografia, item.TamanhoBruto, senha))
+            return false;
+
+        zip_file_t* zf = zip_fopen_index(za, item.Indice, 0);
+        if (!zf)
+            return false;
+        QSaveFile saida(destino);
+        if (!saida.open(QIODevice::WriteOnly)) {
+            zip_fclose(zf);
+            return false;
+        }
+        bool ok = true;
+        zip_uint64_t gravados = 0;
+        for (;;) {
+            const zip_int64_t lidos = zip_fread(zf, buffer.data(), buffer.size());
+            if (lidos < 0) {
+                // wrong password, damaged data, CRC error
+                ok = aesSemCrc && zip_error_code_zip(zip_file_get_error(zf)) == ZIP_ER_CRC && gravados == item.Tamanho;
+                break;
+            }
+            if (lidos == 0)
+                break;
+            if (saida.write(buffer.data(), lidos) != lidos) {
+                ok = false;
+                break;
+            }
+            feitos += zip_uint64_t(lidos);
+            gravados += zip_uint64_t(lidos);
+            Progresso(exec, nomeItem, total());
+            if (FCancel) {
+                ok = false;
+                break;
+            }
+        }
+        if (zip_fclose(zf) != 0 && !aesSemCrc)
+            ok = false;
+        if (gravados != item.Tamanho)
+            ok = false;
+        if (!ok) {
+            saida.cancelWriting();
+            return false;
+        }
+        if (!saida.commit())
+            return false;
+        if (item.Data > 0) {
+            const struct timespec tempos[2] = {{item.Data, 0}, {item.Data, 0}};
+            utimensat(AT_FDCWD, Caminho8(destino).constData(), tempos, 0);
+        }
+    }
+    return true;
+}
