@@ -364,9 +364,9 @@ void TClaDBGrid::AplicaOrdem(const QString& texto, bool recarrega)
 
 // ---------------------------------------------------------------- columns
 
-void TClaDBGrid::AtualizarDisplayNames(const QList<TRegStructDBFTitle>& Vetor)
+void TClaDBGrid::AtualizarDisplayNames(std::span<const TRegStructDBFTitle> Vetor)
 {
-    if (Vetor.isEmpty() || !FDBGrid)
+    if (Vetor.empty() || !FDBGrid)
         return;
     TDataSetMem* ds = FDBGrid->DataSet();
     FDBGrid->ClearColumns();

@@ -20,6 +20,8 @@
 
 #include <QPointer>
 
+#include <span>
+
 class QAction;
 class QMenu;
 
@@ -101,7 +103,7 @@ public:
     void SetFieldsEnabled(const QStringList& campos) { FFieldsEnabled = campos; }
 
     // Rebuilds the grid's columns: titles, widths, masks and formats by field.
-    void AtualizarDisplayNames(const QList<TRegStructDBFTitle>& Vetor);
+    void AtualizarDisplayNames(std::span<const TRegStructDBFTitle> Vetor);
 
     // A column drawn as a check box, marked when the field's text equals ADefault.
     void SetDrawCheckBox(const QString& AFieldName, const QString& ADefault);

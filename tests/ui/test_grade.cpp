@@ -4,6 +4,7 @@
 
 #include "QNClaDBGrid.h"
 #include "QNForm.h"
+#include "QNProcArquivos.h"
 #include "QuarnTeste.h"
 #include "TClaApiFDB.h"
 #include "TInteracaoRoteiro.h"
@@ -293,14 +294,22 @@ TEST_F(TGradeTeste, UseSortDesligaOsCliques)
 
 TEST_F(TGradeTeste, ColunasEFormatosPelaListaDeCampos)
 {
-    vt.Close();
-    vt.DeleteFields();
-    DefineCampos(vt);
-    vt.AddField("CPF", TTipoCampo::Texto, 11);
-    vt.AddField("VALOR", TTipoCampo::Numero, 0, 0);
-    vt.Open();
-    vt.AppendRecord({1234, "SP", "12345678000195", "POSTO", 1234.5, QDate(2024, 3, 5), "o", "12345678909", 1234.5});
-    vt.AppendRecord({7, "MG", "", "", TValor(), TValor(), TValor(), "", 0.4});
+    // one list makes the in-memory table and the grid's columns
+    QList<TRegStructDBFTitle> campos = {
+        {"ID", "I", 0, 0, 0, "Código"},
+        {"CNPJ", "C", 14, 0, 40, "CNPJ"},
+        {"CPF", "C", 11, 0, 0, "CPF"},
+        {"NOME", "C", 30, 0, 0, "Razão Social"},
+        {"UF", "C", 2, 0, 35, "UF"},
+        {"QTD", "N", 16, 3, 0, "Quantidade"},
+        {"VALOR", "N", 16, 0, 90, "Valor"},
+        {"DATA", "D", 0, 0, 200, "Emissão"},
+    };
+    std::unique_ptr<TVirtualTable> tabela;
+    CriaVirtualTable(tabela, campos);
+    tabela->AppendRecord({1234, "12345678000195", "12345678909", "POSTO", "SP", 1234.5, 1234.5, QDate(2024, 3, 5)});
+    tabela->AppendRecord({7, "", "", "", "MG", TValor(), 0.4, TValor()});
+    grid.SetDataSet(tabela.get());
 
     auto* cla = TClaDBGrid::CreateWithDBGrid(&grid, &grid);
     const int colunasAntes = grid.ColumnCount();
@@ -308,17 +317,8 @@ TEST_F(TGradeTeste, ColunasEFormatosPelaListaDeCampos)
     EXPECT_EQ(grid.ColumnCount(), colunasAntes);  // an empty list changes nothing
 
     cla->SetFieldsEnabled({"ID"});
-    cla->AtualizarDisplayNames({
-        {"ID", 'I', 0, 0, 0, "Código"},
-        {"CNPJ", 'C', 14, 0, 40, "CNPJ"},
-        {"CPF", 'C', 11, 0, 0, "CPF"},
-        {"NOME", 'C', 30, 0, 0, "Razão Social"},
-        {"UF", 'C', 2, 0, 35, "UF"},
-        {"FALTA", 'C', 5, 0, 0, "Não existe"},
-        {"QTD", 'N', 16, 3, 0, "Quantidade"},
-        {"VALOR", 'N', 16, 0, 90, "Valor"},
-        {"DATA", 'D', 0, 0, 200, "Emissão"},
-    });
+    campos.insert(5, {"FALTA", "C", 5, 0, 0, "Não existe"});
+    cla->AtualizarDisplayNames(campos);
     ASSERT_EQ(grid.ColumnCount(), 8);  // FALTA skipped
     const struct {
         const char* campo;
@@ -340,7 +340,7 @@ TEST_F(TGradeTeste, ColunasEFormatosPelaListaDeCampos)
         SCOPED_TRACE(c.campo);
         const TColumn& col = *grid.ColumnByFieldName(c.campo);
         EXPECT_EQ(col.Title().Caption, c.titulo);
-        EXPECT_EQ(vt.FieldByName(c.campo).DisplayLabel, c.titulo);
+        EXPECT_EQ(tabela->FieldByName(c.campo).DisplayLabel, c.titulo);
         EXPECT_EQ(col.Width(), c.largura);
         EXPECT_EQ(grid.Model()->TextoCelula(0, col.Index()), c.linha1);
         EXPECT_EQ(grid.Model()->TextoCelula(1, col.Index()), c.linha2);
@@ -355,7 +355,7 @@ TEST_F(TGradeTeste, ColunasEFormatosPelaListaDeCampos)
     // hidden field: column and field
     EXPECT_FALSE(grid.ColumnByFieldName("ID")->Visible());
     EXPECT_TRUE(grid.isColumnHidden(IndiceColuna(grid, "ID")));
-    EXPECT_FALSE(vt.FieldByName("ID").Visible);
+    EXPECT_FALSE(tabela->FieldByName("ID").Visible);
     EXPECT_EQ(grid.model()->headerData(IndiceColuna(grid, "DATA"), Qt::Horizontal).toString(), "Emissão");
 }
 
@@ -398,11 +398,12 @@ TEST_F(TGradeTeste, CopiarLinhaOuCampo)
 {
     auto* cla = TClaDBGrid::CreateWithDBGrid(&grid, &grid);
     cla->SetFieldsEnabled({"DATA"});
-    cla->AtualizarDisplayNames({{"ID", 'I', 0, 0, 0, "Id"},
-                                {"CNPJ", 'C', 14, 0, 0, "CNPJ"},
-                                {"NOME", 'C', 30, 0, 0, "Nome"},
-                                {"QTD", 'N', 16, 3, 0, "Qtd"},
-                                {"DATA", 'D', 0, 0, 0, "Data"}});
+    const TRegStructDBFTitle campos[] = {{"ID", "I", 0, 0, 0, "Id"},
+                                         {"CNPJ", "C", 14, 0, 0, "CNPJ"},
+                                         {"NOME", "C", 30, 0, 0, "Nome"},
+                                         {"QTD", "N", 16, 3, 0, "Qtd"},
+                                         {"DATA", "D", 0, 0, 0, "Data"}};
+    cla->AtualizarDisplayNames(campos);
     grid.viewport()->grab();  // painting puts the item in place
     ASSERT_TRUE(cla->MenuPopupCopiar());
     EXPECT_EQ(cla->MenuPopupCopiar()->text(), "Copiar");
