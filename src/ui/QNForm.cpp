@@ -1,7 +1,13 @@
 #include "QNForm.h"
 
+#include "QNMsg.h"
+
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -10,6 +16,120 @@ TExecucaoModal execucaoModal;
 } // namespace
 
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
+
+TFormBase::~TFormBase() = default;
+
+void TFormBase::SetModalResult(int resultado)
+{
+    FModalResult = resultado;
+    if (resultado != mrNone)
+        done(resultado);
+}
+
+void TFormBase::done(int resultado)
+{
+    if (FFechando)
+        return;
+    bool podeFechar = true;
+    TCloseAction acao = TCloseAction::caHide;
+    FFechando = true;
+    try {
+        FormCloseQuery(podeFechar);
+        if (podeFechar)
+            FormClose(acao);
+    } catch (...) {
+        FFechando = false;
+        FModalResult = mrNone;
+        throw;
+    }
+    FFechando = false;
+    if (!podeFechar || acao == TCloseAction::caNone) {
+        FModalResult = mrNone;
+        return;
+    }
+    FModalResult = resultado;
+    QDialog::done(resultado);
+}
+
+void TFormBase::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous()) {
+        FModalResult = mrNone;
+        FormShow();
+    }
+}
+
+void TFormBase::changeEvent(QEvent* evento)
+{
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormBase::VerificaAoSair(QWidget* campo, std::function<QString()> verifica)
+{
+    FVerificacoes.append({campo, std::move(verifica)});
+    campo->installEventFilter(this);
+}
+
+void TFormBase::DefineBotaoCancelar(QWidget* botao) { FBotoesCancelar.append(botao); }
+
+bool TFormBase::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && !FVerificando && !FFechando) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        QWidget* novo = QApplication::focusWidget();
+        const bool paraCancelar = novo && FBotoesCancelar.contains(novo);
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !paraCancelar &&
+            novo && novo->window() == this && objeto->isWidgetType()) {
+            // Checked once the focus change is over.
+            QPointer<QWidget> campo = static_cast<QWidget*>(objeto);
+            QTimer::singleShot(0, this, [this, campo] {
+                if (campo)
+                    VerificaAgora(campo);
+            });
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFormBase::VerificaAgora(QWidget* campo)
+{
+    if (FVerificando || FFechando || !isVisible() || !campo->isVisible() || !campo->isEnabled())
+        return;
+    const QList<TVerificacao> verificacoes = FVerificacoes;
+    for (const TVerificacao& v : verificacoes)
+        if (v.Campo == campo && Falhou(v))
+            return;
+}
+
+bool TFormBase::Falhou(const TVerificacao& v)
+{
+    const QString texto = v.Verifica();
+    if (texto.isEmpty())
+        return false;
+    FVerificando = true;
+    try {
+        MsgInformacao(texto);
+    } catch (...) {
+        FVerificando = false;
+        throw;
+    }
+    if (v.Campo)
+        v.Campo->setFocus(Qt::OtherFocusReason);
+    FVerificando = false;
+    return true;
+}
+
+bool TFormBase::VerificaCampos()
+{
+    const QList<TVerificacao> verificacoes = FVerificacoes;
+    for (const TVerificacao& v : verificacoes)
+        if (v.Campo && Falhou(v))
+            return false;
+    return true;
+}
 
 void TFormBase::contextMenuEvent(QContextMenuEvent* evento)
 {

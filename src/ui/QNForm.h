@@ -3,17 +3,82 @@
 
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <functional>
+
+// Modal results: what closed a window. mrNone is QDialog::Rejected and mrOk
+// QDialog::Accepted.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+};
+
+// What closing a window does: caNone keeps it open; caHide and caFree close
+// it (the form runner frees every window it ran).
+enum class TCloseAction { caNone, caHide, caFree };
 
 // A window of the program. Like every window it may carry a popup menu; the
 // form runner gives it the owner's when it has none.
+//
+// Life cycle, for the derived windows: the constructor does the creation
+// work; FormShow runs each time the window is shown, FormActivate each time
+// it becomes the active window; closing asks FormCloseQuery, then FormClose,
+// which may keep the window open. SetModalResult with anything but mrNone
+// closes the window with that result (through the same two hooks); closing it
+// any other way (Esc, the close box, reject) leaves mrNone.
 class TFormBase : public QDialog {
     Q_OBJECT
 public:
     explicit TFormBase(QWidget* parent = nullptr);
+    ~TFormBase() override;
+
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int resultado);
+
+    void done(int resultado) override;
+
+    // Field checks. The check of a field runs when the user leaves it for
+    // another control of the window, unless that control is one of the
+    // window's cancel buttons (DefineBotaoCancelar). A check answers the text
+    // of its failure, or an empty text: the text goes to the information box
+    // and the focus back into the field.
+    void VerificaAoSair(QWidget* campo, std::function<QString()> verifica);
+    void DefineBotaoCancelar(QWidget* botao);
+    // Every field check in the order given; stops at the first failure, shows
+    // it and puts the focus into that field. True when all passed.
+    bool VerificaCampos();
 
 protected:
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    virtual void FormCloseQuery(bool& CanClose) {}
+    virtual void FormClose(TCloseAction& Action) {}
+
     void contextMenuEvent(QContextMenuEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    struct TVerificacao {
+        QPointer<QWidget> Campo;
+        std::function<QString()> Verifica;
+    };
+    void VerificaAgora(QWidget* campo);
+    bool Falhou(const TVerificacao& v);
+
+    int FModalResult = mrNone;
+    bool FFechando = false;
+    bool FVerificando = false;
+    QList<TVerificacao> FVerificacoes;
+    QList<QPointer<QWidget>> FBotoesCancelar;
 };
 
 // Popup menu of a window (any QWidget: the main window has one too).

@@ -1,6 +1,7 @@
 #include "QNInteracaoQt.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -27,11 +28,22 @@ QString ParaTela(QString texto)
     return texto;
 }
 
+// The progress window closes only through Cancelar or the end of the work:
+// Esc and the window manager's close are ignored.
+class TDialogoProgresso : public QDialog {
+public:
+    TDialogoProgresso() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* evento) override { evento->ignore(); }
+};
+
 class TJanelaProgressoQt : public IJanelaProgresso {
 public:
     TJanelaProgressoQt()
     {
-        FJanela = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        FJanela = new TDialogoProgresso;
         FJanela->setFixedSize(453, 123);
         auto* v = new QVBoxLayout(FJanela);
         FMensagem = new QLabel(FJanela);
