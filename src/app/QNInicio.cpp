@@ -1,6 +1,7 @@
 #include "QNInicio.h"
 
 #include "QNClaCon.h"
+#include "QNClaParam.h"
 #include "QNClaPath.h"
 #include "QNClaTab.h"
 #include "QNError.h"
@@ -18,6 +19,7 @@ void InicializaUnidades()
 void FinalizaUnidades()
 {
     FinalizaQNClaTab();    // QNClaTab
+    FinalizaQNClaParam();  // QNClaParam
     FinalizaQNClaCon();    // QNClaCon
     TFBMotor::Finaliza();  // the embedded engine, after every connection
     NomeBancoCTB.clear();  // QNClaPath

@@ -1,6 +1,10 @@
 #include "QNMaCTB.h"
 
 #include "QNAboutCTB.h"
+#include "TClaCriTab.h"
+#include "QNClaParam.h"
+#include "QNClaCon.h"
+#include "Firebird.GBak.h"
 #include "QNAvisoCTB2.h"
 #include "QNClaImagensBR.h"
 #include "QNClaPanelCTB.h"
@@ -58,7 +62,7 @@ const TDefMenu DefMenus[] = {
     {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, nullptr},
     {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, nullptr},
     {"Arquivos", "-", THab::Sempre, nullptr},
-    {"Arquivos", "Compactar", THab::ComInformante, nullptr},
+    {"Arquivos", "Compactar", THab::ComInformante, &TMainFormCTB::Compactar},
     {"Arquivos", "Cópia de Segurança", THab::Sempre, nullptr},
     {"Arquivos", "Excluir Contribuinte", THab::ComInformante, nullptr},
     {"Arquivos", "Excluir Anexos", THab::ComInformante, nullptr},
@@ -212,7 +216,13 @@ TMainFormCTB::TMainFormCTB(QWidget* parent) : QMainWindow(parent)
     AtualizarMenus();
 }
 
-TMainFormCTB::~TMainFormCTB() = default;
+TMainFormCTB::~TMainFormCTB()
+{
+    if (ClaCon && ClaCon->FPri->IsConnected())
+        ClaCon->FPri->Close();
+    if (!VarGlobal.Informante.CNPJ.isEmpty())
+        TClaParam::GravarLast();
+}
 
 QAction* TMainFormCTB::Registra(QAction* acao, THabilita hab, TAcao metodo)
 {
@@ -375,7 +385,20 @@ void TMainFormCTB::WMInicializacao()
 {
     Ampulheta(true);
     VarGlobal.Informante = TRecInformante{};
+    if (VerificaNovaVersao()) {
+        Ampulheta(false);
+        QCoreApplication::quit();
+        return;
+    }
+    CriaBancoGST(TClaPath::GetFileNameBcoGST());
+    ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
     Ampulheta(false);
+}
+
+bool TMainFormCTB::VerificaNovaVersao()
+{
+    // No newer version is offered until the servlet client is part of the build.
+    return false;
 }
 
 void TMainFormCTB::Novo() {}
@@ -383,6 +406,8 @@ void TMainFormCTB::Abrir() {}
 
 void TMainFormCTB::Fechar()
 {
+    // the database import may replace the file: nothing of it stays attached
+    ClaCon->FPri->Close();
     VarGlobal.Informante = TRecInformante{};
     FIsOpen = false;
     AtualizarMenus();
@@ -390,7 +415,17 @@ void TMainFormCTB::Fechar()
     QApplication::processEvents();
 }
 
-void TMainFormCTB::Compactar() {}
+void TMainFormCTB::Compactar()
+{
+    ClaCon->FPri->Close();
+    {
+        TFormGBak form;
+        form.setWindowTitle(QStringLiteral("Compactar. Aguarde ..."));
+        form.SetFileNameBco(NomeBancoCTB);
+        ExecutaModal(form);
+    }
+    ClaCon->FPri->ConectaBanco(NomeBancoCTB);
+}
 void TMainFormCTB::ExcluirContribuinte() {}
 void TMainFormCTB::Identificacao() {}
 void TMainFormCTB::AtualizarTabelas() {}
@@ -426,8 +461,11 @@ void TMainFormCTB::VisualizarArquivoTexto()
 
 void TMainFormCTB::AtualizacaoVersao()
 {
-    // No newer version is offered until the servlet client is part of the build.
     Ampulheta(true);
+    if (VerificaNovaVersao()) {
+        QCoreApplication::quit();
+        return;
+    }
     Ampulheta(false);
 }
 

@@ -36,6 +36,8 @@ public:
 
     void AtualizarMenus();
     void WMInicializacao();
+    // True when a newer version was found and its installation started.
+    bool VerificaNovaVersao();
 
     // Commands that act in the main window itself.
     void Novo();

@@ -1,3 +1,4 @@
+#include "Firebird.GBak.h"
 #include "QNError.h"
 #include "QNInicio.h"
 #include "QNInteracaoQt.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
         TInteracaoQt interacao;
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
+        InstalaFormGBak();
 
         TMainFormCTB form;
         form.show();
