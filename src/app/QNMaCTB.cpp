@@ -10,11 +10,15 @@
 #include "QNClaPanelCTB.h"
 #include "QNClaPath.h"
 #include "QNConfig.h"
+#include "QNConsTabela.h"
 #include "QNEnterAsTab.h"
 #include "QNError.h"
 #include "QNFerramentas.h"
 #include "QNForm.h"
 #include "QNMsg.h"
+#include "QNPrazCo.h"
+#include "QNReBaCo.h"
+#include "QNTabDPV.h"
 #include "QNUtil.h"
 #include "QNVar.h"
 #include "QNVerRTF.h"
@@ -88,22 +92,22 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, nullptr},
     {"Contribuinte", "Aviso Manutenção e Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormAvisoCTB2>},
-    {"Tabelas", "Produtos", THab::Sempre, nullptr},
+    {"Tabelas", "Produtos", THab::Sempre, &TMainFormCTB::Produtos},
     {"Tabelas", "CFOP", THab::Sempre, &TMainFormCTB::Cfop},
     {"Tabelas", "-", THab::Sempre, nullptr},
-    {"Tabelas", "Alíquota Interna", THab::Sempre, nullptr},
-    {"Tabelas", "FCV - Fator de Conversão do Volume", THab::Sempre, nullptr},
-    {"Tabelas", "MVA - Produtor Nacional ( Anexo II - Conv.03/99)", THab::Sempre, nullptr},
-    {"Tabelas", "MVA - Importador (Anexo III Conv.03/99)", THab::Sempre, nullptr},
-    {"Tabelas", "PMPF - Preço Medio Ponderado a Consumidor Final", THab::Sempre, nullptr},
-    {"Tabelas", "Percentual AEAC - Álcool Etílico Anidro Carburante", THab::Sempre, nullptr},
-    {"Tabelas", "Percentual BX - Bio Diesel", THab::Sempre, nullptr},
-    {"Tabelas", "Prazos de Transmissão", THab::Sempre, nullptr},
-    {"Tabelas", "Redução de Base de Cálculo", THab::Sempre, nullptr},
-    {"Tabelas", "Refinarias / Base", THab::Sempre, nullptr},
-    {"Tabelas", "Valor Médio", THab::Sempre, nullptr},
-    {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, nullptr},
-    {"Tabelas", "Alíquota Ad Rem", THab::Sempre, nullptr},
+    {"Tabelas", "Alíquota Interna", THab::Sempre, &TMainFormCTB::Roda<TFormTabAliqCons>},
+    {"Tabelas", "FCV - Fator de Conversão do Volume", THab::Sempre, &TMainFormCTB::Roda<TFormFCVCons>},
+    {"Tabelas", "MVA - Produtor Nacional ( Anexo II - Conv.03/99)", THab::Sempre, &TMainFormCTB::Roda<TFormMVA2Cons>},
+    {"Tabelas", "MVA - Importador (Anexo III Conv.03/99)", THab::Sempre, &TMainFormCTB::Roda<TFormMVA3Cons>},
+    {"Tabelas", "PMPF - Preço Medio Ponderado a Consumidor Final", THab::Sempre, &TMainFormCTB::Roda<TFormPMPFCons>},
+    {"Tabelas", "Percentual AEAC - Álcool Etílico Anidro Carburante", THab::Sempre, &TMainFormCTB::Roda<TFormTabPercAEACCons>},
+    {"Tabelas", "Percentual BX - Bio Diesel", THab::Sempre, &TMainFormCTB::Roda<TFormTabPercBXCons>},
+    {"Tabelas", "Prazos de Transmissão", THab::Sempre, &TMainFormCTB::Roda<TFormPrazoCon>},
+    {"Tabelas", "Redução de Base de Cálculo", THab::Sempre, &TMainFormCTB::Roda<TFormTabRedBCCons>},
+    {"Tabelas", "Refinarias / Base", THab::Sempre, &TMainFormCTB::Roda<TFormRefBaseCons>},
+    {"Tabelas", "Valor Médio", THab::Sempre, &TMainFormCTB::Roda<TFormTabVlrMedCons>},
+    {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, &TMainFormCTB::Roda<TFormPRANPMoCons>},
+    {"Tabelas", "Alíquota Ad Rem", THab::Sempre, &TMainFormCTB::Roda<TFormAliqAdRemCons>},
     {"Tabelas", "-", THab::Sempre, nullptr},
     {"Tabelas", "Atualizar Tabelas", THab::ComInformante, nullptr},
     {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
@@ -335,7 +339,7 @@ void TMainFormCTB::CriaPopup()
             a->setEnabled(false);
         return a;
     };
-    item(QStringLiteral("Produto"), nullptr);
+    item(QStringLiteral("Produto"), &TMainFormCTB::Produtos);
     item(QStringLiteral("CFOP "), &TMainFormCTB::Cfop);
     FPopupMenu->addSeparator();
     item(QStringLiteral("Visualizar Arquivo Texto"), &TMainFormCTB::VisualizarArquivoTexto);
@@ -448,7 +452,13 @@ void TMainFormCTB::Cfop()
     form.FileNameRTF = nome;
     ExecutaModal(form);
 }
-void TMainFormCTB::Produtos() {}
+void TMainFormCTB::Produtos()
+{
+    QAction* item = AcaoPopup(QStringLiteral("Produto"));
+    item->setEnabled(false);
+    const auto religa = qScopeGuard([item] { item->setEnabled(true); });
+    ExecutaForm<TFormConsultaTabDpv>(this);
+}
 void TMainFormCTB::VisualizarArquivoTexto()
 {
     QAction* item = AcaoPopup(QStringLiteral("Visualizar Arquivo Texto"));
