@@ -15,6 +15,8 @@
 #include "QNError.h"
 #include "QNFerramentas.h"
 #include "QNForm.h"
+#include "QNIE.h"
+#include "QNManuFC.h"
 #include "QNMsg.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
@@ -73,8 +75,8 @@ const TDefMenu DefMenus[] = {
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos", "Sair", THab::Sempre, &TMainFormCTB::Sair},
     {"Contribuinte", "Identificação do Informante", THab::Sempre, nullptr},
-    {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, nullptr},
-    {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, nullptr},
+    {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, &TMainFormCTB::Roda<TFormIESubstituta>},
+    {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormManuForCli>},
     {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},

@@ -1,0 +1,28 @@
+#pragma once
+// Quick add (or change) of one client or supplier from another window; the
+// row saved comes back as the pick in VarGlobal.SelRegForCli.
+
+#include "QNBaseFC.h"
+
+class QPushButton;
+
+class TFormNewForCli : public TFormBaseForCli {
+    Q_OBJECT
+public:
+    explicit TFormNewForCli(QWidget* parent = nullptr);
+    ~TFormNewForCli() override;
+
+    QPushButton* ButtonOK;
+    QPushButton* ButtonCancelar;
+
+    void ButtonOKClick();
+    void ButtonCancelarClick();
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction& Action) override;
+
+private:
+    void Inicia();
+    QString SaidaIE();
+};
