@@ -81,6 +81,8 @@ public:
     void SetCreateDirs(bool valor) { FCreateDirs = valor; }
 
     void AddFile(const QString& arquivo) { FFiles.append(arquivo); }
+    // The user pressed Cancelar in the progress window.
+    bool Cancelado() const { return FCancel; }
 
     // Writes FileNameZip with Files (an existing archive is replaced). True at
     // once, writing nothing, when there is nothing to add.

@@ -2,9 +2,12 @@
 
 #include "QNClaPath.h"
 #include "QNMaskUtils.h"
+#include "QNNumeric.h"
+#include "QNString.h"
 #include "QNSysUtils.h"
 #include "QNVar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLatin1String>
 
@@ -346,4 +349,80 @@ bool SelecionaProdutoReg45(const QString& codigo)
         }
     }
     return false;
+}
+
+void LimpaInformante() { VarGlobal.Informante = TRecInformante{}; }
+
+void LimpaSelRegForCli() { VarGlobal.SelRegForCli = TSelRegForCli{}; }
+
+QString MsgIcmsDivergente(double informado, double calculado)
+{
+    return QStringLiteral("Valores divergentes: \rValor do ICMS Informado: ")
+           + FormataValor(QStringLiteral("###,###,##0.00"), informado) + u'\r'
+           + QStringLiteral("Valor do ICMS Calculado: ") + FormataValor(QStringLiteral("###,###,##0.00"), calculado);
+}
+
+QString MsgFaixaAliqAdRem(double menor, double maior)
+{
+    return QStringLiteral("Alíqutoa Ad Rem deve estar entre ") + Trim(FormataValor(QStringLiteral("##0.0000"), menor))
+           + QStringLiteral(" e ") + Trim(FormataValor(QStringLiteral("##0.0000"), maior));
+}
+
+QString MsgIcmsInformadoCalculado(double informado, double calculado)
+{
+    return QStringLiteral("ICMS Informado: ") + FormataValor(QStringLiteral("###,###,##0.00"), informado)
+           + QStringLiteral("  Calculado: ") + FormataValor(QStringLiteral("###,###,##0.00"), calculado);
+}
+
+QString LinhaDocumento(const QString& documento, const QString& ie, const QString& uf)
+{
+    QString linha = documento.size() == 11
+                        ? QStringLiteral("CPF.........: ") + FormatMaskText(QStringLiteral("999.999.999-99;0"), documento)
+                        : QStringLiteral("CNPJ........: ") + FormatMaskText(QStringLiteral("99.999.999/9999-99;0"), documento);
+    InsereNaColuna(linha, 40, QStringLiteral("Inscrição Estadual: "));
+    if (ie.toUpper() != QStringLiteral("ISENTO"))
+        linha += FormataIE(uf, ie);
+    else
+        linha += ie;
+    return linha;
+}
+
+QString GetDirRelAnexoPDF()
+{
+    // No drive letters here: the folder lives in the user's home.
+    const QString pasta = QDir::homePath() + QStringLiteral("/RelAnexoPDF/");
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+QString GetNomeArquivoPDFAnexo(const QString& codigo)
+{
+    if (Trim(codigo).isEmpty())
+        return {};
+    const TRecHeader& h = VarGlobal.Header;
+    QString nome = h.CNPJ + u'_' + h.IE + u'_' + h.UF + u'_' + Trim(h.MesAno) + u'_' + QStringLiteral("ID") + h.ID
+                   + u'_' + QStringLiteral("Anexo") + h.Anexo + u'_';
+    static const QStringList comProduto = {
+        QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("4"),   QStringLiteral("5"),
+        QStringLiteral("8"),   QStringLiteral("9"),   QStringLiteral("10"),  QStringLiteral("11"),
+        QStringLiteral("12"),  QStringLiteral("9A"),  QStringLiteral("10A"), QStringLiteral("11A"),
+        QStringLiteral("1M"),  QStringLiteral("2M"),  QStringLiteral("3M"),  QStringLiteral("4MA"),
+        QStringLiteral("4MB"), QStringLiteral("5M"),  QStringLiteral("5MA"), QStringLiteral("5MB"),
+        QStringLiteral("8M"),  QStringLiteral("9M"),  QStringLiteral("10M"), QStringLiteral("11M")};
+    static const QStringList soDestino = {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("7"),
+                                          QStringLiteral("6M"), QStringLiteral("7M")};
+    if (comProduto.contains(codigo))
+        nome += h.UFDestino + u'_' + h.Produto;
+    else if (soDestino.contains(codigo))
+        nome += h.UFDestino;
+    return GetDirRelAnexoPDF() + nome + QStringLiteral(".pdf");
+}
+
+QString GetNomeArquivoRecibo(const QString& periodo)
+{
+    // The name ends at the extension, as Windows stores it (a trailing blank
+    // is dropped there).
+    const TRecInformante& inf = VarGlobal.Informante;
+    return TClaPath::GetTemp() + inf.UF + Trim(inf.CNPJ) + u'_' + Trim(inf.IE) + u'_' + inf.UF + u'_' + periodo
+           + QStringLiteral("recibo.dat");
 }

@@ -67,3 +67,35 @@ QString GetNomeSecretariaPreview(const QString& uf);
 // .descricao and .unidade, and VarGlobal.SelecionouProduto becomes true.
 // False, and nothing changed, when no row matches.
 bool SelecionaProdutoReg45(const QString& codigo);
+
+// ---------------------------------------------------------------- open informant and annex header
+
+// Empties every field of VarGlobal.Informante.
+void LimpaInformante();
+// Empties the nine fields of VarGlobal.SelRegForCli.
+void LimpaSelRegForCli();
+
+// ---------------------------------------------------------------- messages of the rate and ICMS checks
+
+// "Valores divergentes: ..." with both values as "###,###,##0.00", one per line.
+QString MsgIcmsDivergente(double informado, double calculado);
+// "Alíqutoa Ad Rem deve estar entre x e y", the rates as "##0.0000", trimmed.
+QString MsgFaixaAliqAdRem(double menor, double maior);
+// Text of an import irregularity line comparing the two ICMS values.
+QString MsgIcmsInformadoCalculado(double informado, double calculado);
+
+// Document line of a report heading: CPF (11 characters) or CNPJ with its
+// mask, then at column 40 the IE in its state's mask ("ISENTO", any case, as
+// given).
+QString LinhaDocumento(const QString& documento, const QString& ie, const QString& uf);
+
+// ---------------------------------------------------------------- file names
+
+// Folder of the annex PDF files: "RelAnexoPDF" in the user's home folder,
+// created with any missing parent.
+QString GetDirRelAnexoPDF();
+// PDF file of the current annex instance (VarGlobal.Header) for an annex
+// code; empty for a blank code.
+QString GetNomeArquivoPDFAnexo(const QString& codigo);
+// Local receipt file of a month (mmyyyy) of the open informant, in Temp.
+QString GetNomeArquivoRecibo(const QString& periodo);

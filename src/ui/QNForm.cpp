@@ -67,9 +67,9 @@ void TFormBase::changeEvent(QEvent* evento)
         FormActivate();
 }
 
-void TFormBase::VerificaAoSair(QWidget* campo, std::function<QString()> verifica)
+void TFormBase::VerificaAoSair(QWidget* campo, std::function<QString()> verifica, bool mesmoParaCancelar)
 {
-    FVerificacoes.append({campo, std::move(verifica)});
+    FVerificacoes.append({campo, std::move(verifica), mesmoParaCancelar});
     campo->installEventFilter(this);
 }
 
@@ -81,26 +81,26 @@ bool TFormBase::eventFilter(QObject* objeto, QEvent* evento)
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
         QWidget* novo = QApplication::focusWidget();
         const bool paraCancelar = novo && FBotoesCancelar.contains(novo);
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !paraCancelar &&
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
             novo && novo->window() == this && objeto->isWidgetType()) {
             // Checked once the focus change is over.
             QPointer<QWidget> campo = static_cast<QWidget*>(objeto);
-            QTimer::singleShot(0, this, [this, campo] {
+            QTimer::singleShot(0, this, [this, campo, paraCancelar] {
                 if (campo)
-                    VerificaAgora(campo);
+                    VerificaAgora(campo, paraCancelar);
             });
         }
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TFormBase::VerificaAgora(QWidget* campo)
+void TFormBase::VerificaAgora(QWidget* campo, bool paraCancelar)
 {
     if (FVerificando || FFechando || !isVisible() || !campo->isVisible() || !campo->isEnabled())
         return;
     const QList<TVerificacao> verificacoes = FVerificacoes;
     for (const TVerificacao& v : verificacoes)
-        if (v.Campo == campo && Falhou(v))
+        if (v.Campo == campo && (!paraCancelar || v.MesmoParaCancelar) && Falhou(v))
             return;
 }
 

@@ -48,8 +48,9 @@ public:
     // another control of the window, unless that control is one of the
     // window's cancel buttons (DefineBotaoCancelar). A check answers the text
     // of its failure, or an empty text: the text goes to the information box
-    // and the focus back into the field.
-    void VerificaAoSair(QWidget* campo, std::function<QString()> verifica);
+    // and the focus back into the field. With mesmoParaCancelar the check
+    // runs also when the focus moves to a cancel button.
+    void VerificaAoSair(QWidget* campo, std::function<QString()> verifica, bool mesmoParaCancelar = false);
     void DefineBotaoCancelar(QWidget* botao);
     // Every field check in the order given; stops at the first failure, shows
     // it and puts the focus into that field. True when all passed.
@@ -70,8 +71,9 @@ private:
     struct TVerificacao {
         QPointer<QWidget> Campo;
         std::function<QString()> Verifica;
+        bool MesmoParaCancelar = false;
     };
-    void VerificaAgora(QWidget* campo);
+    void VerificaAgora(QWidget* campo, bool paraCancelar);
     bool Falhou(const TVerificacao& v);
 
     int FModalResult = mrNone;

@@ -1,0 +1,114 @@
+#include "QNCarregaContribuinte.h"
+
+#include "QNClaCon.h"
+#include "QNSysUtils.h"
+#include "QNUtilQN.h"
+#include "TFBQuery.h"
+
+#include <cmath>
+#include <utility>
+
+void CarregaContribuinte()
+{
+    LimpaInformante();
+    TFBQuery& q = ClaCon->FPri->Query();
+    q.Open(QStringLiteral("SELECT * FROM TBID"));
+    if (!q.IsEmpty()) {
+        TRecInformante& inf = VarGlobal.Informante;
+        auto texto = [&q](const char* campo) { return q.FieldByName(QLatin1String(campo)).AsString(); };
+        inf.CNPJ = Trim(texto("CNPJ"));
+        inf.IE = Trim(texto("IE"));
+        inf.RazSocial = Trim(texto("RAZSOCIAL"));
+        inf.Endereco = texto("ENDERECO");
+        inf.Bairro = texto("BAIRRO");
+        inf.Municipio = texto("MUNICIPIO");
+        inf.UF = texto("UF");
+        inf.CEP = texto("CEP");
+        inf.Fone = texto("FONE");
+        inf.Email = texto("EMAIL");
+        inf.Categoria = texto("CATEGORIA");
+        inf.Contato = texto("CONTATO");
+        inf.CargoCT = texto("CARGOCT");
+        inf.CPFCT = texto("CPFCT");
+        inf.RGCT = texto("RGCT");
+        inf.UFRGCT = texto("UFRGCT");
+    }
+    q.Close();
+}
+
+void CarregaHeader(const TDataSet& query)
+{
+    auto texto = [&query](const char* campo) { return query.FieldByName(QLatin1String(campo)).AsString(); };
+    TRecHeader& h = VarGlobal.Header;
+    h.MesAno = texto("MESANO");
+    h.ID = texto("ID");
+    h.Anexo = Trim(texto("ANEXO"));
+    h.Produto = texto("PRODUTO");
+    h.UFOrigem = texto("UFORIGEM");
+    h.UFDestino = texto("UFDESTINO");
+    h.UFOutras = texto("UFOUTRAS");
+    h.CNPJ = texto("CNPJ");
+    h.IE = texto("IE");
+    h.IEST = texto("IEST");
+    h.RazSocial = texto("RAZSOCIAL");
+    h.Endereco = texto("ENDERECO");
+    h.Bairro = texto("BAIRRO");
+    h.Municipio = texto("MUNICIPIO");
+    h.UF = texto("UF");
+    h.CEP = texto("CEP");
+    h.Email = texto("EMAIL");
+    h.Categoria = texto("CATEGORIA");
+    h.Fone = texto("FONE");
+    h.Contato = texto("CONTATO");
+    h.CargoCT = texto("CARGOCT");
+    h.CPFCT = texto("CPFCT");
+    h.RGCT = texto("RGCT");
+    h.UFRGCT = texto("UFRGCT");
+    h.Local = texto("LOCALIDADE");
+    h.Data = query.FieldByName(QStringLiteral("DATA")).AsDateTime();
+    h.Hora = texto("HORA");
+}
+
+QString GetSQLTabelaAnexo(const QString& tabela)
+{
+    QString lida = tabela;
+    if (tabela == u"TBA3Q2" || tabela == u"TBA3Q3")
+        lida = QStringLiteral("TBA3Q23");
+    else if (tabela == u"TBA5Q2" || tabela == u"TBA5Q3")
+        lida = QStringLiteral("TBA5Q23");
+    return QStringLiteral("SELECT * FROM ") + lida
+           + QStringLiteral(" WHERE CNPJH = :CNPJH AND IEH = :IEH AND UFH = :UFH AND MESANO = :MESANO AND ID = :ID");
+}
+
+TListaParams GetParamsTabelaAnexo()
+{
+    const TRecHeader& h = VarGlobal.Header;
+    return {{QStringLiteral("CNPJH"), h.CNPJ},
+            {QStringLiteral("IEH"), h.IE},
+            {QStringLiteral("UFH"), h.UF},
+            {QStringLiteral("MESANO"), h.MesAno},
+            {QStringLiteral("ID"), h.ID}};
+}
+
+void GetAliqAdRem(const QString& produto, double& menor, double& maior, TDateTime data)
+{
+    menor = 0;
+    maior = 0;
+    // A query of its own: the shared one may be in use by the caller.
+    TFBQuery q(ClaCon->FGST->GetConnection());
+    q.Open(QStringLiteral("SELECT * FROM TBALIQADREM WHERE TRIM(PRODUTO) = :PRODUTO ORDER BY DTINICIO"),
+           {{QStringLiteral("PRODUTO"), Trim(produto)}});
+    const double dia = std::floor(data);
+    for (q.First(); !q.Eof(); q.Next()) {
+        if (q.FieldByName(QStringLiteral("DTINICIO")).AsDateTime() <= dia
+            && dia <= q.FieldByName(QStringLiteral("DTFIM")).AsDateTime()) {
+            maior = q.FieldByName(QStringLiteral("ALIQUOTA")).AsFloat();
+            q.Prior();
+            menor = q.FieldByName(QStringLiteral("ALIQUOTA")).AsFloat();
+            break;
+        }
+    }
+    q.Close();
+    if (menor > maior)
+        std::swap(menor, maior);
+}
