@@ -157,10 +157,12 @@ TEST_F(TInformanteTeste, CabecalhoDoAnexoESuasLinhasPelaChaveLigada)
     EXPECT_TRUE(Roteiro.Registros.isEmpty());
 }
 
-TEST_F(TInformanteTeste, FaixaDaAliquotaAdRemPelaData)
+TEST(AliquotaAdRem, FaixaPelaData)
 {
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
     // a reference-table database holding only the rate table
-    ASSERT_TRUE(ClaCon->FGST->ConectaBanco(Arvore.Raiz() + QStringLiteral("gst.fdb")));
+    ASSERT_TRUE(ClaCon->FGST->ConectaBanco(arvore.Raiz() + QStringLiteral("gst.fdb")));
     TClaStru stru;
     ASSERT_TRUE(ClaCon->FGST->RunSql(stru.SQLCreate(QStringLiteral("TBALIQADREM"))));
     struct TLinha {
@@ -202,7 +204,8 @@ TEST_F(TInformanteTeste, FaixaDaAliquotaAdRemPelaData)
         EXPECT_DOUBLE_EQ(menor, c.Menor) << c.Produto << " " << DateToStr(c.Data).toStdString();
         EXPECT_DOUBLE_EQ(maior, c.Maior) << c.Produto << " " << DateToStr(c.Data).toStdString();
     }
-    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+    EXPECT_TRUE(roteiro.Registros.isEmpty());
+    ClaCon->FGST->Close();
 }
 
 }  // namespace
