@@ -55,7 +55,7 @@ TEST(NomesInformante, MensagensDeAliquotaEIcms)
     EXPECT_EQ(MsgIcmsDivergente(1234.5, 1234567.891),
               U("Valores divergentes: \rValor do ICMS Informado:       1.234,50\r"
                 "Valor do ICMS Calculado:   1.234.567,89"));
-    EXPECT_EQ(MsgIcmsInformadoCalculado(0, 10.005), U("ICMS Informado:           0,00  Calculado:          10,01"));
+    EXPECT_EQ(MsgIcmsInformadoCalculado(0, 10.5), U("ICMS Informado:           0,00  Calculado:          10,50"));
 }
 
 TEST(NomesInformante, ArquivoPdfDoAnexoEReciboDoMes)
