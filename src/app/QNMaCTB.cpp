@@ -1,6 +1,14 @@
 #include "QNMaCTB.h"
 
 #include "QNAboutCTB.h"
+#include "QNUtilQN.h"
+#include "QNCarregaContribuinte.h"
+#include "QNSelCTB.h"
+#include "QNProcArquivos.h"
+#include "QNID.h"
+#include "QNExcInf.h"
+#include "QNCopiaSeg.h"
+#include "QNAlteraBlobToDet.h"
 #include "TClaCriTab.h"
 #include "QNClaParam.h"
 #include "QNClaCon.h"
@@ -30,6 +38,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -69,12 +78,12 @@ const TDefMenu DefMenus[] = {
     {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, nullptr},
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos", "Compactar", THab::ComInformante, &TMainFormCTB::Compactar},
-    {"Arquivos", "Cópia de Segurança", THab::Sempre, nullptr},
-    {"Arquivos", "Excluir Contribuinte", THab::ComInformante, nullptr},
+    {"Arquivos", "Cópia de Segurança", THab::Sempre, &TMainFormCTB::Roda<TFormCopiaSeg>},
+    {"Arquivos", "Excluir Contribuinte", THab::ComInformante, &TMainFormCTB::ExcluirContribuinte},
     {"Arquivos", "Excluir Anexos", THab::ComInformante, nullptr},
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos", "Sair", THab::Sempre, &TMainFormCTB::Sair},
-    {"Contribuinte", "Identificação do Informante", THab::Sempre, nullptr},
+    {"Contribuinte", "Identificação do Informante", THab::Sempre, &TMainFormCTB::Identificacao},
     {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, &TMainFormCTB::Roda<TFormIESubstituta>},
     {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormManuForCli>},
     {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
@@ -390,11 +399,22 @@ void TMainFormCTB::showEvent(QShowEvent* evento)
 void TMainFormCTB::WMInicializacao()
 {
     Ampulheta(true);
-    VarGlobal.Informante = TRecInformante{};
+    LimpaInformante();
     if (VerificaNovaVersao()) {
         Ampulheta(false);
-        QCoreApplication::quit();
+        Encerra();
         return;
+    }
+    TClaParam::GetRegLast();
+    if (!RegLast.CNPJ.isEmpty()) {
+        VarGlobal.Informante.CNPJ = RegLast.CNPJ;
+        VarGlobal.Informante.IE = RegLast.IE;
+        VarGlobal.Informante.UF = RegLast.UF;
+        VarGlobal.Informante.RazSocial = RegLast.RazSocial;
+        if (!AbrirInformante()) {
+            Ampulheta(false);
+            return;
+        }
     }
     CriaBancoGST(TClaPath::GetFileNameBcoGST());
     ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
@@ -407,8 +427,100 @@ bool TMainFormCTB::VerificaNovaVersao()
     return false;
 }
 
-void TMainFormCTB::Novo() {}
-void TMainFormCTB::Abrir() {}
+void TMainFormCTB::Encerra()
+{
+    FEncerrando = true;
+    QTimer::singleShot(0, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+}
+
+void TMainFormCTB::ErroCriacaoBanco()
+{
+    MsgInformacao(QStringLiteral("Erro na criação do banco de dados.\r\rA aplicação será encerrada."));
+    Encerra();
+}
+
+bool TMainFormCTB::AbrirInformante()
+{
+    const TRecInformante& inf = VarGlobal.Informante;
+    NomeBancoCTB = GetNomeBancoCTB(inf.CNPJ, inf.IE, inf.UF);
+    if (NomeBancoCTB.isEmpty() || !CriaBancoCTB(NomeBancoCTB, [this](const QString& t) { statusBar()->showMessage(t); })) {
+        ErroCriacaoBanco();
+        return false;
+    }
+    ClaCon->FPri->Close();
+    if (!ClaCon->FPri->ConectaBanco(NomeBancoCTB)) {
+        ErroCriacaoBanco();
+        return false;
+    }
+    CarregaContribuinte();
+    FIsOpen = true;
+    AtualizarMenus();
+    MostraInformante();
+    if (!ConverteBlobToDet()) {
+        Encerra();
+        return false;
+    }
+    return true;
+}
+
+bool TMainFormCTB::ConverteBlobToDet()
+{
+    TClaBlotToDet conversao(ClaCon->FPri, NomeBancoCTB);
+    return conversao.Execute();
+}
+
+void TMainFormCTB::MostraInformante()
+{
+    const TRecInformante& inf = VarGlobal.Informante;
+    FPanelCTB->Atualizar(inf.UF, inf.IE, inf.CNPJ, QString(), inf.RazSocial);
+    QApplication::processEvents();
+}
+
+void TMainFormCTB::Novo()
+{
+    {
+        TFormIDCont form(this);
+        SetPopupMenu(&form, FPopupMenu);
+        form.bIsNovoID = true;
+        if (ExecutaModal(form) != mrOk)
+            return;
+    }
+    FIsOpen = true;
+    AtualizarMenus();
+    ExecutaForm<TFormIESubstituta>(this);
+    const TRecInformante& inf = VarGlobal.Informante;
+    NomeBancoCTB = GetNomeBancoCTB(inf.CNPJ, inf.IE, inf.UF);
+    ClaCon->FPri->Close();
+    if (NomeBancoCTB.isEmpty() || !CriaBancoCTB(NomeBancoCTB, [this](const QString& t) { statusBar()->showMessage(t); })) {
+        ErroCriacaoBanco();
+        return;
+    }
+    ClaCon->FPri->ConectaBanco(NomeBancoCTB);
+    MostraInformante();
+}
+
+void TMainFormCTB::Abrir()
+{
+    // an informant created in this run is not listed yet: look in Dados first
+    if (!TClaParam::ExisteRec())
+        TClaParam::AtualizarTBCTB();
+    if (!TClaParam::ExisteRec()) {
+        MsgInformacao(QStringLiteral("Não existe informante cadastrado!\r\rUtilize a opção Novo e cadastre um informante."));
+        return;
+    }
+    {
+        TFormSelCTB form(this);
+        SetPopupMenu(&form, FPopupMenu);
+        form.InicializarVT();
+        if (ExecutaModal(form) != mrOk)
+            return;
+    }
+    if (AbrirInformante())
+        TClaParam::GravarLast();
+}
 
 void TMainFormCTB::Fechar()
 {
@@ -432,8 +544,37 @@ void TMainFormCTB::Compactar()
     }
     ClaCon->FPri->ConectaBanco(NomeBancoCTB);
 }
-void TMainFormCTB::ExcluirContribuinte() {}
-void TMainFormCTB::Identificacao() {}
+void TMainFormCTB::ExcluirContribuinte()
+{
+    {
+        TFormExcluirInformante form(this);
+        SetPopupMenu(&form, FPopupMenu);
+        if (ExecutaModal(form) != mrOk)
+            return;
+    }
+    const TRecInformante inf = VarGlobal.Informante;
+    TClaParam::Excluir(inf.CNPJ, inf.IE, inf.UF);
+    ClaCon->FPri->Close();
+    Fechar();
+    if (QFileInfo::exists(NomeBancoCTB) && !QFile::remove(NomeBancoCTB))
+        MsgErro(QStringLiteral("Não foi possível excluir o arquivo: ") + NomeBancoCTB);
+}
+
+void TMainFormCTB::Identificacao()
+{
+    {
+        TFormIDCont form(this);
+        SetPopupMenu(&form, FPopupMenu);
+        form.bIsNovoID = false;
+        form.EditCNPJ->setEnabled(false);
+        form.EditUF->setEnabled(false);
+        form.EditIE->setEnabled(false);
+        ExecutaModal(form);
+    }
+    ClaCon->FPri->Close();
+    ClaCon->FPri->ConectaBanco(NomeBancoCTB);
+    MostraInformante();
+}
 void TMainFormCTB::AtualizarTabelas() {}
 void TMainFormCTB::ConsultarAnexos() {}
 void TMainFormCTB::Cfop()
@@ -475,7 +616,7 @@ void TMainFormCTB::AtualizacaoVersao()
 {
     Ampulheta(true);
     if (VerificaNovaVersao()) {
-        QCoreApplication::quit();
+        Encerra();
         return;
     }
     Ampulheta(false);

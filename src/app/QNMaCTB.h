@@ -60,6 +60,11 @@ public:
     template <typename TForm>
     void Roda();
 
+    // Opens the informant whose CNPJ, IE and UF stand in VarGlobal.Informante.
+    bool AbrirInformante();
+    // The program is ending (failed database creation, cancelled conversion, new version).
+    bool Encerrando() const { return FEncerrando; }
+
 protected:
     void showEvent(QShowEvent* evento) override;
 
@@ -75,6 +80,10 @@ private:
     void CriaPopup();
     QAction* Registra(QAction* acao, THabilita hab, void (TMainFormCTB::*metodo)());
     bool Existe(const QAction* acao) const;
+    void Encerra();
+    void ErroCriacaoBanco();
+    bool ConverteBlobToDet();
+    void MostraInformante();
 
     QList<TComando> FComandos;
     QList<QMenu*> FMenusComInformante;
@@ -92,4 +101,5 @@ private:
     TEnterAsTab* FEnterAsTab = nullptr;
     bool bFirst = true;
     bool FIsOpen = false;
+    bool FEncerrando = false;
 };

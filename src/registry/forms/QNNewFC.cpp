@@ -1,3 +1,4 @@
+#include "QNUtilQN.h"
 #include "QNNewFC.h"
 
 #include "QNMsg.h"
@@ -64,7 +65,7 @@ void TFormNewForCli::FormClose(TCloseAction& Action)
 {
     // Closed without a saved row (Cancelar, Esc, the close box): no pick.
     if (ModalResult() != mrOk)
-        VarGlobal.SelRegForCli = TSelRegForCli {};
+        LimpaSelRegForCli();
 }
 
 QString TFormNewForCli::SaidaIE()
@@ -126,6 +127,6 @@ void TFormNewForCli::ButtonOKClick()
 
 void TFormNewForCli::ButtonCancelarClick()
 {
-    VarGlobal.SelRegForCli = TSelRegForCli {};
+    LimpaSelRegForCli();
     SetModalResult(mrCancel);
 }

@@ -1,3 +1,4 @@
+#include "QNUtilQN.h"
 #include "QNSelFC.h"
 
 #include "QNClaCon.h"
@@ -199,7 +200,7 @@ void TFormSelForCli::FormClose(TCloseAction& Action)
 {
     // Closed without a pick (Cancelar, Esc, the close box): none.
     if (ModalResult() != mrOk)
-        VarGlobal.SelRegForCli = TSelRegForCli {};
+        LimpaSelRegForCli();
     FQry.Close();
 }
 
@@ -234,6 +235,6 @@ void TFormSelForCli::ButtonNovoClick()
 
 void TFormSelForCli::ButtonCancelarClick()
 {
-    VarGlobal.SelRegForCli = TSelRegForCli {};
+    LimpaSelRegForCli();
     SetModalResult(mrCancel);
 }
