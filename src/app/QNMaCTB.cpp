@@ -34,6 +34,7 @@
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
+#include "TFormImportarCTB.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -74,7 +75,7 @@ const TDefMenu DefMenus[] = {
     {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, nullptr},
     {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, nullptr},
     {"Arquivos/Exportar", "Banco de Dados (Zip)", THab::ComInformante, nullptr},
-    {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, nullptr},
+    {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, &TMainFormCTB::Roda<TFormImportarCTB>},
     {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, nullptr},
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos", "Compactar", THab::ComInformante, &TMainFormCTB::Compactar},

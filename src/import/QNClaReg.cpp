@@ -1,0 +1,148 @@
+#include "QNClaReg.h"
+
+#include "QNClaGauge.h"
+#include "QNClaParser.h"
+#include "QNClaVal.h"
+#include "QNMsg.h"
+#include "QNReportBase.h"
+#include "QNString.h"
+#include "TClaApiFDB.h"
+#include "TFBComando.h"
+
+TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
+
+TClaReg::~TClaReg() = default;
+
+TClaVal& TClaReg::Val() const { return *Imp.ClaVal; }
+
+TClaApiFDB& TClaReg::Banco() const { return *Imp.Ambiente.Banco; }
+
+QString TClaReg::Campo(int posicao) const { return Imp.ClaParser->GetString(posicao - 1); }
+
+int TClaReg::QtdCampos() const { return Imp.ClaParser->Count(); }
+
+void TClaReg::CriaTabela(std::initializer_list<TDefCampoImp> campos)
+{
+    FVT.AddField(QStringLiteral("NUMLINHA"), TTabelaImp::TTipo::Inteiro);
+    for (const TDefCampoImp& c : campos)
+        FVT.AddField(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
+    FVT.Open();
+}
+
+void TClaReg::NovaLinha()
+{
+    FVT.Append();
+    FVT.SetInteiro(0, Imp.NumLinha);
+}
+
+QString TClaReg::TextoListagem(int pos, int campo) const
+{
+    switch (FVT.Field(campo).Tipo) {
+    case TTabelaImp::TTipo::Texto: return FVT.AsString(pos, campo);
+    case TTabelaImp::TTipo::Inteiro: return QString::number(FVT.Inteiro(pos, campo));
+    case TTabelaImp::TTipo::Numero: return TClaVal::TextoNumero(FVT.Numero(pos, campo));
+    case TTabelaImp::TTipo::Data: return FormatDateTime(QStringLiteral("dd/mm/yyyy"), FVT.Data(pos, campo));
+    }
+    return {};
+}
+
+int TClaReg::ChecaRepetidos(const TDefRepetidos& def)
+{
+    if (FVT.IsEmpty())
+        return 0;
+    TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Validando ..."),
+                    QStringLiteral("Verificando Registros Repetidos Tipo ") + FTipo);
+    if (!def.Cancelavel)
+        gauge.SetVisibleButtonCancelar(false);
+    FVT.SetIndexFieldNames(def.Ordem);
+    const QList<int> comparados = FVT.IndiceCampos(def.Comparados.isEmpty() ? def.Ordem : def.Comparados);
+    QList<QPair<int, int>> colunas;
+    for (const TColunaListagem& c : def.Colunas)
+        colunas.append({c.Coluna, FVT.FieldIndex(QString::fromLatin1(c.Campo))});
+
+    auto listagem = [&](int pos) {
+        QString linha = FTipo;
+        for (const auto& [coluna, campo] : colunas)
+            InsereNaColuna(linha, uint16_t(coluna), TextoListagem(pos, campo));
+        return linha;
+    };
+
+    QStringList lista;
+    int anterior = -1;
+    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+        gauge.Atualiza(1);
+        if (def.Cancelavel && Cancelou(gauge)) {
+            Imp.Cancelado = true;
+            break;
+        }
+        if (def.Ignora && def.Ignora(pos))
+            continue;
+        if (anterior >= 0 && FVT.Compara(anterior, pos, comparados) == 0)
+            lista << listagem(anterior) << listagem(pos) << QString();
+        anterior = pos;
+    }
+
+    if (!lista.isEmpty()) {
+        TMyReport& r = *Imp.ReportImp;
+        const QString regra(def.Regra, u'-');
+        r.LinePrint(QString());
+        r.LinePrint(QStringLiteral("Registro Tipo ") + FTipo + QStringLiteral(" Repetidos"));
+        r.LinePrint(regra);
+        r.LinePrint(def.Cabecalho);
+        r.LinePrint(regra);
+        for (const QString& l : std::as_const(lista))
+            r.LinePrint(l);
+        r.LinePrint(regra);
+    }
+    return int(lista.size());
+}
+
+void TClaReg::Executa(TFBSQL& cmd)
+{
+    try {
+        cmd.Execute();
+    } catch (const EDatabaseError& e) {
+        throw EErroGravacao(cmd.SQL(), e.Message());
+    }
+}
+
+void TLoteGravacao::Conta()
+{
+    if (++FContador > 50000) {
+        FTransacao.Commit();
+        FTransacao.StartTransaction();
+        FContador = 0;
+    }
+}
+
+void TLoteGravacao::Fim()
+{
+    if (FContador > 0 && FTransacao.Active())
+        FTransacao.Commit();
+    FContador = 0;
+}
+
+TIndicesDesligados::TIndicesDesligados(TClaApiFDB& banco, const QString& tabela) : FBanco(banco), FTabela(tabela)
+{
+    FBanco.SetIndiceTable(FTabela, false);
+    FDesligados = true;
+}
+
+TIndicesDesligados::~TIndicesDesligados()
+{
+    if (!FDesligados)
+        return;
+    try {
+        Religa();
+    } catch (const Exception& e) {
+        MsgInformacao(QStringLiteral("Erro DSQL: \r") + e.Message());
+    }
+}
+
+void TIndicesDesligados::Religa()
+{
+    FDesligados = false;
+    FBanco.SetIndiceTable(FTabela, true);
+}
+
+bool Cancelou(const TClaGauge& gauge) { return gauge.IsCancelado() || VarGlobal.IsCancelado; }

@@ -1,0 +1,148 @@
+#pragma once
+// The pattern shared by the record classes of the movement import: one
+// class per record type, created for one import, fed line by line (Valida),
+// checked across the whole file (ChkRepetidos and, for invoices, the check
+// of their counterparts against the record-20 lines) and written to the
+// informant's database when the whole file is clean (GravarBco).
+//
+// A record class keeps the lines it accepts in FVT, whose first field is
+// NUMLINHA (the line of the file). The import drives the classes from its
+// table of record types (QNImpCTB.cpp), in the order a file carries them.
+
+#include "QNImpVar.h"
+#include "QNSysUtils.h"
+#include "QNTabelaImp.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class TClaApiFDB;
+class TClaVal;
+class TFBSQL;
+class TFBTransacao;
+
+// How the save of a record type ended.
+enum class TFimGravacao { Gravado, Cancelado, Erro };
+
+// A save statement the engine refused: the statement and the engine's text.
+class EErroGravacao : public EDatabaseError {
+public:
+    EErroGravacao(const QString& sql, const QString& mensagem) : EDatabaseError(mensagem), SQL(sql) {}
+    QString ClassName() const override { return QStringLiteral("EErroGravacao"); }
+    QString SQL;
+};
+
+// One field of a memory table.
+struct TDefCampoImp {
+    const char* Nome;
+    TTabelaImp::TTipo Tipo;
+    int Tamanho = 0;
+};
+
+// One field of a listing line of the duplicate scan, at a 1-based column.
+struct TColunaListagem {
+    int Coluna;
+    const char* Campo;
+};
+
+// The duplicate scan of one record type.
+struct TDefRepetidos {
+    QString Ordem;                     // sort fields: "CNPJ; IE; UF"
+    QString Comparados;                // fields compared; empty = the sort fields
+    QList<TColunaListagem> Colunas;    // after the record type at column 1
+    int Regra = 0;                     // width of the rules
+    QString Cabecalho;                 // column header of the section
+    bool Cancelavel = true;            // the user may stop the scan
+    std::function<bool(int pos)> Ignora;  // rows passed over (neither compared nor kept)
+};
+
+class TClaReg {
+public:
+    TClaReg(TImpVar& imp, const QString& tipo);
+    virtual ~TClaReg();
+    TClaReg(const TClaReg&) = delete;
+    TClaReg& operator=(const TClaReg&) = delete;
+
+    const QString& Tipo() const { return FTipo; }
+
+    // Empties the fields of the current line and FQtdReg.
+    virtual void Clear() { FQtdReg = 0; }
+    // Checks the current line of the parser and keeps it.
+    virtual void Valida() = 0;
+    // Duplicate scan: the number of lines it listed.
+    virtual int ChkRepetidos() { return 0; }
+    // Check of the counterparts against the record-20 lines of the file and
+    // the stored clients and suppliers: the number of lines it printed.
+    virtual bool TemChkCom20() const { return false; }
+    virtual int ChkCom20(const TClaReg& reg20) { return 0; }
+    // Writes FVT to the database.
+    virtual TFimGravacao GravarBco() { return TFimGravacao::Gravado; }
+
+    int FQtdReg = 0;
+    TTabelaImp FVT;
+
+protected:
+    TClaVal& Val() const;
+    TClaApiFDB& Banco() const;
+    // Text of the field at a 1-based position of the current line, trimmed and
+    // decoded; empty when the line is shorter.
+    QString Campo(int posicao) const;
+    int QtdCampos() const;
+
+    // Defines FVT: NUMLINHA, then the fields; opens it.
+    void CriaTabela(std::initializer_list<TDefCampoImp> campos);
+    // Appends the current line to FVT and sets NUMLINHA; the caller sets the
+    // other fields and calls FVT.Post().
+    void NovaLinha();
+
+    // The duplicate scan of the family: sorts FVT, lists every row equal to
+    // the one before it (the earlier row, the later row, a blank line) and
+    // prints the section "Registro Tipo " + type + " Repetidos".
+    int ChecaRepetidos(const TDefRepetidos& def);
+    // A field of the row at a position as a listing shows it.
+    QString TextoListagem(int pos, int campo) const;
+
+    // Runs a save statement; an engine error becomes EErroGravacao.
+    static void Executa(TFBSQL& cmd);
+
+    TImpVar& Imp;
+
+private:
+    QString FTipo;
+};
+
+// Commits a transaction after every 50,001 rows and, at the end, the rows
+// still pending.
+class TLoteGravacao {
+public:
+    explicit TLoteGravacao(TFBTransacao& transacao) : FTransacao(transacao) {}
+    void Conta();
+    void Fim();
+
+private:
+    TFBTransacao& FTransacao;
+    int FContador = 0;
+};
+
+// Switches the own indexes of a table off, and on again when it goes (also
+// after an error; a failure then shows the database box).
+class TIndicesDesligados {
+public:
+    TIndicesDesligados(TClaApiFDB& banco, const QString& tabela);
+    ~TIndicesDesligados();
+    TIndicesDesligados(const TIndicesDesligados&) = delete;
+    TIndicesDesligados& operator=(const TIndicesDesligados&) = delete;
+    // Switches them on now; an error reaches the caller.
+    void Religa();
+
+private:
+    TClaApiFDB& FBanco;
+    QString FTabela;
+    bool FDesligados = false;
+};
+
+// A progress loop the user cancelled: the window's flag or the program's.
+bool Cancelou(const class TClaGauge& gauge);

@@ -1,0 +1,367 @@
+#include "QNClaReg40.h"
+
+#include "QNCFOP.h"
+#include "QNClaGauge.h"
+#include "QNClaKey40.h"
+#include "QNClaTab.h"
+#include "QNClaVal.h"
+#include "QNMesAno.h"
+#include "QNReportBase.h"
+#include "QNString.h"
+#include "QNUtilQN.h"
+#include "TClaApiFDB.h"
+#include "TFBComando.h"
+
+#include <optional>
+
+namespace {
+
+using T = TTabelaImp::TTipo;
+
+const QString OrdemChave = QStringLiteral("CNPJ; NUMNF; MODELO; SERIE; DTEMISSAO; PRODUTO");
+
+bool Entre(const QString& valor, std::initializer_list<const char*> codigos)
+{
+    for (const char* c : codigos)
+        if (valor == QLatin1String(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TClaReg40::TClaReg40(TImpVar& imp) : TClaReg(imp, QStringLiteral("40"))
+{
+    CriaTabela({{"MESANOAPU", T::Texto, 6},  {"CNPJ", T::Texto, 14},     {"IE", T::Texto, 14},
+                {"UF", T::Texto, 2},         {"DTEMISSAO", T::Data},     {"MODELO", T::Texto, 2},
+                {"SERIE", T::Texto, 3},      {"NUMNF", T::Texto, 9},     {"CFOP", T::Texto, 4},
+                {"TIPOFRETE", T::Texto, 1},  {"CNPJFRETE", T::Texto, 14}, {"UFFRETE", T::Texto, 2},
+                {"PLACA1", T::Texto, 7},     {"PLACA2", T::Texto, 7},    {"PLACA3", T::Texto, 7},
+                {"PRODUTO", T::Texto, 5},    {"QTD", T::Numero},         {"VLRPROD", T::Numero},
+                {"QTDGASA", T::Numero},      {"TIPOINF", T::Inteiro},    {"VLRBCST", T::Numero},
+                {"VLRICMSST", T::Numero},    {"UFCONSUMO", T::Texto, 2}});
+    int i = 1;
+    for (int* c : {&FCpoMesAno, &FCpoCNPJ, &FCpoIE, &FCpoUF, &FCpoDT, &FCpoModelo, &FCpoSerie, &FCpoNumNF, &FCpoCFOP,
+                   &FCpoTipoFrete, &FCpoCNPJFrete, &FCpoUFFrete, &FCpoPlaca1, &FCpoPlaca2, &FCpoPlaca3, &FCpoProduto,
+                   &FCpoQtd, &FCpoVlrProd, &FCpoQtdGasA, &FCpoTipoInf, &FCpoVlrBCST, &FCpoVlrIcmsST, &FCpoUFConsumo})
+        *c = i++;
+    Clear();
+}
+
+void TClaReg40::Clear()
+{
+    TClaReg::Clear();
+    for (QString* s : {&FMesAnoApu, &FCNPJ, &FIE, &FUF, &FsDTEmissao, &FModelo, &FSerie, &FNumNF, &FCFOP, &FTipoFrete,
+                       &FCNPJFrete, &FUFFrete, &FPlaca1, &FPlaca2, &FPlaca3, &FProduto, &FsQtd, &FsVlrProd, &FsQtdGasA,
+                       &FTipoInf, &FsVlrBCST, &FsVlrIcmsST, &FUFConsumo})
+        s->clear();
+    FQtd = FVlrProd = FQtdGasA = FVlrBCST = FVlrIcmsST = 0;
+}
+
+QString TClaReg40::CalculaQtdGasA(const QString& produto, double qtd, TDateTime dtemissao)
+{
+    double r = 0;
+    if (Entre(produto, {"62154", "62155", "62456"}))
+        r = Imp.Tab().GetQtdGasA(produto, qtd, dtemissao);
+    else if (Entre(produto, {"62006", "62448", "64300"}))
+        r = qtd;
+    else if (Entre(produto, {"64475", "64440", "64491", "64483"}))
+        r = qtd * 0.98;
+    return TClaVal::TextoNumero(r);
+}
+
+void TClaReg40::Valida()
+{
+    TClaVal& v = Val();
+    ++FQtdReg;
+    const int n = QtdCampos();
+    if (n != 23 && n != 24)
+        v.PrintErro(QStringLiteral("--"), QStringLiteral("Registro"), QStringLiteral("Qtd. Campos <> 24"));
+
+    FMesAnoApu = Campo(2);
+    FCNPJ = Campo(3);
+    FIE = Campo(4);
+    FUF = Campo(5);
+    FsDTEmissao = Campo(6);
+    FModelo = Campo(7);
+    FSerie = Campo(8);
+    FNumNF = Campo(9);
+    FCFOP = Campo(10);
+    FTipoFrete = Campo(11);
+    FCNPJFrete = Campo(12);
+    FUFFrete = Campo(13);
+    FPlaca1 = Campo(14);
+    FPlaca2 = Campo(15);
+    FPlaca3 = Campo(16);
+    FProduto = Campo(17);
+    FsQtd = Campo(18);
+    FsVlrProd = Campo(19);
+    FsQtdGasA = Campo(20);
+    FTipoInf = Campo(21);
+    FsVlrBCST = Campo(22);
+    FsVlrIcmsST = Campo(23);
+    FUFConsumo = FCFOP == QLatin1String("6667") ? Campo(24) : QString();
+
+    for (QString* s : {&FsQtd, &FsVlrProd, &FsQtdGasA, &FsVlrBCST, &FsVlrIcmsST})
+        if (s->isEmpty())
+            *s = QStringLiteral("0");
+    FNumNF = FNumNF.rightJustified(9, u'0');
+
+    // Month of assessment.
+    v.Obrig(QStringLiteral("02"), FMesAnoApu, QStringLiteral("Mes/Ano de Apuração"));
+    v.MesAno(QStringLiteral("02"), FMesAnoApu, 2001, QStringLiteral("Ano Inválido (menor que 2001)"),
+             QStringLiteral("Mes/Ano Inválido"));
+
+    // Counterpart.
+    v.Obrig(QStringLiteral("03"), FCNPJ, QStringLiteral("CNPJ/CPF requerido "));
+    v.CNPJCPF(QStringLiteral("03"), FCNPJ, QStringLiteral("CNPJ/CPF Inválido"));
+    v.Obrig(QStringLiteral("04"), FIE, QStringLiteral("IE requerida ou ISENTO"));
+    v.CHKIE(FIE, FUF, QStringLiteral("04"));
+    v.Obrig(QStringLiteral("05"), FUF, QStringLiteral("UF requerida"));
+    v.UF(QStringLiteral("05"), FUF);
+
+    // Invoice.
+    if (!v.DataValida(FsDTEmissao))
+        v.PrintErro(QStringLiteral("06"), FsDTEmissao, QStringLiteral("Data Inválida ou Requerida!"));
+    v.Obrig(QStringLiteral("07"), FModelo, QStringLiteral("Modelo requerido"));
+    v.Numerico(QStringLiteral("09"), FNumNF);
+
+    v.Obrig(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP requerida"));
+    if (!FCFOP.isEmpty() && FCFOP[0] != u'0' && !Imp.ExisteCFOP(FCFOP))
+        v.PrintErro(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP inválido"));
+    bool cfopInteiro = false;
+    const int cfop = IsNumerico(FCFOP) ? FCFOP.toInt(&cfopInteiro) : 0;
+    const bool armazenagem = cfopInteiro && IsCFOPArmazenagem(cfop);
+    if (armazenagem)
+        v.PrintErro(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP de Armazenamento inválido"));
+
+    // Freight.
+    v.Obrig(QStringLiteral("11"), FTipoFrete, QStringLiteral("Tipo do Frete"));
+    if (FTipoFrete != QLatin1String("1") && FTipoFrete.compare(QLatin1String("2")) > 0)
+        v.PrintErro(QStringLiteral("11"), FTipoFrete, QStringLiteral("Tipo do Frete inválido"));
+    if (!FCNPJFrete.isEmpty())
+        v.CNPJCPF(QStringLiteral("12"), FCNPJFrete, QStringLiteral("Tamanho CNPJ/CPF Inválido"));
+    if (!FUFFrete.isEmpty() && !IsUF(FUFFrete))
+        v.PrintErro(QStringLiteral("13"), FUFFrete, QStringLiteral("UF do frete Inválido"));
+
+    // Product, quantity and values.
+    v.Obrig(QStringLiteral("17"), FProduto, QStringLiteral("Código do Produto requerido"));
+    v.Numerico(QStringLiteral("17"), FProduto);
+    if (Trim(FProduto) == QLatin1String("22450"))
+        v.PrintErro(QStringLiteral("17"), FProduto, QStringLiteral(" Produto Inválido."));
+    if (!v.ExisteProduto(FProduto))
+        v.PrintErro(QStringLiteral("17"), FProduto, QStringLiteral("Produto Inválido."));
+
+    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd);
+    if (qtdOk && FQtd == 0)
+        v.PrintErro(QStringLiteral("18"), FsQtd, QStringLiteral(" Quantidade do Produto requerida."));
+    const bool vlrOk = v.ValorPto(QStringLiteral("19"), FsVlrProd, FVlrProd);
+
+    const TDateTime dtemissao = AAAAMMDDToDate(FsDTEmissao);
+    FsQtdGasA = qtdOk ? CalculaQtdGasA(FProduto, FQtd, dtemissao) : QStringLiteral("0");
+    FQtdGasA = 0;
+    TClaVal::ConvertePto(FsQtdGasA, FQtdGasA);
+
+    v.Numerico(QStringLiteral("21"), FTipoInf);
+    if (!Entre(FTipoInf, {"0", "1", "2"}))
+        v.PrintErro(QStringLiteral("21"), FTipoInf, QStringLiteral("Conteúdo inválido."));
+    bool tipoInfOk = false;
+    const int tipoInf = IsNumerico(FTipoInf) ? FTipoInf.toInt(&tipoInfOk) : 0;
+
+    const bool bcOk = v.ValorPto(QStringLiteral("22"), FsVlrBCST, FVlrBCST);
+    const bool icmsOk = v.ValorPto(QStringLiteral("23"), FsVlrIcmsST, FVlrIcmsST);
+    if (FCFOP.size() == 4 && cfopInteiro && IsCFOPDevolucaoEntrada(cfop)) {
+        if (bcOk && FVlrBCST == 0)
+            v.PrintErro(QStringLiteral("22"), FsVlrBCST, QStringLiteral("Valor BC ST requerido."));
+        if (icmsOk && FVlrIcmsST == 0)
+            v.PrintErro(QStringLiteral("23"), FsVlrIcmsST, QStringLiteral("Valor ICMS ST requerido."));
+    }
+    if (FCFOP == QLatin1String("6667"))
+        v.Obrig(QStringLiteral("24"), FUFConsumo, QStringLiteral("UF de consumo requerida"));
+
+    if (FCFOP.size() != 4 || !cfopInteiro || armazenagem || !qtdOk || !vlrOk || !tipoInfOk || !bcOk || !icmsOk)
+        return;
+    NovaLinha();
+    FVT.SetTexto(FCpoMesAno, FMesAnoApu);
+    FVT.SetTexto(FCpoCNPJ, FCNPJ);
+    FVT.SetTexto(FCpoIE, FIE);
+    FVT.SetTexto(FCpoUF, FUF);
+    FVT.SetData(FCpoDT, dtemissao);
+    FVT.SetTexto(FCpoModelo, FModelo);
+    FVT.SetTexto(FCpoSerie, FSerie);
+    FVT.SetTexto(FCpoNumNF, FNumNF);
+    FVT.SetTexto(FCpoCFOP, FCFOP);
+    FVT.SetTexto(FCpoTipoFrete, FTipoFrete);
+    FVT.SetTexto(FCpoCNPJFrete, FCNPJFrete);
+    FVT.SetTexto(FCpoUFFrete, FUFFrete);
+    FVT.SetTexto(FCpoPlaca1, FPlaca1);
+    FVT.SetTexto(FCpoPlaca2, FPlaca2);
+    FVT.SetTexto(FCpoPlaca3, FPlaca3);
+    FVT.SetTexto(FCpoProduto, FProduto);
+    FVT.SetNumero(FCpoQtd, FQtd);
+    FVT.SetNumero(FCpoVlrProd, FVlrProd);
+    FVT.SetNumero(FCpoQtdGasA, FQtdGasA);
+    FVT.SetInteiro(FCpoTipoInf, tipoInf);
+    FVT.SetNumero(FCpoVlrBCST, FVlrBCST);
+    FVT.SetNumero(FCpoVlrIcmsST, FVlrIcmsST);
+    FVT.SetTexto(FCpoUFConsumo, FUFConsumo);
+    FVT.Post();
+}
+
+int TClaReg40::ChkRepetidos()
+{
+    TDefRepetidos def;
+    def.Ordem = OrdemChave;
+    def.Colunas = {{6, "NUMLINHA"}, {17, "CNPJ"}, {33, "NUMNF"}, {41, "MODELO"}, {46, "SERIE"},
+                   {51, "DTEMISSAO"}, {63, "IE"}, {79, "UF"}, {83, "PRODUTO"}};
+    def.Regra = 96;
+    def.Cabecalho = QStringLiteral("Reg  Nro.Linha  CNPJ            Nro.NF  Mod  Ser  Emissao     Insc.Estadual   UF  Produto");
+    return ChecaRepetidos(def);
+}
+
+int TClaReg40::ChkCom20(const TClaReg& reg20)
+{
+    if (FVT.IsEmpty())
+        return 0;
+    TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Validando ..."), QStringLiteral("Consistindo 40 -> 20"));
+    FVT.SetIndexFieldNames(OrdemChave);
+    const QList<int> chave20 = reg20.FVT.IndiceCampos(QStringLiteral("CNPJ; IE; UF"));
+    const QString ufInformante = Trim(Imp.Ambiente.Informante.UF);
+    QHash<QString, bool> conhecidos;
+    int linhas = 0;
+    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+        gauge.Atualiza(1);
+        if (Cancelou(gauge)) {
+            Imp.Cancelado = true;
+            break;
+        }
+        const QString uf = Trim(FVT.AsString(pos, FCpoUF));
+        if (uf == ufInformante)
+            continue;
+        const QString cnpj = Trim(FVT.AsString(pos, FCpoCNPJ));
+        const QString ie = Trim(FVT.AsString(pos, FCpoIE));
+        const QString chave = cnpj + QChar(0x1F) + ie + QChar(0x1F) + uf;
+        auto it = conhecidos.constFind(chave);
+        if (it == conhecidos.constEnd())
+            it = conhecidos.insert(chave, reg20.FVT.LocalizaInicio(chave20, {cnpj, ie, uf}) >= 0
+                                              || Imp.ExisteForCli(cnpj, ie, uf));
+        if (*it)
+            continue;
+        QString linha = QString::number(FVT.Inteiro(pos, 0));
+        InsereNaColuna(linha, 12,
+                       QStringLiteral("Reg.40 sem 20 - Cli/Fornec.: CNPJ ") + cnpj + QStringLiteral(" IE ") + ie
+                           + QStringLiteral(" UF ") + uf);
+        Imp.ReportImp->LinePrint(linha);
+        ++linhas;
+    }
+    return linhas;
+}
+
+TFimGravacao TClaReg40::GravarBco()
+{
+    if (FVT.IsEmpty())
+        return TFimGravacao::Gravado;
+    TFBConexao* con = Banco().GetConnection();
+    std::optional<TIndicesDesligados> indices;  // on again after everything below is gone
+
+    // Stored lines of the file's keys go first.
+    {
+        TClaKey40 chaves;
+        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, FCpoDT)))
+            return TFimGravacao::Cancelado;
+        TFBTransacao tra(con);
+        TFBSQL apaga(con);
+        apaga.SetTransaction(&tra);
+        apaga.SetSQL(QStringLiteral("DELETE FROM TBNF WHERE MODELO    = :MODELO AND SERIE     = :SERIE AND "
+                                    "NUMNF     = :NUMNF AND CNPJ      = :CNPJ AND DTEMISSAO = :DTEMISSAO AND "
+                                    "PRODUTO   = :PRODUTO  "));
+        tra.StartTransaction();
+        TLoteGravacao lote(tra);
+        if (chaves.Count() > 0) {
+            apaga.Prepare();
+            for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+                const QString modelo = Trim(FVT.AsString(pos, FCpoModelo));
+                const QString serie = Trim(FVT.AsString(pos, FCpoSerie));
+                const QString numnf = Trim(FVT.AsString(pos, FCpoNumNF));
+                const QString cnpj = Trim(FVT.AsString(pos, FCpoCNPJ));
+                const QString produto = Trim(FVT.AsString(pos, FCpoProduto));
+                const TDateTime dt = FVT.Data(pos, FCpoDT);
+                if (chaves.Existe(modelo, serie, numnf, cnpj, dt, produto)) {
+                    apaga.ParamByName(QStringLiteral("MODELO")).SetAsString(FVT.AsString(pos, FCpoModelo));
+                    apaga.ParamByName(QStringLiteral("SERIE")).SetAsString(FVT.AsString(pos, FCpoSerie));
+                    apaga.ParamByName(QStringLiteral("NUMNF")).SetAsString(FVT.AsString(pos, FCpoNumNF));
+                    apaga.ParamByName(QStringLiteral("CNPJ")).SetAsString(FVT.AsString(pos, FCpoCNPJ));
+                    apaga.ParamByName(QStringLiteral("DTEMISSAO")).SetAsDate(QDateFromDateTime(dt));
+                    apaga.ParamByName(QStringLiteral("PRODUTO")).SetAsString(FVT.AsString(pos, FCpoProduto));
+                    Executa(apaga);
+                }
+                lote.Conta();
+            }
+        }
+        lote.Fim();
+        apaga.UnPrepare();
+    }
+
+    indices.emplace(Banco(), QStringLiteral("TBNF"));
+    bool cancelado = false;
+    {
+        const QStringList colunas = {
+            QStringLiteral("MESANOAPU"),  QStringLiteral("CNPJ"),       QStringLiteral("IE"),
+            QStringLiteral("UF"),         QStringLiteral("DTEMISSAO"),  QStringLiteral("MODELO"),
+            QStringLiteral("SERIE"),      QStringLiteral("NUMNF"),      QStringLiteral("CFOP"),
+            QStringLiteral("TIPOFRETE"),  QStringLiteral("CNPJFRETE"),  QStringLiteral("UFFRETE"),
+            QStringLiteral("PLACA1"),     QStringLiteral("PLACA2"),     QStringLiteral("PLACA3"),
+            QStringLiteral("PRODUTO"),    QStringLiteral("QTD"),        QStringLiteral("VLRPROD"),
+            QStringLiteral("QTDGASA"),    QStringLiteral("TIPOINF"),    QStringLiteral("VLRBCST"),
+            QStringLiteral("VLRICMSST"),  QStringLiteral("VLRPARTIDA"), QStringLiteral("TABALIQ"),
+            QStringLiteral("TABVLRBCST"), QStringLiteral("TABICMSST"),  QStringLiteral("UFCONSUMO")};
+        QStringList marcas;
+        for (const QString& c : colunas)
+            marcas << u':' + c;
+        TFBTransacao tra(con);
+        TFBSQL insere(con);
+        insere.SetTransaction(&tra);
+        insere.SetSQL(QStringLiteral("INSERT INTO TBNF ( ") + colunas.join(QStringLiteral(", "))
+                      + QStringLiteral(") VALUES ( ") + marcas.join(QStringLiteral(", ")) + u')');
+        insere.Prepare();
+        // Columns bound from FVT, by field; the others are 0.
+        const int campos[] = {FCpoMesAno,    FCpoCNPJ,      FCpoIE,       FCpoUF,      FCpoDT,     FCpoModelo,
+                              FCpoSerie,     FCpoNumNF,     FCpoCFOP,     FCpoTipoFrete, FCpoCNPJFrete, FCpoUFFrete,
+                              FCpoPlaca1,    FCpoPlaca2,    FCpoPlaca3,   FCpoProduto, FCpoQtd,    FCpoVlrProd,
+                              FCpoQtdGasA,   FCpoTipoInf,   FCpoVlrBCST,  FCpoVlrIcmsST, -1, -1, -1, -1, FCpoUFConsumo};
+        std::vector<TParametro*> params;
+        for (const QString& c : colunas)
+            params.push_back(&insere.ParamByName(c));
+        for (size_t i = 0; i < params.size(); ++i)
+            if (campos[i] < 0)
+                params[i]->SetAsFloat(0);
+
+        tra.StartTransaction();
+        TLoteGravacao lote(tra);
+        TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Importando Registro Tipo 40 ..."), QString());
+        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+            gauge.Atualiza(1);
+            if (Cancelou(gauge)) {
+                cancelado = true;
+                break;
+            }
+            for (size_t i = 0; i < params.size(); ++i) {
+                const int campo = campos[i];
+                if (campo < 0)
+                    continue;
+                switch (FVT.Field(campo).Tipo) {
+                case T::Texto: params[i]->SetAsString(FVT.AsString(pos, campo)); break;
+                case T::Data: params[i]->SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
+                case T::Numero: params[i]->SetAsFloat(FVT.Numero(pos, campo)); break;
+                case T::Inteiro: params[i]->SetAsInteger(FVT.Inteiro(pos, campo)); break;
+                }
+            }
+            Executa(insere);
+            lote.Conta();
+        }
+        lote.Fim();
+        insere.UnPrepare();
+    }
+    indices->Religa();
+    return cancelado ? TFimGravacao::Cancelado : TFimGravacao::Gravado;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// State of one phase of the movement import (the critique of the file, or
+// its save): the irregularity report, the parser holding the current line,
+// the CFOP table, the field checker, the counters and the databases. Every
+// record class of the import works on the phase it is given.
+
+#include "QNVar.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TClaApiFDB;
+class TClaCFOP;
+class TClaParser;
+class TClaTab;
+class TClaVal;
+class TMyReport;
+
+// What an import works on.
+struct TAmbienteImp {
+    TClaApiFDB* Banco = nullptr;     // the informant's database
+    TClaApiFDB* BancoTab = nullptr;  // the reference-table database
+    TRecInformante Informante;       // the open informant
+    QString ArquivoCFOP;             // the CFOP table; empty = Tabelas/TABCFOP.TXT
+    std::function<TDateTime()> Relogio;  // the clock; Now when empty
+};
+
+class TImpVar {
+public:
+    explicit TImpVar(const TAmbienteImp& ambiente);
+    ~TImpVar();
+    TImpVar(const TImpVar&) = delete;
+    TImpVar& operator=(const TImpVar&) = delete;
+
+    const TAmbienteImp& Ambiente;
+
+    // Creates the CFOP table, the report and the parser; counters at 0.
+    void IniciaImportacao();
+    // Frees the CFOP table, the report and the parser.
+    void TerminaImportacao();
+
+    std::unique_ptr<TClaCFOP> ClaCFOP;
+    std::unique_ptr<TMyReport> ReportImp;
+    std::unique_ptr<TClaParser> ClaParser;
+    std::unique_ptr<TClaVal> ClaVal;
+    int QtdIrregularidades = 0;
+    int NumLinha = 0;
+    QString TipoRegistro;
+    // The user cancelled a progress window of the save phase.
+    bool Cancelado = false;
+
+    TDateTime Agora() const;
+    int AnoAtual() const;
+
+    // Dated reference lookups on the reference-table database, kept for the
+    // whole import.
+    TClaTab& Tab();
+    // Whether the CFOP table knows the code (answers remembered).
+    bool ExisteCFOP(const QString& cfop);
+    // Whether TBFORCLI of the informant holds the establishment: TRIM(CNPJ),
+    // TRIM(IE) and TRIM(UF) as the database compares them (letter case and
+    // accents ignored). The table is read once per phase.
+    bool ExisteForCli(const QString& cnpj, const QString& ie, const QString& uf);
+
+private:
+    std::unique_ptr<TClaTab> FTab;
+    QHash<QString, bool> FCFOP;
+    std::unique_ptr<QSet<QString>> FForCli;
+};
+
+// A text as the PT_BR collation compares it: trimmed, upper case, accents
+// removed.
+QString ChaveColacao(const QString& texto);
