@@ -9,6 +9,8 @@
 #include "TClaApiFDB.h"
 #include "TFBComando.h"
 
+#include <algorithm>
+
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
 
 TClaReg::~TClaReg() = default;
@@ -60,10 +62,15 @@ int TClaReg::ChecaRepetidos(const TDefRepetidos& def)
     for (const TColunaListagem& c : def.Colunas)
         colunas.append({c.Coluna, FVT.FieldIndex(QString::fromLatin1(c.Campo))});
 
+    // Each value at its column; a value that reaches the next column pushes
+    // it on by a blank instead of being split by it.
     auto listagem = [&](int pos) {
         QString linha = FTipo;
-        for (const auto& [coluna, campo] : colunas)
-            InsereNaColuna(linha, uint16_t(coluna), TextoListagem(pos, campo));
+        for (const auto& [coluna, campo] : colunas) {
+            if (linha.size() >= coluna - 1 && !linha.endsWith(u' '))
+                linha += u' ';
+            InsereNaColuna(linha, uint16_t(std::max<qsizetype>(coluna, linha.size() + 1)), TextoListagem(pos, campo));
+        }
         return linha;
     };
 

@@ -8,6 +8,7 @@
 #include "QNUtilQN.h"
 #include "QNValida.h"
 #include "TClaApiFDB.h"
+#include "TClaStru.h"
 #include "TFBQuery.h"
 
 #include <cmath>
@@ -87,14 +88,23 @@ bool TClaVal::ExisteProduto(const QString& produto)
     if (it != FProdutos.constEnd())
         return *it;
     if (!FProduto) {
+        TClaStru stru;
+        stru.SetEstruTo(QStringLiteral("TBPRDPV"));
+        for (const TRecStru& c : stru.Data())
+            if (c.Nome == QLatin1String("PRODUTO"))
+                FTamanhoProduto = c.Tamanho;
         FProduto = std::make_unique<TFBQuery>(Imp.Ambiente.BancoTab->GetConnection());
         FProduto->SetSQL(QStringLiteral("SELECT PRODUTO FROM TBPRDPV WHERE PRODUTO = :PRODUTO"));
         FProduto->Prepare();
     }
-    FProduto->ParamByName(QStringLiteral("PRODUTO")).SetAsString(produto);
-    FProduto->Open();
-    const bool existe = !FProduto->IsEmpty();
-    FProduto->Close();
+    // a code longer than the column is no stored code (nor a valid value to bind)
+    bool existe = false;
+    if (Trim(produto).size() <= FTamanhoProduto) {
+        FProduto->ParamByName(QStringLiteral("PRODUTO")).SetAsString(Trim(produto));
+        FProduto->Open();
+        existe = !FProduto->IsEmpty();
+        FProduto->Close();
+    }
     FProdutos.insert(produto, existe);
     return existe;
 }

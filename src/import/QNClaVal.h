@@ -80,4 +80,5 @@ private:
     TImpVar& Imp;
     std::unique_ptr<TFBQuery> FProduto;
     QHash<QString, bool> FProdutos;
+    int FTamanhoProduto = 0;
 };

@@ -202,8 +202,10 @@ int TTabelaImp::LocalizaInicio(const QList<int>& campos, const QStringList& valo
 {
     for (int pos = 0; pos < RecordCount(); ++pos) {
         bool casa = true;
-        for (qsizetype i = 0; i < campos.size() && casa; ++i)
-            casa = Texto(pos, campos[i]).startsWith(i < valores.size() ? QStringView(valores[i]) : QStringView());
+        for (qsizetype i = 0; i < campos.size() && casa; ++i) {
+            const QStringView valor = i < valores.size() ? QStringView(valores[i]) : QStringView();
+            casa = valor.isEmpty() || Texto(pos, campos[i]).startsWith(valor);
+        }
         if (casa)
             return pos;
     }

@@ -164,6 +164,7 @@ TEST_F(TRegistroTeste, Registro40)
         {Troca(L40, 17, QStringLiteral("22450")),
          {QStringLiteral("17|22450| Produto Inválido."), QStringLiteral("17|22450|Produto Inválido.")}},
         {Troca(L40, 17, QStringLiteral("99999")), {QStringLiteral("17|99999|Produto Inválido.")}},
+        {Troca(L40, 17, QStringLiteral("621540")), {QStringLiteral("17|621540|Produto Inválido.")}},
         {Troca(L40, 17, QStringLiteral("6215A")),
          {QStringLiteral("17|6215A|Conteúdo não numérico"), QStringLiteral("17|6215A|Produto Inválido.")}},
         {Troca(L40, 17, QString()),

@@ -1,0 +1,301 @@
+// The save of a clean file: what each record type writes, the re-import that
+// replaces the stored lines, the purge of the file's months, the checks that
+// refuse the save, and the saves that stop (cancel, engine error).
+
+#include "ImpTeste.h"
+
+#include "TFBQuery.h"
+
+namespace {
+
+// Presses Cancelar (and confirms) in the first progress window with the given
+// caption, at the given step (each step of these windows is redrawn).
+class TCancelaJanela : public TInteracaoRoteiro {
+public:
+    explicit TCancelaJanela(const QString& caption, int passo = 1) : Alvo(caption), Passo(passo) {}
+    QString Alvo;
+    int Passo;
+    bool Cancelou = false;
+
+    std::unique_ptr<IJanelaProgresso> CriaProgresso() override { return std::make_unique<TJanela>(*this); }
+
+private:
+    class TJanela : public IJanelaProgresso {
+    public:
+        explicit TJanela(TCancelaJanela& dono) : FDono(dono) {}
+        void Mostra(const QString& caption, const QString&) override { FCaption = caption; }
+        void SetMensagem(const QString&) override {}
+        void SetContagem(const QString&, int) override
+        {
+            if (++FRedesenhos == FDono.Passo + 1 && FCaption == FDono.Alvo && !FDono.Cancelou && FAoCancelar) {
+                FDono.Cancelou = true;
+                FDono.Responde(true);
+                FAoCancelar();
+            }
+        }
+        void SetBotaoCancelarVisivel(bool) override {}
+        void SetAoCancelar(std::function<void()> handler) override { FAoCancelar = std::move(handler); }
+        void Esconde() override {}
+        void Fecha() override {}
+
+    private:
+        TCancelaJanela& FDono;
+        QString FCaption;
+        std::function<void()> FAoCancelar;
+        int FRedesenhos = 0;
+    };
+};
+
+} // namespace
+
+class TGravacaoTeste : public TImpTeste {
+protected:
+    // An exact decimal of the informant's database.
+    qint64 Escalado(const QString& sql, int casas)
+    {
+        TFBQuery q(Banco.GetConnection());
+        q.Open(sql);
+        const qint64 v = q.IsEmpty() ? -1 : q.Fields(0).AsEscalado(casas);
+        q.Close();
+        return v;
+    }
+    bool IndiceAtivo(const QString& indice)
+    {
+        return Valor(QStringLiteral("SELECT COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"),
+                     {{QStringLiteral("I"), indice}})
+               == QLatin1String("0");
+    }
+    void Executa(const QString& sql) { ASSERT_TRUE(Banco.RunSql(sql)) << qPrintable(sql); }
+
+    const QString Sucesso = QStringLiteral("Importação realizada com sucesso!");
+};
+
+TEST_F(TGravacaoTeste, ArquivoLimpoGravaCadaTipo)
+{
+    Param.Arquivo = Fixture(QStringLiteral("import/movimento_limpo.txt"));
+    ASSERT_EQ(TImpTeste::Executa(), TResultadoImp::Gravado);
+    EXPECT_EQ(Roteiro.Textos(), QStringList {Sucesso});
+
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MESANOAPU || '|' || CNPJ || '|' || IE || '|' || UF || '|' || MODELO || '|' || "
+                                   "SERIE || '|' || NUMNF || '|' || CFOP || '|' || TIPOFRETE || '|' || PLACA1 || '|' || "
+                                   "PRODUTO || '|' || UFCONSUMO FROM TBNF")),
+              QStringLiteral("012016|11444777000161|110042490000|SP|55|1|000000123|6102|1|ABC1234|62154|"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DTEMISSAO FROM TBNF")), QStringLiteral("15/01/2016"));
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF"), 3), 1000000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT VLRPROD FROM TBNF"), 2), 350000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTDGASA FROM TBNF"), 3), 730000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT VLRPARTIDA + TABALIQ + TABVLRBCST + TABICMSST + TIPOINF FROM TBNF"), 2), 0);
+    EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CNPJ || '|' || IE || '|' || RAZSOCIAL || '|' || ENDERECO || '|' || BAIRRO || "
+                                   "'|' || MUNICIPIO || '|' || UF || '|' || CEP || '|' || EMAIL || '|' || CATEGORIA "
+                                   "FROM TBFORCLI")),
+              QStringLiteral("11444777000161|110042490000|POSTO PAULISTA LTDA|RUA A 10|CENTRO|SAO PAULO|SP|01001000|"
+                             "posto@exemplo.com.br|PRV"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IESP || '|' || IEMG || '|' || IERJ FROM TBIE")), QStringLiteral("110042490000||"));
+}
+
+TEST_F(TGravacaoTeste, QuantidadesArredondadasNaEscalaDaColuna)
+{
+    // 1.0005 is 1.000499999... in binary and 0.5 x 0.98 is 0.48999...:
+    // stored rounded, never cut.
+    ASSERT_EQ(Importa(ComMoldura({L20, Troca(Troca(L40, 18, QStringLiteral("1.0005")), 17, QStringLiteral("64475")),
+                                  Troca(Troca(Troca(L40, 18, QStringLiteral("0.5")), 17, QStringLiteral("64475")), 9,
+                                        QStringLiteral("124"))})),
+              TResultadoImp::Gravado);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000123'"), 3), 1001);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTDGASA FROM TBNF WHERE NUMNF = '000000124'"), 3), 490);
+}
+
+TEST_F(TGravacaoTeste, InscricoesSubstitutas)
+{
+    auto importa10 = [this](const QString& pares) {
+        Roteiro.Limpa();
+        QStringList l = ComMoldura({});
+        l[0] = L10 + pares;
+        return Importa(l);
+    };
+    Executa(QStringLiteral("INSERT INTO TBIE (IERJ) VALUES ('12345674')"));
+
+    // No pair: the stored row stays.
+    ASSERT_EQ(importa10(QString()), TResultadoImp::Gravado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IERJ FROM TBIE")), QStringLiteral("12345674"));
+
+    // One pair replaces the whole row; a second pair of a state wins; a
+    // lower-case code, an unknown one and "EX" fill nothing.
+    ASSERT_EQ(importa10(QStringLiteral(",MG,0639916194652,SP,110042490000,MG,0018192630048,ba,123,XX,456,EX,789")),
+              TResultadoImp::Gravado);
+    EXPECT_EQ(Conta(QStringLiteral("TBIE")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IEMG || '|' || IESP || '|' || IERJ || '|' || IEBA FROM TBIE")),
+              QStringLiteral("0018192630048|110042490000||"));
+
+    // The pairs end at the first empty field.
+    ASSERT_EQ(importa10(QStringLiteral(",RJ,12345674,,SP,110042490000")), TResultadoImp::Gravado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IERJ || '|' || IESP FROM TBIE")), QStringLiteral("12345674|"));
+}
+
+TEST_F(TGravacaoTeste, ClientesIncluidosOuAtualizados)
+{
+    Executa(QStringLiteral("INSERT INTO TBFORCLI (CNPJ, IE, UF, RAZSOCIAL) VALUES ('11444777000161', '110042490000', "
+                           "'SP', 'NOME ANTIGO')"));
+    const QString cpf = Troca(Troca(Troca(L20, 2, QStringLiteral("52998224725")), 3, QStringLiteral("ISENTO")), 9,
+                              QStringLiteral("MG"));
+    ASSERT_EQ(Importa(ComMoldura({L20, cpf})), TResultadoImp::Gravado);
+    EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT RAZSOCIAL || '|' || CEP FROM TBFORCLI WHERE CNPJ = '11444777000161'")),
+              QStringLiteral("POSTO PAULISTA LTDA|01001000"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT UF FROM TBFORCLI WHERE CNPJ = '52998224725'")), QStringLiteral("MG"));
+}
+
+TEST_F(TGravacaoTeste, ReimportacaoSubstituiAsLinhasDaChave)
+{
+    const QString nf124 = Troca(L40, 9, QStringLiteral("124"));
+    ASSERT_EQ(Importa(ComMoldura({L20, L40, nf124})), TResultadoImp::Gravado);
+    // A stored line of the same key but for the letter case of the series.
+    Executa(QStringLiteral("UPDATE TBNF SET SERIE = 'a' WHERE NUMNF = '000000124'"));
+
+    const QString nf123 = Troca(L40, 18, QStringLiteral("2000"));
+    const QString nf124b = Troca(Troca(nf124, 8, QStringLiteral("A")), 18, QStringLiteral("3000"));
+    const QString nf125 = Troca(L40, 9, QStringLiteral("125"));
+    ASSERT_EQ(Importa(ComMoldura({L20, nf123, nf124b, nf125})), TResultadoImp::Gravado);
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 3);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000123'"), 0), 2000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SERIE FROM TBNF WHERE NUMNF = '000000124'")), QStringLiteral("A"));
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000124'"), 0), 3000);
+    EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+
+    // Lines of other keys stay, also in the same month; a key of another
+    // date of issue is another key.
+    ASSERT_EQ(Importa(ComMoldura({L20, Troca(L40, 6, QStringLiteral("20160116"))})), TResultadoImp::Gravado);
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 4);
+}
+
+TEST_F(TGravacaoTeste, ExclusaoDosMesesDoArquivo)
+{
+    for (const char* sql : {
+             "INSERT INTO TBNF (MESANOAPU, NUMNF) VALUES ('082016', '1')",
+             "INSERT INTO TBNF (MESANOAPU, NUMNF) VALUES ('072016', '2')",
+             "INSERT INTO TB45 (MESANOAPU) VALUES ('092016')",
+             "INSERT INTO TB47 (MESANOAPU) VALUES ('082016')",
+             "INSERT INTO TBNFGLN (MESANOAPU) VALUES ('082016')",
+             "INSERT INTO TBNFGLPGLN (MESANOAPU) VALUES ('092016')",
+             "INSERT INTO TBGNRE (MESANOREF) VALUES ('082016')",
+             "INSERT INTO TBGNRE (MESANOREF) VALUES ('072016')",
+             "INSERT INTO TBEST (PRODUTO, DTESTOQUE) VALUES ('GSL', '2016-08-31')",
+         })
+        Executa(QString::fromLatin1(sql));
+    Param.ExcluirMeses = true;
+    ASSERT_EQ(Importa(ComMoldura({L20, Troca(L40, 2, QStringLiteral("082016")),
+                                  Troca(Troca(L40, 2, QStringLiteral("092016")), 9, QStringLiteral("9"))})),
+              TResultadoImp::Gravado);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(NUMNF, ',') FROM (SELECT NUMNF FROM TBNF ORDER BY NUMNF)")),
+              QStringLiteral("000000009,000000123,2"));
+    for (const char* t : {"TB45", "TB47", "TBNFGLN", "TBNFGLPGLN"})
+        EXPECT_EQ(Conta(QString::fromLatin1(t)), 0) << t;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(MESANOREF) FROM TBGNRE")), QStringLiteral("072016"));
+    EXPECT_EQ(Conta(QStringLiteral("TBEST")), 1);
+
+    // Without the option nothing of the month goes but the file's keys.
+    Param.ExcluirMeses = false;
+    Executa(QStringLiteral("INSERT INTO TBNF (MESANOAPU, NUMNF) VALUES ('082016', '1')"));
+    ASSERT_EQ(Importa(ComMoldura({L20, Troca(L40, 2, QStringLiteral("082016"))})), TResultadoImp::Gravado);
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 4);
+}
+
+TEST_F(TGravacaoTeste, RepetidosRecusamAGravacao)
+{
+    // Lines 2 and 3 carry the same party, lines 4 and 5 the same invoice key.
+    ASSERT_EQ(Importa(ComMoldura({L20, L20, L40, Troca(L40, 18, QStringLiteral("5"))})), TResultadoImp::Inconsistente);
+    EXPECT_EQ(Roteiro.Textos(),
+              QStringList {QStringLiteral("ATENÇÃO: Importação não realizada.\r\r"
+                                          "Favor corrigir as irregularidades encontradas e tente novamente.")});
+    const QString r111(111, u'-'), r96(96, u'-');
+    EXPECT_EQ(LinhasRelatorio(),
+              (QStringList {
+                  QString(), QStringLiteral("Registro Tipo 20 Repetidos"), r111,
+                  QStringLiteral("Reg Nro.Linha  CNPJ            Insc.Estadual   UF  Razão Social"), r111,
+                  QStringLiteral("20  2          11444777000161  110042490000    SP  POSTO PAULISTA LTDA"),
+                  QStringLiteral("20  3          11444777000161  110042490000    SP  POSTO PAULISTA LTDA"), QString(), r111,
+                  QString(), QStringLiteral("Registro Tipo 40 Repetidos"), r96,
+                  QStringLiteral("Reg  Nro.Linha  CNPJ            Nro.NF  Mod  Ser  Emissao     Insc.Estadual   UF  Produto"),
+                  r96,
+                  QStringLiteral("40   4          11444777000161  000000123 55 1    15/01/2016  110042490000    SP  62154"),
+                  QStringLiteral("40   5          11444777000161  000000123 55 1    15/01/2016  110042490000    SP  62154"),
+                  QString(), r96}));
+    EXPECT_TRUE(Relatorio.contains("/ORIENTATION poLandScape"));
+    EXPECT_FALSE(Relatorio.contains("/HEADERADD"));
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")) + Conta(QStringLiteral("TBFORCLI")), 0);
+
+    // Parties abroad are never duplicates.
+    const QString ex = Troca(Troca(L20, 9, QStringLiteral("EX")), 3, QStringLiteral("ISENTO"));
+    EXPECT_EQ(Importa(ComMoldura({ex, ex})), TResultadoImp::Gravado);
+}
+
+TEST_F(TGravacaoTeste, ContrapartidaInterestadual)
+{
+    // An SP counterpart in no type-20 line and not stored.
+    ASSERT_EQ(Importa(ComMoldura({L40})), TResultadoImp::Inconsistente);
+    EXPECT_EQ(LinhasRelatorio(),
+              QStringList {QStringLiteral("2          Reg.40 sem 20 - Cli/Fornec.: CNPJ 11444777000161 IE 110042490000 UF SP")});
+
+    // Stored (the database compares without regard to letter case), or a
+    // counterpart of the informant's own state: nothing to report.
+    Executa(QStringLiteral("INSERT INTO TBFORCLI (CNPJ, IE, UF) VALUES ('11444777000161', ' 110042490000', 'sp')"));
+    const QString mg = Troca(Troca(Troca(L40, 3, QStringLiteral("52998224725")), 4, QStringLiteral("ISENTO")), 5,
+                             QStringLiteral("MG"));
+    EXPECT_EQ(Importa(ComMoldura({L40, mg})), TResultadoImp::Gravado);
+
+    // A type-20 line whose values begin with the invoice's.
+    Executa(QStringLiteral("DELETE FROM TBFORCLI"));
+    EXPECT_EQ(Importa(ComMoldura({Troca(L20, 3, QStringLiteral("ISENTO")), Troca(L40, 4, QStringLiteral("ISENT"))})),
+              TResultadoImp::Gravado);
+}
+
+TEST_F(TGravacaoTeste, GravacaoCanceladaParaOsTiposSeguintes)
+{
+    TCancelaJanela cancela(QStringLiteral("Importando Registro Tipo 20"));
+    EXPECT_EQ(Importa(ComMoldura({L20, L40})), TResultadoImp::Cancelado);
+    EXPECT_TRUE(cancela.Cancelou);
+    EXPECT_FALSE(cancela.Textos().contains(Sucesso));
+    EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 0);
+}
+
+TEST_F(TGravacaoTeste, CargaDeChavesCanceladaNaoDuplica)
+{
+    ASSERT_EQ(Importa(ComMoldura({L20, L40})), TResultadoImp::Gravado);
+    TCancelaJanela cancela(QStringLiteral("Importando Registro Tipo 40"));
+    EXPECT_EQ(Importa(ComMoldura({L20, L40})), TResultadoImp::Cancelado);
+    EXPECT_TRUE(cancela.Cancelou);
+    EXPECT_FALSE(cancela.Textos().contains(Sucesso));
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 1);
+    EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+}
+
+TEST_F(TGravacaoTeste, InclusaoCanceladaGuardaOQueGravou)
+{
+    QStringList linhas {L20};
+    for (int i = 0; i < 5; ++i)
+        linhas << Troca(L40, 9, QString::number(200 + i));
+    TCancelaJanela cancela(QStringLiteral("Importando Registro Tipo 40 ..."), 2);
+    EXPECT_EQ(Importa(ComMoldura(linhas)), TResultadoImp::Cancelado);
+    EXPECT_FALSE(cancela.Textos().contains(Sucesso));
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 1);  // the row before the cancel
+    EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 1);
+    EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+}
+
+TEST_F(TGravacaoTeste, ErroDoBancoParaAGravacao)
+{
+    Executa(QStringLiteral("ALTER TABLE TBNF ADD CONSTRAINT TBNF_QTD_TESTE CHECK (QTD < 5000)"));
+    const QStringList linhas = ComMoldura({L20, L40, Troca(Troca(L40, 9, QStringLiteral("124")), 18, QStringLiteral("6000"))});
+    EXPECT_EQ(Importa(linhas), TResultadoImp::ErroGravacao);
+    ASSERT_EQ(Roteiro.Textos().size(), 1);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBNF ( MESANOAPU, CNPJ,")));
+    EXPECT_TRUE(Roteiro.Ultimo().contains(QStringLiteral("TBNF_QTD_TESTE")));
+    // the open batch is rolled back; what was written before stays
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 1);
+    EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+}
