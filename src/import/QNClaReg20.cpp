@@ -104,12 +104,18 @@ TFimGravacao TClaReg20::GravarBco()
     if (!chaves.LoadKeys(Banco()))
         return TFimGravacao::Cancelado;
 
-    TFBSQL atualiza(Banco().GetConnection());
+    // One transaction committed in batches: a commit per row costs more than
+    // the row.
+    TFBConexao* con = Banco().GetConnection();
+    TFBTransacao tra(con);
+    TFBSQL atualiza(con);
+    atualiza.SetTransaction(&tra);
     atualiza.SetSQL(QStringLiteral(
         "UPDATE TBFORCLI SET IEST = :IEST, RAZSOCIAL = :RAZSOCIAL, ENDERECO = :ENDERECO, BAIRRO = :BAIRRO, "
         "MUNICIPIO = :MUNICIPIO, CEP = :CEP, EMAIL = :EMAIL, CATEGORIA = :CATEGORIA "
         "WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF"));
-    TFBSQL insere(Banco().GetConnection());
+    TFBSQL insere(con);
+    insere.SetTransaction(&tra);
     insere.SetSQL(QStringLiteral(
         "INSERT INTO TBFORCLI ( CNPJ, IE, IEST, RAZSOCIAL, ENDERECO, BAIRRO, MUNICIPIO, UF, CEP, EMAIL, CATEGORIA) "
         "VALUES ( :CNPJ, :IE, :IEST, :RAZSOCIAL, :ENDERECO, :BAIRRO, :MUNICIPIO, :UF, :CEP, :EMAIL, :CATEGORIA )"));
@@ -119,11 +125,16 @@ TFimGravacao TClaReg20::GravarBco()
     const int cnpj = FVT.FieldIndex(QStringLiteral("CNPJ"));
     const int ie = FVT.FieldIndex(QStringLiteral("IE"));
     const int uf = FVT.FieldIndex(QStringLiteral("UF"));
+    bool cancelado = false;
+    tra.StartTransaction();
+    TLoteGravacao lote(tra);
     TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Importando Registro Tipo 20"), QString());
     for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
         gauge.Atualiza(1);
-        if (Cancelou(gauge))
-            return TFimGravacao::Cancelado;
+        if (Cancelou(gauge)) {
+            cancelado = true;
+            break;
+        }
         TFBSQL& cmd = chaves.Existe(Trim(FVT.AsString(pos, cnpj)), Trim(FVT.AsString(pos, ie)),
                                     Trim(FVT.AsString(pos, uf)))
                           ? atualiza
@@ -131,6 +142,10 @@ TFimGravacao TClaReg20::GravarBco()
         for (int c = 0; c < int(std::size(Colunas)); ++c)
             cmd.ParamByName(QLatin1String(Colunas[c])).SetAsString(FVT.AsString(pos, c + 1));
         Executa(cmd);
+        lote.Conta();
     }
+    lote.Fim();
+    if (cancelado)
+        return TFimGravacao::Cancelado;
     return TFimGravacao::Gravado;
 }

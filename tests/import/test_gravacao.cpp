@@ -133,6 +133,13 @@ TEST_F(TGravacaoTeste, InscricoesSubstitutas)
     // The pairs end at the first empty field.
     ASSERT_EQ(importa10(QStringLiteral(",RJ,12345674,,SP,110042490000")), TResultadoImp::Gravado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT IERJ || '|' || IESP FROM TBIE")), QStringLiteral("12345674|"));
+
+    // The delete and the insert are one transaction: a refused insert keeps
+    // the stored row, and the save stops there.
+    Executa(QStringLiteral("ALTER TABLE TBIE ADD CONSTRAINT TBIE_TESTE CHECK (IESP = '')"));
+    EXPECT_EQ(importa10(QStringLiteral(",SP,110042490000")), TResultadoImp::ErroGravacao);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBIE (IEAC, IEAL,")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IERJ FROM TBIE")), QStringLiteral("12345674"));
 }
 
 TEST_F(TGravacaoTeste, ClientesIncluidosOuAtualizados)

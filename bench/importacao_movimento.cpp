@@ -1,0 +1,324 @@
+// Import of a movement file of 200,000 invoice lines (record 40) with 2,000
+// clients and suppliers (record 20), the invoices also naming 1,000 clients
+// stored before: the critique, the consistency checks and
+// the save into an informant database whose invoice table carries 9 indexes.
+// The same invoice rows are then bulk inserted through the data-access layer
+// (one prepared INSERT, transactions of 50,001 rows, indexes off and on) into
+// a second database of the same schema, as the reference. A second import of
+// the same file shows the replacement of stored lines (key index and deletes).
+//
+// Usage: bench_importacao_movimento [lines]
+
+#include "QNAnsi.h"
+#include "QNClaPath.h"
+#include "QNImpCTB.h"
+#include "QNSysUtils.h"
+#include "QNTabelas.h"
+#include "TClaApiFDB.h"
+#include "TClaStru.h"
+#include "TFBMotor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+const QString CNPJInf = QStringLiteral("11222333000181");
+const QString IEInf = QStringLiteral("0639916194652");
+
+const char* const Indices[] = {"TBNF_MEANOAPU_IDX ON TBNF (MESANOAPU)", "TBNF_NUMNF_IDX ON TBNF (NUMNF)",
+                               "TBNF_MODELO_IDX ON TBNF (MODELO)",       "TBNF_SERIE_IDX ON TBNF (SERIE)",
+                               "TBNF_CNPJ_IDX ON TBNF (CNPJ)",           "TBNF_IE_IDX ON TBNF (IE)",
+                               "TBNF_UF_IDX ON TBNF (UF)",               "TBNF_DTEMISSAO_IDX ON TBNF (DTEMISSAO)",
+                               "TBNF_PRODUTO_IDX ON TBNF (PRODUTO)"};
+
+// Parties of SP (valid IE) and of MG, the informant's state.
+const char* const IESP = "110042490000";
+const char* const Produtos[] = {"62154", "64475", "62006", "64483", "64300", "62103"};
+
+double Segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+long PicoMB()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+// A CNPJ with its check digits.
+QString CNPJ(qint64 base12)
+{
+    QString b = QString::number(base12).rightJustified(12, u'0');
+    auto digito = [](const QString& s) {
+        static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+        int soma = 0;
+        const int desloca = 13 - int(s.size());
+        for (int i = 0; i < s.size(); ++i)
+            soma += (s[i].unicode() - u'0') * pesos[i + desloca];
+        const int r = soma % 11;
+        return QChar(char16_t(u'0' + (r < 2 ? 0 : 11 - r)));
+    };
+    b += digito(b);
+    b += digito(b);
+    return b;
+}
+
+void CriaTabelas(TClaApiFDB& db, bool somenteTBNF)
+{
+    for (const QString& tabela : TClaStruG::Tabelas()) {
+        if (somenteTBNF && tabela != QLatin1String("TBNF"))
+            continue;
+        TClaStru stru;
+        if (!db.RunSql(stru.SQLCreate(tabela)))
+            throw Exception(QStringLiteral("tabela não criada: ") + tabela);
+    }
+    for (const char* ind : Indices)
+        db.RunSql(QStringLiteral("CREATE INDEX ") + QLatin1String(ind));
+}
+
+void CriaTabelasReferencia(TClaApiFDB& db)
+{
+    for (const char* t : {"TBPRDPV", "TBPAEAC", "TBPBX"}) {
+        TClaStru stru;
+        db.RunSql(stru.SQLCreate(QLatin1String(t)));
+    }
+    for (const auto& p : ArrayOfProduto)
+        db.RunSql(QStringLiteral("INSERT INTO TBPRDPV (PRODUTO, DESCRICAO, UNIDADE) VALUES (:P, :D, :U)"),
+                  {{QStringLiteral("P"), QString::fromUtf8(p[0])},
+                   {QStringLiteral("D"), QString::fromUtf8(p[1]).left(60)},
+                   {QStringLiteral("U"), QString::fromUtf8(p[2])}});
+    db.RunSql(QStringLiteral("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES ('GSL', :I, :F, 27)"),
+              {{QStringLiteral("I"), QDate(2015, 3, 16)}, {QStringLiteral("F"), QDate(2099, 12, 31)}});
+}
+
+// Clients stored before the import, beside those of the file.
+constexpr int Cadastrados = 1000;
+
+// The fields of invoice line i: two months, two in three lines interstate
+// (SP, a client of the file or a stored one), the others of the informant's
+// own state.
+QStringList Nota(int i, int partes)
+{
+    const int mes = 1 + i % 2;
+    const bool interestadual = i % 3 != 0;
+    const double qtd = 1000.0 + (i % 997) * 1.125;
+    return {
+        QStringLiteral("40"),
+        QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')) + QStringLiteral("2016"),
+        CNPJ(100000000 + i % (partes + Cadastrados)),
+        interestadual ? QLatin1String(IESP) : IEInf,
+        interestadual ? QStringLiteral("SP") : QStringLiteral("MG"),
+        QStringLiteral("2016%1%2").arg(mes, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0')),
+        QStringLiteral("55"),
+        QString::number(1 + i % 3),
+        QString::number(i + 1),
+        interestadual ? QStringLiteral("6102") : QStringLiteral("5102"),
+        QStringLiteral("1"),
+        QString(),
+        QString(),
+        QStringLiteral("ABC%1").arg(i % 10000, 4, 10, QChar(u'0')),
+        QString(),
+        QString(),
+        QLatin1String(Produtos[i % 6]),
+        QString::number(qtd, 'f', 3),
+        QString::number(qtd * 5.4321, 'f', 2),
+        QStringLiteral("0"),
+        QString::number(i % 3),
+        QStringLiteral("0.00"),
+        QStringLiteral("0.00"),
+    };
+}
+
+void GravaLinhas(const QString& arquivo, const QStringList& linhas)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("não foi possível gravar ") + arquivo);
+    for (const QString& l : linhas)
+        f.write(StrToAnsi(l) + "\r\n");
+}
+
+// Writes the movement file line by line.
+void GravaArquivo(const QString& arquivo, int notas, int partes)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("não foi possível gravar ") + arquivo);
+    auto escreve = [&f](const QString& l) { f.write(StrToAnsi(l) + "\r\n"); };
+    escreve(QStringLiteral("10,%1,%2,MG,DISTRIBUIDORA TESTE LTDA,SP,%3").arg(CNPJInf, IEInf, QLatin1String(IESP)));
+    for (int i = 0; i < partes; ++i)
+        escreve(QStringLiteral("20,%1,%2,,CLIENTE %3 LTDA,RUA %3,CENTRO,SAO PAULO,SP,01001000,,PRV")
+                    .arg(CNPJ(100000000 + i), QLatin1String(IESP))
+                    .arg(i));
+    for (int i = 0; i < notas; ++i)
+        escreve(Nota(i, partes).join(u','));
+    escreve(QStringLiteral("90,%1,10,1,20,%2,40,%3,90,1,99,%4").arg(CNPJInf).arg(partes).arg(notas).arg(partes + notas + 2));
+}
+
+// The reference: the same invoice rows through one prepared INSERT.
+double InsercaoDireta(TClaApiFDB& db, int notas, int partes)
+{
+    const QStringList colunas = {"MESANOAPU", "CNPJ",   "IE",     "UF",      "DTEMISSAO", "MODELO",
+                                 "SERIE",     "NUMNF",  "CFOP",   "TIPOFRETE", "CNPJFRETE", "UFFRETE",
+                                 "PLACA1",    "PLACA2", "PLACA3", "PRODUTO", "QTD",       "VLRPROD",
+                                 "QTDGASA",   "TIPOINF", "VLRBCST", "VLRICMSST", "VLRPARTIDA", "TABALIQ",
+                                 "TABVLRBCST", "TABICMSST", "UFCONSUMO"};
+    QStringList marcas;
+    for (const QString& c : colunas)
+        marcas << u':' + c;
+    std::vector<QStringList> linhas;
+    linhas.reserve(size_t(notas));
+    for (int i = 0; i < notas; ++i)
+        linhas.push_back(Nota(i, partes));
+    QElapsedTimer t;
+    t.start();
+    db.SetIndiceTable(QStringLiteral("TBNF"), false);
+    {
+        TFBTransacao tra(db.GetConnection());
+        TFBSQL cmd(db.GetConnection());
+        cmd.SetTransaction(&tra);
+        cmd.SetSQL(QStringLiteral("INSERT INTO TBNF ( ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ( ")
+                   + marcas.join(QStringLiteral(", ")) + u')');
+        cmd.Prepare();
+        std::vector<TParametro*> p;
+        for (const QString& c : colunas)
+            p.push_back(&cmd.ParamByName(c));
+        for (int i = 22; i < 26; ++i)
+            p[size_t(i)]->SetAsFloat(0);
+        p[26]->SetAsString(QString());
+        tra.StartTransaction();
+        int contador = 0;
+        for (const QStringList& n : linhas) {
+            p[0]->SetAsString(n[1]);
+            p[1]->SetAsString(n[2]);
+            p[2]->SetAsString(n[3]);
+            p[3]->SetAsString(n[4]);
+            p[4]->SetAsDate(QDate::fromString(n[5], QStringLiteral("yyyyMMdd")));
+            p[5]->SetAsString(n[6]);
+            p[6]->SetAsString(n[7]);
+            p[7]->SetAsString(n[8].rightJustified(9, u'0'));
+            p[8]->SetAsString(n[9]);
+            p[9]->SetAsString(n[10]);
+            p[10]->SetAsString(n[11]);
+            p[11]->SetAsString(n[12]);
+            p[12]->SetAsString(n[13]);
+            p[13]->SetAsString(n[14]);
+            p[14]->SetAsString(n[15]);
+            p[15]->SetAsString(n[16]);
+            p[16]->SetAsFloat(n[17].toDouble());
+            p[17]->SetAsFloat(n[18].toDouble());
+            p[18]->SetAsFloat(n[17].toDouble() * 0.73);
+            p[19]->SetAsInteger(n[20].toInt());
+            p[20]->SetAsFloat(0);
+            p[21]->SetAsFloat(0);
+            cmd.Execute();
+            if (++contador > 50000) {
+                tra.Commit();
+                tra.StartTransaction();
+                contador = 0;
+            }
+        }
+        tra.Commit();
+    }
+    db.SetIndiceTable(QStringLiteral("TBNF"), true);
+    return Segundos(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    AplicaFormatosRegionais();
+    const int notas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int partes = 2000;
+    QTemporaryDir pasta;
+    try {
+        const QString raiz = pasta.path() + u'/';
+        QDir().mkpath(raiz + QStringLiteral("Bin"));
+        TClaPath::DefinePastaPrograma(raiz + QStringLiteral("Bin/"));
+        QDir().mkpath(raiz + QStringLiteral("Tabelas"));
+        GravaLinhas(raiz + QStringLiteral("Tabelas/TABCFOP.TXT"),
+              {QStringLiteral("5102|Venda de mercadoria"), QStringLiteral("6102|Venda de mercadoria")});
+
+        TClaApiFDB inf, gst, ref;
+        if (!inf.ConectaBanco(raiz + QStringLiteral("inf.fdb")) || !gst.ConectaBanco(raiz + QStringLiteral("gst.fdb"))
+            || !ref.ConectaBanco(raiz + QStringLiteral("ref.fdb")))
+            throw Exception(QStringLiteral("bancos não criados"));
+        CriaTabelas(inf, false);
+        CriaTabelas(ref, true);
+        CriaTabelasReferencia(gst);
+        {
+            TFBTransacao tra(inf.GetConnection());
+            TFBSQL cmd(inf.GetConnection());
+            cmd.SetTransaction(&tra);
+            cmd.SetSQL(QStringLiteral("INSERT INTO TBFORCLI (CNPJ, IE, UF, RAZSOCIAL) VALUES (:CNPJ, :IE, 'SP', 'CLIENTE')"));
+            tra.StartTransaction();
+            for (int i = partes; i < partes + Cadastrados; ++i) {
+                cmd.ParamByName(QStringLiteral("CNPJ")).SetAsString(CNPJ(100000000 + i));
+                cmd.ParamByName(QStringLiteral("IE")).SetAsString(QLatin1String(IESP));
+                cmd.Execute();
+            }
+            tra.Commit();
+        }
+
+        const QString arquivo = raiz + QStringLiteral("movimento.txt");
+        GravaArquivo(arquivo, notas, partes);
+        std::printf("Importação de %d notas (registro 40) e %d clientes (registro 20), %d clientes já gravados; "
+                    "TBNF com 9 índices\n",
+                    notas, partes, Cadastrados);
+        std::printf("arquivo: %.1f MB; memória antes da importação: %ld MB\n\n",
+                    double(QFileInfo(arquivo).size()) / 1048576.0, PicoMB());
+
+        TParamImportacao p;
+        p.Banco = &inf;
+        p.BancoTab = &gst;
+        p.Informante.CNPJ = CNPJInf;
+        p.Informante.IE = IEInf;
+        p.Informante.UF = QStringLiteral("MG");
+        p.Arquivo = arquivo;
+
+        double tempos[2][3] = {};
+        for (int rodada = 0; rodada < 2; ++rodada) {
+            TImportacaoCTB imp(p);
+            imp.CriaRegistros();
+            QElapsedTimer t;
+            t.start();
+            if (imp.CriticaArquivo() != TResultadoImp::Limpo)
+                throw Exception(QStringLiteral("crítica encontrou irregularidades"));
+            tempos[rodada][0] = Segundos(t);
+            t.restart();
+            if (imp.GravaImportacao() != TResultadoImp::Gravado)
+                throw Exception(QStringLiteral("gravação não concluída"));
+            tempos[rodada][1] = Segundos(t);
+            tempos[rodada][2] = tempos[rodada][0] + tempos[rodada][1];
+            imp.LiberaRegistros();
+            if (inf.GetQtdRecord(QStringLiteral("TBNF")) != notas)
+                throw Exception(QStringLiteral("contagem errada em TBNF"));
+        }
+        const long pico = PicoMB();
+
+        const double direta = InsercaoDireta(ref, notas, partes);
+        if (ref.GetQtdRecord(QStringLiteral("TBNF")) != notas)
+            throw Exception(QStringLiteral("contagem errada na inserção direta"));
+
+        std::printf("%-34s %9s %9s %9s %9s\n", "", "crítica", "gravação", "total", "razão");
+        std::printf("%-34s %8.2fs %8.2fs %8.2fs %9.2f\n", "importação (tabela vazia)", tempos[0][0], tempos[0][1],
+                    tempos[0][2], tempos[0][2] / direta);
+        std::printf("%-34s %8.2fs %8.2fs %8.2fs %9.2f\n", "reimportação (substitui as linhas)", tempos[1][0],
+                    tempos[1][1], tempos[1][2], tempos[1][2] / direta);
+        std::printf("%-34s %9s %9s %8.2fs %9.2f\n", "inserção direta das mesmas notas", "", "", direta, 1.0);
+        std::printf("\npico de memória da importação: %ld MB\n", pico);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
+        return 1;
+    }
+    TFBMotor::Finaliza();
+    return 0;
+}
