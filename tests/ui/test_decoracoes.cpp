@@ -1,0 +1,80 @@
+#include "QNClaImagensBR.h"
+#include "QNEnterAsTab.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+struct TJanela : QWidget {
+    TJanela()
+    {
+        auto* v = new QVBoxLayout(this);
+        for (QWidget* w : {(QWidget*)(Edit1 = new QLineEdit), (QWidget*)(Edit2 = new QLineEdit),
+                           (QWidget*)(Memo = new QPlainTextEdit), (QWidget*)(Botao = new QPushButton("OK")),
+                           (QWidget*)(Grade = new QTableView)})
+            v->addWidget(w);
+        Modelo.setRowCount(2);
+        Modelo.setColumnCount(2);
+        Grade->setModel(&Modelo);
+    }
+    QLineEdit *Edit1, *Edit2;
+    QPlainTextEdit* Memo;
+    QPushButton* Botao;
+    QTableView* Grade;
+    QStandardItemModel Modelo;
+};
+} // namespace
+
+TEST(TEnterAsTab, EnterAvancaMasNaoEmTextoLongoNemEmBotao)
+{
+    TEnterAsTab enter;
+    TJanela j;
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+
+    j.Edit1->setFocus();
+    QTest::keyClick(j.Edit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), j.Edit2);
+
+    j.Memo->setFocus();
+    QTest::keyClick(j.Memo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), j.Memo);
+    EXPECT_EQ(j.Memo->toPlainText(), "\n");
+
+    j.Botao->setFocus();
+    QTest::keyClick(j.Botao, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), j.Botao);
+
+    // grid: next column, then the first column of the next row, a new row at the end
+    j.Grade->setFocus();
+    j.Grade->setCurrentIndex(j.Modelo.index(1, 0));
+    QTest::keyClick(j.Grade, Qt::Key_Return);
+    EXPECT_EQ(j.Grade->currentIndex(), j.Modelo.index(1, 1));
+    QTest::keyClick(j.Grade, Qt::Key_Return);
+    EXPECT_EQ(j.Modelo.rowCount(), 3);
+    EXPECT_EQ(j.Grade->currentIndex(), j.Modelo.index(2, 0));
+}
+
+TEST(TClaImagensBR, EmblemaCentradoAoRedimensionar)
+{
+    QMainWindow janela;
+    TClaImagensBR imagens(&janela);
+    janela.resize(900, 600);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.resize(1000, 700);
+    QCoreApplication::processEvents();
+    const QWidget* painel = imagens.Panel();
+    const QLabel* emblema = imagens.Emblema();
+    EXPECT_EQ(emblema->x(), (painel->width() - emblema->width()) / 2);
+    EXPECT_EQ(emblema->y(), (painel->height() - emblema->height()) / 2);
+}
