@@ -1,4 +1,5 @@
 #include "QNID.h"
+#include "QNMostraTBID.h"
 
 #include "QNClaCon.h"
 #include "QNClaPath.h"
@@ -220,34 +221,7 @@ void TFormIDCont::FormShow()
         CarregaInformante();
 }
 
-void TFormIDCont::CarregaInformante()
-{
-    TFBQuery& q = ClaCon->FPri->Query();
-    q.Open(QStringLiteral("SELECT * FROM TBID"));
-    if (!q.IsEmpty()) {
-        auto texto = [&q](const char* campo) { return q.FieldByName(QLatin1String(campo)).AsString(); };
-        EditIE->setText(texto("IE"));
-        EditCNPJ->setText(texto("CNPJ"));
-        EditUF->setText(texto("UF"));
-        EditRazSocial->setText(texto("RAZSOCIAL"));
-        EditEndereco->setText(texto("ENDERECO"));
-        EditBairro->setText(texto("BAIRRO"));
-        EditMunicipio->setText(texto("MUNICIPIO"));
-        EditCep->setText(texto("CEP"));
-        EditFone->setText(texto("FONE"));
-        EditEmail->setText(texto("EMAIL"));
-        EditContato->setText(texto("CONTATO"));
-        EditCargoCT->setText(texto("CARGOCT"));
-        EditCPFCT->setText(texto("CPFCT"));
-        EditRGCT->setText(texto("RGCT"));
-        EditUFRGCT->setText(texto("UFRGCT"));
-        ComboBoxCategoria->setCurrentIndex(IndiceCategoriaInformante(texto("CATEGORIA")));
-        EditCNPJ->setEnabled(false);
-        EditIE->setEnabled(false);
-        EditUF->setEnabled(false);
-    }
-    q.Close();
-}
+void TFormIDCont::CarregaInformante() { MostraTBID(*this); }
 
 bool TFormIDCont::VerificaObrigatorios()
 {

@@ -1,4 +1,5 @@
 #include "QNExcInf.h"
+#include "QNMostraTBID.h"
 
 #include "QNClaCon.h"
 #include "QNMsg.h"
@@ -72,34 +73,7 @@ TFormExcluirInformante::TFormExcluirInformante(QWidget* parent) : TFormBase(pare
 
 TFormExcluirInformante::~TFormExcluirInformante() = default;
 
-void TFormExcluirInformante::FormShow()
-{
-    TFBQuery& q = ClaCon->FPri->Query();
-    q.Open(QStringLiteral("SELECT * FROM TBID"));
-    if (!q.IsEmpty()) {
-        auto texto = [&q](const char* campo) { return q.FieldByName(QLatin1String(campo)).AsString(); };
-        EditIE->setText(texto("IE"));
-        EditCNPJ->setText(texto("CNPJ"));
-        EditUF->setText(texto("UF"));
-        EditRazSocial->setText(texto("RAZSOCIAL"));
-        EditEndereco->setText(texto("ENDERECO"));
-        EditBairro->setText(texto("BAIRRO"));
-        EditMunicipio->setText(texto("MUNICIPIO"));
-        EditCep->setText(texto("CEP"));
-        EditFone->setText(texto("FONE"));
-        EditEmail->setText(texto("EMAIL"));
-        EditContato->setText(texto("CONTATO"));
-        EditCargoCT->setText(texto("CARGOCT"));
-        EditCPFCT->setText(texto("CPFCT"));
-        EditRGCT->setText(texto("RGCT"));
-        EditUFRGCT->setText(texto("UFRGCT"));
-        ComboBoxCategoria->setCurrentIndex(IndiceCategoriaInformante(texto("CATEGORIA")));
-        EditCNPJ->setEnabled(false);
-        EditIE->setEnabled(false);
-        EditUF->setEnabled(false);
-    }
-    q.Close();
-}
+void TFormExcluirInformante::FormShow() { MostraTBID(*this); }
 
 void TFormExcluirInformante::ButtonOKClick()
 {
