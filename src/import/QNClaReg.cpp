@@ -9,6 +9,8 @@
 #include "TClaApiFDB.h"
 #include "TFBComando.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
@@ -102,6 +104,59 @@ int TClaReg::ChecaRepetidos(const TDefRepetidos& def)
         r.LinePrint(regra);
     }
     return int(lista.size());
+}
+
+int TClaReg::ChecaCom20(const TClaReg& reg20, const QString& ordem)
+{
+    if (FVT.IsEmpty())
+        return 0;
+    TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Validando ..."),
+                    QStringLiteral("Consistindo ") + FTipo + QStringLiteral(" -> 20"));
+    FVT.SetIndexFieldNames(ordem);
+    const int cpoCNPJ = FVT.FieldIndex(QStringLiteral("CNPJ"));
+    const int cpoIE = FVT.FieldIndex(QStringLiteral("IE"));
+    const int cpoUF = FVT.FieldIndex(QStringLiteral("UF"));
+    const QList<int> chave20 = reg20.FVT.IndiceCampos(QStringLiteral("CNPJ; IE; UF"));
+    const QString ufInformante = Trim(Imp.Ambiente.Informante.UF);
+    QHash<QString, bool> conhecidos;
+    int linhas = 0;
+    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+        gauge.Atualiza(1);
+        if (Cancelou(gauge)) {
+            Imp.Cancelado = true;
+            break;
+        }
+        const QString uf = Trim(FVT.AsString(pos, cpoUF));
+        if (uf == ufInformante)
+            continue;
+        const QString cnpj = Trim(FVT.AsString(pos, cpoCNPJ));
+        const QString ie = Trim(FVT.AsString(pos, cpoIE));
+        const QString chave = cnpj + QChar(0x1F) + ie + QChar(0x1F) + uf;
+        auto it = conhecidos.constFind(chave);
+        if (it == conhecidos.constEnd())
+            it = conhecidos.insert(chave, reg20.FVT.LocalizaInicio(chave20, {cnpj, ie, uf}) >= 0
+                                              || Imp.ExisteForCli(cnpj, ie, uf));
+        if (*it)
+            continue;
+        QString linha = QString::number(FVT.Inteiro(pos, 0));
+        InsereNaColuna(linha, 12,
+                       QStringLiteral("Reg.") + FTipo + QStringLiteral(" sem 20 - Cli/Fornec.: CNPJ ") + cnpj
+                           + QStringLiteral(" IE ") + ie + QStringLiteral(" UF ") + uf);
+        Imp.ReportImp->LinePrint(linha);
+        ++linhas;
+    }
+    return linhas;
+}
+
+TDefRepetidos TClaReg::RepetidosNota()
+{
+    TDefRepetidos def;
+    def.Ordem = QStringLiteral("CNPJ; NUMNF; MODELO; SERIE; DTEMISSAO; PRODUTO");
+    def.Colunas = {{6, "NUMLINHA"}, {17, "CNPJ"}, {33, "NUMNF"}, {41, "MODELO"}, {46, "SERIE"},
+                   {51, "DTEMISSAO"}, {63, "IE"}, {79, "UF"}, {83, "PRODUTO"}};
+    def.Regra = 96;
+    def.Cabecalho = QStringLiteral("Reg  Nro.Linha  CNPJ            Nro.NF  Mod  Ser  Emissao     Insc.Estadual   UF  Produto");
+    return def;
 }
 
 void TClaReg::Executa(TFBSQL& cmd)

@@ -102,6 +102,16 @@ protected:
     // the one before it (the earlier row, the later row, a blank line) and
     // prints the section "Registro Tipo " + type + " Repetidos".
     int ChecaRepetidos(const TDefRepetidos& def);
+    // The counterpart check of invoice lines: walks FVT in the given order
+    // and, for each row of another state than the informant's, looks its
+    // CNPJ, IE and UF up among the record-20 lines and the stored clients
+    // and suppliers; prints "Reg." + type + " sem 20 ..." for one found in
+    // neither. The number of lines printed.
+    int ChecaCom20(const TClaReg& reg20, const QString& ordem);
+    // The duplicate scan of the invoice lines keyed by model, series,
+    // number, CNPJ, date of issue and product.
+    static TDefRepetidos RepetidosNota();
+
     // A field of the row at a position as a listing shows it.
     QString TextoListagem(int pos, int campo) const;
 

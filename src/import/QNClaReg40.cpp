@@ -208,54 +208,9 @@ void TClaReg40::Valida()
     FVT.Post();
 }
 
-int TClaReg40::ChkRepetidos()
-{
-    TDefRepetidos def;
-    def.Ordem = OrdemChave;
-    def.Colunas = {{6, "NUMLINHA"}, {17, "CNPJ"}, {33, "NUMNF"}, {41, "MODELO"}, {46, "SERIE"},
-                   {51, "DTEMISSAO"}, {63, "IE"}, {79, "UF"}, {83, "PRODUTO"}};
-    def.Regra = 96;
-    def.Cabecalho = QStringLiteral("Reg  Nro.Linha  CNPJ            Nro.NF  Mod  Ser  Emissao     Insc.Estadual   UF  Produto");
-    return ChecaRepetidos(def);
-}
+int TClaReg40::ChkRepetidos() { return ChecaRepetidos(RepetidosNota()); }
 
-int TClaReg40::ChkCom20(const TClaReg& reg20)
-{
-    if (FVT.IsEmpty())
-        return 0;
-    TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Validando ..."), QStringLiteral("Consistindo 40 -> 20"));
-    FVT.SetIndexFieldNames(OrdemChave);
-    const QList<int> chave20 = reg20.FVT.IndiceCampos(QStringLiteral("CNPJ; IE; UF"));
-    const QString ufInformante = Trim(Imp.Ambiente.Informante.UF);
-    QHash<QString, bool> conhecidos;
-    int linhas = 0;
-    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-        gauge.Atualiza(1);
-        if (Cancelou(gauge)) {
-            Imp.Cancelado = true;
-            break;
-        }
-        const QString uf = Trim(FVT.AsString(pos, FCpoUF));
-        if (uf == ufInformante)
-            continue;
-        const QString cnpj = Trim(FVT.AsString(pos, FCpoCNPJ));
-        const QString ie = Trim(FVT.AsString(pos, FCpoIE));
-        const QString chave = cnpj + QChar(0x1F) + ie + QChar(0x1F) + uf;
-        auto it = conhecidos.constFind(chave);
-        if (it == conhecidos.constEnd())
-            it = conhecidos.insert(chave, reg20.FVT.LocalizaInicio(chave20, {cnpj, ie, uf}) >= 0
-                                              || Imp.ExisteForCli(cnpj, ie, uf));
-        if (*it)
-            continue;
-        QString linha = QString::number(FVT.Inteiro(pos, 0));
-        InsereNaColuna(linha, 12,
-                       QStringLiteral("Reg.40 sem 20 - Cli/Fornec.: CNPJ ") + cnpj + QStringLiteral(" IE ") + ie
-                           + QStringLiteral(" UF ") + uf);
-        Imp.ReportImp->LinePrint(linha);
-        ++linhas;
-    }
-    return linhas;
-}
+int TClaReg40::ChkCom20(const TClaReg& reg20) { return ChecaCom20(reg20, OrdemChave); }
 
 TFimGravacao TClaReg40::GravarBco()
 {

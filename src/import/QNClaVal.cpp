@@ -1,17 +1,22 @@
 #include "QNClaVal.h"
 
+#include "QNCFOP.h"
+#include "QNClaTab.h"
 #include "QNImpVar.h"
 #include "QNNumeric.h"
 #include "QNReportBase.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
+#include "QNTabelas.h"
 #include "QNUtilQN.h"
 #include "QNValida.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 TClaVal::TClaVal(TImpVar& imp) : Imp(imp) {}
 
@@ -206,3 +211,191 @@ bool TClaVal::ConteudoLista(const QString& spos, const QString& valor)
 }
 
 QString TClaVal::Pos(int posicao) { return QStringLiteral("%1").arg(posicao, 2, 10, QChar(u'0')); }
+
+bool TClaVal::ForaDaTolerancia(double a, double b, double tolerancia)
+{
+    const double ruido = 1e-12 * std::max({std::fabs(a), std::fabs(b), 1.0});
+    return std::fabs(a - b) > tolerancia + ruido;
+}
+
+// ---------------------------------------------------------------- monophasic products
+
+namespace {
+
+// Classes of the register-45 products.
+enum class TClasse45 {
+    Nenhuma,
+    DieselA,
+    DieselOutros,  // marine and other diesel, no biodiesel
+    B100,
+    DieselB,
+    GasolinaAComum,
+    GasolinaAPremium,
+    GasolinaAviacao,
+    GasolinaCComum,
+    GasolinaCPremium,
+    EtanolAnidro,
+};
+
+TClasse45 Classe45(const QString& codigo)
+{
+    struct TDef {
+        TClasse45 Classe;
+        std::initializer_list<const char*> Codigos;
+    };
+    static const TDef classes[] = {
+        {TClasse45::DieselA, {"420105001", "420102004", "420102005", "420101004", "420101005", "420107001"}},
+        {TClasse45::DieselOutros, {"420201001", "420301002", "420201003"}},
+        {TClasse45::B100, {"820101001"}},
+        {TClasse45::DieselB,
+         {"820101012", "820101013", "820101033", "820101034", "820101026", "820101027", "820101032", "820101003",
+          "820101011"}},
+        {TClasse45::GasolinaAComum, {"320101001"}},
+        {TClasse45::GasolinaAPremium, {"320101002"}},
+        {TClasse45::GasolinaAviacao, {"320201001"}},
+        {TClasse45::GasolinaCComum,
+         {"320102001", "320102002", "320103001", "320103003", "320301002", "320301001", "320103002"}},
+        {TClasse45::GasolinaCPremium, {"320102003", "320102005"}},
+        {TClasse45::EtanolAnidro, {"810102001", "810102004", "810102003"}},
+    };
+    for (const TDef& d : classes)
+        for (const char* c : d.Codigos)
+            if (codigo == QLatin1String(c))
+                return d.Classe;
+    return TClasse45::Nenhuma;
+}
+
+bool NaTabela(const auto& tabela, const QString& codigo)
+{
+    for (const auto& linha : tabela)
+        if (codigo == QLatin1String(linha[0]))
+            return true;
+    return false;
+}
+
+// How a quantity splits: the fuel itself as part A with the biofuel it
+// will take as part B, a blend divided by the share, or a plain part.
+enum class TDivisao { Nenhuma, ComAdicao, Mistura, SoA, SoB };
+enum class TParticipacao { Nenhuma, Biodiesel, EtanolComum, EtanolPremium };
+
+void Divide(TDivisao divisao, TParticipacao participacao, TDateTime data, double q, double& a, double& b,
+            TClaTab* tab)
+{
+    double s = 0;
+    if (participacao != TParticipacao::Nenhuma) {
+        TClaTab& t = tab ? *tab : *ClaTab;
+        switch (participacao) {
+        case TParticipacao::Biodiesel: s = t.GetPercBX(QStringLiteral("DSL"), data); break;
+        case TParticipacao::EtanolComum: s = t.GetPercAEAC(QStringLiteral("GSL"), data); break;
+        case TParticipacao::EtanolPremium: s = t.GetPercAEAC(QStringLiteral("GSP"), data); break;
+        case TParticipacao::Nenhuma: break;
+        }
+        s /= 100;
+    }
+    switch (divisao) {
+    case TDivisao::ComAdicao:
+        a = q;
+        // a share of 100 % or more has no fuel to be blended into: no part B
+        b = s < 1 ? q * s / (1 - s) : 0;
+        break;
+    case TDivisao::Mistura:
+        a = q * (1 - s);
+        b = q * s;
+        break;
+    case TDivisao::SoA:
+        a = q;
+        b = 0;
+        break;
+    case TDivisao::SoB:
+        a = 0;
+        b = q;
+        break;
+    case TDivisao::Nenhuma: break;
+    }
+}
+
+} // namespace
+
+bool TClaVal::IsProdReg45(const QString& aCodProd) { return NaTabela(ArrayOfProdutoReg45, aCodProd); }
+
+bool TClaVal::IsProdReg47(const QString& aCodProd) { return NaTabela(ArrayOfProdutoReg47, aCodProd); }
+
+void TClaVal::GetABPerc45(const QString& aCodProd, const QString& aCFOP, bool& bGetPerc, bool& bGetA, bool& bGetB)
+{
+    bGetPerc = bGetA = bGetB = false;
+    auto entrada = [&aCFOP] {
+        bool ok = false;
+        const int cfop = IsNumerico(aCFOP) ? aCFOP.toInt(&ok) : 0;
+        return ok && IsCFOPEntrada(cfop);
+    };
+    switch (Classe45(aCodProd)) {
+    case TClasse45::DieselA:
+    case TClasse45::GasolinaAComum:
+    case TClasse45::GasolinaAPremium:
+        bGetA = bGetB = true;
+        break;
+    case TClasse45::DieselOutros:
+    case TClasse45::GasolinaAviacao:
+        bGetA = true;
+        break;
+    case TClasse45::B100:
+    case TClasse45::EtanolAnidro:
+        bGetB = true;
+        bGetPerc = entrada();
+        break;
+    case TClasse45::DieselB:
+    case TClasse45::GasolinaCComum:
+    case TClasse45::GasolinaCPremium:
+        bGetA = bGetB = true;
+        bGetPerc = entrada();
+        break;
+    case TClasse45::Nenhuma: break;
+    }
+}
+
+void TClaVal::CalcQtdAB45(const QString& aCodProd, TDateTime aDTEmissao, double aQtd, double& aQtdA, double& aQtdB,
+                          TClaTab* tab)
+{
+    using D = TDivisao;
+    using P = TParticipacao;
+    D d = D::Nenhuma;
+    P p = P::Nenhuma;
+    switch (Classe45(aCodProd)) {
+    case TClasse45::DieselA: d = D::ComAdicao, p = P::Biodiesel; break;
+    case TClasse45::DieselOutros: d = D::SoA; break;
+    case TClasse45::B100: d = D::SoB; break;
+    case TClasse45::DieselB: d = D::Mistura, p = P::Biodiesel; break;
+    case TClasse45::GasolinaAComum: d = D::ComAdicao, p = P::EtanolComum; break;
+    case TClasse45::GasolinaAPremium: d = D::ComAdicao, p = P::EtanolPremium; break;
+    case TClasse45::GasolinaAviacao: d = D::SoA; break;
+    case TClasse45::GasolinaCComum: d = D::Mistura, p = P::EtanolComum; break;
+    case TClasse45::GasolinaCPremium: d = D::Mistura, p = P::EtanolPremium; break;
+    case TClasse45::EtanolAnidro: d = D::SoB; break;
+    case TClasse45::Nenhuma: return;
+    }
+    Divide(d, p, aDTEmissao, aQtd, aQtdA, aQtdB, tab);
+}
+
+void TClaVal::CalcQtdABSigla(const QString& aCodProd, TDateTime aDTEmissao, double aQtd, double& aQtdA,
+                             double& aQtdB, TClaTab* tab)
+{
+    using D = TDivisao;
+    using P = TParticipacao;
+    static const struct {
+        const char* Grupo;
+        D Divisao;
+        P Participacao;
+    } grupos[] = {
+        {"DSL", D::ComAdicao, P::Biodiesel},     {"DSM", D::SoA, P::Nenhuma},
+        {"BXD", D::Mistura, P::Biodiesel},       {"B00", D::SoB, P::Nenhuma},
+        {"GSV", D::SoA, P::Nenhuma},             {"GSP", D::ComAdicao, P::EtanolPremium},
+        {"GCP", D::Mistura, P::EtanolPremium},   {"AEA", D::SoB, P::Nenhuma},
+        {"GSC", D::Mistura, P::EtanolComum},     {"GSL", D::ComAdicao, P::EtanolComum},
+    };
+    for (const auto& g : grupos) {
+        if (aCodProd == QLatin1String(g.Grupo)) {
+            Divide(g.Divisao, g.Participacao, aDTEmissao, aQtd, aQtdA, aQtdB, tab);
+            return;
+        }
+    }
+}

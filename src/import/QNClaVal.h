@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include "QNVar.h"
+
+class TClaTab;
 class TImpVar;
 class TFBQuery;
 
@@ -72,6 +75,29 @@ public:
 
     // Position text of a 1-based field position: "02".
     static QString Pos(int posicao);
+
+    // |a - b| beyond the tolerance; a difference that equals it up to the
+    // noise of binary fractions is within it.
+    static bool ForaDaTolerancia(double a, double b, double tolerancia);
+
+    // Monophasic products. They need no import: the invoice forms and the
+    // annex generators call them too. Codes are compared exactly.
+    // The ANP code of a register-45 or register-47 product.
+    static bool IsProdReg45(const QString& aCodProd);
+    static bool IsProdReg47(const QString& aCodProd);
+    // Which parts a register-45 product carries (A fossil, B biofuel), and
+    // whether an entry of it (by the CFOP) gives its percentages by state of
+    // origin. Unknown codes: all false.
+    static void GetABPerc45(const QString& aCodProd, const QString& aCFOP, bool& bGetPerc, bool& bGetA, bool& bGetB);
+    // Splits a quantity into its A and B parts by ANP code (register 45) or
+    // by product group ("DSL", "BXD", "GSC" ...), with the biodiesel and
+    // anhydrous-ethanol shares of the date; not rounded. An unknown code
+    // leaves aQtdA and aQtdB as they are. tab: the lookups to use; nullptr
+    // = the program-wide ClaTab.
+    static void CalcQtdAB45(const QString& aCodProd, TDateTime aDTEmissao, double aQtd, double& aQtdA,
+                            double& aQtdB, TClaTab* tab = nullptr);
+    static void CalcQtdABSigla(const QString& aCodProd, TDateTime aDTEmissao, double aQtd, double& aQtdA,
+                               double& aQtdB, TClaTab* tab = nullptr);
 
 private:
     void Caracteres(const QString& spos, const QString& valor, bool ponto, bool sinal);

@@ -6,6 +6,8 @@
 #include "QNClaReg10.h"
 #include "QNClaReg20.h"
 #include "QNClaReg40.h"
+#include "QNClaReg45.h"
+#include "QNClaReg47.h"
 #include "QNClaReg90.h"
 #include "QNClaVal.h"
 #include "QNMaskUtils.h"
@@ -54,8 +56,8 @@ struct TDefRegistro {
 
 const TDefRegistro Registros[] = {
     {"10", Cria<TClaReg10>, false}, {"20", Cria<TClaReg20>, false}, {"40", Cria<TClaReg40>, true},
-    {"41", nullptr, false},         {"42", nullptr, false},         {"45", nullptr, true},
-    {"47", nullptr, true},          {"60", nullptr, false},         {"62", nullptr, false},
+    {"41", nullptr, false},         {"42", nullptr, false},         {"45", Cria<TClaReg45>, true},
+    {"47", Cria<TClaReg47>, true},          {"60", nullptr, false},         {"62", nullptr, false},
     {"70", nullptr, false},         {"80", nullptr, false},         {"90", Cria<TclaReg90>, false},
 };
 

@@ -1,5 +1,6 @@
 #include "QNImpVar.h"
 
+#include "QNCarregaContribuinte.h"
 #include "QNClaCFOP.h"
 #include "QNClaParser.h"
 #include "QNClaTab.h"
@@ -76,6 +77,14 @@ bool TImpVar::ExisteForCli(const QString& cnpj, const QString& ie, const QString
         FForCli = std::move(conjunto);
     }
     return FForCli->contains(ChaveColacao(cnpj) + sep + ChaveColacao(ie) + sep + ChaveColacao(uf));
+}
+
+void TImpVar::GetAliqAdRem(const QString& produto, TDateTime data, double& menor, double& maior)
+{
+    auto it = FAliqAdRem.constFind(produto);
+    if (it == FAliqAdRem.constEnd())
+        it = FAliqAdRem.insert(produto, LePeriodosAliqAdRem(*Ambiente.BancoTab, produto));
+    ::GetAliqAdRem(*it, menor, maior, data);
 }
 
 QString ChaveColacao(const QString& texto)

@@ -7,6 +7,7 @@
 #include "QNVar.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -19,6 +20,7 @@ class TClaParser;
 class TClaTab;
 class TClaVal;
 class TMyReport;
+struct TPeriodoAliqAdRem;
 
 // What an import works on.
 struct TAmbienteImp {
@@ -65,11 +67,15 @@ public:
     // TRIM(IE) and TRIM(UF) as the database compares them (letter case and
     // accents ignored). The table is read once per phase.
     bool ExisteForCli(const QString& cnpj, const QString& ie, const QString& uf);
+    // The ad-rem rate range of a product abbreviation on a date, from the
+    // reference-table database; each product's periods are read once.
+    void GetAliqAdRem(const QString& produto, TDateTime data, double& menor, double& maior);
 
 private:
     std::unique_ptr<TClaTab> FTab;
     QHash<QString, bool> FCFOP;
     std::unique_ptr<QSet<QString>> FForCli;
+    QHash<QString, QList<TPeriodoAliqAdRem>> FAliqAdRem;
 };
 
 // A text as the PT_BR collation compares it: trimmed, upper case, accents

@@ -3,6 +3,7 @@
 #include "QNClaCon.h"
 #include "QNSysUtils.h"
 #include "QNUtilQN.h"
+#include "TClaApiFDB.h"
 #include "TFBQuery.h"
 
 #include <cmath>
@@ -92,23 +93,38 @@ TListaParams GetParamsTabelaAnexo()
 
 void GetAliqAdRem(const QString& produto, double& menor, double& maior, TDateTime data)
 {
+    GetAliqAdRem(LePeriodosAliqAdRem(*ClaCon->FGST, produto), menor, maior, data);
+}
+
+QList<TPeriodoAliqAdRem> LePeriodosAliqAdRem(TClaApiFDB& banco, const QString& produto)
+{
+    QList<TPeriodoAliqAdRem> r;
+    // A query of its own: the shared one may be in use by the caller.
+    TFBQuery q(banco.GetConnection());
+    q.Open(QStringLiteral("SELECT DTINICIO, DTFIM, ALIQUOTA FROM TBALIQADREM WHERE TRIM(PRODUTO) = :PRODUTO "
+                          "ORDER BY DTINICIO"),
+           {{QStringLiteral("PRODUTO"), Trim(produto)}});
+    for (q.First(); !q.Eof(); q.Next())
+        r.append({q.FieldByName(QStringLiteral("DTINICIO")).AsDateTime(),
+                  q.FieldByName(QStringLiteral("DTFIM")).AsDateTime(),
+                  q.FieldByName(QStringLiteral("ALIQUOTA")).AsFloat()});
+    q.Close();
+    return r;
+}
+
+void GetAliqAdRem(const QList<TPeriodoAliqAdRem>& periodos, double& menor, double& maior, TDateTime data)
+{
     menor = 0;
     maior = 0;
-    // A query of its own: the shared one may be in use by the caller.
-    TFBQuery q(ClaCon->FGST->GetConnection());
-    q.Open(QStringLiteral("SELECT * FROM TBALIQADREM WHERE TRIM(PRODUTO) = :PRODUTO ORDER BY DTINICIO"),
-           {{QStringLiteral("PRODUTO"), Trim(produto)}});
     const double dia = std::floor(data);
-    for (q.First(); !q.Eof(); q.Next()) {
-        if (q.FieldByName(QStringLiteral("DTINICIO")).AsDateTime() <= dia
-            && dia <= q.FieldByName(QStringLiteral("DTFIM")).AsDateTime()) {
-            maior = q.FieldByName(QStringLiteral("ALIQUOTA")).AsFloat();
-            q.Prior();
-            menor = q.FieldByName(QStringLiteral("ALIQUOTA")).AsFloat();
+    for (qsizetype i = 0; i < periodos.size(); ++i) {
+        if (periodos[i].Inicio <= dia && dia <= periodos[i].Fim) {
+            maior = periodos[i].Aliquota;
+            // the period before it; the first one stands for itself
+            menor = periodos[i > 0 ? i - 1 : 0].Aliquota;
             break;
         }
     }
-    q.Close();
     if (menor > maior)
         std::swap(menor, maior);
 }

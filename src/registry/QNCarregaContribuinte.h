@@ -6,8 +6,10 @@
 #include "QNVar.h"
 #include "TParametro.h"
 
+#include <QList>
 #include <QString>
 
+class TClaApiFDB;
 class TDataSet;
 
 // Reloads VarGlobal.Informante from the TBID row of the open informant's
@@ -29,3 +31,14 @@ TListaParams GetParamsTabelaAnexo();
 // rate in force to the rate of the period before it (the smaller first);
 // 0 and 0 when no period of TBALIQADREM (ClaCon->FGST) covers the date.
 void GetAliqAdRem(const QString& produto, double& menor, double& maior, TDateTime data);
+
+// One row of TBALIQADREM.
+struct TPeriodoAliqAdRem {
+    TDateTime Inicio = 0;
+    TDateTime Fim = 0;
+    double Aliquota = 0;
+};
+// The rows of a product (trimmed), in the order of DTINICIO.
+QList<TPeriodoAliqAdRem> LePeriodosAliqAdRem(TClaApiFDB& banco, const QString& produto);
+// The range on a date from the rows of a product, as above.
+void GetAliqAdRem(const QList<TPeriodoAliqAdRem>& periodos, double& menor, double& maior, TDateTime data);

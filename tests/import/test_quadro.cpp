@@ -202,7 +202,7 @@ TEST_F(TImpTeste, ResumoDaCritica)
 
 TEST_F(TImpTeste, TiposAindaNaoImportadosSaoRecusados)
 {
-    Importa(ComMoldura({QStringLiteral("45,012016"), QStringLiteral("80,X")}));
+    Importa(ComMoldura({QStringLiteral("41,012016"), QStringLiteral("80,X")}));
     EXPECT_EQ(Resumos(), (QStringList {QStringLiteral("--|Registro|Tipo de Registro não importado por esta versão"),
                                        QStringLiteral("--|Registro|Tipo de Registro não importado por esta versão")}));
 }
