@@ -7,8 +7,11 @@
 #include "TFBQuery.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 const QString CNPJInf = QStringLiteral("11222333000181");
 const QString IEInf = QStringLiteral("0639916194652");
@@ -20,6 +23,10 @@ const QString L20 = QStringLiteral("20,11444777000161,110042490000,,POSTO PAULIS
                                    "01001000,posto@exemplo.com.br,PRV");
 const QString L40 = QStringLiteral("40,012016,11444777000161,110042490000,SP,20160115,55,1,123,6102,1,,,ABC1234,,,"
                                    "62154,1000.000,3500.00,0,0,0.00,0.00");
+const QString L45 = QStringLiteral("45,012016,11444777000161,110042490000,SP,20160115,55,1,456,6652,1,,,ABC1234,,,"
+                                   "820101034,1000.000,0,0,1.0000,900.00,100.00,1");
+const QString L47 = QStringLiteral("47,012016,11444777000161,110042490000,SP,20160115,55,1,789,6652,1,,,ABC1234,,,"
+                                   "210203001,1000.000,100,0,0,1.0000,1000.00,0,0,1");
 
 QString Troca(const QString& linha, int posicao, const QString& valor)
 {
@@ -80,7 +87,7 @@ struct TModelos {
         }
         TClaApiFDB db;
         db.ConectaBanco(GST);
-        for (const char* t : {"TBPRDPV", "TBPAEAC", "TBPBX"}) {
+        for (const char* t : {"TBPRDPV", "TBPAEAC", "TBPBX", "TBALIQADREM"}) {
             TClaStru stru;
             db.RunSql(stru.SQLCreate(QLatin1String(t)));
         }
@@ -96,6 +103,19 @@ struct TModelos {
                        {QStringLiteral("I"), QDate(2015, 3, 16)},
                        {QStringLiteral("F"), QDate(2099, 12, 31)},
                        {QStringLiteral("V"), perc}});
+        db.RunSql(QStringLiteral("INSERT INTO TBPBX (PRODUTO, DTINICIO, DTFIM, PERCBX) VALUES ('DSL', :I, :F, 10)"),
+                  {{QStringLiteral("I"), QDate(2015, 3, 16)}, {QStringLiteral("F"), QDate(2099, 12, 31)}});
+        // Two ad-rem periods of every monophasic product: 1.0 to March 2016, 1.1 after.
+        QSet<QString> siglas {QStringLiteral("GPN")};
+        for (const auto& p : ArrayOfProdutoReg45)
+            siglas.insert(QString::fromUtf8(p[1]));
+        for (const QString& s : std::as_const(siglas))
+            for (const auto& [inicio, fim, aliquota] : {std::tuple {QDate(2015, 1, 1), QDate(2016, 3, 31), 1.0},
+                                                        std::tuple {QDate(2016, 4, 1), QDate(2099, 12, 31), 1.1}})
+                db.RunSql(QStringLiteral("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) "
+                                         "VALUES (:P, :I, :F, :A)"),
+                          {{QStringLiteral("P"), s}, {QStringLiteral("I"), inicio}, {QStringLiteral("F"), fim},
+                           {QStringLiteral("A"), aliquota}});
         db.Close();
     }
 };

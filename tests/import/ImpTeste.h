@@ -1,8 +1,10 @@
 #pragma once
 // Import tests: a program tree with the CFOP table, an informant database
-// holding the general tables, a reference-table database with the products
-// and the anhydrous-ethanol shares, the open informant, a scripted responder
-// and the irregularity reports the import shows.
+// holding the general tables, a reference-table database with the products,
+// the anhydrous-ethanol (GSL 27 %, GSP 25 %) and biodiesel (DSL 10 %) shares
+// and two ad-rem periods of every monophasic product (1.0 to 31/03/2016, 1.1
+// after), the open informant, a scripted responder and the irregularity
+// reports the import shows.
 
 #include "QNImpCTB.h"
 #include "QNReportBase.h"
@@ -16,6 +18,9 @@
 extern const QString CNPJInf, IEInf, CNPJSP, IESP;
 // Valid lines of the informant's file.
 extern const QString L10, L20, L40;
+// Valid monophasic lines: diesel B S10 sold to the SP party (45) and GLP
+// sold to it (47).
+extern const QString L45, L47;
 
 // The line with its field at a 1-based position replaced.
 QString Troca(const QString& linha, int posicao, const QString& valor);

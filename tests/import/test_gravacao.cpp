@@ -94,6 +94,28 @@ TEST_F(TGravacaoTeste, ArquivoLimpoGravaCadaTipo)
               QStringLiteral("11444777000161|110042490000|POSTO PAULISTA LTDA|RUA A 10|CENTRO|SAO PAULO|SP|01001000|"
                              "posto@exemplo.com.br|PRV"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT IESP || '|' || IEMG || '|' || IERJ FROM TBIE")), QStringLiteral("110042490000||"));
+
+    // Monophasic entries with their parts and origins by state.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MESANOAPU || '|' || CNPJ || '|' || IE || '|' || UF || '|' || MODELO || '|' || "
+                                   "SERIE || '|' || NUMNF || '|' || CFOP || '|' || TIPOFRETE || '|' || PLACA1 || '|' || "
+                                   "PRODUTO || '|' || INFICMS || '|' || UFCONSUMO FROM TB45")),
+              QStringLiteral("012016|11444777000161|110042490000|SP|55|1|000000456|2652|1|ABC1234|820101034|1|"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DTEMISSAO FROM TB45")), QStringLiteral("15/01/2016"));
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TB45"), 3), 1000000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTDA FROM TB45"), 3), 900000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTDB FROM TB45"), 3), 100000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT ALIQADREM FROM TB45"), 4), 10000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT VLRICMSA FROM TB45"), 2), 90000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT VLRICMSB FROM TB45"), 2), 10000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DETALHE FROM TB45")), QStringLiteral("0|SP|60.00\r\n1|EX|40.00"));
+
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NUMNF || '|' || CFOP || '|' || PRODUTO || '|' || INFICMS FROM TB47")),
+              QStringLiteral("000000789|2652|210203001|1"));
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TB47"), 3), 1000000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT PROPP * 100 + PROPN * 10 + PROPI FROM TB47"), 4), 63100000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT ALIQADREM FROM TB47"), 4), 10000);
+    EXPECT_EQ(Escalado(QStringLiteral("SELECT VLRICMSP * 100 + VLRICMSN * 10 + VLRICMSI FROM TB47"), 2), 6310000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DETALHE FROM TB47")), QStringLiteral("0|SP|100.00\r\n1|EX|100.00"));
 }
 
 TEST_F(TGravacaoTeste, QuantidadesArredondadasNaEscalaDaColuna)
