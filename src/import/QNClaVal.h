@@ -7,12 +7,12 @@
 // the record type, a blank, the position (2 columns), 2 blanks, the content
 // (20 columns), a blank and the description.
 
+#include "QNVar.h"
+
 #include <QHash>
 #include <QString>
 
 #include <memory>
-
-#include "QNVar.h"
 
 class TClaTab;
 class TImpVar;

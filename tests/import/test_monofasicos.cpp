@@ -123,6 +123,19 @@ TEST_F(TMonofasicoTeste, PartesAEBPorClasseDeProduto)
         EXPECT_EQ(b, 0) << codigo;
     }
 
+    // A share of 100 % leaves no fuel to blend it into: no part B, never
+    // a division by zero.
+    ASSERT_TRUE(BancoTab.RunSql(QStringLiteral("INSERT INTO TBPBX (PRODUTO, DTINICIO, DTFIM, PERCBX) "
+                                               "VALUES ('DSL', '2020-01-01', '2020-12-31', 100)")));
+    tab.Reinicia();
+    const TDateTime cem = EncodeDate(2020, 6, 1);
+    TClaVal::CalcQtdAB45(QStringLiteral("420105001"), cem, q, a, b, &tab);
+    EXPECT_EQ(a, q);
+    EXPECT_EQ(b, 0);
+    TClaVal::CalcQtdAB45(QStringLiteral("820101012"), cem, q, a, b, &tab);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, q);
+
     // Without lookups of its own it reads the program-wide reference tables.
     ASSERT_TRUE(ClaCon->FGST->ConectaBanco(Arvore.Raiz() + QStringLiteral("gst.fdb")));
     a = b = 0;
