@@ -8,7 +8,6 @@
 #include "QNMesAno.h"
 #include "QNReportBase.h"
 #include "QNString.h"
-#include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TFBComando.h"
 
@@ -30,30 +29,22 @@ bool Entre(const QString& valor, std::initializer_list<const char*> codigos)
 
 } // namespace
 
-TClaReg40::TClaReg40(TImpVar& imp) : TClaReg(imp, QStringLiteral("40"))
+TClaReg40::TClaReg40(TImpVar& imp) : TClaRegNota(imp, QStringLiteral("40"))
 {
-    CriaTabela({{"MESANOAPU", T::Texto, 6},  {"CNPJ", T::Texto, 14},     {"IE", T::Texto, 14},
-                {"UF", T::Texto, 2},         {"DTEMISSAO", T::Data},     {"MODELO", T::Texto, 2},
-                {"SERIE", T::Texto, 3},      {"NUMNF", T::Texto, 9},     {"CFOP", T::Texto, 4},
-                {"TIPOFRETE", T::Texto, 1},  {"CNPJFRETE", T::Texto, 14}, {"UFFRETE", T::Texto, 2},
-                {"PLACA1", T::Texto, 7},     {"PLACA2", T::Texto, 7},    {"PLACA3", T::Texto, 7},
-                {"PRODUTO", T::Texto, 5},    {"QTD", T::Numero},         {"VLRPROD", T::Numero},
-                {"QTDGASA", T::Numero},      {"TIPOINF", T::Inteiro},    {"VLRBCST", T::Numero},
-                {"VLRICMSST", T::Numero},    {"UFCONSUMO", T::Texto, 2}});
-    int i = 1;
-    for (int* c : {&FCpoMesAno, &FCpoCNPJ, &FCpoIE, &FCpoUF, &FCpoDT, &FCpoModelo, &FCpoSerie, &FCpoNumNF, &FCpoCFOP,
-                   &FCpoTipoFrete, &FCpoCNPJFrete, &FCpoUFFrete, &FCpoPlaca1, &FCpoPlaca2, &FCpoPlaca3, &FCpoProduto,
-                   &FCpoQtd, &FCpoVlrProd, &FCpoQtdGasA, &FCpoTipoInf, &FCpoVlrBCST, &FCpoVlrIcmsST, &FCpoUFConsumo})
+    CriaTabelaNota({{"PRODUTO", T::Texto, 5}, {"QTD", T::Numero},     {"VLRPROD", T::Numero},
+                    {"QTDGASA", T::Numero},   {"TIPOINF", T::Inteiro}, {"VLRBCST", T::Numero},
+                    {"VLRICMSST", T::Numero}, {"UFCONSUMO", T::Texto, 2}});
+    int i = CpoProximo;
+    for (int* c : {&FCpoProduto, &FCpoQtd, &FCpoVlrProd, &FCpoQtdGasA, &FCpoTipoInf, &FCpoVlrBCST, &FCpoVlrIcmsST,
+                   &FCpoUFConsumo})
         *c = i++;
     Clear();
 }
 
 void TClaReg40::Clear()
 {
-    TClaReg::Clear();
-    for (QString* s : {&FMesAnoApu, &FCNPJ, &FIE, &FUF, &FsDTEmissao, &FModelo, &FSerie, &FNumNF, &FCFOP, &FTipoFrete,
-                       &FCNPJFrete, &FUFFrete, &FPlaca1, &FPlaca2, &FPlaca3, &FProduto, &FsQtd, &FsVlrProd, &FsQtdGasA,
-                       &FTipoInf, &FsVlrBCST, &FsVlrIcmsST, &FUFConsumo})
+    TClaRegNota::Clear();
+    for (QString* s : {&FProduto, &FsQtd, &FsVlrProd, &FsQtdGasA, &FTipoInf, &FsVlrBCST, &FsVlrIcmsST, &FUFConsumo})
         s->clear();
     FQtd = FVlrProd = FQtdGasA = FVlrBCST = FVlrIcmsST = 0;
 }
@@ -78,21 +69,7 @@ void TClaReg40::Valida()
     if (n != 23 && n != 24)
         v.PrintErro(QStringLiteral("--"), QStringLiteral("Registro"), QStringLiteral("Qtd. Campos <> 24"));
 
-    FMesAnoApu = Campo(2);
-    FCNPJ = Campo(3);
-    FIE = Campo(4);
-    FUF = Campo(5);
-    FsDTEmissao = Campo(6);
-    FModelo = Campo(7);
-    FSerie = Campo(8);
-    FNumNF = Campo(9);
-    FCFOP = Campo(10);
-    FTipoFrete = Campo(11);
-    FCNPJFrete = Campo(12);
-    FUFFrete = Campo(13);
-    FPlaca1 = Campo(14);
-    FPlaca2 = Campo(15);
-    FPlaca3 = Campo(16);
+    LeCamposNota();
     FProduto = Campo(17);
     FsQtd = Campo(18);
     FsVlrProd = Campo(19);
@@ -105,44 +82,8 @@ void TClaReg40::Valida()
     for (QString* s : {&FsQtd, &FsVlrProd, &FsQtdGasA, &FsVlrBCST, &FsVlrIcmsST})
         if (s->isEmpty())
             *s = QStringLiteral("0");
-    FNumNF = FNumNF.rightJustified(9, u'0');
 
-    // Month of assessment.
-    v.Obrig(QStringLiteral("02"), FMesAnoApu, QStringLiteral("Mes/Ano de Apuração"));
-    v.MesAno(QStringLiteral("02"), FMesAnoApu, 2001, QStringLiteral("Ano Inválido (menor que 2001)"),
-             QStringLiteral("Mes/Ano Inválido"));
-
-    // Counterpart.
-    v.Obrig(QStringLiteral("03"), FCNPJ, QStringLiteral("CNPJ/CPF requerido "));
-    v.CNPJCPF(QStringLiteral("03"), FCNPJ, QStringLiteral("CNPJ/CPF Inválido"));
-    v.Obrig(QStringLiteral("04"), FIE, QStringLiteral("IE requerida ou ISENTO"));
-    v.CHKIE(FIE, FUF, QStringLiteral("04"));
-    v.Obrig(QStringLiteral("05"), FUF, QStringLiteral("UF requerida"));
-    v.UF(QStringLiteral("05"), FUF);
-
-    // Invoice.
-    if (!v.DataValida(FsDTEmissao))
-        v.PrintErro(QStringLiteral("06"), FsDTEmissao, QStringLiteral("Data Inválida ou Requerida!"));
-    v.Obrig(QStringLiteral("07"), FModelo, QStringLiteral("Modelo requerido"));
-    v.Numerico(QStringLiteral("09"), FNumNF);
-
-    v.Obrig(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP requerida"));
-    if (!FCFOP.isEmpty() && FCFOP[0] != u'0' && !Imp.ExisteCFOP(FCFOP))
-        v.PrintErro(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP inválido"));
-    bool cfopInteiro = false;
-    const int cfop = IsNumerico(FCFOP) ? FCFOP.toInt(&cfopInteiro) : 0;
-    const bool armazenagem = cfopInteiro && IsCFOPArmazenagem(cfop);
-    if (armazenagem)
-        v.PrintErro(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP de Armazenamento inválido"));
-
-    // Freight.
-    v.Obrig(QStringLiteral("11"), FTipoFrete, QStringLiteral("Tipo do Frete"));
-    if (FTipoFrete != QLatin1String("1") && FTipoFrete.compare(QLatin1String("2")) > 0)
-        v.PrintErro(QStringLiteral("11"), FTipoFrete, QStringLiteral("Tipo do Frete inválido"));
-    if (!FCNPJFrete.isEmpty())
-        v.CNPJCPF(QStringLiteral("12"), FCNPJFrete, QStringLiteral("Tamanho CNPJ/CPF Inválido"));
-    if (!FUFFrete.isEmpty() && !IsUF(FUFFrete))
-        v.PrintErro(QStringLiteral("13"), FUFFrete, QStringLiteral("UF do frete Inválido"));
+    const TCFOPNota cfop = ValidaCamposNota();
 
     // Product, quantity and values.
     v.Obrig(QStringLiteral("17"), FProduto, QStringLiteral("Código do Produto requerido"));
@@ -170,7 +111,7 @@ void TClaReg40::Valida()
 
     const bool bcOk = v.ValorPto(QStringLiteral("22"), FsVlrBCST, FVlrBCST);
     const bool icmsOk = v.ValorPto(QStringLiteral("23"), FsVlrIcmsST, FVlrIcmsST);
-    if (FCFOP.size() == 4 && cfopInteiro && IsCFOPDevolucaoEntrada(cfop)) {
+    if (FCFOP.size() == 4 && cfop.Inteiro && IsCFOPDevolucaoEntrada(cfop.Codigo)) {
         if (bcOk && FVlrBCST == 0)
             v.PrintErro(QStringLiteral("22"), FsVlrBCST, QStringLiteral("Valor BC ST requerido."));
         if (icmsOk && FVlrIcmsST == 0)
@@ -179,24 +120,10 @@ void TClaReg40::Valida()
     if (FCFOP == QLatin1String("6667"))
         v.Obrig(QStringLiteral("24"), FUFConsumo, QStringLiteral("UF de consumo requerida"));
 
-    if (FCFOP.size() != 4 || !cfopInteiro || armazenagem || !qtdOk || !vlrOk || !tipoInfOk || !bcOk || !icmsOk)
+    if (FCFOP.size() != 4 || !cfop.Inteiro || cfop.Armazenagem || !qtdOk || !vlrOk || !tipoInfOk || !bcOk || !icmsOk)
         return;
     NovaLinha();
-    FVT.SetTexto(FCpoMesAno, FMesAnoApu);
-    FVT.SetTexto(FCpoCNPJ, FCNPJ);
-    FVT.SetTexto(FCpoIE, FIE);
-    FVT.SetTexto(FCpoUF, FUF);
-    FVT.SetData(FCpoDT, dtemissao);
-    FVT.SetTexto(FCpoModelo, FModelo);
-    FVT.SetTexto(FCpoSerie, FSerie);
-    FVT.SetTexto(FCpoNumNF, FNumNF);
-    FVT.SetTexto(FCpoCFOP, FCFOP);
-    FVT.SetTexto(FCpoTipoFrete, FTipoFrete);
-    FVT.SetTexto(FCpoCNPJFrete, FCNPJFrete);
-    FVT.SetTexto(FCpoUFFrete, FUFFrete);
-    FVT.SetTexto(FCpoPlaca1, FPlaca1);
-    FVT.SetTexto(FCpoPlaca2, FPlaca2);
-    FVT.SetTexto(FCpoPlaca3, FPlaca3);
+    GravaCamposNota(dtemissao);
     FVT.SetTexto(FCpoProduto, FProduto);
     FVT.SetNumero(FCpoQtd, FQtd);
     FVT.SetNumero(FCpoVlrProd, FVlrProd);
@@ -222,7 +149,7 @@ TFimGravacao TClaReg40::GravarBco()
     // Stored lines of the file's keys go first.
     {
         TClaKey40 chaves;
-        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, FCpoDT)))
+        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, CpoDT)))
             return TFimGravacao::Cancelado;
         TFBTransacao tra(con);
         TFBSQL apaga(con);
@@ -235,17 +162,17 @@ TFimGravacao TClaReg40::GravarBco()
         if (chaves.Count() > 0) {
             apaga.Prepare();
             for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-                const QString modelo = Trim(FVT.AsString(pos, FCpoModelo));
-                const QString serie = Trim(FVT.AsString(pos, FCpoSerie));
-                const QString numnf = Trim(FVT.AsString(pos, FCpoNumNF));
-                const QString cnpj = Trim(FVT.AsString(pos, FCpoCNPJ));
+                const QString modelo = Trim(FVT.AsString(pos, CpoModelo));
+                const QString serie = Trim(FVT.AsString(pos, CpoSerie));
+                const QString numnf = Trim(FVT.AsString(pos, CpoNumNF));
+                const QString cnpj = Trim(FVT.AsString(pos, CpoCNPJ));
                 const QString produto = Trim(FVT.AsString(pos, FCpoProduto));
-                const TDateTime dt = FVT.Data(pos, FCpoDT);
+                const TDateTime dt = FVT.Data(pos, CpoDT);
                 if (chaves.Existe(modelo, serie, numnf, cnpj, dt, produto)) {
-                    apaga.ParamByName(QStringLiteral("MODELO")).SetAsString(FVT.AsString(pos, FCpoModelo));
-                    apaga.ParamByName(QStringLiteral("SERIE")).SetAsString(FVT.AsString(pos, FCpoSerie));
-                    apaga.ParamByName(QStringLiteral("NUMNF")).SetAsString(FVT.AsString(pos, FCpoNumNF));
-                    apaga.ParamByName(QStringLiteral("CNPJ")).SetAsString(FVT.AsString(pos, FCpoCNPJ));
+                    apaga.ParamByName(QStringLiteral("MODELO")).SetAsString(FVT.AsString(pos, CpoModelo));
+                    apaga.ParamByName(QStringLiteral("SERIE")).SetAsString(FVT.AsString(pos, CpoSerie));
+                    apaga.ParamByName(QStringLiteral("NUMNF")).SetAsString(FVT.AsString(pos, CpoNumNF));
+                    apaga.ParamByName(QStringLiteral("CNPJ")).SetAsString(FVT.AsString(pos, CpoCNPJ));
                     apaga.ParamByName(QStringLiteral("DTEMISSAO")).SetAsDate(QDateFromDateTime(dt));
                     apaga.ParamByName(QStringLiteral("PRODUTO")).SetAsString(FVT.AsString(pos, FCpoProduto));
                     Executa(apaga);
@@ -280,9 +207,9 @@ TFimGravacao TClaReg40::GravarBco()
                       + QStringLiteral(") VALUES ( ") + marcas.join(QStringLiteral(", ")) + u')');
         insere.Prepare();
         // Columns bound from FVT, by field; the others are 0.
-        const int campos[] = {FCpoMesAno,    FCpoCNPJ,      FCpoIE,       FCpoUF,      FCpoDT,     FCpoModelo,
-                              FCpoSerie,     FCpoNumNF,     FCpoCFOP,     FCpoTipoFrete, FCpoCNPJFrete, FCpoUFFrete,
-                              FCpoPlaca1,    FCpoPlaca2,    FCpoPlaca3,   FCpoProduto, FCpoQtd,    FCpoVlrProd,
+        const int campos[] = {CpoMesAno,    CpoCNPJ,      CpoIE,       CpoUF,      CpoDT,     CpoModelo,
+                              CpoSerie,     CpoNumNF,     CpoCFOP,     CpoTipoFrete, CpoCNPJFrete, CpoUFFrete,
+                              CpoPlaca1,    CpoPlaca2,    CpoPlaca3,   FCpoProduto, FCpoQtd,    FCpoVlrProd,
                               FCpoQtdGasA,   FCpoTipoInf,   FCpoVlrBCST,  FCpoVlrIcmsST, -1, -1, -1, -1, FCpoUFConsumo};
         std::vector<TParametro*> params;
         for (const QString& c : colunas)
@@ -304,12 +231,7 @@ TFimGravacao TClaReg40::GravarBco()
                 const int campo = campos[i];
                 if (campo < 0)
                     continue;
-                switch (FVT.Field(campo).Tipo) {
-                case T::Texto: params[i]->SetAsString(FVT.AsString(pos, campo)); break;
-                case T::Data: params[i]->SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
-                case T::Numero: params[i]->SetAsFloat(FVT.Numero(pos, campo)); break;
-                case T::Inteiro: params[i]->SetAsInteger(FVT.Inteiro(pos, campo)); break;
-                }
+                Vincula(*params[i], pos, campo);
             }
             Executa(insere);
             lote.Conta();

@@ -3,11 +3,11 @@
 // outside the special registers. The save replaces the stored lines of the
 // same key (model, series, number, CNPJ, date of issue, product) in TBNF.
 
-#include "QNClaReg.h"
+#include "QNClaRegNota.h"
 
 #include <QHash>
 
-class TClaReg40 : public TClaReg {
+class TClaReg40 : public TClaRegNota {
 public:
     explicit TClaReg40(TImpVar& imp);
 
@@ -19,9 +19,7 @@ public:
     int Chk40Com20(const TClaReg& reg20) { return ChkCom20(reg20); }
     TFimGravacao GravarBco() override;
 
-    QString FMesAnoApu, FCNPJ, FIE, FUF, FsDTEmissao, FModelo, FSerie, FNumNF, FCFOP, FTipoFrete, FCNPJFrete,
-        FUFFrete, FPlaca1, FPlaca2, FPlaca3, FProduto, FsQtd, FsVlrProd, FsQtdGasA, FTipoInf, FsVlrBCST,
-        FsVlrIcmsST, FUFConsumo;
+    QString FProduto, FsQtd, FsVlrProd, FsQtdGasA, FTipoInf, FsVlrBCST, FsVlrIcmsST, FUFConsumo;
     double FQtd = 0, FVlrProd = 0, FQtdGasA = 0, FVlrBCST = 0, FVlrIcmsST = 0;
 
     // The pure-fuel part of a quantity of the product on a date.
@@ -29,7 +27,5 @@ public:
 
 private:
     // Field indexes of FVT.
-    int FCpoMesAno, FCpoCNPJ, FCpoIE, FCpoUF, FCpoDT, FCpoModelo, FCpoSerie, FCpoNumNF, FCpoCFOP, FCpoTipoFrete,
-        FCpoCNPJFrete, FCpoUFFrete, FCpoPlaca1, FCpoPlaca2, FCpoPlaca3, FCpoProduto, FCpoQtd, FCpoVlrProd,
-        FCpoQtdGasA, FCpoTipoInf, FCpoVlrBCST, FCpoVlrIcmsST, FCpoUFConsumo;
+    int FCpoProduto, FCpoQtd, FCpoVlrProd, FCpoQtdGasA, FCpoTipoInf, FCpoVlrBCST, FCpoVlrIcmsST, FCpoUFConsumo;
 };

@@ -6,6 +6,12 @@
 #include "QNClaReg10.h"
 #include "QNClaReg20.h"
 #include "QNClaReg40.h"
+#include "QNClaReg41.h"
+#include "QNClaReg42.h"
+#include "QNClaReg60.h"
+#include "QNClaReg62.h"
+#include "QNClaReg70.h"
+#include "QNClaReg80.h"
 #include "QNClaReg45.h"
 #include "QNClaReg47.h"
 #include "QNClaReg90.h"
@@ -56,9 +62,9 @@ struct TDefRegistro {
 
 const TDefRegistro Registros[] = {
     {"10", Cria<TClaReg10>, false}, {"20", Cria<TClaReg20>, false}, {"40", Cria<TClaReg40>, true},
-    {"41", nullptr, false},         {"42", nullptr, false},         {"45", Cria<TClaReg45>, true},
-    {"47", Cria<TClaReg47>, true},          {"60", nullptr, false},         {"62", nullptr, false},
-    {"70", nullptr, false},         {"80", nullptr, false},         {"90", Cria<TclaReg90>, false},
+    {"41", Cria<TClaReg41>, false}, {"42", Cria<TClaReg42>, false}, {"45", Cria<TClaReg45>, true},
+    {"47", Cria<TClaReg47>, true},  {"60", Cria<TClaReg60>, false}, {"62", Cria<TClaReg62>, false},
+    {"70", Cria<TClaReg70>, false}, {"80", Cria<TClaReg80>, false}, {"90", Cria<TclaReg90>, false},
 };
 
 // Tables purged for each month: invoices by MESANOAPU, GNRE by MESANOREF.

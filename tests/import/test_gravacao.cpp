@@ -2,7 +2,7 @@
 // replaces the stored lines, the purge of the file's months, the checks that
 // refuse the save, and the saves that stop (cancel, engine error).
 
-#include "ImpTeste.h"
+#include "RegistroTeste.h"
 
 #include "TFBQuery.h"
 
@@ -313,6 +313,42 @@ TEST_F(TGravacaoTeste, InclusaoCanceladaGuardaOQueGravou)
     EXPECT_EQ(Conta(QStringLiteral("TBNF")), 1);  // the row before the cancel
     EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 1);
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+}
+
+TEST_F(TGravacaoTeste, AtualizacaoCanceladaGuardaOQueGravou)
+{
+    QStringList linhas;
+    for (int dia = 27; dia <= 31; ++dia)
+        linhas << Troca(L60, 3, QStringLiteral("201601%1").arg(dia));
+    linhas << L80;
+    TCancelaJanela cancela(QStringLiteral("Importando Registro Tipo 60"), 2);
+    EXPECT_EQ(Importa(ComMoldura(linhas)), TResultadoImp::Cancelado);
+    EXPECT_TRUE(cancela.Cancelou);
+    EXPECT_FALSE(cancela.Textos().contains(Sucesso));
+    EXPECT_EQ(Conta(QStringLiteral("TBEST")), 1);  // the row before the cancel
+    EXPECT_EQ(Conta(QStringLiteral("TBGNRE")), 0);
+}
+
+TEST_F(TGravacaoTeste, CargaDeChavesDasNotasGasCanceladaNaoDuplica)
+{
+    ASSERT_EQ(Importa(ComMoldura({L41})), TResultadoImp::Gravado);
+    TCancelaJanela cancela(QStringLiteral("Importando Registro Tipo 41"));
+    EXPECT_EQ(Importa(ComMoldura({L41})), TResultadoImp::Cancelado);
+    EXPECT_TRUE(cancela.Cancelou);
+    EXPECT_EQ(Conta(QStringLiteral("TBNFGLN")), 1);
+}
+
+TEST_F(TGravacaoTeste, ErroDoBancoNaAtualizacao)
+{
+    Executa(QStringLiteral("ALTER TABLE TBGNRE ADD CONSTRAINT TBGNRE_VALOR_TESTE CHECK (VALOR < 2000)"));
+    EXPECT_EQ(Importa(ComMoldura({L60, L80, Troca(Troca(L80, 9, QStringLiteral("2")), 10, QStringLiteral("3000"))})),
+              TResultadoImp::ErroGravacao);
+    ASSERT_EQ(Roteiro.Textos().size(), 1);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBGNRE ( CNPJ, IE,")));
+    EXPECT_TRUE(Roteiro.Ultimo().contains(QStringLiteral("TBGNRE_VALOR_TESTE")));
+    // the open batch is rolled back; the types written before stay
+    EXPECT_EQ(Conta(QStringLiteral("TBGNRE")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("TBEST")), 1);
 }
 
 TEST_F(TGravacaoTeste, ErroDoBancoParaAGravacao)

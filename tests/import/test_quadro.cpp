@@ -200,13 +200,6 @@ TEST_F(TImpTeste, ResumoDaCritica)
     EXPECT_TRUE(Relatorio.startsWith("/TITLE Irregularidades\r\n/HEADERADD -----"));
 }
 
-TEST_F(TImpTeste, TiposAindaNaoImportadosSaoRecusados)
-{
-    Importa(ComMoldura({QStringLiteral("41,012016"), QStringLiteral("80,X")}));
-    EXPECT_EQ(Resumos(), (QStringList {QStringLiteral("--|Registro|Tipo de Registro não importado por esta versão"),
-                                       QStringLiteral("--|Registro|Tipo de Registro não importado por esta versão")}));
-}
-
 TEST_F(TImpTeste, CriticaCanceladaNaoGrava)
 {
     // A file of 300 clean lines: the user stops the reading at the first

@@ -2,53 +2,9 @@
 // irregularities they draw (position|content|description), and what record
 // 40 keeps of a line.
 
-#include "ImpTeste.h"
+#include "RegistroTeste.h"
 
-#include "QNClaReg.h"
 #include "QNClaReg90.h"
-
-namespace {
-
-struct TCaso {
-    QString Linha;
-    QStringList Esperadas;
-};
-
-} // namespace
-
-class TRegistroTeste : public TImpTeste {
-protected:
-    // The irregularities one line draws in the critique of a file that is
-    // otherwise clean;
-    // the frame's lines about a type-10 line out of place are left out.
-    QStringList Checa(const QString& linha)
-    {
-        Relatorio.clear();
-        Critica({linha}, QStringLiteral("10"));
-        QStringList r = Resumos();
-        r.removeAll(QStringLiteral("--|Registro|Registro fora de posição"));
-        r.removeAll(QStringLiteral("--|Registro|Tipo de Registro fora de Ordem"));
-        return r;
-    }
-
-    void Confere(const QList<TCaso>& casos)
-    {
-        for (const TCaso& c : casos)
-            EXPECT_EQ(Checa(c.Linha), c.Esperadas) << qPrintable(c.Linha);
-    }
-
-    // Runs the critique alone and keeps the record objects.
-    TClaReg& Critica(const QStringList& linhas, const QString& tipo)
-    {
-        GravaArquivo(ComMoldura(linhas));
-        FImp = std::make_unique<TImportacaoCTB>(Param);
-        FImp->CriaRegistros();
-        FImp->CriticaArquivo();
-        return *FImp->Registro(tipo);
-    }
-
-    std::unique_ptr<TImportacaoCTB> FImp;
-};
 
 TEST_F(TRegistroTeste, Registro10)
 {

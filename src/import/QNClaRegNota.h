@@ -1,0 +1,58 @@
+#pragma once
+// The invoice header shared by records 40, 41 and 42 of the movement file:
+// fields 2 to 16 (month, counterpart, date, model, series, number, CFOP,
+// freight, carrier, plates), their checks and the first columns of FVT.
+
+#include "QNClaRegAtualiza.h"
+
+#include <initializer_list>
+
+class TClaKey;
+
+class TClaRegNota : public TClaRegAtualiza {
+public:
+    void Clear() override;
+
+    QString FMesAnoApu, FCNPJ, FIE, FUF, FsDTEmissao, FModelo, FSerie, FNumNF, FCFOP, FTipoFrete, FCNPJFrete,
+        FUFFrete, FPlaca1, FPlaca2, FPlaca3;
+
+protected:
+    using TClaRegAtualiza::TClaRegAtualiza;
+
+    // Fields of FVT that every invoice record carries right after NUMLINHA.
+    enum TCampoNota {
+        CpoMesAno = 1, CpoCNPJ, CpoIE, CpoUF, CpoDT, CpoModelo, CpoSerie, CpoNumNF, CpoCFOP, CpoTipoFrete,
+        CpoCNPJFrete, CpoUFFrete, CpoPlaca1, CpoPlaca2, CpoPlaca3, CpoProximo
+    };
+
+    // Defines FVT: NUMLINHA, the header fields, then the record's own.
+    void CriaTabelaNota(std::initializer_list<TDefCampoImp> campos);
+
+    // Fields 2 to 16 of the current line; the number filled with "0" on the
+    // left up to 9 characters.
+    void LeCamposNota();
+
+    // The CFOP as the checks saw it.
+    struct TCFOPNota {
+        bool Inteiro = false;      // digits only, read as a number
+        int Codigo = 0;
+        bool Armazenagem = false;  // a storage CFOP
+    };
+    // Checks of the month, counterpart, date, model, number, CFOP, freight
+    // and carrier (positions 02 to 13).
+    TCFOPNota ValidaCamposNota();
+
+    // Sets the header fields of the row being appended.
+    void GravaCamposNota(TDateTime dtemissao);
+
+    // The sum of the parts of a quantity exceeds its total by more than the
+    // tolerance; the noise of binary arithmetic does not count.
+    static bool SomaExcede(double soma, double total, double tolerancia);
+
+    // Writes FVT into an invoice table whose lines are updated, not
+    // replaced: a row whose key (model, series, number, CNPJ, date of issue)
+    // the index holds is updated where the stored line also has its IE, UF
+    // and product; any other row, and a row whose update found no line, is
+    // inserted. def.Chave is set here.
+    TFimGravacao GravaNotas(TClaKey& chaves, TDefAtualiza def);
+};
