@@ -123,8 +123,7 @@ void TClaRegNota::GravaCamposNota(TDateTime dtemissao)
 
 bool TClaRegNota::SomaExcede(double soma, double total, double tolerancia)
 {
-    const double ruido = 8 * DBL_EPSILON * std::max({1.0, std::fabs(soma), std::fabs(total)});
-    return soma - total > tolerancia + ruido;
+    return soma > total && TClaVal::ForaDaTolerancia(soma, total, tolerancia);
 }
 
 TFimGravacao TClaRegNota::GravaNotas(TClaKey& chaves, TDefAtualiza def)
