@@ -1,6 +1,6 @@
 #pragma once
 // The report command file as both renderers read it: command numbers, the
-// font specification of "/SETFONT", the file's lines, and the PDF work file.
+// font description of "/SETFONT", the file's lines, and the PDF work file.
 
 #include "QNVar.h"
 
