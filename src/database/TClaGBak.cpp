@@ -164,22 +164,8 @@ bool TClaGBak::Backup(const QString& db, const QString& bkp)
     if (motor.isEmpty())
         return Falha(QStringLiteral("Não há ferramenta de backup para a versão ") + ODS +
                      QStringLiteral(" do banco de dados: ") + db);
-    const QString pasta = TClaMotorFB::GetPasta(motor);
-    if (!QFileInfo(pasta).isDir())
-        return Falha(QStringLiteral("Pasta não encontrada: ") + pasta);
-    const QString gbak = TClaMotorFB::GetGBak(motor);
-    if (!QFileInfo(gbak).isFile())
-        return Falha(QStringLiteral("Arquivo não encontrado: ") + gbak);
-
-    TClaDosOutput dos;
-    dos.Command = gbak;
-    dos.Argumentos = {QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"),
-                      QStringLiteral("SYSDBA"), QStringLiteral("-g"), db, bkp};
-    dos.WorkDir = pasta;
-    dos.Memo = Log;
-    const bool ok = dos.Execute();
-    Escreve(QString());
-    return ok ? true : Falha(dos.Erro());
+    return ExecutaGBak(motor, {QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"),
+                               QStringLiteral("SYSDBA"), QStringLiteral("-g"), db, bkp});
 }
 
 bool TClaGBak::Restore(const QString& bkp, const QString& novo)
@@ -189,25 +175,10 @@ bool TClaGBak::Restore(const QString& bkp, const QString& novo)
         FAvisado = true;
         return Falha(QStringLiteral("Arquivo Backup não encontrado: ") + bkp);
     }
-    const QString motor = TClaMotorFB::GetMotorAtual();
-    const QString pasta = TClaMotorFB::GetPasta(motor);
-    if (!QFileInfo(pasta).isDir())
-        return Falha(QStringLiteral("Pasta não encontrada: ") + pasta);
-    const QString gbak = TClaMotorFB::GetGBak(motor);
-    if (!QFileInfo(gbak).isFile())
-        return Falha(QStringLiteral("Arquivo não encontrado: ") + gbak);
-
     QFile::remove(novo);  // left by an earlier run that failed
-    TClaDosOutput dos;
-    dos.Command = gbak;
-    dos.Argumentos = {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("-user"),
-                      QStringLiteral("SYSDBA"), bkp, novo};
-    dos.WorkDir = pasta;
-    dos.Memo = Log;
-    const bool ok = dos.Execute();
-    Escreve(QString());
-    if (!ok)
-        return Falha(dos.Erro());
+    if (!ExecutaGBak(TClaMotorFB::GetMotorAtual(), {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("-user"),
+                                                    QStringLiteral("SYSDBA"), bkp, novo}))
+        return false;
 
     QString erro;
     const bool abre = verificacao ? verificacao(novo, erro) : VerificaCabecalho(novo, erro);
@@ -215,6 +186,25 @@ bool TClaGBak::Restore(const QString& bkp, const QString& novo)
         return Falha(QStringLiteral("O banco restaurado não pôde ser aberto: ") + novo +
                      (erro.isEmpty() ? QString() : QStringLiteral(" (") + erro + u')'));
     return true;
+}
+
+bool TClaGBak::ExecutaGBak(const QString& motor, const QStringList& argumentos)
+{
+    const QString pasta = TClaMotorFB::GetPasta(motor);
+    if (!QFileInfo(pasta).isDir())
+        return Falha(QStringLiteral("Pasta não encontrada: ") + pasta);
+    const QString gbak = TClaMotorFB::GetGBak(motor);
+    if (!QFileInfo(gbak).isFile())
+        return Falha(QStringLiteral("Arquivo não encontrado: ") + gbak);
+
+    TClaDosOutput dos;
+    dos.Command = gbak;
+    dos.Argumentos = argumentos;
+    dos.WorkDir = pasta;
+    dos.Memo = Log;
+    const bool ok = dos.Execute();
+    Escreve(QString());
+    return ok ? true : Falha(dos.Erro());
 }
 
 bool TClaGBak::Substitui(const QString& novo, const QString& db)

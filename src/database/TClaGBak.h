@@ -9,6 +9,7 @@
 // too, and the user is told.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 enum TTipoBackup { pCompactar };
@@ -41,6 +42,9 @@ private:
     bool BackupRestore(const QString& db);
     bool Backup(const QString& db, const QString& bkp);
     bool Restore(const QString& bkp, const QString& novo);
+    // Runs the engine's gbak in its folder with the arguments, the output into
+    // the log; false (told through Falha) when the tool is missing or fails.
+    bool ExecutaGBak(const QString& motor, const QStringList& argumentos);
     bool Substitui(const QString& novo, const QString& db);
     bool Falha(const QString& motivo);
     void Escreve(const QString& linha);
