@@ -287,12 +287,17 @@ bool TClaZF::ExecZip()
 {
     if (FFiles.isEmpty())
         return true;
+    return Executa(&TClaZF::Zip);
+}
+
+bool TClaZF::Executa(bool (TClaZF::*operacao)(TExecucao&))
+{
     TAmpulhetaZF ampulheta(!FShowGauge);
     TExecucao exec;
     exec.Dono = this;
     bool resultado = false;
     try {
-        resultado = Zip(exec);
+        resultado = (this->*operacao)(exec);
     } catch (...) {
         resultado = false;
     }
@@ -370,18 +375,7 @@ bool TClaZF::ExecUnZip()
         MsgInformacao(QStringLiteral("Arquivo não encontrado: ") + FFileNameZip);
         return false;
     }
-    TAmpulhetaZF ampulheta(!FShowGauge);
-    TExecucao exec;
-    exec.Dono = this;
-    bool resultado = false;
-    try {
-        resultado = UnZip(exec);
-    } catch (...) {
-        resultado = false;
-    }
-    if (exec.Gauge)
-        exec.Gauge->Finalize();
-    return resultado && !FCancel;
+    return Executa(&TClaZF::UnZip);
 }
 
 bool TClaZF::UnZip(TExecucao& exec)

@@ -93,6 +93,9 @@ public:
 
 private:
     struct TExecucao;
+    // Runs the operation with the hourglass or the progress window; an error
+    // it raises answers false, as does a Cancelar.
+    bool Executa(bool (TClaZF::*operacao)(TExecucao&));
     bool Zip(TExecucao& exec);
     bool UnZip(TExecucao& exec);
     bool ListaArquivos(QStringList& origens, QStringList& nomes) const;
