@@ -448,6 +448,16 @@ void TDataSetMem::AppendRecord(const QList<TValor>& valores)
     Post();
 }
 
+void TDataSetMem::Close()
+{
+    if (!Active())
+        return;
+    Cancel();
+    FechaDados();
+    AvisaReinicio();
+    ChamaAfterClose();
+}
+
 void TDataSetMem::EmptyTable()
 {
     VerificaAtivo();
@@ -489,12 +499,3 @@ void TVirtualTable::Open()
     AvisaReinicio();
 }
 
-void TVirtualTable::Close()
-{
-    if (!Active())
-        return;
-    Cancel();
-    FechaDados();
-    AvisaReinicio();
-    ChamaAfterClose();
-}

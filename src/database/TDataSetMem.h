@@ -59,6 +59,8 @@ public:
     void AppendRecord(const QList<TValor>& valores);
     // Removes every row; the fields stay.
     void EmptyTable();
+    // Drops the rows and any edit.
+    void Close() override;
 
     // While disabled the signals are held back; enabling again signals a reset.
     void DisableControls() { ++FControlesDesligados; }
@@ -126,8 +128,7 @@ public:
     void DeleteFields();
     int FieldDefsCount() const { return int(FDefs.size()); }
 
-    void Open();   // opens empty
-    void Close() override;  // drops the rows, keeps the definitions
+    void Open();   // opens empty; Close drops the rows and keeps the definitions
 
 private:
     QList<TDefCampo> FDefs;

@@ -70,16 +70,6 @@ void TFBQuery::Open(const QString& texto, const TListaParams& valores)
     Open();
 }
 
-void TFBQuery::Close()
-{
-    if (!Active())
-        return;
-    Cancel();
-    FechaDados();
-    AvisaReinicio();
-    ChamaAfterClose();
-}
-
 void TFBQuery::Refresh()
 {
     VerificaAtivo();

@@ -20,7 +20,6 @@ public:
     void Open();
     // Sets the text and the values, then opens (closing first).
     void Open(const QString& texto, const TListaParams& valores = {});
-    void Close() override;
     // Reads the rows again with the same text and values; the order stays, the
     // current row by its number.
     void Refresh();
