@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -128,3 +129,20 @@ protected:
     bool FBof = true;
     static const TValor Nulo;
 };
+
+// AppendRecord of the datasets that take new rows: Append, the values to the
+// fields in order (values beyond the last field are ignored), Post. A value a
+// field refuses cancels the new row and the error goes on.
+template <typename TDataSetEditavel>
+void AcrescentaRegistro(TDataSetEditavel& ds, const QList<TValor>& valores)
+{
+    ds.Append();
+    try {
+        for (int i = 0; i < std::min(int(valores.size()), ds.FieldCount()); ++i)
+            ds.Fields(i).SetValue(valores[i]);
+    } catch (...) {
+        ds.Cancel();
+        throw;
+    }
+    ds.Post();
+}

@@ -435,18 +435,7 @@ void TDataSetMem::Delete()
     }
 }
 
-void TDataSetMem::AppendRecord(const QList<TValor>& valores)
-{
-    Append();
-    try {
-        for (int i = 0; i < std::min(int(valores.size()), FieldCount()); ++i)
-            Fields(i).SetValue(valores[i]);
-    } catch (...) {
-        Cancel();
-        throw;
-    }
-    Post();
-}
+void TDataSetMem::AppendRecord(const QList<TValor>& valores) { AcrescentaRegistro(*this, valores); }
 
 void TDataSetMem::Close()
 {

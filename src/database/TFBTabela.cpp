@@ -144,15 +144,4 @@ void TFBTabela::Post()
     FEstado = TEstadoDataSet::Navegando;
 }
 
-void TFBTabela::AppendRecord(const QList<TValor>& valores)
-{
-    Append();
-    try {
-        for (int i = 0; i < std::min(int(valores.size()), FieldCount()); ++i)
-            Fields(i).SetValue(valores[i]);
-    } catch (...) {
-        Cancel();
-        throw;
-    }
-    Post();
-}
+void TFBTabela::AppendRecord(const QList<TValor>& valores) { AcrescentaRegistro(*this, valores); }
