@@ -68,6 +68,22 @@ QStringList ColunasDe(TClaApiFDB& db, const QString& tabela)
     return colunas;
 }
 
+// The annex tables: the ad-valorem family, then the monophasic one.
+bool CriaTabelasAnexos(const TBarraStatus& StatusBar, bool indices)
+{
+    {
+        TClaCriTabA a;
+        a.FStatusBar = StatusBar;
+        a.FbCriaIndice = indices;
+        if (!a.Execute())
+            return false;
+    }
+    TClaCriTabM m;
+    m.FStatusBar = StatusBar;
+    m.FbCriaIndice = indices;
+    return m.Execute();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ creators
@@ -307,25 +323,13 @@ bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar)
     if (!Manutencao().ConectaBanco(aFilename))
         return false;
     TFimManutencao fim(StatusBar);
-    bool ok = false;
     {
         TClaCriTabG g;
         g.FStatusBar = StatusBar;
-        ok = g.Execute();
+        if (!g.Execute())
+            return false;
     }
-    if (ok) {
-        TClaCriTabA a;
-        a.FStatusBar = StatusBar;
-        a.FbCriaIndice = true;
-        ok = a.Execute();
-    }
-    if (ok) {
-        TClaCriTabM m;
-        m.FStatusBar = StatusBar;
-        m.FbCriaIndice = true;
-        ok = m.Execute();
-    }
-    return ok;
+    return CriaTabelasAnexos(StatusBar, true);
 }
 
 bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
@@ -342,19 +346,7 @@ bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
     if (!Manutencao().ConectaBanco(aFilename))
         return false;
     TFimManutencao fim(StatusBar);
-    bool ok = false;
-    {
-        TClaCriTabA a;
-        a.FStatusBar = StatusBar;
-        a.FbCriaIndice = false;
-        ok = a.Execute();
-    }
-    if (ok) {
-        TClaCriTabM m;
-        m.FStatusBar = StatusBar;
-        m.FbCriaIndice = false;
-        ok = m.Execute();
-    }
+    const bool ok = CriaTabelasAnexos(StatusBar, false);
     DesativaIndicesTB();
     return ok;
 }
