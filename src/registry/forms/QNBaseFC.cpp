@@ -78,6 +78,15 @@ TFormBaseForCli::TFormBaseForCli(QWidget* parent)
 
 TFormBaseForCli::~TFormBaseForCli() = default;
 
+void TFormBaseForCli::FormShow() { Inicia(); }
+
+void TFormBaseForCli::Inicia()
+{
+    LimpaCampos(mNada);
+    PreencheCategorias();
+    DefineEtapa(true);
+}
+
 QString TFormBaseForCli::Categoria() const
 {
     if (ComboBoxCategoria->currentIndex() < 0)
@@ -235,6 +244,16 @@ QString TFormBaseForCli::ChecaCategoria() const
 QString TFormBaseForCli::ChecaMunicipio() const
 {
     return Trim(EditMunicipio->text()).isEmpty() ? QStringLiteral("Município requerido!") : QString();
+}
+
+void TFormBaseForCli::VerificaCategoriaEMunicipio()
+{
+    VerificaAoSair(ComboBoxCategoria, [this] {
+        return DeveVerificar(ComboBoxCategoria, {}) ? ChecaCategoria() : QString();
+    });
+    VerificaAoSair(EditMunicipio, [this] {
+        return DeveVerificar(EditMunicipio, {}) ? ChecaMunicipio() : QString();
+    });
 }
 
 bool TFormBaseForCli::IEValida(bool isento) const

@@ -41,6 +41,11 @@ public:
 
 protected:
     explicit TFormBaseForCli(QWidget* parent = nullptr);
+    // Every show starts over (Inicia).
+    void FormShow() override;
+
+    // Emptied, categories filled again, key stage.
+    void Inicia();
 
     // Which fields LimpaCampos keeps.
     enum TManter { mNada, mCNPJ, mCNPJUF, mChave };
@@ -66,6 +71,9 @@ protected:
     QString ChecaCep() const;
     QString ChecaCategoria() const;
     QString ChecaMunicipio() const;
+    // Categoria and município are checked on leaving them, whatever the focus
+    // goes to.
+    void VerificaCategoriaEMunicipio();
     // The IE passes its state's check digits; "ISENTO" passes when isento.
     bool IEValida(bool isento) const;
 

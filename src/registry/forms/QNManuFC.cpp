@@ -54,26 +54,12 @@ TFormManuForCli::TFormManuForCli(QWidget* parent) : TFormBaseForCli(parent)
     VerificaAoSair(EditCep, [this] {
         return DeveVerificar(EditCep, {ButtonCancelar, ButtonFechar}) ? ChecaCep() : QString();
     });
-    VerificaAoSair(ComboBoxCategoria, [this] {
-        return DeveVerificar(ComboBoxCategoria, {}) ? ChecaCategoria() : QString();
-    });
-    VerificaAoSair(EditMunicipio, [this] {
-        return DeveVerificar(EditMunicipio, {}) ? ChecaMunicipio() : QString();
-    });
+    VerificaCategoriaEMunicipio();
 
     Inicia();
 }
 
 TFormManuForCli::~TFormManuForCli() = default;
-
-void TFormManuForCli::FormShow() { Inicia(); }
-
-void TFormManuForCli::Inicia()
-{
-    LimpaCampos(mNada);
-    PreencheCategorias();
-    DefineEtapa(true);
-}
 
 void TFormManuForCli::AoMudarEtapa()
 {

@@ -28,12 +28,9 @@ public:
     void ButtonExcluirClick();
 
 protected:
-    void FormShow() override;
     void AoMudarEtapa() override;
 
 private:
-    // Emptied, categories filled again, key stage.
-    void Inicia();
     // The rows of the key typed so far; exactly one fills every field.
     void PreencheSeUnico(const QString& sql, const TListaParams& valores);
     QString SaidaCNPJ();

@@ -40,26 +40,12 @@ TFormNewForCli::TFormNewForCli(QWidget* parent) : TFormBaseForCli(parent)
     campo(EditRazSocial, &TFormNewForCli::ChecaRazSocial);
     campo(EditEndereco, &TFormNewForCli::ChecaEndereco);
     campo(EditCep, &TFormNewForCli::ChecaCep);
-    VerificaAoSair(ComboBoxCategoria, [this] {
-        return DeveVerificar(ComboBoxCategoria, {}) ? ChecaCategoria() : QString();
-    });
-    VerificaAoSair(EditMunicipio, [this] {
-        return DeveVerificar(EditMunicipio, {}) ? ChecaMunicipio() : QString();
-    });
+    VerificaCategoriaEMunicipio();
 
     Inicia();
 }
 
 TFormNewForCli::~TFormNewForCli() = default;
-
-void TFormNewForCli::FormShow() { Inicia(); }
-
-void TFormNewForCli::Inicia()
-{
-    LimpaCampos(mNada);
-    PreencheCategorias();
-    DefineEtapa(true);
-}
 
 void TFormNewForCli::FormClose(TCloseAction& Action)
 {

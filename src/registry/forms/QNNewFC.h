@@ -19,10 +19,8 @@ public:
     void ButtonCancelarClick();
 
 protected:
-    void FormShow() override;
     void FormClose(TCloseAction& Action) override;
 
 private:
-    void Inicia();
     QString SaidaIE();
 };
