@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVariant>
@@ -174,4 +175,13 @@ void MaximizaForm(QWidget* janela)
     if (auto* dialogo = qobject_cast<QDialog*>(janela))
         dialogo->setSizeGripEnabled(true);
     janela->showMaximized();
+}
+
+QPushButton* CriaBotaoFechar(QDialog* janela)
+{
+    auto* botao = new QPushButton(QStringLiteral("&Fechar"), janela);
+    botao->setObjectName(QStringLiteral("ButtonFechar"));
+    botao->setAutoDefault(false);
+    QObject::connect(botao, &QPushButton::clicked, janela, &QDialog::reject);
+    return botao;
 }

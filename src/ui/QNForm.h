@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <functional>
 
+class QPushButton;
+
 // Modal results: what closed a window. mrNone is QDialog::Rejected and mrOk
 // QDialog::Accepted.
 enum TModalResult : int {
@@ -107,3 +109,7 @@ void ExecutaForm(QWidget* owner)
 
 // Gives the window a sizeable border with minimise and maximise, maximised.
 void MaximizaForm(QWidget* janela);
+
+// The "&Fechar" button of a window (ButtonFechar): never the default button,
+// it closes the window with reject.
+QPushButton* CriaBotaoFechar(QDialog* janela);

@@ -279,10 +279,7 @@ TFormConsBase::TFormConsBase(const QString& caption, QWidget* parent) : TFormBas
     DBNavigator = new TDBNavigator(this);
     rodape->addWidget(DBNavigator);
     rodape->addStretch(1);
-    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
-    ButtonFechar->setAutoDefault(false);
-    connect(ButtonFechar, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonFechar = CriaBotaoFechar(this);
     rodape->addWidget(ButtonFechar);
     layout->addLayout(rodape);
 

@@ -42,10 +42,7 @@ TFormPrazoCon::TFormPrazoCon(QWidget* parent) : TFormBase(parent)
     DBNavigator->OnClick = [this](TNavigateBtn) { MostraLinha(); };
     rodape->addWidget(DBNavigator);
     rodape->addStretch(1);
-    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
-    ButtonFechar->setAutoDefault(false);
-    connect(ButtonFechar, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonFechar = CriaBotaoFechar(this);
     rodape->addWidget(ButtonFechar);
     layout->addLayout(rodape);
 

@@ -28,10 +28,7 @@ TFormRefBaseCons::TFormRefBaseCons(QWidget* parent) : TFormBase(parent)
 
     auto* rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
-    ButtonFechar->setAutoDefault(false);
-    connect(ButtonFechar, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonFechar = CriaBotaoFechar(this);
     rodape->addWidget(ButtonFechar);
     layout->addLayout(rodape);
 

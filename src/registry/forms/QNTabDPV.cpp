@@ -18,10 +18,7 @@ TFormConsultaTabDpv::TFormConsultaTabDpv(QWidget* parent) : TFormBase(parent)
     layout->addWidget(DBGrid, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
-    ButtonFechar->setAutoDefault(false);
-    connect(ButtonFechar, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonFechar = CriaBotaoFechar(this);
     rodape->addWidget(ButtonFechar);
     layout->addLayout(rodape);
     FQuery = new TFBQuery(ClaCon->FGST->GetConnection(), this);
