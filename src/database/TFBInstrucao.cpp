@@ -49,6 +49,22 @@ void DataHoraISC(TDateTime valor, ISC_DATE& data, ISC_TIME& hora)
     hora = ISC_TIME(decimos);
 }
 
+// Lets go of a blob after an error and raises that error: a blob being read
+// is closed, one being written cancelled; the handle is released when that
+// fails too.
+[[noreturn]] void FalhaBlob(Firebird::IBlob* blob, TStatusFB& st, bool cancela)
+{
+    const QString msg = st.Texto();
+    st.Limpa();
+    if (cancela)
+        blob->cancel(&st);
+    else
+        blob->close(&st);
+    if (st.Erro())
+        blob->release();
+    throw EDatabaseError(msg);
+}
+
 QString LeBlob(const TContextoFB& ctx, ISC_QUAD id, bool texto)
 {
     TStatusFB st;
@@ -65,14 +81,8 @@ QString LeBlob(const TContextoFB& ctx, ISC_QUAD id, bool texto)
         }
         break;
     }
-    if (st.Erro()) {
-        const QString msg = st.Texto();
-        st.Limpa();
-        blob->close(&st);
-        if (st.Erro())
-            blob->release();
-        throw EDatabaseError(msg);
-    }
+    if (st.Erro())
+        FalhaBlob(blob, st, false);
     blob->close(&st);
     if (st.Erro())
         blob->release();
@@ -89,14 +99,8 @@ ISC_QUAD GravaBlob(const TContextoFB& ctx, const QByteArray& dados)
         const qsizetype n = std::min<qsizetype>(32768, dados.size() - pos);
         blob->putSegment(&st, unsigned(n), dados.constData() + pos);
     }
-    if (st.Erro()) {
-        const QString msg = st.Texto();
-        st.Limpa();
-        blob->cancel(&st);
-        if (st.Erro())
-            blob->release();
-        throw EDatabaseError(msg);
-    }
+    if (st.Erro())
+        FalhaBlob(blob, st, true);
     blob->close(&st);
     st.Verifica();
     return id;
