@@ -1,7 +1,6 @@
 #include "QNReportGerarPreview.h"
 
 #include "QNReportCabAnexo.h"
-#include "QNSysUtils.h"
 #include "QNUtilQN.h"
 
 #include <cmath>
@@ -13,7 +12,14 @@ constexpr int mm14 = 1400;
 constexpr int mm19 = 1900;
 } // namespace
 
-TGerarPreview::TGerarPreview() : TRenderRel(2540) { FCanvas = FFont; }
+TGerarPreview::TGerarPreview() : TRenderRel(2540)
+{
+    FTopMargin = 1000;
+    FLeftMargin = 2000;
+    FBottomMargin = 500;
+    FRightMargin = 1000;
+    FCanvas = FFont;
+}
 
 void TGerarPreview::PaginaPronta(TPaginaRel&& pagina)
 {
@@ -36,56 +42,29 @@ void TGerarPreview::Execute()
     TLeitorRel leitor(FileName());
     QString linha, arg;
     while (leitor.LeLinha(linha)) {
-        switch (GetComandoRel(linha, arg)) {
-        case cmdOrientation:
-            if (arg == QLatin1String("poPortrait"))
-                FPaisagem = false;
-            else if (arg == QLatin1String("poLandScape"))
-                FPaisagem = true;
-            break;
-        case cmdTopMargin:
-            FTopMargin = StrToInt(arg);
-            break;
-        case cmdLeftMargin:
-            FLeftMargin = StrToInt(arg);
-            break;
-        case cmdBottomMargin:
-            FBottomMargin = StrToInt(arg);
-            break;
-        case cmdRightMargin:
-            FRightMargin = StrToInt(arg);
-            break;
-        case cmdSetFont:
-            SetFonteRel(arg, FFont);
-            FCanvas = FFont;
-            break;
-        case cmdSetFontStyleNegrito:
-            FCanvas.SetNegrito(true);
-            break;
-        case cmdSetFontStyleNormal:
-            FCanvas.SetNegrito(false);
-            break;
-        case cmdTitle:
-            FTitle = arg;
-            break;
-        case cmdHeaderClear:
-            FHeader.clear();
-            break;
-        case cmdHeaderAdd:
-            FHeader.append(arg);
-            break;
-        case cmdNewPage:
-            PageBreak();
-            break;
-        case cmdPreHeaderClear:
-        case cmdPreHeaderAdd:
-        case cmdSetFontNormal:
-            break;
-        default:
-            if (!FbBeginReport)
-                BeginDoc();
-            PrintLine(arg);
-            break;
+        const int comando = GetComandoRel(linha, arg);
+        if (!LeComandoMoldura(comando, arg)) {
+            switch (comando) {
+            case cmdSetFont:
+                SetFonteRel(arg, FFont);
+                FCanvas = FFont;
+                break;
+            case cmdSetFontStyleNegrito:
+                FCanvas.SetNegrito(true);
+                break;
+            case cmdSetFontStyleNormal:
+                FCanvas.SetNegrito(false);
+                break;
+            case cmdPreHeaderClear:
+            case cmdPreHeaderAdd:
+            case cmdSetFontNormal:
+                break;
+            default:
+                if (!FbBeginReport)
+                    BeginDoc();
+                PrintLine(arg);
+                break;
+            }
         }
         if (FPage >= LimitePaginas) {
             FExcedeuLimitePage = true;
@@ -130,23 +109,6 @@ void TGerarPreview::PrintLine(const QString& linha)
     }
     if (FContlin > limite)
         PageBreak();
-}
-
-void TGerarPreview::Regra(double x1, double x2)
-{
-    FContlin += 1;
-    Linha(x1, FContlin, x2, 0);
-    FContlin += FTextHeight / 3;
-}
-
-void TGerarPreview::PageBreak()
-{
-    if (!FbPrintHeader)
-        return;
-    PrintFooter();
-    EntregaPagina();
-    IniciaPagina(FPaisagem);
-    PrintHeader();
 }
 
 void TGerarPreview::PrintHeader()

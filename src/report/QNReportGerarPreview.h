@@ -30,29 +30,19 @@ protected:
 private:
     void BeginDoc();
     void PrintLine(const QString& linha);
-    void Regra(double x1, double x2);
-    void PageBreak();
-    void PrintHeader();
+    void PrintHeader() override;
     void PrintCelulas(int linha);
-    void PrintFooter();
+    void PrintFooter() override;
     int LimiteInferior() const;
     int LarguraInteira(const TFonteRel& fonte, const QString& texto) const;
     int AlturaInteira(const TFonteRel& fonte) const;
 
-    bool FPaisagem = true;
-    int FTopMargin = 1000, FLeftMargin = 2000, FBottomMargin = 500, FRightMargin = 1000;
-    QString FTitle;
     QString FUF;
-    int FContlin = 0;
     TFonteRel FFont{QStringLiteral("Courier New"), 9};
     TFonteRel FCanvas;  // the font the next text is drawn with
-    QStringList FHeader;
-    int FPage = 0;
     int FTotalPage = 0;
-    int FTextHeight = 0;
     TDocumentoRel* FPrintPreview = nullptr;
     QImage FImageBrasao;
-    bool FbPrintHeader = false;
     bool FbBeginReport = false;
     bool FExcedeuLimitePage = false;
 };

@@ -22,9 +22,6 @@ const TFonteRel fonteTitulo(QStringLiteral("Courier New"), 9, fsBold);
 const TFonteRel fonteCelula(QStringLiteral("Courier New"), 9);
 const TFonteRel fonteRodape(QStringLiteral("Courier New"), 8, fsBold);
 
-// Hundredths of a millimetre to points, rounded.
-int CentesimosParaPontos(int valor) { return int(std::lround(double(valor) * 72.0 / 2540.0)); }
-
 QString ErroGravacao(const QString& nome)
 {
     return QStringLiteral("Não foi possível gravar o arquivo ") + nome;
@@ -71,10 +68,13 @@ private:
 };
 
 TReportPDF::TReportPDF(QObject* AOwner)
-    : QObject(AOwner), TRenderRel(72), FTopMargin(CentesimosParaPontos(1000)),
-      FLeftMargin(CentesimosParaPontos(2000)), FBottomMargin(CentesimosParaPontos(500)),
-      FRightMargin(CentesimosParaPontos(2000))
+    : QObject(AOwner), TRenderRel(72)
 {
+    FTopMargin = CentesimosNaUnidade(1000);
+    FLeftMargin = CentesimosNaUnidade(2000);
+    FBottomMargin = CentesimosNaUnidade(500);
+    FRightMargin = CentesimosNaUnidade(2000);
+    FEspessuraRegra = 0.5;
     FAtiva = FFont;
 }
 
@@ -157,65 +157,38 @@ void TReportPDF::Le(TClaGauge& progresso, bool& cancelado)
             cancelado = true;
             return;
         }
-        switch (GetComandoRel(linha, arg)) {
-        case cmdOrientation:
-            if (arg == QLatin1String("poPortrait"))
-                FPaisagem = false;
-            else if (arg == QLatin1String("poLandScape"))
-                FPaisagem = true;
-            break;
-        case cmdTopMargin:
-            FTopMargin = CentesimosParaPontos(StrToInt(arg));
-            break;
-        case cmdLeftMargin:
-            FLeftMargin = CentesimosParaPontos(StrToInt(arg));
-            break;
-        case cmdBottomMargin:
-            FBottomMargin = CentesimosParaPontos(StrToInt(arg));
-            break;
-        case cmdRightMargin:
-            FRightMargin = CentesimosParaPontos(StrToInt(arg));
-            break;
-        case cmdSetFont:
-            SetFonteRel(arg, FFont);
-            if (FFont.Size == 7)
-                FFont.Size = 6;
-            Ativa(FFont);
-            TomaAltura();
-            break;
-        case cmdSetFontStyleNegrito:
-            FFont.SetNegrito(true);
-            Ativa(FFont);
-            break;
-        case cmdSetFontStyleNormal:
-            FFont.SetNegrito(false);
-            Ativa(FFont);
-            break;
-        case cmdTitle:
-            FTitle = arg;
-            break;
-        case cmdHeaderClear:
-            FHeader.clear();
-            break;
-        case cmdHeaderAdd:
-            FHeader.append(arg);
-            break;
-        case cmdPreHeaderClear:
-            FPreHeader.clear();
-            break;
-        case cmdPreHeaderAdd:
-            FPreHeader.append(arg);
-            break;
-        case cmdNewPage:
-            PageBreak();
-            break;
-        case cmdSetFontNormal:
-            break;
-        default:
-            if (!FbPrintHeader)
-                PrintHeader();
-            PrintLine(arg);
-            break;
+        const int comando = GetComandoRel(linha, arg);
+        if (!LeComandoMoldura(comando, arg)) {
+            switch (comando) {
+            case cmdSetFont:
+                SetFonteRel(arg, FFont);
+                if (FFont.Size == 7)
+                    FFont.Size = 6;
+                Ativa(FFont);
+                TomaAltura();
+                break;
+            case cmdSetFontStyleNegrito:
+                FFont.SetNegrito(true);
+                Ativa(FFont);
+                break;
+            case cmdSetFontStyleNormal:
+                FFont.SetNegrito(false);
+                Ativa(FFont);
+                break;
+            case cmdPreHeaderClear:
+                FPreHeader.clear();
+                break;
+            case cmdPreHeaderAdd:
+                FPreHeader.append(arg);
+                break;
+            case cmdSetFontNormal:
+                break;
+            default:
+                if (!FbPrintHeader)
+                    PrintHeader();
+                PrintLine(arg);
+                break;
+            }
         }
     }
 }
@@ -251,23 +224,6 @@ void TReportPDF::PrintLine(const QString& linha)
     }
     if (FContlin >= LimiteInferior())
         PageBreak();
-}
-
-void TReportPDF::Regra(int x1, int x2)
-{
-    FContlin += 1;
-    Linha(x1, FContlin, x2, 0.5);
-    FContlin += FTextHeight / 3;
-}
-
-void TReportPDF::PageBreak()
-{
-    if (!FbPrintHeader)
-        return;
-    PrintFooter();
-    EntregaPagina();
-    IniciaPagina(FPaisagem);
-    PrintHeader();
 }
 
 void TReportPDF::PrintHeader()

@@ -35,28 +35,18 @@ protected:
 private:
     void Le(class TClaGauge& progresso, bool& cancelado);
     void PrintLine(const QString& linha);
-    void Regra(int x1, int x2);
-    void PageBreak();
-    void PrintHeader();
+    void PrintHeader() override;
     void PrintCelulas(int linha);
-    void PrintFooter();
+    void PrintFooter() override;
     void Ativa(const TFonteRel& fonte);
     void TomaAltura();
     int LimiteInferior() const;
     int Direita() const;
     int LarguraTrunc(const TFonteRel& fonte, const QString& texto) const;
 
-    bool FPaisagem = true;
-    int FTopMargin, FLeftMargin, FBottomMargin, FRightMargin;
-    QString FTitle;
-    int FContlin = 0;
     TFonteRel FFont{QStringLiteral("Courier New"), 8};
     TFonteRel FAtiva;  // the active font of the page
-    QStringList FHeader;
     QStringList FPreHeader;
-    int FPage = 0;
-    int FTextHeight = 0;
-    bool FbPrintHeader = false;
     QImage FImageBrasao;
     bool FShow = false;
     std::unique_ptr<TPintorPDF> MyPDF;

@@ -1,7 +1,10 @@
 #include "QNReportRender.h"
 
 #include "QNClaPath.h"
+#include "QNSysUtils.h"
 #include "QNUtil.h"
+
+#include <cmath>
 
 QString TRenderRel::FileName() const
 {
@@ -85,6 +88,66 @@ bool TRenderRel::SoTracos(const QString& texto)
         if (c != u'-')
             return false;
     return true;
+}
+
+int TRenderRel::CentesimosNaUnidade(int valor) const
+{
+    return int(std::lround(double(valor) * FUnidades / 2540.0));
+}
+
+bool TRenderRel::LeComandoMoldura(int comando, const QString& arg)
+{
+    switch (comando) {
+    case cmdOrientation:
+        if (arg == QLatin1String("poPortrait"))
+            FPaisagem = false;
+        else if (arg == QLatin1String("poLandScape"))
+            FPaisagem = true;
+        return true;
+    case cmdTopMargin:
+        FTopMargin = CentesimosNaUnidade(StrToInt(arg));
+        return true;
+    case cmdLeftMargin:
+        FLeftMargin = CentesimosNaUnidade(StrToInt(arg));
+        return true;
+    case cmdBottomMargin:
+        FBottomMargin = CentesimosNaUnidade(StrToInt(arg));
+        return true;
+    case cmdRightMargin:
+        FRightMargin = CentesimosNaUnidade(StrToInt(arg));
+        return true;
+    case cmdTitle:
+        FTitle = arg;
+        return true;
+    case cmdHeaderClear:
+        FHeader.clear();
+        return true;
+    case cmdHeaderAdd:
+        FHeader.append(arg);
+        return true;
+    case cmdNewPage:
+        PageBreak();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRenderRel::PageBreak()
+{
+    if (!FbPrintHeader)
+        return;
+    PrintFooter();
+    EntregaPagina();
+    IniciaPagina(FPaisagem);
+    PrintHeader();
+}
+
+void TRenderRel::Regra(double x1, double x2)
+{
+    FContlin += 1;
+    Linha(x1, FContlin, x2, FEspessuraRegra);
+    FContlin += FTextHeight / 3;
 }
 
 TAmpulhetaRel::TAmpulhetaRel() { Ampulheta(true); }

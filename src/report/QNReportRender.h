@@ -1,6 +1,7 @@
 #pragma once
 // What both renderers of the command file share: the page being built, the
-// hand-over of finished pages, and the measures of text in the page's unit.
+// hand-over of finished pages, the measures of text in the page's unit, and
+// the settings of the page frame the command file gives.
 
 #include "QNReportPagina.h"
 
@@ -38,7 +39,35 @@ protected:
     // True for a text made only of "-" (also for an empty one).
     static bool SoTracos(const QString& texto);
 
+    // Hundredths of a millimetre in the page's unit, rounded.
+    int CentesimosNaUnidade(int valor) const;
+
+    // The frame commands of the command file: orientation, margins (given in
+    // hundredths of a millimetre; a value that is no integer raises
+    // EConvertError), title, header lines and the page break. False for any
+    // other command.
+    bool LeComandoMoldura(int comando, const QString& arg);
+    // Footer, the next page and its header; nothing before the first header.
+    void PageBreak();
+    virtual void PrintHeader() = 0;
+    virtual void PrintFooter() = 0;
+    // A rule from x1 to x2 just below the current line, then a third of a
+    // line down.
+    void Regra(double x1, double x2);
+
     int FUnidades;
+
+    // The frame, in the page's unit: FContlin is where the next line goes,
+    // FbPrintHeader is set once the first header was drawn.
+    bool FPaisagem = true;
+    int FTopMargin = 0, FLeftMargin = 0, FBottomMargin = 0, FRightMargin = 0;
+    QString FTitle;
+    QStringList FHeader;
+    int FContlin = 0;
+    int FTextHeight = 0;
+    int FPage = 0;
+    bool FbPrintHeader = false;
+    double FEspessuraRegra = 0;  // of the rules Regra draws
 
 private:
     QString FFileName;
