@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACOTES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache mold
   qt6-base-dev qt6-base-dev-tools libgl-dev libegl-dev libxkbcommon-dev
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
   libzip-dev libxlsxwriter-dev zlib1g-dev libssl-dev libcups2-dev
