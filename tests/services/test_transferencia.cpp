@@ -338,7 +338,7 @@ TEST_F(TTransferencia, CertificadoNaoConfiavelRecusadoSemNadaEnviar)
         Roteiro.Limpa();
         TServidorTeste falso(c.nomesCertificado);
         falso.Define(Servlet + "AutenticaUsuario", TCenario::Xml(Retorno("<status>OK</status>")));
-        falso.ApontaConfiguracao();
+        ApontaConfiguracao(falso);
         if (!c.confiaNaCA)
             DefineConfig(QStringLiteral("TLS/CAExtra"), QString());
         TFormHTTP form;
@@ -411,8 +411,9 @@ TEST_F(TTransferencia, CancelarInterrompeNaHoraENaoDeixaArquivo)
         EXPECT_TRUE(VarGlobal.IsCancelado);
         EXPECT_FALSE(QFile::exists(c.arquivo));
         EXPECT_EQ(Textos(), (QStringList{"Cancela este processamento?", c.texto}));
-        // the bar stopped where it was: no further progress after the cancel
-        EXPECT_EQ(Janelas.Atualizacoes, 3) << Janelas.Eventos.join(" ").toStdString();
+        // the transfer stopped at the answer: no progress came after it
+        const QStringList depois = Janelas.Eventos.mid(Janelas.Eventos.indexOf("cancelar") + 1);
+        EXPECT_EQ(depois, QStringList{"esconde"}) << Janelas.Eventos.join(" ").toStdString();
         EXPECT_FALSE(Servidor.Requisicoes().last().RespostaCompleta);
     }
 }

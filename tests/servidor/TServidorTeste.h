@@ -86,10 +86,6 @@ public:
     // Called for every request as it is recorded, in the server's thread.
     void AoRegistrar(std::function<void(const TRequisicaoHTTP&)> aviso);
 
-    // Points the program's service addresses (settings file and
-    // VarGlobal.sServletPath) and its extra CA at this server.
-    void ApontaConfiguracao() const;
-
     struct TNucleo;
 
 private:
