@@ -218,6 +218,7 @@ TEST_F(TTransferencia, DownloadGravaOCorpoEFalhaDeixaOArquivoCriado)
                                     "\r\rHTTP/1.1 404 Not Found\r\rErro no Servidor."});
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_EQ(Le(arquivo), QByteArray());
+    EsperaSemEndereco();
 }
 
 TEST_F(TTransferencia, PostMultipartNaOrdemEComOsCabecalhos)
@@ -295,6 +296,7 @@ TEST_F(TTransferencia, FalhasDoPostVaoEmCaixaDeErro)
     EXPECT_TRUE(Roteiro.Registros[1].Texto.startsWith("Erro ao conectar com Servidor DPV: \r\rNão foi possível ler o "
                                                       "arquivo " + sumido));
     EXPECT_EQ(Servidor.Requisicoes().size(), 1);
+    EsperaSemEndereco();
 }
 
 TEST_F(TTransferencia, RedirecionamentoSegueComOCookieDentroDeUmaTransferencia)
@@ -345,6 +347,7 @@ TEST_F(TTransferencia, CertificadoNaoConfiavelRecusadoSemNadaEnviar)
         EXPECT_FALSE(form.GetHTTP(QStringLiteral("AutenticaUsuario"), MontaConsulta({{"senha", "Segredo123"}})));
         EXPECT_EQ(Textos(), QStringList{c.texto});
         EXPECT_TRUE(falso.Requisicoes().isEmpty());
+        EsperaSemEndereco(QStringLiteral("Segredo123"));
     }
 }
 
@@ -415,6 +418,7 @@ TEST_F(TTransferencia, CancelarInterrompeNaHoraENaoDeixaArquivo)
         const QStringList depois = Janelas.Eventos.mid(Janelas.Eventos.indexOf("cancelar") + 1);
         EXPECT_EQ(depois, QStringList{"esconde"}) << Janelas.Eventos.join(" ").toStdString();
         EXPECT_FALSE(Servidor.Requisicoes().last().RespostaCompleta);
+        EsperaSemEndereco();
     }
 }
 
