@@ -1,5 +1,6 @@
 #include "Firebird.GBak.h"
 #include "QNError.h"
+#include "QNFormTransferencia.h"
 #include "QNInicio.h"
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
         InstalaFormGBak();
+        InstalaFormTransferencia();
 
         TMainFormCTB form;
         form.show();
