@@ -1,4 +1,5 @@
 #include "Firebird.GBak.h"
+#include "FlexCel.GetVersao.h"
 #include "QNError.h"
 #include "QNInicio.h"
 #include "QNInteracaoQt.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
         InstalaFormGBak();
+        InstalaFormGetVersaoExcel();
 
         TMainFormCTB form;
         form.show();
