@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <utility>
+
 #include <xlsxwriter.h>
 
 namespace {
@@ -20,8 +22,9 @@ namespace {
 lxw_row_t Linha(int linha) { return lxw_row_t(linha - 1); }
 lxw_col_t Coluna(int coluna) { return lxw_col_t(coluna - 1); }
 
-// Excel counts days from 31/12/1899 and holds a 29/02/1900 that never was:
-// from 01/03/1900 on both counts agree.
+// Excel's day 1 is 01/01/1900 and it counts a 29/02/1900 that never was, so
+// from 01/03/1900 on its day number equals the date-time's (days since
+// 30/12/1899); before that it is one less.
 double SerialExcel(TDateTime valor) { return valor < 61 ? valor - 1 : valor; }
 
 } // namespace
@@ -37,9 +40,12 @@ TClaXlsApi::TClaXlsApi() : FUtil(std::make_unique<TClaXlsUtil>())
     FXLS = workbook_new_opt(FNomeArquivo.constData(), &opcoes);
     if (FXLS)
         FSheet = workbook_add_worksheet(FXLS, nullptr);
-    if (!FSheet)
+    if (!FSheet) {
+        if (FXLS)
+            lxw_workbook_free(std::exchange(FXLS, nullptr));
         throw EInOutError(0, QStringLiteral("Não foi possível criar o arquivo temporário da planilha em: ") +
                                  TClaPath::GetTemp());
+    }
     FFormatBold = workbook_add_format(FXLS);
     format_set_bold(FFormatBold);
 }

@@ -27,7 +27,7 @@ struct lxw_format;
 class TClaXlsApi {
 public:
     // Finds the spreadsheet program (TClaXlsUtil) and starts the workbook
-    // with its bold format.
+    // with its bold format; EInOutError when its scratch file cannot be made.
     TClaXlsApi();
     // A workbook that Show did not save is dropped.
     ~TClaXlsApi();
@@ -51,7 +51,7 @@ public:
     // dataset ends on its first record.
     void ExportarDataSet(TDataSetMem& ds, int linhaInicial);
     // Saves the workbook and opens it in the spreadsheet program, or tells
-    // where it is. A file that cannot be written gives an error box.
+    // where it is; EInOutError when the file cannot be written.
     void Show();
 
     QString GetFileNameExcel() const { return FFileNameToExcel; }
