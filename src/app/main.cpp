@@ -1,4 +1,5 @@
 #include "Firebird.GBak.h"
+#include "FlexCel.GetVersao.h"
 #include "QNError.h"
 #include "QNFormTransferencia.h"
 #include "QNInicio.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
         InstalaPreviewRelatorio();
         InstalaFormGBak();
         InstalaFormTransferencia();
+        InstalaFormGetVersaoExcel();
 
         TMainFormCTB form;
         form.show();
