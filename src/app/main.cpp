@@ -4,6 +4,7 @@
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
 #include "QNReportPreview.h"
+#include "QNSinais.h"
 #include "QNUtil.h"
 #include "QNVar.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
         InstalaFormGBak();
 
         TMainFormCTB form;
+        TSinaisEncerramento sinais;
+        QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
         form.show();
         resultado = app.exec();
         InstalaInteracao(nullptr);
