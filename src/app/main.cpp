@@ -27,6 +27,7 @@ int main(int argc, char* argv[])
         TQuarnApplication app(argc, argv);
         QApplication::setApplicationName(GetTituloSistema());
         AplicaFormatosRegionais();
+        InstalaTraducaoQt();
         TInteracaoQt interacao;
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
