@@ -9,6 +9,8 @@
 #include "TFBQuery.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 
 const QString CNPJInf = QStringLiteral("11222333000181");
 const QString IEInf = QStringLiteral("0623079040081");
@@ -110,6 +112,28 @@ THomeTeste::THomeTeste() : FAnterior(qgetenv("HOME")) { qputenv("HOME", QFile::e
 THomeTeste::~THomeTeste() { qputenv("HOME", FAnterior); }
 
 QString Regra(int n, QChar c) { return QString(n, c); }
+
+QStringList TextoPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (QString& l : linhas) {
+        while (!l.isEmpty() && l.back().isSpace())
+            l.chop(1);
+    }
+    return linhas;
+}
+
+void Ativa(QWidget& janela)
+{
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+}
 
 // ---------------------------------------------------------------- database
 

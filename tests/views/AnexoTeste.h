@@ -100,5 +100,11 @@ private:
     static QString FArquivo;
 };
 
-// A 15 character rule and the like.
+// A rule of n characters.
 QString Regra(int n, QChar c = u'-');
+
+// The text of a PDF by `pdftotext -layout`, lines with trailing blanks removed.
+QStringList TextoPdf(const QString& arquivo);
+
+// Shows the window and makes it the active one (its first search runs).
+void Ativa(QWidget& janela);

@@ -4,7 +4,6 @@
 #include "QNClaViewAnexo.h"
 #include "QNImprimeAnexos.h"
 #include "QNMsg.h"
-#include "QNNumeric.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "QNUtilQN.h"
@@ -13,6 +12,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -89,7 +89,8 @@ void TFormConsAnexoCTB::Pesquisa()
     sql += QStringLiteral(" ORDER BY MESANO, ANEXO");
     CarregaListaAnexos(*FVT, sql, params);
     MostraLista(QStringLiteral("MESANO;ANEXO"), true);
-    StatusBar->showMessage(Trim(FormataValor(QStringLiteral("###,###,###"), FVT->RecordCount())) +
+    // thousands grouped, and 0 written as such
+    StatusBar->showMessage(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(FVT->RecordCount()) +
                            QStringLiteral(" Anexos."));
 }
 
