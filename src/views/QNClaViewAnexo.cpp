@@ -16,8 +16,9 @@ void Roda()
     view.Execute();
 }
 
-// Periods: a row with Antes takes the header periods before it, a row with
-// APartir the periods from it on.
+// One row per code (and period) in the order of comparison. Periods: a row
+// with Antes takes the header periods before it, a row with APartir the
+// periods from it on. A view of this build runs through &Roda<its class>.
 struct TDefView {
     const char* Codigo;
     const char* Classe;

@@ -46,7 +46,19 @@
 // values (the stock balances, the tax summaries) are TLinhaRotuloRel lists.
 // Quadros kept as a counterpart table H and its invoice lines D are printed
 // per counterpart by TQuadroContraparte, which the view feeds with its
-// heading, row and totals printers.
+// heading, row and totals printers:
+//
+//     TQuadroContraparte q(Rel(), FQry, "TBAXQ3H", "TBAXQ3D", 124);
+//     q.Abertura = [&] { Rel().NovaPagina(); Rel().TituloQuadro(124, titulo); };
+//     q.Colunas = [&] { Rel().Linha(cabecalho); Rel().Regra(124); };
+//     q.LinhaD = [&](const TDataSet& r) { Rel().Linha(MontaLinha(ColunasQ3, r)); remetente.Soma(ColunasQ3, r); };
+//     q.Totais = [&] { Rel().Linha(MontaLinha(TotaisQ3, remetente, "Total do Remetente...|")); ... };
+//     q.Executa();
+//
+// Twins (two layouts of one annex, chosen by the dispatcher by period) are
+// one class fed a layout struct, with each named class a thin derivation
+// that passes its layout. A view joins the dispatcher by its row in the table
+// of QNClaViewAnexo.cpp.
 
 #include "QNReportBase.h"
 #include "QNVar.h"

@@ -120,10 +120,8 @@ QStringList TextoPdf(const QString& arquivo)
             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
     p.waitForFinished(120000);
     QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
-    for (QString& l : linhas) {
-        while (!l.isEmpty() && l.back().isSpace())
-            l.chop(1);
-    }
+    for (QString& l : linhas)
+        l = l.simplified();
     return linhas;
 }
 

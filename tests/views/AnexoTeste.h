@@ -103,7 +103,8 @@ private:
 // A rule of n characters.
 QString Regra(int n, QChar c = u'-');
 
-// The text of a PDF by `pdftotext -layout`, lines with trailing blanks removed.
+// The text of a PDF by `pdftotext -layout`, each line with its runs of blanks
+// made one (the layout spaces the columns its own way).
 QStringList TextoPdf(const QString& arquivo);
 
 // Shows the window and makes it the active one (its first search runs).
