@@ -28,18 +28,30 @@ QString Produto() { return VarGlobal.Header.Produto; }
 // A numeric heading cell: the caption and a blank, right-aligned in the slot.
 QString Numerica(const QString& texto, int largura) { return Celula(texto + u' ', largura, true); }
 
-QString CabecalhoQ1()
+// The heading of the product's column: its caption right-aligned in the
+// slot (before a blank when asked), or "/" over the whole slot for a product
+// without one (null caption).
+struct TLegendasProduto {
+    const char16_t *GSL, *GSP, *Diesel, *S10;
+};
+QString ColunaDoProduto(const TLegendasProduto& l, int largura, bool comBranco)
 {
     const QString p = Produto();
-    QString coluna = Replica(u'/', 21);
-    if (p == u"GSL")
-        coluna = Numerica(QStringLiteral("Qtd. Gasolina \"A\""), 21);
-    else if (p == u"GSP")
-        coluna = Numerica(QStringLiteral("Qtd.Gasolina Premium"), 21);
-    else if (p == u"DSL" || p == u"DSM")
-        coluna = Numerica(QStringLiteral("Qtd. DIESEL"), 21);
-    else if (p == u"S10")
-        coluna = Numerica(QStringLiteral("Qtd. S10 DIESEL"), 21);
+    const char16_t* legenda = p == u"GSL"                  ? l.GSL
+                              : p == u"GSP"                ? l.GSP
+                              : p == u"DSL" || p == u"DSM" ? l.Diesel
+                              : p == u"S10"                ? l.S10
+                                                           : nullptr;
+    if (!legenda)
+        return Replica(u'/', largura);
+    const QString texto = QString::fromUtf16(legenda);
+    return comBranco ? Numerica(texto, largura) : Celula(texto, largura, true);
+}
+
+QString CabecalhoQ1()
+{
+    const QString coluna = ColunaDoProduto(
+        {u"Qtd. Gasolina \"A\"", u"Qtd.Gasolina Premium", u"Qtd. DIESEL", u"Qtd. S10 DIESEL"}, 21, true);
     return Celula(QStringLiteral("H i s t ó r i c o"), 34, false) + u'|' +
            Numerica(QStringLiteral("Qtd. Combustível"), 21) + u'|' + coluna + u'|' +
            Numerica(QStringLiteral("Vlr.Unit.Médio"), 16) + u'|' + Numerica(QStringLiteral("Base Cálculo ST"), 19);
@@ -71,14 +83,8 @@ double QtdGasAImpressa(const TDataSet& r)
 
 QString CabecalhoQ3()
 {
-    const QString p = Produto();
-    QString coluna = Replica(u'/', 17);
-    if (p == u"GSL")
-        coluna = Numerica(QStringLiteral("Qtd.Gasolina \"A\""), 17);
-    else if (p == u"GSP")
-        coluna = Numerica(QStringLiteral("Qtd.Gasolina Prem"), 17);
-    else if (p == u"DSL" || p == u"DSM")
-        coluna = Numerica(QStringLiteral("Qtd.DIESEL"), 17);
+    const QString coluna =
+        ColunaDoProduto({u"Qtd.Gasolina \"A\"", u"Qtd.Gasolina Prem", u"Qtd.DIESEL", nullptr}, 17, true);
     return Celula(QStringLiteral("Nro.NF"), 10, false) + u'|' + Celula(QStringLiteral(" Mod"), 5, false) + u'|' +
            Celula(QStringLiteral(" SE"), 5, false) + u'|' + Celula(QStringLiteral(" Data"), 12, false) + u'|' +
            Celula(QStringLiteral(" CFOP"), 6, false) + u'|' + Numerica(QStringLiteral("Qtd.Combustível"), 17) + u'|' +
@@ -327,15 +333,8 @@ void TClaViewA1::Quadro4()
 {
     const QString p = Produto();
     const bool a = IsProdutoComParteA(p);
-    QString coluna = Replica(u'/', 20);
-    if (p == u"GSL")
-        coluna = QStringLiteral("     Qtd. Gasolina A");
-    else if (p == u"GSP")
-        coluna = QStringLiteral("Qtd.Gasolina Premium");
-    else if (p == u"DSL" || p == u"DSM")
-        coluna = QStringLiteral("         Qtd. Diesel");
-    else if (p == u"S10")
-        coluna = QStringLiteral("     Qtd. S10 Diesel");
+    const QString coluna =
+        ColunaDoProduto({u"Qtd. Gasolina A", u"Qtd.Gasolina Premium", u"Qtd. Diesel", u"Qtd. S10 Diesel"}, 20, false);
     const QString cabecalho = QStringLiteral("Operações destinadas               |     Qtd.Combustível |") + coluna;
     TColunasRel colunas = {ColBarra(36), ColVal(38, QStringLiteral("QTD"), MascQ), ColBarra(58)};
     if (a)

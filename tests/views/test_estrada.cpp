@@ -14,12 +14,6 @@
 
 namespace {
 
-struct TModalRoteiro {
-    explicit TModalRoteiro(TExecucaoModal f) : Anterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModalRoteiro() { DefineExecucaoModal(Anterior); }
-    TExecucaoModal Anterior;
-};
-
 class EstradaAnexos : public TAnexoTeste {
 protected:
     void Mes()

@@ -20,13 +20,6 @@
 
 namespace {
 
-// Plays every modal window with the function while it lives.
-struct TModal {
-    explicit TModal(TExecucaoModal f) : Anterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModal() { DefineExecucaoModal(Anterior); }
-    TExecucaoModal Anterior;
-};
-
 class Formularios : public TAnexoTeste {
 protected:
     // Eleven instances of two months: codes that sort as text, the
@@ -137,7 +130,7 @@ private:
 TEST_F(Formularios, ConsultaSemAnexosAvisaENaoAbre)
 {
     QStringList abertas;
-    TModal modal([&](QDialog& d) {
+    TModalRoteiro modal([&](QDialog& d) {
         abertas << d.windowTitle();
         return int(QDialog::Rejected);
     });

@@ -97,13 +97,7 @@ void TFormConsAnexoCTB::Pesquisa()
 void TFormConsAnexoCTB::SpeedButtonVerAnexoClick()
 {
     Ampulheta(true);
-    QString codigo;
-    if (FVT->IsEmpty())
-        VarGlobal.Header = TRecHeader{};
-    else {
-        CarregaHeaderAnexo(*FVT);
-        codigo = Trim(FVT->FieldByName(QStringLiteral("ANEXO")).AsString());
-    }
+    const QString codigo = CopiaLinhaAtual();
     VarGlobal.FileNameToPDF = GetNomeArquivoPDFAnexo(codigo);
     TClaViewAnexo::Execute(codigo);
     VarGlobal.FileNameToPDF.clear();

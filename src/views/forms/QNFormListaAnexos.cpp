@@ -5,6 +5,7 @@
 #include "QNImprimeAnexos.h"
 #include "QNProcArquivos.h"
 #include "QNTabelas.h"
+#include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 
@@ -133,4 +134,14 @@ void TFormListaAnexos::MostraLista(const QString& indice, bool ordenaPorTitulo)
     ClaDBGrid->SetUseSort(ordenaPorTitulo);
     ClaDBGrid->AtualizarDisplayNames(FCampos);
     DBGrid->setFocus();
+}
+
+QString TFormListaAnexos::CopiaLinhaAtual()
+{
+    if (FVT->IsEmpty()) {
+        VarGlobal.Header = TRecHeader{};
+        return {};
+    }
+    CarregaHeaderAnexo(*FVT);
+    return VarGlobal.Header.Anexo;
 }

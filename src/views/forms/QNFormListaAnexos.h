@@ -54,6 +54,9 @@ protected:
     // title clicks, titles and widths, the focus on the grid.
     void MostraLista(const QString& indice, bool ordenaPorTitulo);
     QPushButton* Botao(const QString& nome, const QString& texto);
+    // The current row into VarGlobal.Header (cleared when the list is empty);
+    // answers its annex code, empty for an empty list.
+    QString CopiaLinhaAtual();
 
     std::unique_ptr<TVirtualTable> FVT;
     std::vector<TRegStructDBFTitle> FCampos;

@@ -117,13 +117,7 @@ void TFormImprimirAnexo::SpeedButtonVisualizarClick()
 {
     Ampulheta(true);
     DBGrid->viewport()->update();
-    QString codigo;
-    if (FVT->IsEmpty())
-        VarGlobal.Header = TRecHeader{};
-    else {
-        CarregaHeaderAnexo(*FVT);
-        codigo = Trim(FVT->FieldByName(QStringLiteral("ANEXO")).AsString());
-    }
+    const QString codigo = CopiaLinhaAtual();
     TClaViewAnexo::Execute(codigo);
     Ampulheta(false);
 }
