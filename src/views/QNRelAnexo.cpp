@@ -32,7 +32,7 @@ QString Celula(const QString& texto, int largura, bool direita)
     return direita ? brancos + t : t + brancos;
 }
 
-// ---------------------------------------------------------------- column specs
+// ---------------------------------------------------------------- column tables
 
 namespace {
 

@@ -40,7 +40,7 @@
 //     }
 //     Rel().Linha(MontaLinha(TotaisQ2, totais, "Soma"));
 //
-// Rows are column-spec tables (TColRel): each entry puts a literal, a text, a
+// Rows are column tables (TColRel): each entry puts a literal, a text, a
 // number through its mask, a date or a masked text at its 1-based column, in
 // table order, as InsereNaColuna places them. Lines of a label and a few
 // values (the stock balances, the tax summaries) are TLinhaRotuloRel lists.
@@ -99,7 +99,7 @@ private:
 // width, on the right (numbers) or on the left; a longer caption is cut.
 QString Celula(const QString& texto, int largura, bool direita);
 
-// ---------------------------------------------------------------- column specs
+// ---------------------------------------------------------------- column tables
 
 enum class TTipoColRel {
     Literal,  // Formato, as it is ("|", "| ////// |")
