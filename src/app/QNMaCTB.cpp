@@ -3,6 +3,8 @@
 #include "QNAboutCTB.h"
 #include "QNUtilQN.h"
 #include "QNCarregaContribuinte.h"
+#include "QNConsAnexoCTB.h"
+#include "QNImprimirAnexo.h"
 #include "QNSelCTB.h"
 #include "QNProcArquivos.h"
 #include "QNID.h"
@@ -146,8 +148,8 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
     {"Anexos", "Gerar", THab::Sempre, nullptr},
-    {"Anexos", "Consultar", THab::Sempre, nullptr},
-    {"Anexos", "Imprimir", THab::Sempre, nullptr},
+    {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
+    {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
     {"Anexos", "Enviar", THab::Sempre, nullptr},
     {"Anexos", "-", THab::Sempre, nullptr},
     {"Anexos", "Recibos", THab::Sempre, nullptr},
@@ -578,7 +580,7 @@ void TMainFormCTB::Identificacao()
     MostraInformante();
 }
 void TMainFormCTB::AtualizarTabelas() {}
-void TMainFormCTB::ConsultarAnexos() {}
+void TMainFormCTB::ConsultarAnexos() { AbreConsultaAnexos(this); }
 void TMainFormCTB::Cfop()
 {
     const QString nome = TClaPath::GetFileNameCFOP();
