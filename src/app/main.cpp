@@ -8,6 +8,7 @@
 #include "QNReportPreview.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "TFormLogin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
         InstalaFormGBak();
         InstalaFormTransferencia();
         InstalaFormGetVersaoExcel();
+        InstalaFormLogin();
 
         TMainFormCTB form;
         form.show();
