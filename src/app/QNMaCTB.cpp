@@ -26,6 +26,7 @@
 #include "QNIE.h"
 #include "QNManuFC.h"
 #include "QNMsg.h"
+#include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
 #include "QNTabDPV.h"
@@ -122,7 +123,7 @@ const TDefMenu DefMenus[] = {
     {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, &TMainFormCTB::Roda<TFormPRANPMoCons>},
     {"Tabelas", "Alíquota Ad Rem", THab::Sempre, &TMainFormCTB::Roda<TFormAliqAdRemCons>},
     {"Tabelas", "-", THab::Sempre, nullptr},
-    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, nullptr},
+    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, &TMainFormCTB::AtualizarTabelas},
     {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
     {"Relatórios", "Estoques", THab::Sempre, nullptr},
     {"Relatórios", "G N R E", THab::Sempre, nullptr},
@@ -577,7 +578,12 @@ void TMainFormCTB::Identificacao()
     ClaCon->FPri->ConectaBanco(NomeBancoCTB);
     MostraInformante();
 }
-void TMainFormCTB::AtualizarTabelas() {}
+void TMainFormCTB::AtualizarTabelas()
+{
+    ClaCon->FGST->Close();
+    ::AtualizarTabelas();
+    ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
+}
 void TMainFormCTB::ConsultarAnexos() {}
 void TMainFormCTB::Cfop()
 {
