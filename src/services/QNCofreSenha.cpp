@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -42,8 +43,11 @@ bool NomeValido(const QString& nome)
     return valido.match(nome).hasMatch();
 }
 
+// A folder made here is for the owner alone; one that exists is left as it is.
 bool CriaPasta(const QString& pasta)
 {
+    if (QFileInfo(pasta).isDir())
+        return true;
     if (!QDir().mkpath(pasta))
         return false;
     return QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -1,9 +1,9 @@
 #pragma once
 // The user's saved servlet passwords, kept outside the databases: one file
-// per informant in the user's configuration folder, enciphered with
-// AES-256-GCM under a random key held in a file of its own. The folder and
-// both kinds of file are readable only by their owner. The folder is
-// [Login] PastaSenhas of the settings, or "quarn-ctb" in the user's
+// per name in the user's configuration folder, enciphered with AES-256-GCM
+// under a random key held in a file of its own. Both kinds of file, and the
+// folder when it is made here, are readable only by their owner. The folder
+// is [Login] PastaSenhas of the settings, or "quarn-ctb" in the user's
 // configuration folder when that is empty.
 
 #include <QString>
