@@ -6,6 +6,7 @@
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
 #include "QNReportPreview.h"
+#include "QNSinais.h"
 #include "QNUtil.h"
 #include "QNVar.h"
 #include "TFormLogin.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
         TQuarnApplication app(argc, argv);
         QApplication::setApplicationName(GetTituloSistema());
         AplicaFormatosRegionais();
+        InstalaTraducaoQt();
         TInteracaoQt interacao;
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
@@ -38,6 +40,8 @@ int main(int argc, char* argv[])
         InstalaFormLogin();
 
         TMainFormCTB form;
+        TSinaisEncerramento sinais;
+        QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
         form.show();
         resultado = app.exec();
         InstalaInteracao(nullptr);
