@@ -28,6 +28,7 @@
 #include "QNIE.h"
 #include "QNManuFC.h"
 #include "QNMsg.h"
+#include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
 #include "QNTabDPV.h"
@@ -124,7 +125,7 @@ const TDefMenu DefMenus[] = {
     {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, &TMainFormCTB::Roda<TFormPRANPMoCons>},
     {"Tabelas", "Alíquota Ad Rem", THab::Sempre, &TMainFormCTB::Roda<TFormAliqAdRemCons>},
     {"Tabelas", "-", THab::Sempre, nullptr},
-    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, nullptr},
+    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, &TMainFormCTB::AtualizarTabelas},
     {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
     {"Relatórios", "Estoques", THab::Sempre, nullptr},
     {"Relatórios", "G N R E", THab::Sempre, nullptr},
@@ -579,7 +580,12 @@ void TMainFormCTB::Identificacao()
     ClaCon->FPri->ConectaBanco(NomeBancoCTB);
     MostraInformante();
 }
-void TMainFormCTB::AtualizarTabelas() {}
+void TMainFormCTB::AtualizarTabelas()
+{
+    ClaCon->FGST->Close();
+    ::AtualizarTabelas();
+    ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
+}
 void TMainFormCTB::ConsultarAnexos() { AbreConsultaAnexos(this); }
 void TMainFormCTB::Cfop()
 {

@@ -9,6 +9,7 @@
 #include "QNSinais.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "TFormLogin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
         InstalaFormGBak();
         InstalaFormTransferencia();
         InstalaFormGetVersaoExcel();
+        InstalaFormLogin();
 
         TMainFormCTB form;
         TSinaisEncerramento sinais;
