@@ -236,7 +236,8 @@ TDefRelTexto DefRelNF(TRegistroNF registro, const TFiltroRelNF& filtro)
         def.Valores.append({QStringLiteral("PRODUTO"), filtro.Produto});
     }
     if (!StrVazia(filtro.CNPJ)) {
-        condicoes << QStringLiteral("CNPJ = :CNPJ");
+        // a text longer than the column selects nothing instead of failing
+        condicoes << QStringLiteral("CNPJ = CAST(:CNPJ AS VARCHAR(255))");
         def.Valores.append({QStringLiteral("CNPJ"), filtro.CNPJ});
     }
     if (!filtro.UF.isEmpty()) {

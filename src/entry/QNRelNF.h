@@ -6,8 +6,8 @@
 // Conditions, in this order, each only when its filter is set: the period
 // (MESANOAPU), the product codes of the gas registers (always), entry
 // (CFOP <= 4999) or exit (CFOP >= 5000) compared as integers, the product of
-// register 40, the counterpart's CNPJ as typed, the state. Every filter value
-// is bound.
+// register 40, the counterpart's CNPJ as typed (a longer text than the
+// column's selects nothing), the state. Every filter value is bound.
 
 #include "QNRelTexto.h"
 

@@ -77,7 +77,7 @@ void TRelTextoTeste::Insere(const QString& tabela, const TListaParams& valores)
                 valores);
 }
 
-QString NasColunas(std::initializer_list<std::pair<int, QString>> textos)
+QString NasColunas(const QList<std::pair<int, QString>>& textos)
 {
     QString linha;
     for (const auto& [coluna, texto] : textos) {

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <QList>
 #include <utility>
 
 class TRelTextoTeste : public ::testing::Test {
@@ -39,7 +39,7 @@ extern const QString CNPJInf, IEInf;
 
 // A line with each text at its 1-based column, blanks between (the column
 // tables of the reports, read without overlaps).
-QString NasColunas(std::initializer_list<std::pair<int, QString>> textos);
+QString NasColunas(const QList<std::pair<int, QString>>& textos);
 
 // A rule of n "-".
 QString Traco(int n);

@@ -49,6 +49,7 @@ TFormRelNFBase::TFormRelNFBase(TRegistroNF registro, const QString& caption, con
     MaskEditCNPJ = new QLineEdit(this);
     MaskEditCNPJ->setObjectName(QStringLiteral("MaskEditCNPJ"));
     MaskEditCNPJ->setToolTip(QStringLiteral("Filtrar"));
+    MaskEditCNPJ->setMaxLength(255);
     Filtros->addRow(QStringLiteral("CNPJ"), MaskEditCNPJ);
 
     ComboBoxUF = new QComboBox(this);
