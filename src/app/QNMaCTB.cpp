@@ -25,6 +25,7 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNNF.h"
 #include "QNMsg.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
@@ -92,7 +93,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
     {"Contribuinte", "GNRE", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Estoque", THab::Sempre, nullptr},
