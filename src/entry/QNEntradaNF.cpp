@@ -12,10 +12,8 @@
 #include "QNValida.h"
 #include "TClaApiFDB.h"
 
-TEntradaNF::TEntradaNF(const QStringList& modelos, const QStringList& fretes, TClaApiFDB* banco,
-                       const QString& arquivoCFOP)
-    : FQry((banco ? banco : ClaCon->FPri)->GetConnection()),
-      FCFOP(arquivoCFOP.isEmpty() ? TClaCFOP() : TClaCFOP(arquivoCFOP)), FForCli(banco),
+TEntradaNF::TEntradaNF(const QStringList& modelos, const QStringList& fretes, TClaApiFDB* banco)
+    : FQry((banco ? banco : ClaCon->FPri)->GetConnection()), FForCli(banco),
       FBanco(banco ? banco : ClaCon->FPri), FModelos(modelos)
 {
     ComboBoxTipoFrete.Itens = fretes;

@@ -95,9 +95,8 @@ public:
 
 protected:
     // modelos: the models the model field takes; fretes: the items of the
-    // freight list. banco: the informant's database (nullptr: ClaCon->FPri at
-    // each use); arquivoCFOP: the CFOP table (empty: the program's own).
-    TEntradaNF(const QStringList& modelos, const QStringList& fretes, TClaApiFDB* banco, const QString& arquivoCFOP);
+    // freight list; banco: the informant's database (nullptr: ClaCon->FPri).
+    TEntradaNF(const QStringList& modelos, const QStringList& fretes, TClaApiFDB* banco);
 
     TClaApiFDB& Banco() const;
     // The invoice table, the key of the line on screen and the key Excluir

@@ -25,8 +25,8 @@ bool Um(const QString& produto, std::initializer_list<const char*> codigos)
 
 }  // namespace
 
-TEntradaNF40::TEntradaNF40(TClaApiFDB* banco, TClaApiFDB* tabelas, const QString& arquivoCFOP)
-    : TEntradaNF(Modelos, Fretes, banco, arquivoCFOP), FQryTab((tabelas ? tabelas : ClaCon->FGST)->GetConnection()),
+TEntradaNF40::TEntradaNF40(TClaApiFDB* banco, TClaApiFDB* tabelas)
+    : TEntradaNF(Modelos, Fretes, banco), FQryTab((tabelas ? tabelas : ClaCon->FGST)->GetConnection()),
       FTab(tabelas)
 {
     CEQtdGasA.Habilitado = false;

@@ -20,9 +20,8 @@
 class TEntradaNF40 : public TEntradaNF {
 public:
     // banco: the informant's database, tabelas: the reference tables (nullptr:
-    // those of ClaCon); arquivoCFOP: the CFOP table (empty: the program's own).
-    explicit TEntradaNF40(TClaApiFDB* banco = nullptr, TClaApiFDB* tabelas = nullptr,
-                          const QString& arquivoCFOP = QString());
+    // those of ClaCon).
+    explicit TEntradaNF40(TClaApiFDB* banco = nullptr, TClaApiFDB* tabelas = nullptr);
     ~TEntradaNF40() override;
 
     void Inicia() override;

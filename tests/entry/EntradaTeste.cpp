@@ -4,6 +4,9 @@
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 // The two databases, made once for the whole test program: the reference
@@ -14,6 +17,9 @@ public:
     void SetUp() override
     {
         Arvore = std::make_unique<TArvoreTeste>();
+        QDir().mkpath(Arvore->Raiz() + QStringLiteral("Tabelas"));
+        ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("entry/TABCFOP.TXT")),
+                                Arvore->Raiz() + QStringLiteral("Tabelas/TABCFOP.TXT")));
         InicializaQNClaCon();
         TInteracaoRoteiro r;
         Informante = Arvore->Raiz() + QStringLiteral("11222333000181_110042490114_SP_QUARNCTB.FDB");
@@ -122,8 +128,6 @@ void TEntradaTeste::InsereNF(const QString& numnf, const QDate& data, const QStr
             {{"M", data.toString(QStringLiteral("MMyyyy"))}, {"C", cnpj}, {"I", ie}, {"D", data}, {"N", numnf},
              {"F", cfop}, {"T", tipofrete}, {"P", produto}, {"Q", qtd}});
 }
-
-QString TEntradaTeste::ArquivoCFOP() { return Fixture(QStringLiteral("entry/TABCFOP.TXT")); }
 
 bool Digita(TEntrada& motor, TCampoTexto& campo, const QString& texto, const TControleEntrada* destino)
 {

@@ -2,7 +2,7 @@
 // Tests of the entry forms on real databases: one informant database and one
 // reference-table database made for the whole test program, connected as ClaCon->FPri and ClaCon->FGST; the invoice,
 // counterpart and dated reference rows emptied before each test; the
-// informant is of SP. The CFOP table is a small fixture.
+// informant is of SP. The program tree's CFOP table is a small fixture.
 
 #include "QNClaCon.h"
 #include "QNEntradaNF40.h"
@@ -13,9 +13,6 @@
 #include <gtest/gtest.h>
 
 class TEntradaTeste : public ::testing::Test {
-public:
-    static QString ArquivoCFOP();
-
 protected:
     void SetUp() override;
     void TearDown() override;

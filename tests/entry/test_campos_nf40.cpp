@@ -25,7 +25,7 @@ void Roda(TEntradaTeste& t, TInteracaoRoteiro& roteiro, std::initializer_list<TC
 {
     for (const TCaso& c : casos) {
         SCOPED_TRACE(std::string(c.Campo) + " <" + c.Texto + ">");
-        TEntradaNF40 nf(nullptr, nullptr, TEntradaTeste::ArquivoCFOP());
+        TEntradaNF40 nf;
         nf.Inicia();
         nf.MaskEditMesAno.Texto = periodo;
         if (!cfop.isEmpty()) {
@@ -123,7 +123,7 @@ TEST_F(TCamposNF40, CFOPEUFDeConsumo)
 
     // 6667 opens the UF of consumption and takes the focus into it; another
     // CFOP closes and empties it
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     ASSERT_TRUE(Digita(nf, nf.EditCFOP, QStringLiteral("6667")));
     EXPECT_TRUE(nf.EditUFConsumo.Habilitado);
@@ -140,7 +140,7 @@ TEST_F(TCamposNF40, CFOPEUFDeConsumo)
 
 TEST_F(TCamposNF40, PeriodoSoAoIrParaAData)
 {
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     EXPECT_TRUE(Digita(nf, nf.MaskEditMesAno, QStringLiteral("132024"), &nf.EditModelo));
     EXPECT_TRUE(Roteiro.Registros.isEmpty());
@@ -153,7 +153,7 @@ TEST_F(TCamposNF40, PeriodoSoAoIrParaAData)
 
 TEST_F(TCamposNF40, ValoresEEscolhas)
 {
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     const struct {
         TCampoNumero& Campo;
@@ -183,7 +183,7 @@ TEST_F(TCamposNF40, ValoresEEscolhas)
 
 TEST_F(TCamposNF40, SemVerificacaoParaCancelarFecharEOsBotoesDeCadaCampo)
 {
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     nf.EditModelo.Texto = QStringLiteral("02");
     for (const TControleEntrada* b : {&nf.ButtonCancelar, &nf.ButtonFechar})

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(TOKNF40, ExigeOsCamposEmOrdem)
 {
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     // each step: what is filled in, then the box OK shows and where the focus goes
     const struct {
@@ -83,7 +83,7 @@ TEST_F(TOKNF40, ExigeOsCamposEmOrdem)
 TEST_F(TOKNF40, ProximaLinhaDaMesmaNotaENotaEncontradaAtualizada)
 {
     InsereForCli(QStringLiteral("11444777000161"), QStringLiteral("ISENTO"), QStringLiteral("MG"), QStringLiteral("DIS"));
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     EXPECT_EQ(nf.LabelItemNF.Texto, "Ítem 000");
     Cabecalho(nf, QStringLiteral("5102"));
@@ -133,7 +133,7 @@ TEST_F(TOKNF40, AtualizacaoPelaMesmaChaveDaBusca)
     // the stored line has another IE and UF than the counterpart chosen
     InsereNF(QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62154"), 1000,
              QStringLiteral("11444777000161"), QStringLiteral("0620000000100"));
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     Cabecalho(nf, QStringLiteral("1102"));
     ASSERT_TRUE(Digita(nf, nf.EditProduto, QStringLiteral("62154")));
@@ -159,7 +159,7 @@ TEST_F(TOKNF40, DataForaDoPeriodoNaNotaEncontrada)
         InsereNF(QStringLiteral("000000123"), QDate(2024, 3, 15), QStringLiteral("62154"), 1000,
                  QStringLiteral("11444777000161"), QStringLiteral("ISENTO"), QStringLiteral("1"), QString::fromLatin1(cfop));
         Executa(QStringLiteral("UPDATE TBNF SET MESANOAPU = '042024'"));
-        TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+        TEntradaNF40 nf;
         nf.Inicia();
         Escolhe(nf, QStringLiteral("000000123"), QDate(2024, 3, 15), QStringLiteral("62154"));
         nf.Localizar();
@@ -190,7 +190,7 @@ TEST_F(TOKNF40, LocalizarCarregaALinhaEscolhida)
     InsereTab(QStringLiteral("TBPAEAC"), QStringLiteral("GSL"), 27);
     InsereNF(QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62154"), 1000, QStringLiteral("11444777000161"),
              QStringLiteral("ISENTO"), QStringLiteral("2"), QStringLiteral("5102"));
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
 
     // nothing chosen, or a key no longer stored: the form stays new
@@ -233,7 +233,7 @@ TEST_F(TOKNF40, CodigoDeFreteGravadoFicaAteOUsuarioEscolher)
 {
     InsereNF(QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62154"), 1000, QStringLiteral("11444777000161"),
              QStringLiteral("ISENTO"), QStringLiteral("0"), QStringLiteral("5102"));
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     Escolhe(nf, QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62154"));
     nf.Localizar();
@@ -254,7 +254,7 @@ TEST_F(TOKNF40, ExcluirApagaOProdutoDaNotaEmTodasAsDatas)
     InsereNF(QStringLiteral("000000123"), QDate(2024, 4, 20), QStringLiteral("62154"), 2000);
     InsereNF(QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62006"), 3000);
     InsereNF(QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62154"), 4000, QStringLiteral("52998224725"));
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     Escolhe(nf, QStringLiteral("000000123"), QDate(2024, 4, 15), QStringLiteral("62154"));
     nf.Localizar();
@@ -272,7 +272,7 @@ TEST_F(TOKNF40, ExcluirApagaOProdutoDaNotaEmTodasAsDatas)
 
 TEST_F(TOKNF40, TextoComAspasEFecharQuePergunta)
 {
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     EXPECT_TRUE(nf.Fechar());
     EXPECT_TRUE(Roteiro.Registros.isEmpty());

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(TRegrasNF40, ProdutoGLNRecusadoDescricaoESeletor)
 {
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     Seletor(nf, QStringLiteral("62006"), QStringLiteral("GASOLINA A  "), QStringLiteral("L"));
 
@@ -94,7 +94,7 @@ TEST_F(TRegrasNF40, CamposSTPorProdutoCFOPECategoria)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Produto) + " " + c.CFOP + " " + c.Categoria);
-        TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+        TEntradaNF40 nf;
         nf.Inicia();
         Cabecalho(nf, QString::fromLatin1(c.CFOP), QString::fromLatin1(c.Categoria));
         ASSERT_TRUE(Digita(nf, nf.EditProduto, QString::fromLatin1(c.Produto)));
@@ -108,7 +108,7 @@ TEST_F(TRegrasNF40, CamposSTPorProdutoCFOPECategoria)
     }
 
     // leaving a CFOP that takes no ST values zeroes them
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     Cabecalho(nf, QStringLiteral("1102"));
     nf.CEVlrBCST.Valor = 100;
@@ -136,7 +136,7 @@ TEST_F(TRegrasNF40, SaidaInterestadualComMVAAbreABaseST)
         ExecutaTab(QStringLiteral("DELETE FROM TBPMPF"));
         if (c.PMPF)
             InsereTab(QStringLiteral("TBPMPF"), QStringLiteral("GSL"), 5.5, QStringLiteral("MG"));
-        TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+        TEntradaNF40 nf;
         nf.Inicia();
         Cabecalho(nf, QStringLiteral("6102"), QString::fromLatin1(c.Categoria));
         nf.EditUF.Texto = QString::fromLatin1(c.UF);
@@ -174,7 +174,7 @@ TEST_F(TRegrasNF40, QuantidadePura)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Produto) + " " + c.Data);
-        TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+        TEntradaNF40 nf;
         nf.Inicia();
         nf.DateEditEmissao.Texto = QString::fromLatin1(c.Data);
         ASSERT_TRUE(Digita(nf, nf.EditProduto, QString::fromLatin1(c.Produto)));
@@ -184,7 +184,7 @@ TEST_F(TRegrasNF40, QuantidadePura)
     }
 
     // a quantity of 0 is refused; the pure quantity goes to 0 all the same
-    TEntradaNF40 nf(nullptr, nullptr, ArquivoCFOP());
+    TEntradaNF40 nf;
     nf.Inicia();
     nf.DateEditEmissao.Texto = QStringLiteral("15/04/2024");
     ASSERT_TRUE(Digita(nf, nf.EditProduto, QStringLiteral("64440")));
