@@ -1,5 +1,7 @@
 #include "QNEntrada.h"
 
+#include "QNMsg.h"
+
 TControleEntrada::TControleEntrada(TEntrada* motor, TTipo tipo, const char* nome, TControleEntrada* banda)
     : FNome(QString::fromLatin1(nome)), FTipo(tipo), FBanda(banda)
 {
@@ -108,4 +110,16 @@ bool TEntrada::VerificaCampos()
         return false;
     }
     return true;
+}
+
+bool TEntrada::Recusa(const QString& texto)
+{
+    MsgInformacao(texto);
+    return false;
+}
+
+bool TEntrada::Recusa(TControleEntrada& foco, const QString& texto)
+{
+    Foca(foco);
+    return Recusa(texto);
 }

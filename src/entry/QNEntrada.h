@@ -177,6 +177,11 @@ protected:
     // On leaving the field (not in VerificaCampos), acao runs before its check.
     void AntesDeVerificar(TControleEntrada& campo, std::function<void()> acao);
 
+    // A refusal in the information box; false, for "return Recusa(...)".
+    static bool Recusa(const QString& texto);
+    // The same with the focus on the control named.
+    bool Recusa(TControleEntrada& foco, const QString& texto);
+
 private:
     friend class TControleEntrada;
     struct TSaida {

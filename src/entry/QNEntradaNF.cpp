@@ -148,15 +148,11 @@ bool TEntradaNF::MesAnoValido() const
 bool TEntradaNF::DataValida()
 {
     QString t = Trim(DateEditEmissao.Texto);
-    if (t.size() <= 8) {
-        MsgInformacao(QStringLiteral("Digitar a data no formato dd/mm/aaaa"));
-        return false;
-    }
+    if (t.size() <= 8)
+        return Recusa(QStringLiteral("Digitar a data no formato dd/mm/aaaa"));
     TDateTime data;
-    if (!TryStrToDate(t, data)) {
-        MsgInformacao(QStringLiteral("Data inválida ou requerida!"));
-        return false;
-    }
+    if (!TryStrToDate(t, data))
+        return Recusa(QStringLiteral("Data inválida ou requerida!"));
     // Made to agree with the period, when there is one to agree with.
     if (MesAnoValido()) {
         const QString periodo = Trim(MaskEditMesAno.Texto);
@@ -173,17 +169,13 @@ bool TEntradaNF::DataValida()
             DateEditEmissao.Texto = t;
         }
         // 31/03 moved to April is no date
-        if (!TryStrToDate(t, data)) {
-            MsgInformacao(QStringLiteral("Data inválida ou requerida!"));
-            return false;
-        }
+        if (!TryStrToDate(t, data))
+            return Recusa(QStringLiteral("Data inválida ou requerida!"));
     }
     const QDate dia = QDateFromDateTime(data);
-    if (dia < DataMinima() || data > Date()) {
-        MsgInformacao(QStringLiteral("A data deve ser posterior a ") + DataMinima().toString(QStringLiteral("dd/MM/yyyy"))
+    if (dia < DataMinima() || data > Date())
+        return Recusa(QStringLiteral("A data deve ser posterior a ") + DataMinima().toString(QStringLiteral("dd/MM/yyyy"))
                       + QStringLiteral(" e menor que ") + DateToStr(Date()));
-        return false;
-    }
     return true;
 }
 
@@ -193,9 +185,8 @@ bool TEntradaNF::ModeloValido()
     if (t == QLatin1String("1"))
         t = QStringLiteral("01");
     if (!FModelos.contains(t)) {
-        MsgInformacao(QStringLiteral("Modelo impróprio para Nota Fiscal.\r\rModelos válidos são: 01, 03, 06, 22 e 55"));
         EditModelo.Texto.clear();
-        return false;
+        return Recusa(QStringLiteral("Modelo impróprio para Nota Fiscal.\r\rModelos válidos são: 01, 03, 06, 22 e 55"));
     }
     EditModelo.Texto = t;
     return true;
@@ -204,14 +195,10 @@ bool TEntradaNF::ModeloValido()
 bool TEntradaNF::NumeroValido()
 {
     const QString t = Trim(EditNumNF.Texto);
-    if (t.isEmpty()) {
-        MsgInformacao(QStringLiteral("Número da Nota Fiscal requerido!"));
-        return false;
-    }
-    if (!IsNumerico(t)) {
-        MsgInformacao(QStringLiteral("Conteudo inválido."));
-        return false;
-    }
+    if (t.isEmpty())
+        return Recusa(QStringLiteral("Número da Nota Fiscal requerido!"));
+    if (!IsNumerico(t))
+        return Recusa(QStringLiteral("Conteudo inválido."));
     EditNumNF.Texto = t.rightJustified(9, u'0');
     return true;
 }
@@ -219,22 +206,18 @@ bool TEntradaNF::NumeroValido()
 bool TEntradaNF::CFOPValido()
 {
     const QString codigo = Trim(EditCFOP.Texto);
-    if (codigo.isEmpty()) {
-        MsgInformacao(QStringLiteral("CFOP requerido!"));
-        return false;
-    }
+    if (codigo.isEmpty())
+        return Recusa(QStringLiteral("CFOP requerido!"));
     if (!FCFOP.ExisteCFOP(codigo)) {
-        MsgInformacao(QStringLiteral("CFOP inválido: ") + codigo);
         EditCFOP.Texto.clear();
-        return false;
+        return Recusa(QStringLiteral("CFOP inválido: ") + codigo);
     }
     LabelDescCFOP.Texto = FCFOP.GetDescricao(codigo).left(100);
     int numero;
     if (CFOPNumero(numero) && IsCFOPArmazenagem(numero)) {
-        MsgInformacao(QStringLiteral("CFOP de Armazenamento inválido: ") + codigo);
         EditCFOP.Texto.clear();
         LabelDescCFOP.Texto.clear();
-        return false;
+        return Recusa(QStringLiteral("CFOP de Armazenamento inválido: ") + codigo);
     }
     return true;
 }
@@ -256,23 +239,17 @@ bool TEntradaNF::UFConsumoValida()
 {
     if (Trim(EditCFOP.Texto) != QLatin1String("6667"))
         return true;
-    if (Trim(EditUFConsumo.Texto).isEmpty()) {
-        MsgInformacao(QStringLiteral("UF de consumo requerida."));
-        return false;
-    }
-    if (!IsUF(EditUFConsumo.Texto)) {
-        MsgInformacao(QStringLiteral("UF inválida."));
-        return false;
-    }
+    if (Trim(EditUFConsumo.Texto).isEmpty())
+        return Recusa(QStringLiteral("UF de consumo requerida."));
+    if (!IsUF(EditUFConsumo.Texto))
+        return Recusa(QStringLiteral("UF inválida."));
     return true;
 }
 
 bool TEntradaNF::TipoFreteValido()
 {
-    if (ComboBoxTipoFrete.Escolhido().isEmpty()) {
-        MsgInformacao(QStringLiteral("Tipo de Frete requerido."));
-        return false;
-    }
+    if (ComboBoxTipoFrete.Escolhido().isEmpty())
+        return Recusa(QStringLiteral("Tipo de Frete requerido."));
     return true;
 }
 
@@ -282,27 +259,19 @@ bool TEntradaNF::CNPJTranspValido()
     EditCNPJTransp.Texto = t;
     if (t.isEmpty())
         return true;
-    if (t.size() != 14 && t.size() != 11) {
-        MsgInformacao(QStringLiteral("Este campo não tem 14 dígitos para CNPJ ou 11 para CPF"));
-        return false;
-    }
-    if (t.size() == 14 && !ValidaCNPJ(t)) {
-        MsgInformacao(QStringLiteral("CNPJ inválido."));
-        return false;
-    }
-    if (t.size() == 11 && !ValidaCPF(t)) {
-        MsgInformacao(QStringLiteral("CPF inválido."));
-        return false;
-    }
+    if (t.size() != 14 && t.size() != 11)
+        return Recusa(QStringLiteral("Este campo não tem 14 dígitos para CNPJ ou 11 para CPF"));
+    if (t.size() == 14 && !ValidaCNPJ(t))
+        return Recusa(QStringLiteral("CNPJ inválido."));
+    if (t.size() == 11 && !ValidaCPF(t))
+        return Recusa(QStringLiteral("CPF inválido."));
     return true;
 }
 
 bool TEntradaNF::UFTranspValida()
 {
-    if (!Trim(EditUFTransp.Texto).isEmpty() && !IsUF(EditUFTransp.Texto)) {
-        MsgInformacao(QStringLiteral("UF inválida."));
-        return false;
-    }
+    if (!Trim(EditUFTransp.Texto).isEmpty() && !IsUF(EditUFTransp.Texto))
+        return Recusa(QStringLiteral("UF inválida."));
     return true;
 }
 
@@ -314,26 +283,21 @@ bool TEntradaNF::VerificaCabecalho()
         Foca(MaskEditMesAno);
         return false;
     }
-    const auto falta = [this](TControleEntrada& campo, const char* texto) {
-        MsgInformacao(QString::fromUtf8(texto));
-        Foca(campo);
-        return false;
-    };
     QDate data;
     if (!DataEmissao(data))
-        return falta(DateEditEmissao, "Data requerida!");
+        return Recusa(DateEditEmissao, QStringLiteral("Data requerida!"));
     if (Trim(EditModelo.Texto).isEmpty())
-        return falta(EditModelo, "Modelo requerido!");
+        return Recusa(EditModelo, QStringLiteral("Modelo requerido!"));
     if (Trim(EditNumNF.Texto).isEmpty())
-        return falta(EditNumNF, "Número da Nota Fiscal requerido!");
+        return Recusa(EditNumNF, QStringLiteral("Número da Nota Fiscal requerido!"));
     if (Trim(EditCFOP.Texto).isEmpty())
-        return falta(EditCFOP, "CFOP requerido!");
+        return Recusa(EditCFOP, QStringLiteral("CFOP requerido!"));
     if (Trim(EditCFOP.Texto) != QLatin1String("6667"))
         EditUFConsumo.Texto.clear();
     else if (Trim(EditUFConsumo.Texto).isEmpty())
-        return falta(EditUFConsumo, "UF de consumo requerida!");
+        return Recusa(EditUFConsumo, QStringLiteral("UF de consumo requerida!"));
     if (Trim(EditCNPJ.Texto).isEmpty())
-        return falta(ButtonLocForCli, "Cliente/Fornecedor requerido!");
+        return Recusa(ButtonLocForCli, QStringLiteral("Cliente/Fornecedor requerido!"));
     return true;
 }
 
@@ -345,10 +309,9 @@ bool TEntradaNF::VerificaPeriodo()
         return true;
     const QString texto = QStringLiteral("Data Emissão diferente do Mês/Ano de Apuração.");
     int cfop;
-    const bool saida = CFOPNumero(cfop) && IsCFOPSaida(cfop);
-    if (saida)
-        MsgInformacao(texto);
-    if (saida || !MsgContinua(texto)) {
+    if (CFOPNumero(cfop) && IsCFOPSaida(cfop))
+        return Recusa(DateEditEmissao, texto);
+    if (!MsgContinua(texto)) {
         Foca(DateEditEmissao);
         return false;
     }

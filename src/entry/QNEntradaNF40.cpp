@@ -209,18 +209,13 @@ void TEntradaNF40::CalculaQtdPura()
 
 bool TEntradaNF40::Requerido(const TCampoNumero& campo, const char* texto)
 {
-    if (campo.Valor != 0)
-        return true;
-    MsgInformacao(QString::fromUtf8(texto));
-    return false;
+    return campo.Valor != 0 || Recusa(QString::fromUtf8(texto));
 }
 
 bool TEntradaNF40::TipoInfValido()
 {
-    if (RadioGroupTipoInf.Indice >= 0)
-        return true;
-    MsgInformacao(QStringLiteral("Valores Base de Cálculo e ICMS-ST obtidos da NF requerido"));
-    return false;
+    return RadioGroupTipoInf.Indice >= 0 ||
+           Recusa(QStringLiteral("Valores Base de Cálculo e ICMS-ST obtidos da NF requerido"));
 }
 
 // ---------------------------------------------------------------- rules
@@ -289,20 +284,18 @@ void TEntradaNF40::OK()
     if (!VerificaCampos() || !VerificaCabecalho())
         return;
     if (Trim(EditProduto.Texto).isEmpty()) {
-        MsgInformacao(QStringLiteral("Produto requerido!"));
-        Foca(EditProduto);
+        Recusa(EditProduto, QStringLiteral("Produto requerido!"));
         return;
     }
     if (CEQtd.Valor == 0) {
-        MsgInformacao(QStringLiteral("Quantidade requerida!"));
-        Foca(CEQtd);
+        Recusa(CEQtd, QStringLiteral("Quantidade requerida!"));
         return;
     }
     if (!VerificaPeriodo())
         return;
     if (RadioGroupTipoInf.Usavel() && RadioGroupTipoInf.Indice < 0) {
-        MsgInformacao(QStringLiteral("Marcação do campo \"Valores Base de Cálculo e ICMS-ST obtidos da NF\" requerido."));
-        Foca(RadioGroupTipoInf);
+        Recusa(RadioGroupTipoInf,
+               QStringLiteral("Marcação do campo \"Valores Base de Cálculo e ICMS-ST obtidos da NF\" requerido."));
         return;
     }
     Grava();

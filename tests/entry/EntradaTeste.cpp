@@ -2,7 +2,7 @@
 
 #include "TClaCriTab.h"
 #include "TClaStru.h"
-#include "TFBQuery.h"
+#include "TesteSQL.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,30 +72,13 @@ void TEntradaTeste::TearDown()
     ZeraVarGlobal();
 }
 
-void TEntradaTeste::Executa(const QString& sql, const TListaParams& valores)
-{
-    TFBSQL cmd(ClaCon->FPri->GetConnection());
-    cmd.Execute(sql, valores);
-}
+void TEntradaTeste::Executa(const QString& sql, const TListaParams& valores) { ExecutaSQL(*ClaCon->FPri, sql, valores); }
 
-void TEntradaTeste::ExecutaTab(const QString& sql, const TListaParams& valores)
-{
-    TFBSQL cmd(ClaCon->FGST->GetConnection());
-    cmd.Execute(sql, valores);
-}
+void TEntradaTeste::ExecutaTab(const QString& sql, const TListaParams& valores) { ExecutaSQL(*ClaCon->FGST, sql, valores); }
 
 QStringList TEntradaTeste::Linhas(const QString& select, const TListaParams& valores)
 {
-    TFBQuery q(ClaCon->FPri->GetConnection());
-    q.Open(select, valores);
-    QStringList linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList campos;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            campos << q.Fields(i).AsString();
-        linhas << campos.join(u'|');
-    }
-    return linhas;
+    return LinhasSQL(*ClaCon->FPri, select, valores);
 }
 
 void TEntradaTeste::InsereForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& categoria)

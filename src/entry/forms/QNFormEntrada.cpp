@@ -3,14 +3,18 @@
 #include "QNCampoMaiusculo.h"
 #include "QNEntrada.h"
 #include "TCurrencyEdit.h"
+#include "TDBNavigator.h"
 #include "TRadioGroup.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 
 namespace {
 
@@ -234,4 +238,27 @@ void TFormEntrada::keyPressEvent(QKeyEvent* evento)
         return;
     }
     TFormBase::keyPressEvent(evento);
+}
+
+TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMem* linhas)
+{
+    TRodapeSelecao r;
+    auto* barra = new QHBoxLayout;
+    r.Navegador = new TDBNavigator(janela);
+    r.Navegador->SetDataSet(linhas);
+    barra->addWidget(r.Navegador);
+    barra->addStretch();
+    r.OK = new QPushButton(QStringLiteral("&OK"), janela);
+    r.OK->setObjectName(QStringLiteral("ButtonOK"));
+    r.Cancelar = new QPushButton(QStringLiteral("&Cancelar"), janela);
+    r.Cancelar->setObjectName(QStringLiteral("ButtonCancelar"));
+    for (QPushButton* b : {r.OK, r.Cancelar}) {
+        b->setAutoDefault(false);
+        barra->addWidget(b);
+    }
+    layout->addLayout(barra);
+    r.Status = new QStatusBar(janela);
+    r.Status->setSizeGripEnabled(false);
+    layout->addWidget(r.Status);
+    return r;
 }

@@ -23,7 +23,12 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QPushButton;
+class QStatusBar;
 class TControleEntrada;
+class TDataSetMem;
+class TDBNavigator;
 class TEntrada;
 
 class TFormEntrada : public TFormBase {
@@ -62,3 +67,14 @@ private:
 QString MascaraQt(const QString& mascara);
 QString TextoDaMascara(const QString& mascara, const QString& exibido);
 QString TextoParaMascara(const QString& mascara, const QString& texto);
+
+// The foot of the entry's selection windows, added to their layout: a
+// navigator over the rows, OK and Cancelar (neither the default button) and a
+// status bar.
+struct TRodapeSelecao {
+    TDBNavigator* Navegador;
+    QPushButton* OK;
+    QPushButton* Cancelar;
+    QStatusBar* Status;
+};
+TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMem* linhas);

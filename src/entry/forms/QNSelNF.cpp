@@ -123,28 +123,17 @@ TFormSelNF::TFormSelNF(QWidget* parent) : TFormBase(parent), FQry(ClaCon->FPri->
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelNF::ButtonOKClick);
     v->addWidget(DBGrid, 1);
 
-    auto* barra = new QHBoxLayout;
-    DBNavigator = new TDBNavigator(this);
-    DBNavigator->SetDataSet(&FQry);
-    barra->addWidget(DBNavigator);
-    barra->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-    for (QPushButton* b : {ButtonOK, ButtonCancelar}) {
-        b->setAutoDefault(false);
-        barra->addWidget(b);
-    }
-    v->addLayout(barra);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    v->addWidget(StatusBar);
+    const TRodapeSelecao rodape = CriaRodapeSelecao(this, v, &FQry);
+    DBNavigator = rodape.Navegador;
+    ButtonOK = rodape.OK;
+    ButtonCancelar = rodape.Cancelar;
+    StatusBar = rodape.Status;
     connect(ButtonOK, &QPushButton::clicked, this, &TFormSelNF::ButtonOKClick);
     connect(ButtonCancelar, &QPushButton::clicked, this, &TFormSelNF::ButtonCancelarClick);
 
-    // Leaving a filter reads the list again; the number not on the way to
-    // OK, Cancelar or the grid.
+    // Leaving a filter reads the list again (not on the way to Cancelar); the
+    // number not on the way to OK or the grid either.
+    DefineBotaoCancelar(ButtonCancelar);
     VerificaSaida(EditNumNF, [this](QWidget*) {
         if (!Trim(EditNumNF->text()).isEmpty())
             Filtra();

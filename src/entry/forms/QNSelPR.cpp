@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
+#include "QNFormEntrada.h"
 #include "QNProcArquivos.h"
 #include "QNVar.h"
 #include "TDBGrid.h"
@@ -36,23 +37,11 @@ TFormSelecionarPR::TFormSelecionarPR(QWidget* parent) : TFormBase(parent)
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelecionarPR::ButtonOKClick);
     v->addWidget(DBGrid, 1);
 
-    auto* barra = new QHBoxLayout;
-    DBNavigator = new TDBNavigator(this);
-    DBNavigator->SetDataSet(FVT.get());
-    barra->addWidget(DBNavigator);
-    barra->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-    for (QPushButton* b : {ButtonOK, ButtonCancelar}) {
-        b->setAutoDefault(false);
-        barra->addWidget(b);
-    }
-    v->addLayout(barra);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    v->addWidget(StatusBar);
+    const TRodapeSelecao rodape = CriaRodapeSelecao(this, v, FVT.get());
+    DBNavigator = rodape.Navegador;
+    ButtonOK = rodape.OK;
+    ButtonCancelar = rodape.Cancelar;
+    StatusBar = rodape.Status;
     connect(ButtonOK, &QPushButton::clicked, this, &TFormSelecionarPR::ButtonOKClick);
     connect(ButtonCancelar, &QPushButton::clicked, this, &TFormSelecionarPR::ButtonCancelarClick);
     resize(600, 450);
