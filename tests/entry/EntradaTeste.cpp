@@ -1,5 +1,7 @@
 #include "EntradaTeste.h"
 
+#include "QNClaPath.h"
+#include "QNConfig.h"
 #include "TClaCriTab.h"
 #include "TClaStru.h"
 #include "TesteSQL.h"
@@ -9,22 +11,22 @@
 
 namespace {
 
-// The two databases, made once for the whole test program: the reference
-// tables by the program's own routine, the informant's tables the entry
-// forms use.
+// The two databases, made by the first test that needs them and kept for the
+// rest of the test program: the reference tables by the program's own
+// routine, the informant's tables the entry forms use.
 class TBancosEntrada : public ::testing::Environment {
 public:
-    void SetUp() override
+    void Prepara()
     {
+        if (Arvore)
+            return;
         Arvore = std::make_unique<TArvoreTeste>();
         QDir().mkpath(Arvore->Raiz() + QStringLiteral("Tabelas"));
         ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("entry/TABCFOP.TXT")),
                                 Arvore->Raiz() + QStringLiteral("Tabelas/TABCFOP.TXT")));
-        InicializaQNClaCon();
         TInteracaoRoteiro r;
         Informante = Arvore->Raiz() + QStringLiteral("11222333000181_110042490114_SP_QUARNCTB.FDB");
         Tabelas = Arvore->Raiz() + QStringLiteral("QUARNGST.FDB");
-        // the informant's tables the entry forms use
         TClaApiFDB db;
         ASSERT_TRUE(db.ConectaBanco(Informante));
         TClaStru stru;
@@ -33,14 +35,7 @@ public:
         db.Close();
         ASSERT_TRUE(CriaBancoGST(Tabelas)) << r.Ultimo().toStdString();
     }
-    void TearDown() override
-    {
-        if (ClaCon) {
-            ClaCon->FPri->Close();
-            ClaCon->FGST->Close();
-        }
-        Arvore.reset();
-    }
+    void TearDown() override { Arvore.reset(); }
 
     std::unique_ptr<TArvoreTeste> Arvore;
     QString Informante, Tabelas;
@@ -53,6 +48,11 @@ TBancosEntrada* const Bancos =
 
 void TEntradaTeste::SetUp()
 {
+    Bancos->Prepara();
+    ASSERT_TRUE(Bancos->Arvore);
+    // other tests of the program point the folders at trees of their own
+    TClaPath::DefinePastaPrograma(Bancos->Arvore->Bin());
+    TClaConfig::DefineArquivo(Bancos->Arvore->Bin() + QStringLiteral("quarn-ctb.ini"));
     ASSERT_TRUE(ClaCon->FPri->ConectaBanco(Bancos->Informante));
     ASSERT_TRUE(ClaCon->FGST->ConectaBanco(Bancos->Tabelas));
     for (const char* t : {"TBNF", "TBFORCLI"})
