@@ -627,6 +627,19 @@ void TMainFormCTB::AtualizacaoVersao()
 
 void TMainFormCTB::Sair() { close(); }
 
+void TMainFormCTB::EncerraPorSinal()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // a window busy with its work refuses to close: asked again shortly
+        modal->close();
+        QTimer::singleShot(100, this, &TMainFormCTB::EncerraPorSinal);
+        return;
+    }
+    Sair();
+}
+
 void TMainFormCTB::AbreManualQuarn() { AbreManual(TClaPath::GetDoc() + QStringLiteral("manual_quarn_ctb.pdf")); }
 void TMainFormCTB::AbreManualImportacao() { AbreManual(TClaPath::GetDoc() + QStringLiteral("quarnimp.pdf")); }
 void TMainFormCTB::DescricaoAnexoIII() { VisualizaArquivoTexto(TClaPath::GetDoc() + QStringLiteral("DESCAN3.TXT")); }

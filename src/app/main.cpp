@@ -6,6 +6,7 @@
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
 #include "QNReportPreview.h"
+#include "QNSinais.h"
 #include "QNUtil.h"
 #include "QNVar.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
         TQuarnApplication app(argc, argv);
         QApplication::setApplicationName(GetTituloSistema());
         AplicaFormatosRegionais();
+        InstalaTraducaoQt();
         TInteracaoQt interacao;
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
@@ -36,6 +38,8 @@ int main(int argc, char* argv[])
         InstalaFormGetVersaoExcel();
 
         TMainFormCTB form;
+        TSinaisEncerramento sinais;
+        QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
         form.show();
         resultado = app.exec();
         InstalaInteracao(nullptr);
