@@ -346,6 +346,13 @@ bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
     if (!Manutencao().ConectaBanco(aFilename))
         return false;
     TFimManutencao fim(StatusBar);
+    // a scratch file: no disk flush per write
+    try {
+        TFBConexao::DefineEscritaForcada(aFilename, false);
+    } catch (const Exception& e) {
+        MsgErro(aFilename + QStringLiteral("\r") + e.Message());
+        return false;
+    }
     const bool ok = CriaTabelasAnexos(StatusBar, false);
     DesativaIndicesTB();
     return ok;
