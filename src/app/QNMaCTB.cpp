@@ -34,6 +34,7 @@
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
+#include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
-    {"Anexos", "Gerar", THab::Sempre, nullptr},
+    {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, nullptr},
     {"Anexos", "Imprimir", THab::Sempre, nullptr},
     {"Anexos", "Enviar", THab::Sempre, nullptr},
