@@ -23,6 +23,9 @@ struct TModelos {
         TInteracaoRoteiro r;
         Inf = Dir.path() + QStringLiteral("/inf.fdb");
         Temp = Dir.path() + QStringLiteral("/temp.fdb");
+        // test copies: no disk flush per write
+        TFBConexao::CreateDatabase(Inf);
+        TFBConexao::DefineEscritaForcada(Inf, false);
         if (!CriaBancoCTB(Inf) || !CriaBancoAnexos(Temp))
             throw Exception(QStringLiteral("modelos não criados: ") + r.Ultimo());
     }
