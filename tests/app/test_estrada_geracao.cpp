@@ -4,6 +4,7 @@
 // earlier months stay, the work file goes. The server steps are scripted
 // (no server here); the other steps are the program's own.
 
+#include "ConsultaTeste.h"
 #include "QNClaCon.h"
 #include "QNClaParam.h"
 #include "QNClaPath.h"
@@ -15,7 +16,6 @@
 #include "QNSysUtils.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
-#include "TFBQuery.h"
 #include "TFormGerarAnexo.h"
 #include "TInteracaoRoteiro.h"
 
@@ -37,19 +37,7 @@ struct TServidorLocal : IEtapasServidor {
     bool ImportaTabelas(TContextoGeracao&) override { return true; }
 };
 
-QStringList Linhas(const QString& sql)
-{
-    TFBQuery q(ClaCon->FPri->GetConnection());
-    q.Open(sql);
-    QStringList r;
-    for (; !q.Eof(); q.Next()) {
-        QStringList c;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            c << q.Fields(i).AsString();
-        r << c.join(u'|');
-    }
-    return r;
-}
+QStringList Linhas(const QString& sql) { return LinhasConsulta(ClaCon->FPri->GetConnection(), sql); }
 
 // Plays the user in the windows of the road.
 struct TUsuarioGeracao {

@@ -1,5 +1,6 @@
 #include "GeracaoTeste.h"
 
+#include "ConsultaTeste.h"
 #include "QNClaCon.h"
 #include "QNSysUtils.h"
 #include "TClaCriTab.h"
@@ -134,16 +135,7 @@ void TGeracaoTeste::Executa(TClaApiFDB& db, const QString& sql, const TListaPara
 
 QStringList TGeracaoTeste::Linhas(TClaApiFDB& db, const QString& sql, const TListaParams& valores)
 {
-    TFBQuery q(db.GetConnection());
-    q.Open(sql, valores);
-    QStringList linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList campos;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            campos << q.Fields(i).AsString();
-        linhas << campos.join(u'|');
-    }
-    return linhas;
+    return LinhasConsulta(db.GetConnection(), sql, valores);
 }
 
 void TGeracaoTeste::Header(TClaApiFDB& db, const QString& mes, const QString& id, const QString& anexo,

@@ -1,5 +1,6 @@
 #include "InformanteTeste.h"
 
+#include "ConsultaTeste.h"
 #include "TClaCriTab.h"
 #include "TFBQuery.h"
 
@@ -49,16 +50,7 @@ void TInformanteTeste::Executa(const QString& sql, const TListaParams& valores)
 
 QStringList TInformanteTeste::Linhas(const QString& select, const TListaParams& valores)
 {
-    TFBQuery q(ClaCon->FPri->GetConnection());
-    q.Open(select, valores);
-    QStringList linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList campos;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            campos << q.Fields(i).AsString();
-        linhas << campos.join(u'|');
-    }
-    return linhas;
+    return LinhasConsulta(ClaCon->FPri->GetConnection(), select, valores);
 }
 
 void TInformanteTeste::InsereForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& razao,

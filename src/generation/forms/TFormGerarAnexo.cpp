@@ -17,16 +17,8 @@ TFormGerarAnexo::TFormGerarAnexo(QWidget* parent) : TFormBase(parent)
 {
     setObjectName(QStringLiteral("FormGerarAnexo"));
     setWindowTitle(QStringLiteral("Gerar Anexos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(360, 150);
-
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* corpo = new QWidget(this);
-    auto* c = new QVBoxLayout(corpo);
-    c->setContentsMargins(16, 12, 16, 8);
+    QVBoxLayout* c = CorpoJanelaFixa(this, QSize(360, 150), StatusBar);
+    QWidget* corpo = c->parentWidget();
 
     auto* linha = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Mês/Ano de Referência:"), corpo);
@@ -56,11 +48,6 @@ TFormGerarAnexo::TFormGerarAnexo(QWidget* parent) : TFormBase(parent)
     c->addLayout(botoes);
     connect(ButtonOK, &QPushButton::clicked, this, &TFormGerarAnexo::ButtonOKClick);
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormGerarAnexo::ButtonFecharClick);
-    v->addWidget(corpo, 1);
-
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    v->addWidget(StatusBar);
 
     // leaving the month for anything but Fechar checks it
     VerificaAoSair(MaskEditMesAno, [this] { return CriticaMesAno(MesAno()); });
