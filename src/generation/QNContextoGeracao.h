@@ -6,7 +6,8 @@
 // Everything a reader or generator needs of the run is here: the databases,
 // the open informant and the server date of the headers, the month work area
 // (GerarVar), the identifier counter (ClaID), the month's movement matrix
-// (ClaMat), the status line and the cancel flag. A new run starts from a new
+// (ClaMat), the status line and the cancel flag; the month's invoice store
+// joins them with its readers. A new run starts from a new
 // context, so nothing of an earlier run (the gas proportions PropP, PropN,
 // PropI among them) reaches a later one.
 
