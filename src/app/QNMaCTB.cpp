@@ -36,6 +36,7 @@
 #include "SpeedListButton.h"
 #include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
+#include "TFormRelOIA.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -129,13 +130,13 @@ const TDefMenu DefMenus[] = {
     {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, nullptr},
     {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, nullptr},
     {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo IV-M B", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, nullptr},
+    {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAII>},
+    {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIIM>},
+    {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIV>},
+    {"Relatórios/Operações Interestaduais", "Anexo IV-M B", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIA4MB>},
+    {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAX>},
+    {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAXa>},
+    {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIA10M>},
     {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, nullptr},
     {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, nullptr},
     {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, nullptr},

@@ -1,5 +1,7 @@
 #include "Firebird.GBak.h"
+#include "FlexCel.GetVersao.h"
 #include "QNError.h"
+#include "QNFormTransferencia.h"
 #include "QNInicio.h"
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
@@ -30,6 +32,8 @@ int main(int argc, char* argv[])
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
         InstalaFormGBak();
+        InstalaFormTransferencia();
+        InstalaFormGetVersaoExcel();
 
         TMainFormCTB form;
         form.show();

@@ -70,17 +70,7 @@ public:
     {
         FJanela->setWindowTitle(caption);
         FMensagem->setText(mensagem);
-        QWidget* ativa = QApplication::activeWindow();
-        if (ativa && ativa != FJanela) {
-            FAtiva = ativa;
-            ativa->setEnabled(false);
-            const QRect g = ativa->frameGeometry();
-            FJanela->move(g.left() + (g.width() - FJanela->width()) / 2,
-                          g.top() + g.height() - FJanela->height() - 25);
-        } else if (QScreen* tela = QApplication::primaryScreen()) {
-            FJanela->move(tela->availableGeometry().center() - FJanela->rect().center());
-        }
-        FJanela->show();
+        FAtiva = MostraSobreJanelaAtiva(FJanela);
         QApplication::processEvents();
     }
     void SetMensagem(const QString& mensagem) override { FMensagem->setText(mensagem); }
@@ -102,12 +92,8 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
         }
-        FJanela->hide();
-        if (FAtiva) {
-            FAtiva->setEnabled(true);
-            FAtiva->activateWindow();
-            FAtiva = nullptr;
-        }
+        DevolveJanelaAtiva(FJanela, FAtiva);
+        FAtiva = nullptr;
     }
 
 private:
@@ -121,6 +107,33 @@ private:
 };
 
 } // namespace
+
+QWidget* MostraSobreJanelaAtiva(QWidget* janela)
+{
+    QWidget* ativa = QApplication::activeWindow();
+    if (ativa == janela)
+        ativa = nullptr;
+    if (ativa) {
+        ativa->setEnabled(false);
+        const QRect g = ativa->frameGeometry();
+        janela->move(g.left() + (g.width() - janela->width()) / 2, g.top() + g.height() - janela->height() - 25);
+    } else if (QScreen* tela = QApplication::primaryScreen()) {
+        janela->move(tela->availableGeometry().center() - janela->rect().center());
+    }
+    janela->show();
+    return ativa;
+}
+
+void DevolveJanelaAtiva(QWidget* janela, QWidget* ativa)
+{
+    const bool eraAtiva = QApplication::activeWindow() == janela;
+    janela->hide();
+    if (ativa && !ativa->isEnabled()) {
+        ativa->setEnabled(true);
+        if (eraAtiva || !QApplication::activeWindow())
+            ativa->activateWindow();
+    }
+}
 
 void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
 {

@@ -230,15 +230,6 @@ struct TAmpulhetaCriacao {
     ~TAmpulhetaCriacao() { Ampulheta(false); }
 };
 
-// A copy of the query's current row into a new record of the in-memory table.
-void CopiaLinha(TVirtualTable& vt, const TDataSet& origem, std::span<const TRegStructDBFTitle> campos)
-{
-    vt.Append();
-    for (const TRegStructDBFTitle& c : campos)
-        vt.FieldByName(c.Nome).SetValue(origem.FieldByName(c.Nome).Value());
-    vt.Post();
-}
-
 } // namespace
 
 QString TextoAtualizacaoTabelas()
