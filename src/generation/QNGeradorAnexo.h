@@ -8,7 +8,7 @@
 // least one row):
 //
 //     TInstanciaAnexo instancia(*this);        // next identifier, list emptied, transaction
-//     GravaHeader({QStringLiteral("1"), produto, {}, Ctx.Informante.UF});
+//     GravaHeader({.Anexo = QStringLiteral("1"), .Produto = produto, .UFDestino = Ctx.Informante.UF});
 //     TGravadorQuadro& q1 = Quadro(QStringLiteral("TBA1Q1"));
 //     q1.Novo();                               // defaults and key columns set
 //     q1[QStringLiteral("QTD1")].SetAsFloat(x);

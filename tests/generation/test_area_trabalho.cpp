@@ -29,9 +29,10 @@ TEST(ProdutosDoMes, FamiliasPorMes)
         EXPECT_EQ(a, c.A) << c.Mes;
         EXPECT_EQ(m, c.M) << c.Mes;
         // from 05/2023 S10 and GLP belong to neither family
-        if (QString::fromLatin1(c.Mes) == "052023" || QString::fromLatin1(c.Mes) == "062023")
+        if (QString::fromLatin1(c.Mes) == "052023" || QString::fromLatin1(c.Mes) == "062023") {
             for (const char* p : {"S10", "GLP"})
                 EXPECT_FALSE(a.contains(p) || m.contains(p)) << c.Mes << p;
+        }
     }
 }
 

@@ -18,7 +18,11 @@ public:
     QString Instancia(const QList<QStringList>& contrapartes, TFim fim = TFim::Normal)
     {
         TInstanciaAnexo instancia(*this);
-        GravaHeader({"1", "DSL", {}, Ctx.Informante.UF});
+        TCabecalhoAnexo c;
+        c.Anexo = "1";
+        c.Produto = "DSL";
+        c.UFDestino = Ctx.Informante.UF;
+        GravaHeader(c);
         TGravadorQuadro& q = Quadro("TBA1Q1");
         q.Novo();
         q["PRODUTO"].SetAsString("DSL");
