@@ -150,6 +150,8 @@ TEST_F(TRunTeste, FamiliasDoMesNosExecutores)
 TEST_F(TRunTeste, RecusaDeUmExecutorEncerraSemCopiarNemArquivos)
 {
     ComMovimento("052023");
+    Header(Pri(), "052023", "0001", "1", "", "MG");  // the month as generated before
+    Antes = Guardado();
     for (const char* familia : {"A", "M"}) {
         Arquivos->Chamadas.clear();
         Roteiro.Limpa();
@@ -162,8 +164,6 @@ TEST_F(TRunTeste, RecusaDeUmExecutorEncerraSemCopiarNemArquivos)
         ExecutorM->Familias.clear();
         EXPECT_EQ(Gera("052023"), TResultadoGeracao::ExecutorRecusou) << familia;
         EXPECT_FALSE(TGeracaoAnexos::FechaJanela(TResultadoGeracao::ExecutorRecusou));
-        Antes = Guardado();  // the month 052023 stored nothing
-        EXPECT_TRUE(Linhas(Pri(), "SELECT ID FROM TBHEADER WHERE MESANO = '052023'").isEmpty()) << familia;
         NadaCopiado();
         EXPECT_TRUE(Roteiro.Registros.isEmpty()) << familia;  // the runner's own box would be the last word
     }
