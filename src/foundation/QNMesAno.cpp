@@ -22,7 +22,7 @@ TDateTime PrimeiroDia(const QString& mesAno)
 }
 } // namespace
 
-QString CriticaMesAno(const QString& mesAno)
+QString ErroMesAno(const QString& mesAno)
 {
     const QString t = Trim(mesAno);
     if (t.size() != 6)
@@ -38,10 +38,10 @@ QString CriticaMesAno(const QString& mesAno)
 
 bool ValidaMesAno(const QString& mesAno)
 {
-    const QString falha = CriticaMesAno(mesAno);
-    if (!falha.isEmpty())
-        MsgInformacao(falha);
-    return falha.isEmpty();
+    const QString erro = ErroMesAno(mesAno);
+    if (!erro.isEmpty())
+        MsgInformacao(erro);
+    return erro.isEmpty();
 }
 
 int CompararMesAno(const QString& a, const QString& b)

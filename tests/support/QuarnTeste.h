@@ -1,11 +1,14 @@
 #pragma once
-// Shared test helpers: a temporary program tree and the fixture folder.
+// Shared test helpers: a temporary program tree, the fixture folder and the
+// modal runner that plays the user.
+
+#include "QNForm.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh program tree <tmp>/Bin with the test settings file; TClaPath and
-// TClaConfig point at it while the object lives.
+// A fresh program tree <tmp>/Bin with the test settings file (saved passwords
+// in <tmp>/config); TClaPath and TClaConfig point at it while the object lives.
 class TArvoreTeste {
 public:
     TArvoreTeste();
@@ -20,3 +23,13 @@ private:
 
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& relativo);
+
+// Plays every modal window with the given function while it lives.
+class TModalRoteiro {
+public:
+    explicit TModalRoteiro(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
+    ~TModalRoteiro() { DefineExecucaoModal(FAnterior); }
+
+private:
+    TExecucaoModal FAnterior;
+};

@@ -50,7 +50,7 @@ TFormGerarAnexo::TFormGerarAnexo(QWidget* parent) : TFormBase(parent)
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormGerarAnexo::ButtonFecharClick);
 
     // leaving the month for anything but Fechar checks it
-    VerificaAoSair(MaskEditMesAno, [this] { return CriticaMesAno(MesAno()); });
+    VerificaAoSair(MaskEditMesAno, [this] { return ErroMesAno(MesAno()); });
     DefineBotaoCancelar(ButtonFechar);
 }
 
