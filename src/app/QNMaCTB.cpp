@@ -38,6 +38,7 @@
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
+#include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
 #include "TFormRelNF.h"
 #include "TFormRelOIA.h"
@@ -151,7 +152,7 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
-    {"Anexos", "Gerar", THab::Sempre, nullptr},
+    {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
     {"Anexos", "Enviar", THab::Sempre, nullptr},
