@@ -273,38 +273,17 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco)
 // ---------------------------------------------------------------------------
 
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
-    : FBanco(banco ? banco : ClaCon->FPri), FMesAno(mesAno)
+    : FBanco(banco ? banco : ClaCon->FPri),
+      FMesAno(mesAno),
+      FQry(FBanco->GetConnection()),
+      FCursor(FBanco->GetConnection())
 {
 }
 
 TClaGerarXmlCTB::~TClaGerarXmlCTB()
 {
-    FCursores.clear();
-    FQry.clear();
-}
-
-TFBQuery& TClaGerarXmlCTB::Consulta(const QString& sql)
-{
-    std::shared_ptr<TFBQuery>& q = FQry[sql];
-    if (!q) {
-        q = std::make_shared<TFBQuery>(FBanco->GetConnection());
-        q->SetSQL(sql);
-    }
-    if (!q->Prepared())
-        q->Prepare();
-    return *q;
-}
-
-TFBCursor& TClaGerarXmlCTB::Cursor(const QString& sql)
-{
-    std::shared_ptr<TFBCursor>& q = FCursores[sql];
-    if (!q) {
-        q = std::make_shared<TFBCursor>(FBanco->GetConnection());
-        q->SetSQL(sql);
-    }
-    if (!q->Prepared())
-        q->Prepare();
-    return *q;
+    FCursor.Clear();
+    FQry.Clear();
 }
 
 TResultadoGerarXml TClaGerarXmlCTB::Execute()
@@ -383,7 +362,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
 TFBQuery* TClaGerarXmlCTB::CarregaHeaderDoID(const QString& ID)
 {
     const TRecInformante& inf = VarGlobal.Informante;
-    TFBQuery& q = Consulta(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
+    TFBQuery& q = FQry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
                                           "AND MESANO = :MESANO AND ID = :ID"));
     q.DefineParams({{QStringLiteral("CNPJ"), inf.CNPJ},
                     {QStringLiteral("IE"), inf.IE},
@@ -416,7 +395,7 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     const TRecInformante& inf = VarGlobal.Informante;
     for (const char* nome : SecoesDe(VarGlobal.Header.Anexo)) {
         const QString tabela = QLatin1String(nome);
-        TFBCursor& q = Cursor(SQLDaInstancia(tabela));
+        TFBCursor& q = FCursor(SQLDaInstancia(tabela));
         q.DefineParams(ChaveDaInstancia(FMesAno, ID, inf.CNPJ, inf.IE, inf.UF));
         q.Open();
         if (q.Eof())
@@ -432,10 +411,10 @@ void TClaGerarXmlCTB::GravaTabelaXml(const QString& tabela, const QString& codig
     // the table name comes from the writer's own list
     TFBCursor* q = nullptr;
     if (tabela == u"TBGNRE" && !codigo.isEmpty()) {
-        q = &Cursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
+        q = &FCursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
         q->DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("UF"), codigo}});
     } else {
-        q = &Cursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
+        q = &FCursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
         q->DefineParams({{QStringLiteral("MESANO"), FMesAno}});
     }
     q->Open();

@@ -6,20 +6,17 @@
 // as XML, and their month picker.
 
 #include "QNVar.h"
+#include "TFBQuery.h"
 
 #include <QFile>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 
 class TCampo;
 class TClaApiFDB;
 class TDataSet;
-class TFBCursor;
-class TFBQuery;
 
 // A text file of the declaration: Windows-1252, each line ended by CR LF.
 class TArquivoDeclaracao {
@@ -89,15 +86,13 @@ private:
     // counterpart table; empty texts when it has none.
     QStringList Contraparte(const QString& tabela);
 
-    // Queries prepared once per run, by their text.
-    TFBQuery& Consulta(const QString& sql);
-    TFBCursor& Cursor(const QString& sql);
-
     TClaApiFDB* FBanco;
     QString FMesAno;
     TArquivoDeclaracao FOut;
-    QHash<QString, std::shared_ptr<TFBQuery>> FQry;
-    QHash<QString, std::shared_ptr<TFBCursor>> FCursores;
+    // Statements prepared once per run: small reads, and sections written
+    // row by row as they are read.
+    TConsultasPreparadas<TFBQuery> FQry;
+    TConsultasPreparadas<TFBCursor> FCursor;
 };
 
 // One annex III row of the client-operations list: QTD is QTDPROP;

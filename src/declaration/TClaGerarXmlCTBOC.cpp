@@ -65,7 +65,7 @@ void TClaGerarXmlCTB::GravaLinhaOC(const QString& CNPJ, const QString& IE, const
 
 TFBQuery& TClaGerarXmlCTB::Secao(const QString& tabela)
 {
-    TFBQuery& q = Consulta(GetSQLTabelaAnexo(tabela));
+    TFBQuery& q = FQry(GetSQLTabelaAnexo(tabela));
     q.DefineParams(GetParamsTabelaAnexo());
     q.Open();
     q.First();
