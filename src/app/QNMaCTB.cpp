@@ -3,6 +3,8 @@
 #include "QNAboutCTB.h"
 #include "QNUtilQN.h"
 #include "QNCarregaContribuinte.h"
+#include "QNConsAnexoCTB.h"
+#include "QNImprimirAnexo.h"
 #include "QNSelCTB.h"
 #include "QNProcArquivos.h"
 #include "QNID.h"
@@ -25,7 +27,9 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNNF.h"
 #include "QNMsg.h"
+#include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
 #include "QNTabDPV.h"
@@ -35,7 +39,9 @@
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
 #include "TFormImportarCTB.h"
+#include "TFormRelNF.h"
 #include "TFormRelOIA.h"
+#include "TFormRelTexto.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -93,7 +99,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
     {"Contribuinte", "GNRE", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Estoque", THab::Sempre, nullptr},
@@ -122,13 +128,13 @@ const TDefMenu DefMenus[] = {
     {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, &TMainFormCTB::Roda<TFormPRANPMoCons>},
     {"Tabelas", "Alíquota Ad Rem", THab::Sempre, &TMainFormCTB::Roda<TFormAliqAdRemCons>},
     {"Tabelas", "-", THab::Sempre, nullptr},
-    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, nullptr},
-    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
-    {"Relatórios", "Estoques", THab::Sempre, nullptr},
-    {"Relatórios", "G N R E", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, nullptr},
+    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, &TMainFormCTB::AtualizarTabelas},
+    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormRelForCli>},
+    {"Relatórios", "Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelEstoque>},
+    {"Relatórios", "G N R E", THab::Sempre, &TMainFormCTB::Roda<TFormRelGNRE>},
+    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, &TMainFormCTB::Roda<TFormRelNFGLN>},
+    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, &TMainFormCTB::Roda<TFormRelNFGLPGLN>},
+    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, &TMainFormCTB::Roda<TFormRelNF>},
     {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAII>},
     {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIIM>},
     {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIV>},
@@ -136,18 +142,18 @@ const TDefMenu DefMenus[] = {
     {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAX>},
     {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAXa>},
     {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIA10M>},
-    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, nullptr},
-    {"Relatórios", "Variação de Estoques", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, nullptr},
+    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA5>},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA3>},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA3M>},
+    {"Relatórios", "Variação de Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelVarEstoque>},
+    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ5A3>},
+    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ4A11>},
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
     {"Anexos", "Gerar", THab::Sempre, nullptr},
-    {"Anexos", "Consultar", THab::Sempre, nullptr},
-    {"Anexos", "Imprimir", THab::Sempre, nullptr},
+    {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
+    {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
     {"Anexos", "Enviar", THab::Sempre, nullptr},
     {"Anexos", "-", THab::Sempre, nullptr},
     {"Anexos", "Recibos", THab::Sempre, nullptr},
@@ -577,8 +583,13 @@ void TMainFormCTB::Identificacao()
     ClaCon->FPri->ConectaBanco(NomeBancoCTB);
     MostraInformante();
 }
-void TMainFormCTB::AtualizarTabelas() {}
-void TMainFormCTB::ConsultarAnexos() {}
+void TMainFormCTB::AtualizarTabelas()
+{
+    ClaCon->FGST->Close();
+    ::AtualizarTabelas();
+    ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
+}
+void TMainFormCTB::ConsultarAnexos() { AbreConsultaAnexos(this); }
 void TMainFormCTB::Cfop()
 {
     const QString nome = TClaPath::GetFileNameCFOP();
@@ -625,6 +636,19 @@ void TMainFormCTB::AtualizacaoVersao()
 }
 
 void TMainFormCTB::Sair() { close(); }
+
+void TMainFormCTB::EncerraPorSinal()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // a window busy with its work refuses to close: asked again shortly
+        modal->close();
+        QTimer::singleShot(100, this, &TMainFormCTB::EncerraPorSinal);
+        return;
+    }
+    Sair();
+}
 
 void TMainFormCTB::AbreManualQuarn() { AbreManual(TClaPath::GetDoc() + QStringLiteral("manual_quarn_ctb.pdf")); }
 void TMainFormCTB::AbreManualImportacao() { AbreManual(TClaPath::GetDoc() + QStringLiteral("quarnimp.pdf")); }

@@ -53,6 +53,8 @@ public:
     void VisualizarArquivoTexto();
     void AtualizacaoVersao();
     void Sair();
+    // SIGINT or SIGTERM: the windows over this one close as with Esc, then Sair.
+    void EncerraPorSinal();
     void AbreManualQuarn();
     void AbreManualImportacao();
     void DescricaoAnexoIII();

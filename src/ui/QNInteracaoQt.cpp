@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QPointer>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,6 +27,22 @@ QString ParaTela(QString texto)
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(u'\r', u'\n');
     return texto;
+}
+
+// A box is at least as wide as its caption as the title bar shows it (the
+// desktop adds the program's name), with room for the bar's icon and buttons.
+void LarguraDoTitulo(QMessageBox& box)
+{
+    QString titulo = box.windowTitle();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!programa.isEmpty() && !titulo.contains(programa))
+        titulo += QStringLiteral(" \u2014 ") + programa;
+    QFont fonte = box.font();
+    fonte.setBold(true);
+    const int largura = QFontMetrics(fonte).horizontalAdvance(titulo) + 150;
+    if (auto* grade = qobject_cast<QGridLayout*>(box.layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
+                       grade->columnCount());
 }
 
 // The progress window closes only through Cancelar or the end of the work:
@@ -141,6 +158,7 @@ void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QSt
                                     : tipo == TTipoMensagem::Aviso ? QMessageBox::Warning
                                                                    : QMessageBox::Information;
     QMessageBox box(icone, titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
+    LarguraDoTitulo(box);
     box.exec();
 }
 
@@ -152,6 +170,7 @@ bool TInteracaoQt::Pergunta(const QString& titulo, const QString& texto)
     QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(sim);
     box.setEscapeButton(nao);
+    LarguraDoTitulo(box);
     box.exec();
     return box.clickedButton() == sim;
 }

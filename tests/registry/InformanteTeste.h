@@ -36,16 +36,6 @@ private:
     static QString FArquivo;
 };
 
-// Plays every modal window with the given function while it lives.
-class TModalRoteiro {
-public:
-    explicit TModalRoteiro(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModalRoteiro() { DefineExecucaoModal(FAnterior); }
-
-private:
-    TExecucaoModal FAnterior;
-};
-
 // Shows the window and makes it the active one.
 void Ativa(QWidget& janela);
 // Moves the focus (as Tab does) and lets the check of the field left run.

@@ -1,12 +1,15 @@
 #pragma once
-// Shared test helpers: a temporary program tree and the fixture folder.
+// Shared test helpers: a temporary program tree, the fixture folder and the
+// modal runner that plays the user.
+
+#include "QNForm.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A fresh program tree <tmp>/Bin with the test settings file; TClaPath and
-// TClaConfig point at it while the object lives.
+// A fresh program tree <tmp>/Bin with the test settings file (saved passwords
+// in <tmp>/config); TClaPath and TClaConfig point at it while the object lives.
 class TArvoreTeste {
 public:
     TArvoreTeste();
@@ -26,3 +29,13 @@ QString Fixture(const QString& relativo);
 // answers the exit code (-1 when it did not start) and, when asked, the output.
 int Roda(const QString& programa, const QStringList& argumentos, QString* saida = nullptr,
          const QString& pasta = QString());
+
+// Plays every modal window with the given function while it lives.
+class TModalRoteiro {
+public:
+    explicit TModalRoteiro(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
+    ~TModalRoteiro() { DefineExecucaoModal(FAnterior); }
+
+private:
+    TExecucaoModal FAnterior;
+};

@@ -384,7 +384,8 @@ void TFormConsTabela::MontaColunas()
             break;
         }
         c.SetDisplayFormat(campo.DisplayFormat);
-        c.SetWidth(largura);
+        // never narrower than its title
+        c.SetWidth(qMax(largura, DBGrid->horizontalHeader()->sectionSizeHint(c.Index())));
     }
 }
 
@@ -471,7 +472,7 @@ void TFormConsCampos::Carrega()
     FVT->SetIndexFieldNames(QStringLiteral("PRODUTO"));
     FVT->First();
     DBGrid->setFocus();
-    SetTextoStatus(Trim(FormataValor(QStringLiteral("###,###,###"), FVT->RecordCount())) +
+    SetTextoStatus(Trim(FormataValor(QStringLiteral("###,###,##0"), FVT->RecordCount())) +
                    QStringLiteral(" registros."));
 }
 
