@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void PreencheComboMesAno(QComboBox* combo)
+int PreencheComboMesAno(QComboBox* combo, const QString& separador, TOrdemMeses ordem)
 {
     TFBQuery& q = ClaCon->FPri->Query();
     q.Close();
@@ -19,8 +19,12 @@ void PreencheComboMesAno(QComboBox* combo)
         periodos << m.mid(2, 4) + m.left(2);
     }
     q.Close();
-    std::sort(periodos.begin(), periodos.end(), std::greater<>());
+    if (ordem == TOrdemMeses::RecentesPrimeiro)
+        std::sort(periodos.begin(), periodos.end(), std::greater<>());
+    else
+        std::sort(periodos.begin(), periodos.end());
     for (const QString& p : periodos)
-        combo->addItem(p.mid(4, 2) + u'/' + p.left(4));
+        combo->addItem(p.mid(4, 2) + separador + p.left(4));
     combo->setCurrentIndex(0);
+    return int(periodos.size());
 }
