@@ -28,6 +28,7 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNNF.h"
 #include "QNMsg.h"
 #include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
@@ -41,7 +42,9 @@
 #include "TFormBancoZip.h"
 #include "TFormExcluirAnexos.h"
 #include "TFormImportarCTB.h"
+#include "TFormRelNF.h"
 #include "TFormRelOIA.h"
+#include "TFormRelTexto.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -99,7 +102,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
     {"Contribuinte", "GNRE", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Estoque", THab::Sempre, nullptr},
@@ -129,12 +132,12 @@ const TDefMenu DefMenus[] = {
     {"Tabelas", "Alíquota Ad Rem", THab::Sempre, &TMainFormCTB::Roda<TFormAliqAdRemCons>},
     {"Tabelas", "-", THab::Sempre, nullptr},
     {"Tabelas", "Atualizar Tabelas", THab::ComInformante, &TMainFormCTB::AtualizarTabelas},
-    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
-    {"Relatórios", "Estoques", THab::Sempre, nullptr},
-    {"Relatórios", "G N R E", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, nullptr},
+    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormRelForCli>},
+    {"Relatórios", "Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelEstoque>},
+    {"Relatórios", "G N R E", THab::Sempre, &TMainFormCTB::Roda<TFormRelGNRE>},
+    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, &TMainFormCTB::Roda<TFormRelNFGLN>},
+    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, &TMainFormCTB::Roda<TFormRelNFGLPGLN>},
+    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, &TMainFormCTB::Roda<TFormRelNF>},
     {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAII>},
     {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIIM>},
     {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIV>},
@@ -142,12 +145,12 @@ const TDefMenu DefMenus[] = {
     {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAX>},
     {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAXa>},
     {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIA10M>},
-    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, nullptr},
-    {"Relatórios", "Variação de Estoques", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, nullptr},
+    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA5>},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA3>},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA3M>},
+    {"Relatórios", "Variação de Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelVarEstoque>},
+    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ5A3>},
+    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ4A11>},
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
