@@ -6,6 +6,7 @@
 #include "QNVar.h"
 #include "TClaApiFDB.h"
 #include "TClaCriTab.h"
+#include "TesteSQL.h"
 
 TArvoreTeste* TInformanteTeste::FArvore = nullptr;
 QString TInformanteTeste::FArquivo;
@@ -51,17 +52,8 @@ void TInformanteTeste::Insere(const QString& tabela, const TListaParams& valores
         colunas << v.first;
         params << ":" + v.first;
     }
-    TFBSQL cmd(ClaCon->FPri->GetConnection());
-    cmd.Execute("INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES (" + params.join(", ") + ")", valores);
+    ExecutaSQL(*ClaCon->FPri,
+               "INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES (" + params.join(", ") + ")", valores);
 }
 
-QStringList TInformanteTeste::Linhas(const QString& sql)
-{
-    QStringList r;
-    TFBQuery q(ClaCon->FPri->GetConnection());
-    q.Open(sql);
-    for (q.First(); !q.Eof(); q.Next())
-        r << q.Fields(0).AsString().trimmed();
-    q.Close();
-    return r;
-}
+QStringList TInformanteTeste::Linhas(const QString& sql) { return LinhasSQL(*ClaCon->FPri, sql); }

@@ -17,7 +17,7 @@ protected:
     void TearDown() override;
 
     static void Insere(const QString& tabela, const TListaParams& valores);
-    // The first column of every row, in order.
+    // The rows of a query on the informant database.
     static QStringList Linhas(const QString& sql);
 
     TInteracaoRoteiro Roteiro;
