@@ -1,6 +1,7 @@
 #include "QNMaCTB.h"
 
 #include "QNAboutCTB.h"
+#include "QNAtualizaVersao.h"
 #include "QNUtilQN.h"
 #include "QNCarregaContribuinte.h"
 #include "QNConsAnexoCTB.h"
@@ -38,6 +39,8 @@
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
+#include "TFormBancoZip.h"
+#include "TFormExcluirAnexos.h"
 #include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
 #include "TFormRelNF.h"
@@ -82,14 +85,14 @@ const TDefMenu DefMenus[] = {
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, nullptr},
     {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, nullptr},
-    {"Arquivos/Exportar", "Banco de Dados (Zip)", THab::ComInformante, nullptr},
+    {"Arquivos/Exportar", "Banco de Dados (Zip)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportaBanco>},
     {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, &TMainFormCTB::Roda<TFormImportarCTB>},
-    {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, nullptr},
+    {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, &TMainFormCTB::Roda<TFormImportaBanco>},
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos", "Compactar", THab::ComInformante, &TMainFormCTB::Compactar},
     {"Arquivos", "Cópia de Segurança", THab::Sempre, &TMainFormCTB::Roda<TFormCopiaSeg>},
     {"Arquivos", "Excluir Contribuinte", THab::ComInformante, &TMainFormCTB::ExcluirContribuinte},
-    {"Arquivos", "Excluir Anexos", THab::ComInformante, nullptr},
+    {"Arquivos", "Excluir Anexos", THab::ComInformante, &TMainFormCTB::Roda<TFormExcluirAnexos>},
     {"Arquivos", "-", THab::Sempre, nullptr},
     {"Arquivos", "Sair", THab::Sempre, &TMainFormCTB::Sair},
     {"Contribuinte", "Identificação do Informante", THab::Sempre, &TMainFormCTB::Identificacao},
@@ -409,11 +412,8 @@ void TMainFormCTB::WMInicializacao()
 {
     Ampulheta(true);
     LimpaInformante();
-    if (VerificaNovaVersao()) {
-        Ampulheta(false);
-        Encerra();
-        return;
-    }
+    // a newer version is only announced: the program goes on
+    VerificaNovaVersaoAoIniciar();
     TClaParam::GetRegLast();
     if (!RegLast.CNPJ.isEmpty()) {
         VarGlobal.Informante.CNPJ = RegLast.CNPJ;
@@ -428,12 +428,6 @@ void TMainFormCTB::WMInicializacao()
     CriaBancoGST(TClaPath::GetFileNameBcoGST());
     ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
     Ampulheta(false);
-}
-
-bool TMainFormCTB::VerificaNovaVersao()
-{
-    // No newer version is offered until the servlet client is part of the build.
-    return false;
 }
 
 void TMainFormCTB::Encerra()
@@ -629,10 +623,7 @@ void TMainFormCTB::VisualizarArquivoTexto()
 void TMainFormCTB::AtualizacaoVersao()
 {
     Ampulheta(true);
-    if (VerificaNovaVersao()) {
-        Encerra();
-        return;
-    }
+    VerificaNovaVersao();
     Ampulheta(false);
 }
 

@@ -36,8 +36,6 @@ public:
 
     void AtualizarMenus();
     void WMInicializacao();
-    // True when a newer version was found and its installation started.
-    bool VerificaNovaVersao();
 
     // Commands that act in the main window itself.
     void Novo();
@@ -64,7 +62,7 @@ public:
 
     // Opens the informant whose CNPJ, IE and UF stand in VarGlobal.Informante.
     bool AbrirInformante();
-    // The program is ending (failed database creation, cancelled conversion, new version).
+    // The program is ending (failed database creation, cancelled conversion).
     bool Encerrando() const { return FEncerrando; }
 
 protected:

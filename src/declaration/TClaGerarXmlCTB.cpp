@@ -253,7 +253,7 @@ void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID,
         UniQueryToXml(tag, q, F);
 }
 
-QStringList ListaMesAnoHeader(TClaApiFDB* banco)
+QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrdemMeses ordem)
 {
     TFBQuery q((banco ? banco : ClaCon->FPri)->GetConnection());
     q.Open(QStringLiteral("SELECT DISTINCT MESANO FROM TBHEADER"));
@@ -263,10 +263,13 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco)
         anoMes << m.mid(2) + m.left(2);
     }
     q.Close();
-    std::sort(anoMes.begin(), anoMes.end(), std::greater<>());
+    if (ordem == TOrdemMeses::RecentesPrimeiro)
+        std::sort(anoMes.begin(), anoMes.end(), std::greater<>());
+    else
+        std::sort(anoMes.begin(), anoMes.end());
     QStringList r;
     for (const QString& p : anoMes)
-        r << p.right(2) + u'/' + p.left(p.size() - 2);
+        r << p.right(2) + separador + p.left(p.size() - 2);
     return r;
 }
 

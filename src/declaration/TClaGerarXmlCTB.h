@@ -140,16 +140,22 @@ void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F);
 void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
                    const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco = nullptr);
 
+enum class TOrdemMeses { RecentesPrimeiro, AntigosPrimeiro };
+
 // The distinct TBHEADER periods of the informant database (ClaCon->FPri
-// unless given) as "mm/yyyy", newest first.
-QStringList ListaMesAnoHeader(TClaApiFDB* banco = nullptr);
+// unless given) as "mm" + separador + "yyyy", in calendar order as asked.
+QStringList ListaMesAnoHeader(TClaApiFDB* banco = nullptr, const QString& separador = QStringLiteral("/"),
+                              TOrdemMeses ordem = TOrdemMeses::RecentesPrimeiro);
 
 // Appends those periods to a combo's items (any with addItems and
 // setCurrentIndex, such as QComboBox), keeping the items it holds, then
-// selects its first item.
+// selects item 0. Answers how many periods were added.
 template <class TCombo>
-void PreencheComboMesAno(TCombo* combo, TClaApiFDB* banco = nullptr)
+int PreencheComboMesAno(TCombo* combo, const QString& separador = QStringLiteral("/"),
+                        TOrdemMeses ordem = TOrdemMeses::RecentesPrimeiro, TClaApiFDB* banco = nullptr)
 {
-    combo->addItems(ListaMesAnoHeader(banco));
+    const QStringList meses = ListaMesAnoHeader(banco, separador, ordem);
+    combo->addItems(meses);
     combo->setCurrentIndex(0);
+    return int(meses.size());
 }
