@@ -27,6 +27,7 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNNF.h"
 #include "QNMsg.h"
 #include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
@@ -99,7 +100,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
     {"Contribuinte", "GNRE", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Estoque", THab::Sempre, nullptr},
