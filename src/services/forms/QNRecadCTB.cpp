@@ -47,13 +47,6 @@ void Foca(TMaskEdit* campo)
         campo->setFocus(Qt::OtherFocusReason);
 }
 
-QString ErroNoCampo(TMaskEdit* campo, const QString& texto)
-{
-    MsgErro(texto);
-    Foca(campo);
-    return {};
-}
-
 void Bloqueia(TMaskEdit* campo)
 {
     campo->setReadOnly(true);
@@ -159,11 +152,11 @@ TFormRecadCTB::TFormRecadCTB(QWidget* parent) : TFormBase(parent)
 
     for (TMaskEdit* e : {MaskEditIE, MaskEditFone})
         e->installEventFilter(this);
-    VerificaAoSair(EditUF, [this] { return EditUFExit(); });
-    VerificaAoSair(MaskEditIE, [this] { return MaskEditIEExit(); });
-    VerificaAoSair(EditNumero, [this] { return EditNumeroExit(); });
-    VerificaAoSair(MaskEditCEP, [this] { return MaskEditCEPExit(); });
-    VerificaAoSair(MaskEditFone, [this] { return MascaraFoneSai(MaskEditFone); });
+    VerificaSaida(EditUF, [this](QWidget*) { return EditUFExit(); });
+    VerificaSaida(MaskEditIE, [this](QWidget*) { return MaskEditIEExit(); });
+    VerificaSaida(EditNumero, [this](QWidget*) { return EditNumeroExit(); });
+    VerificaSaida(MaskEditCEP, [this](QWidget*) { return MaskEditCEPExit(); });
+    VerificaSaida(MaskEditFone, [this](QWidget*) { return MascaraFoneSai(MaskEditFone); });
 
     Bloqueia(EditMunicipio);
     LimpaCamposRecad();
@@ -233,13 +226,15 @@ bool TFormRecadCTB::eventFilter(QObject* objeto, QEvent* evento)
     return TFormBase::eventFilter(objeto, evento);
 }
 
-QString TFormRecadCTB::EditUFExit()
+bool TFormRecadCTB::EditUFExit()
 {
     const QString uf = EditUF->Texto();
-    if (!IsUF(uf))
-        return ErroNoCampo(EditUF, QStringLiteral("UF invalida: ") + uf);
+    if (!IsUF(uf)) {
+        MsgErro(QStringLiteral("UF invalida: ") + uf);
+        return false;
+    }
     MaskEditIE->SetEditMask(GetMascaraIE(uf));
-    return {};
+    return true;
 }
 
 void TFormRecadCTB::MaskEditIEEnter()
@@ -248,31 +243,34 @@ void TFormRecadCTB::MaskEditIEEnter()
     QTimer::singleShot(0, MaskEditIE, [this] { MaskEditIE->selectAll(); });
 }
 
-QString TFormRecadCTB::MaskEditIEExit()
+bool TFormRecadCTB::MaskEditIEExit()
 {
     MaskEditIE->SetEditMask(GetMascaraIE(EditUF->Texto()));
-    if (StrVazia(MaskEditIE->Texto()))
-        return ErroNoCampo(MaskEditIE, QStringLiteral("Inscrição requerida!"));
-    if (!ValidaIERecad(MaskEditIE->Texto(), EditUF->Texto()))
-        Foca(MaskEditIE);
-    return {};
+    if (StrVazia(MaskEditIE->Texto())) {
+        MsgErro(QStringLiteral("Inscrição requerida!"));
+        return false;
+    }
+    return ValidaIERecad(MaskEditIE->Texto(), EditUF->Texto());
 }
 
-QString TFormRecadCTB::EditNumeroExit()
+bool TFormRecadCTB::EditNumeroExit()
 {
-    if (StrVazia(EditNumero->Texto()))
-        return ErroNoCampo(EditNumero, QStringLiteral("Número requerido!"));
-    return {};
+    if (!StrVazia(EditNumero->Texto()))
+        return true;
+    MsgErro(QStringLiteral("Número requerido!"));
+    return false;
 }
 
-QString TFormRecadCTB::MaskEditCEPExit()
+bool TFormRecadCTB::MaskEditCEPExit()
 {
     const QString cep = MaskEditCEP->Texto();
-    if (cep.isEmpty())
-        return ErroNoCampo(MaskEditCEP, QStringLiteral("CEP requerido!"));
+    if (cep.isEmpty()) {
+        MsgErro(QStringLiteral("CEP requerido!"));
+        return false;
+    }
     // the address comes from the CEP only while the street is empty
     if (!StrVazia(EditEndereco->Texto()))
-        return {};
+        return true;
     Ampulheta(true);
     const auto restaura = qScopeGuard([] { Ampulheta(false); });
     TMyRESTCEP consulta;
@@ -282,7 +280,7 @@ QString TFormRecadCTB::MaskEditCEPExit()
         EditBairro->SetTexto(consulta.EnderecoCep().Fbairro);
         EditMunicipio->SetTexto(consulta.EnderecoCep().Flocalidade);
     }
-    return {};
+    return true;
 }
 
 void TFormRecadCTB::SpeedButtonLocalizarClick()

@@ -62,11 +62,12 @@ protected:
 
 private:
     void LimpaCamposRecad();
-    QString EditUFExit();
+    // Checks on leaving a field: false keeps the focus there.
+    bool EditUFExit();
     void MaskEditIEEnter();
-    QString MaskEditIEExit();
-    QString EditNumeroExit();
-    QString MaskEditCEPExit();
+    bool MaskEditIEExit();
+    bool EditNumeroExit();
+    bool MaskEditCEPExit();
     bool Grava();
 
     std::unique_ptr<TVirtualTable> FVTRecad;

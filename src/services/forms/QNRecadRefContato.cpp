@@ -44,17 +44,19 @@ void MascaraFoneAtiva(TMaskEdit* fone)
         fone->SetTexto(digitos);
 }
 
-QString MascaraFoneSai(TMaskEdit* fone)
+bool MascaraFoneSai(TMaskEdit* fone)
 {
     const QString digitos = SomenteNumeros(fone->Texto());
     if (digitos.isEmpty())
-        return {};
+        return true;
     const QString mascara = MascaraFonePara(digitos);
-    if (mascara.isEmpty())
-        return QStringLiteral("Número inválido");
+    if (mascara.isEmpty()) {
+        MsgInformacao(QStringLiteral("Número inválido"));
+        return false;
+    }
     fone->SetEditMask(mascara);
     fone->SetTexto(digitos);
-    return {};
+    return true;
 }
 
 TFormRecadRefContato::TFormRecadRefContato(QWidget* parent) : TFormBase(parent)
@@ -95,7 +97,7 @@ TFormRecadRefContato::TFormRecadRefContato(QWidget* parent) : TFormBase(parent)
     EditCargo = edit("EditCargo", QStringLiteral("Cargo"), 100, TEditCharCase::ecNormal);
     MaskEditFone = edit("MaskEditFone", QStringLiteral("Telefone"), 0, TEditCharCase::ecNormal);
     MaskEditFone->installEventFilter(this);
-    VerificaAoSair(MaskEditFone, [this] { return MascaraFoneSai(MaskEditFone); });
+    VerificaSaida(MaskEditFone, [this](QWidget*) { return MascaraFoneSai(MaskEditFone); });
     v->addLayout(campos);
 
     connect(SpeedButtonOK, &QPushButton::clicked, this, &TFormRecadRefContato::SpeedButtonOKClick);

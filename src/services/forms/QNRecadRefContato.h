@@ -14,8 +14,8 @@ void MascaraFoneEntra(TMaskEdit* fone);
 // At activation: the mask of 10 or 11 digits, none for any other count.
 void MascaraFoneAtiva(TMaskEdit* fone);
 // On leaving: the mask of 10 or 11 digits; no digits leave the field as it
-// is; another count answers "Número inválido".
-QString MascaraFoneSai(TMaskEdit* fone);
+// is; another count shows "Número inválido" and keeps the focus (false).
+bool MascaraFoneSai(TMaskEdit* fone);
 
 class TFormRecadRefContato : public TFormBase {
     Q_OBJECT
