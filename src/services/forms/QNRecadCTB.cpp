@@ -95,7 +95,9 @@ TFormRecadCTB::TFormRecadCTB(QWidget* parent) : TFormBase(parent)
     EditUF = edit("EditUF", QStringLiteral("UF"), 2, maiusculas, 2);
     ++linha;
     MaskEditIE = edit("MaskEditIE", QStringLiteral("Inscrição Estadual"), 0, normal);
-    EditCategoria = edit("EditCategoria", QStringLiteral("Categoria"), 80, maiusculas, 2);
+    ++linha;
+    EditCategoria = edit("EditCategoria", QStringLiteral("Categoria"), 80, maiusculas);
+    grade->addWidget(EditCategoria, linha, 1, 1, 4);
     ++linha;
     EditANP = edit("EditANP", QStringLiteral("Autorização ANP (Número/Ano: 99999/9999)"), 10, maiusculas);
     ++linha;
@@ -194,6 +196,7 @@ void TFormRecadCTB::FormActivate()
     MaskEditIE->SetEditMask(GetMascaraIE(EditUF->Texto()));
     MaskEditIE->SetTexto(Trim(inf.IE));
     EditCategoria->SetTexto(GetTextoCategoriaRecad(inf.Categoria));
+    EditCategoria->setCursorPosition(0);
     for (TMaskEdit* e : {MaskEditCNPJ, EditUF, MaskEditIE, EditCategoria})
         Bloqueia(e);
 

@@ -99,6 +99,7 @@ TFormRecadRefContato::TFormRecadRefContato(QWidget* parent) : TFormBase(parent)
     MaskEditFone->installEventFilter(this);
     VerificaSaida(MaskEditFone, [this](QWidget*) { return MascaraFoneSai(MaskEditFone); });
     v->addLayout(campos);
+    setMinimumWidth(560);
 
     connect(SpeedButtonOK, &QPushButton::clicked, this, &TFormRecadRefContato::SpeedButtonOKClick);
     connect(SpeedButtonCancelar, &QPushButton::clicked, this, &TFormRecadRefContato::SpeedButtonCancelarClick);
