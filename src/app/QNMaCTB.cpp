@@ -39,6 +39,7 @@
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
+#include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
 #include "TFormRelNF.h"
 #include "TFormRelOIA.h"
@@ -152,7 +153,7 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
-    {"Anexos", "Gerar", THab::Sempre, nullptr},
+    {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
     {"Anexos", "Enviar", THab::Sempre, nullptr},

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 // ---------------------------------------------------------------- bound objects
 
@@ -72,12 +73,12 @@ QString TFBConexao::Database() const { return FDados->Arquivo; }
 
 bool TFBConexao::Connected() const { return FDados->Anexo != nullptr; }
 
-void TFBConexao::Connect()
+namespace {
+
+// Attaches to the file as the configured user with character set ISO8859_1;
+// escritaForcada, when given, also switches the file's forced writes.
+Firebird::IAttachment* AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt)
 {
-    if (FDados->Anexo)
-        return;
-    if (FDados->Arquivo.isEmpty())
-        throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
     TStatusFB st;
     Firebird::IXpbBuilder* dpb = UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
     st.Verifica();
@@ -88,13 +89,34 @@ void TFBConexao::Connect()
         dpb->insertString(&st, isc_dpb_password, senha.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
     dpb->insertTag(&st, isc_dpb_utf8_filename);
-    const QByteArray arquivo = FDados->Arquivo.toUtf8();
+    if (escritaForcada)
+        dpb->insertInt(&st, isc_dpb_force_write, *escritaForcada ? 1 : 0);
+    const QByteArray arquivo = nome.toUtf8();
     Firebird::IAttachment* anexo = nullptr;
     if (!st.Erro())
         anexo = ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
     st.Verifica();
-    FDados->Anexo = anexo;
+    return anexo;
+}
+
+void Desanexa(Firebird::IAttachment* anexo)
+{
+    TStatusFB st;
+    anexo->detach(&st);
+    if (st.Erro())
+        anexo->release();
+}
+
+} // namespace
+
+void TFBConexao::Connect()
+{
+    if (FDados->Anexo)
+        return;
+    if (FDados->Arquivo.isEmpty())
+        throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
+    FDados->Anexo = AnexaArquivo(FDados->Arquivo);
 }
 
 void TFBConexao::Disconnect()
@@ -108,11 +130,13 @@ void TFBConexao::Disconnect()
     }
     if (!FDados->Anexo)
         return;
-    TStatusFB st;
-    FDados->Anexo->detach(&st);
-    if (st.Erro())
-        FDados->Anexo->release();
+    Desanexa(FDados->Anexo);
     FDados->Anexo = nullptr;
+}
+
+void TFBConexao::DefineEscritaForcada(const QString& arquivo, bool ligada)
+{
+    Desanexa(AnexaArquivo(arquivo, ligada));
 }
 
 void TFBConexao::CreateDatabase(const QString& arquivo)
@@ -123,9 +147,7 @@ void TFBConexao::CreateDatabase(const QString& arquivo)
     TStatusFB st;
     Firebird::IAttachment* anexo = UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr);
     st.Verifica();
-    anexo->detach(&st);
-    if (st.Erro())
-        anexo->release();
+    Desanexa(anexo);
 }
 
 Firebird::IAttachment* AnexoDe(TFBConexao& conexao)

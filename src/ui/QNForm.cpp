@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVariant>
@@ -384,4 +386,22 @@ QPushButton* CriaBotaoFechar(QDialog* janela)
     botao->setAutoDefault(false);
     QObject::connect(botao, &QPushButton::clicked, janela, &QDialog::reject);
     return botao;
+}
+
+QVBoxLayout* CorpoJanelaFixa(QDialog* janela, const QSize& tamanho, QStatusBar*& barra)
+{
+    janela->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    janela->setFixedSize(tamanho);
+    auto* v = new QVBoxLayout(janela);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* corpo = new QWidget(janela);
+    auto* c = new QVBoxLayout(corpo);
+    c->setContentsMargins(16, 12, 16, 8);
+    v->addWidget(corpo, 1);
+    barra = new QStatusBar(janela);
+    barra->setSizeGripEnabled(false);
+    v->addWidget(barra);
+    return c;
 }

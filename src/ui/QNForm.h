@@ -7,6 +7,8 @@
 #include <functional>
 
 class QPushButton;
+class QStatusBar;
+class QVBoxLayout;
 
 // Modal results: what closed a window. mrNone is QDialog::Rejected and mrOk
 // QDialog::Accepted.
@@ -158,3 +160,8 @@ void MaximizaForm(QWidget* janela);
 // The "&Fechar" button of a window (ButtonFechar): never the default button,
 // it closes the window with reject.
 QPushButton* CriaBotaoFechar(QDialog* janela);
+
+// Lays out a fixed-size dialog with only the close box: a body with a margin
+// above a status bar without size grip. Answers the body's layout (its
+// parentWidget() is the body) and gives back the status bar.
+QVBoxLayout* CorpoJanelaFixa(QDialog* janela, const QSize& tamanho, QStatusBar*& barra);

@@ -5,6 +5,7 @@
 #include "QNForm.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh program tree <tmp>/Bin with the test settings file (saved passwords
@@ -23,6 +24,11 @@ private:
 
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& relativo);
+
+// Runs the program with its arguments (no shell), in the folder when given;
+// answers the exit code (-1 when it did not start) and, when asked, the output.
+int Roda(const QString& programa, const QStringList& argumentos, QString* saida = nullptr,
+         const QString& pasta = QString());
 
 // Plays every modal window with the given function while it lives.
 class TModalRoteiro {

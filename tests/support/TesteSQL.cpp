@@ -11,7 +11,12 @@ void ExecutaSQL(TClaApiFDB& db, const QString& sql, const TListaParams& valores)
 
 QStringList LinhasSQL(TClaApiFDB& db, const QString& select, const TListaParams& valores)
 {
-    TFBQuery q(db.GetConnection());
+    return LinhasSQL(db.GetConnection(), select, valores);
+}
+
+QStringList LinhasSQL(TFBConexao* conexao, const QString& select, const TListaParams& valores)
+{
+    TFBQuery q(conexao);
     q.Open(select, valores);
     QStringList linhas;
     for (q.First(); !q.Eof(); q.Next()) {
