@@ -33,6 +33,7 @@
 #include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
+#include "QNRecadCTB.h"
 #include "QNTabDPV.h"
 #include "QNUtil.h"
 #include "QNVar.h"
@@ -113,7 +114,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte", "GLN - Percentual de Entradas", THab::Sempre, nullptr},
     {"Contribuinte", "Percentual do Produto por UF de Origem", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},
-    {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, nullptr},
+    {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, &TMainFormCTB::Roda<TFormRecadCTB>},
     {"Contribuinte", "Aviso Manutenção e Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormAvisoCTB2>},
     {"Tabelas", "Produtos", THab::Sempre, &TMainFormCTB::Produtos},
     {"Tabelas", "CFOP", THab::Sempre, &TMainFormCTB::Cfop},

@@ -8,6 +8,7 @@
 #include "QNReportPreview.h"
 #include "QNSinais.h"
 #include "QNUtil.h"
+#include "QNValidEmail.h"
 #include "QNVar.h"
 #include "TFormLogin.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
         InstalaFormTransferencia();
         InstalaFormGetVersaoExcel();
         InstalaFormLogin();
+        const auto resolvedorDNS = CriaResolvedorDNSSistema();
+        DefineResolvedorDNS(resolvedorDNS.get());
 
         TMainFormCTB form;
         TSinaisEncerramento sinais;
@@ -45,6 +48,7 @@ int main(int argc, char* argv[])
         form.show();
         resultado = app.exec();
         InstalaInteracao(nullptr);
+        DefineResolvedorDNS(nullptr);
     }
     FinalizaUnidades();
     return resultado;

@@ -47,6 +47,9 @@ void ApontaConfiguracao(const TServidorTeste& servidor)
     QSettings s(TClaConfig::Arquivo(), QSettings::IniFormat);
     s.setValue(QStringLiteral("Servlet/Endereco"), servidor.Base() + QStringLiteral("/quarn/servlet/"));
     s.setValue(QStringLiteral("Download/Endereco"), servidor.Base() + QStringLiteral("/download/"));
+    s.setValue(QStringLiteral("Identidade/Endereco"), servidor.Base());
+    s.setValue(QStringLiteral("Recadastro/Endereco"), servidor.Base());
+    s.setValue(QStringLiteral("Cep/Endereco"), servidor.Base() + QStringLiteral("/ws/"));
     s.setValue(QStringLiteral("TLS/CAExtra"), servidor.ArquivoCA());
     s.sync();
     VarGlobal.sServletPath = servidor.Base() + QStringLiteral("/quarn/servlet/");

@@ -20,7 +20,8 @@ struct TJanelasGravadas {
     int CancelaNaAtualizacao = 0;  // presses Cancelar after this bar update (0: never)
 };
 
-// Points the settings and VarGlobal.sServletPath at the server and trusts its CA.
+// Points the settings (servlets, downloads, identity, registration and CEP
+// services) and VarGlobal.sServletPath at the server and trusts its CA.
 void ApontaConfiguracao(const TServidorTeste& servidor);
 
 class TRedeTeste {

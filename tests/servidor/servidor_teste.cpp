@@ -1,6 +1,8 @@
 // The local test server as a program, for trying the client by hand: it
-// answers the servlets with success replies (or with the files of a folder)
-// and prints every request it gets. It listens on 127.0.0.1 only.
+// answers the servlets with success replies (or with the files of a folder),
+// the token, health and registration requests of the registration service
+// and the CEP 01001-000, and prints every request it gets. It listens on
+// 127.0.0.1 only.
 //
 //   servidor-teste [--porta N] [--respostas PASTA]
 //
@@ -65,6 +67,36 @@ int main(int argc, char** argv)
     servidor.Define(servlet + "ContribAtualizaDataLeitura", Retorno({}));
     servidor.Define(servlet + "ContribEnvio",
                     Retorno("<protocolo>$PROTOCOLO</protocolo><data_hora>$DATA_HORA</data_hora>"));
+    // registration: a token made at start, checked on the post
+    const QByteArray token = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    TCenario json;
+    json.Cabecalhos = {{"Content-Type", "application/json"}};
+    TCenario cToken = json;
+    cToken.Corpo = "{\"access_token\":\"" + token +
+                   "\",\"expires_in\":300,\"refresh_expires_in\":0,\"token_type\":\"Bearer\","
+                   "\"not-before-policy\":0,\"scope\":\"profile email\"}";
+    servidor.Define("/realms/intranet/protocol/openid-connect/token", cToken);
+    TCenario cSaude = json;
+    cSaude.Corpo = "{\"status\":\"UP\"}";
+    servidor.Define("/actuator/health", cSaude);
+    TCenario cCadastro;
+    cCadastro.Gera = [token, json](const TRequisicaoHTTP& r) {
+        TCenario c = json;
+        if (r.Cabecalho("Authorization") != "Bearer " + token) {
+            c.Status = 401;
+            c.Corpo = "{\"status\":401,\"userMessage\":\"Token inv\\u00e1lido.\"}";
+        } else {
+            c.Corpo = "{\"status\":200,\"mensagem\":\"Cadastro recebido.\"}";
+        }
+        return c;
+    };
+    servidor.Define("/api/v1/recadastros/cadastractb", cCadastro);
+    TCenario cCep = json;
+    cCep.Corpo = "{\"cep\":\"01001-000\",\"logradouro\":\"Pra\\u00e7a da S\\u00e9\",\"complemento\":\"lado \\u00edmpar\","
+                 "\"bairro\":\"S\\u00e9\",\"localidade\":\"S\\u00e3o Paulo\",\"uf\":\"SP\",\"estado\":\"S\\u00e3o Paulo\","
+                 "\"regiao\":\"Sudeste\",\"ibge\":\"3550308\",\"ddd\":\"11\"}";
+    servidor.Define("/ws/01001000/json/", cCep);
+
     if (!pastaRespostas.isEmpty()) {
         for (const QFileInfo& info : QDir(pastaRespostas).entryInfoList(QDir::Files)) {
             QFile f(info.filePath());
@@ -84,6 +116,8 @@ int main(int argc, char** argv)
         QByteArrayList chaves;
         for (const auto& [k, v] : r.Consulta())
             chaves << k.toUtf8();
+        for (const auto& [k, v] : r.Formulario)
+            chaves << k.toUtf8();
         for (const TParteHTTP& p : r.Partes)
             chaves << (p.NomeArquivo.isEmpty() ? p.Nome : p.Nome + '=' + p.NomeArquivo).toUtf8();
         if (!chaves.isEmpty())
@@ -98,7 +132,11 @@ int main(int argc, char** argv)
         << "Em quarn-ctb.ini, ao lado do programa:\n"
         << "[Servlet]\nEndereco=" << servidor.Base() << "/quarn/servlet/\n"
         << "[Download]\nEndereco=" << servidor.Base() << "/download/\n"
+        << "[Identidade]\nEndereco=" << servidor.Base() << "\n"
+        << "[Recadastro]\nEndereco=" << servidor.Base() << "\n"
+        << "[Cep]\nEndereco=" << servidor.Base() << "/ws/\n"
         << "[TLS]\nCAExtra=" << servidor.ArquivoCA() << "\n\n"
+        << "CEP conhecido: 01001-000\n\n"
         << "Ctrl+C encerra.\n";
     out.flush();
     return app.exec();
