@@ -5,6 +5,7 @@
 #include "TFBMotor.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ void TFBConexao::Connect()
     if (FDados->Arquivo.isEmpty())
         throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
     TStatusFB st;
-    Firebird::IXpbBuilder* dpb = UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    TRefFB<Firebird::IXpbBuilder> dpb(UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
     st.Verifica();
     const QByteArray usuario = TFBMotor::Usuario().toUtf8();
     const QByteArray senha = TFBMotor::Senha().toUtf8();
@@ -89,12 +90,11 @@ void TFBConexao::Connect()
     dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     const QByteArray arquivo = FDados->Arquivo.toUtf8();
-    Firebird::IAttachment* anexo = nullptr;
+    TRefFB<Firebird::IAttachment> anexo;
     if (!st.Erro())
-        anexo = ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
+        anexo.reset(ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     st.Verifica();
-    FDados->Anexo = anexo;
+    FDados->Anexo = std::move(anexo);
 }
 
 void TFBConexao::Disconnect()
@@ -106,13 +106,7 @@ void TFBConexao::Disconnect()
         } catch (...) {
         }
     }
-    if (!FDados->Anexo)
-        return;
-    TStatusFB st;
-    FDados->Anexo->detach(&st);
-    if (st.Erro())
-        FDados->Anexo->release();
-    FDados->Anexo = nullptr;
+    FDados->Anexo.reset();
 }
 
 void TFBConexao::CreateDatabase(const QString& arquivo)
@@ -121,24 +115,21 @@ void TFBConexao::CreateDatabase(const QString& arquivo)
     const QByteArray sql = "CREATE DATABASE " + aspas(QFile::encodeName(arquivo)) + " USER "
                            + aspas(TFBMotor::Usuario().toUtf8()) + "\r\nDEFAULT CHARACTER SET ISO8859_1 \r\nCOLLATION PT_BR";
     TStatusFB st;
-    Firebird::IAttachment* anexo = UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr);
+    TRefFB<Firebird::IAttachment> anexo(UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr));
     st.Verifica();
-    anexo->detach(&st);
-    if (st.Erro())
-        anexo->release();
 }
 
 Firebird::IAttachment* AnexoDe(TFBConexao& conexao)
 {
     conexao.Connect();
-    return conexao.Dados().Anexo;
+    return conexao.Dados().Anexo.get();
 }
 
 // ---------------------------------------------------------------- explicit transaction
 
 TFBTransacao::TFBTransacao(TFBConexao* conexao) : TFBVinculado(conexao), FDados(std::make_unique<TFBTransacaoDados>()) {}
 
-TFBTransacao::~TFBTransacao() { DesfazTransacaoFB(FDados->Tra); }
+TFBTransacao::~TFBTransacao() = default;
 
 bool TFBTransacao::Active() const { return FDados->Tra != nullptr; }
 
@@ -153,12 +144,14 @@ void TFBTransacao::Commit()
 {
     if (!Active())
         throw EDatabaseError(QStringLiteral("A transação não está ativa"));
+    // A failed commit rolls back: the transaction ends either way.
+    const auto fim = qScopeGuard([this] { FDados->Tra.reset(); });
     ConfirmaTransacaoFB(FDados->Tra);
 }
 
-void TFBTransacao::Rollback() { DesfazTransacaoFB(FDados->Tra); }
+void TFBTransacao::Rollback() { FDados->Tra.reset(); }
 
-void TFBTransacao::AoDesconectar() { DesfazTransacaoFB(FDados->Tra); }
+void TFBTransacao::AoDesconectar() { FDados->Tra.reset(); }
 
 Firebird::ITransaction* TransacaoDe(TFBTransacao& transacao, TFBConexao& conexao)
 {
@@ -166,5 +159,5 @@ Firebird::ITransaction* TransacaoDe(TFBTransacao& transacao, TFBConexao& conexao
         throw EDatabaseError(QStringLiteral("A transação pertence a outra conexão"));
     if (!transacao.Active())
         transacao.StartTransaction();
-    return transacao.Dados().Tra;
+    return transacao.Dados().Tra.get();
 }
