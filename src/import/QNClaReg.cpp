@@ -197,7 +197,7 @@ TIndicesDesligados::~TIndicesDesligados()
     try {
         Religa();
     } catch (const Exception& e) {
-        MsgInformacao(QStringLiteral("Erro DSQL: \r") + e.Message());
+        MsgErroDSQL(e.Message());
     }
 }
 
