@@ -576,8 +576,6 @@ void TMainFormCTB::Identificacao()
     ClaCon->FPri->ConectaBanco(NomeBancoCTB);
     MostraInformante();
 }
-void TMainFormCTB::AtualizarTabelas() {}
-void TMainFormCTB::ConsultarAnexos() {}
 void TMainFormCTB::Cfop()
 {
     const QString nome = TClaPath::GetFileNameCFOP();

@@ -46,8 +46,6 @@ public:
     void Compactar();
     void ExcluirContribuinte();
     void Identificacao();
-    void AtualizarTabelas();
-    void ConsultarAnexos();
     void Cfop();
     void Produtos();
     void VisualizarArquivoTexto();
