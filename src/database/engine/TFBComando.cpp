@@ -28,8 +28,6 @@ void TFBComando::SetSQL(const QString& texto)
         FParams.Add(nome);
 }
 
-void TFBComando::AddSQL(const QString& linha) { SetSQL(FSQL.isEmpty() ? linha : FSQL + u'\n' + linha); }
-
 bool TFBComando::Prepared() const { return FInstrucao->Preparada(); }
 
 void TFBComando::Prepare()

@@ -74,8 +74,6 @@ void TFBQuery::Refresh()
     EnableControls();
 }
 
-void TFBQuery::ExecSQL() { ExecutaComando(); }
-
 void TFBQuery::AoDesconectar()
 {
     Close();
