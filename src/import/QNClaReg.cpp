@@ -258,26 +258,33 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
     }
 
     indices.emplace(Banco(), def.Tabela);
-    bool cancelado = false;
+    bool gravado = false;
     {
         TFBTransacao tra(con);
         tra.StartTransaction();
         TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
         TLoteGravacao lote(tra);
-        TClaGauge gauge(FVT.RecordCount(), def.Caption, QString());
-        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-            gauge.Atualiza(1);
-            if (Cancelou(gauge)) {
-                cancelado = true;
-                break;
-            }
-            insere.Executa(pos);
-            lote.Conta();
-        }
-        lote.Fim();
+        gravado = GravaLinhas(def.Caption, lote, [&](int pos) { insere.Executa(pos); });
     }
     indices->Religa();
-    return cancelado ? TFimGravacao::Cancelado : TFimGravacao::Gravado;
+    return gravado ? TFimGravacao::Gravado : TFimGravacao::Cancelado;
+}
+
+bool TClaReg::GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava)
+{
+    bool cancelado = false;
+    TClaGauge gauge(FVT.RecordCount(), caption, QString());
+    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+        gauge.Atualiza(1);
+        if (Cancelou(gauge)) {
+            cancelado = true;
+            break;
+        }
+        grava(pos);
+        lote.Conta();
+    }
+    lote.Fim();
+    return !cancelado;
 }
 
 void TLoteGravacao::Conta()

@@ -30,6 +30,7 @@ class TClaKey;
 class TClaVal;
 class TFBSQL;
 class TFBTransacao;
+class TLoteGravacao;
 class TParametro;
 
 // How the save of a record type ended.
@@ -154,6 +155,11 @@ protected:
         std::unique_ptr<TFBSQL> FCmd;
         std::vector<QPair<TParametro*, int>> FVinculos;  // a parameter and its FVT field
     };
+
+    // Runs grava on every row of FVT in its order, under a progress window
+    // with Cancelar, counting the rows for the batch commits and committing
+    // the pending ones at the end: false when the user cancelled.
+    bool GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava);
 
     // The INSERT of a definition.
     static QString SQLInsere(const TDefGravacao& def);

@@ -1,6 +1,5 @@
 #include "QNClaRegAtualiza.h"
 
-#include "QNClaGauge.h"
 #include "TClaApiFDB.h"
 #include "TFBComando.h"
 
@@ -32,21 +31,11 @@ TFimGravacao TClaRegAtualiza::GravaAtualizando(const TDefAtualiza& def, const st
                                   + onde.join(QStringLiteral(" AND ")),
                               parametrosAtualiza, def.Fixos);
 
-    bool cancelado = false;
     tra.StartTransaction();
     TLoteGravacao lote(tra);
-    TClaGauge gauge(FVT.RecordCount(), def.Caption, QString());
-    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-        gauge.Atualiza(1);
-        if (Cancelou(gauge)) {
-            cancelado = true;
-            break;
-        }
-        const bool gravado = (!tentaAtualizar || tentaAtualizar(pos)) && atualiza.Executa(pos) > 0;
-        if (!gravado)
+    const bool gravado = GravaLinhas(def.Caption, lote, [&](int pos) {
+        if (!((!tentaAtualizar || tentaAtualizar(pos)) && atualiza.Executa(pos) > 0))
             insere.Executa(pos);
-        lote.Conta();
-    }
-    lote.Fim();
-    return cancelado ? TFimGravacao::Cancelado : TFimGravacao::Gravado;
+    });
+    return gravado ? TFimGravacao::Gravado : TFimGravacao::Cancelado;
 }

@@ -165,21 +165,27 @@ bool TFBInstrucao::TemCursor() const
     return flags & Firebird::IStatement::FLAG_HAS_CURSOR;
 }
 
+TFBInstrucao::TColuna TFBInstrucao::LeColuna(Firebird::IMessageMetadata* meta, unsigned i, TStatusFB& st)
+{
+    TColuna c;
+    c.Tipo = meta->getType(&st, i) & ~1u;
+    c.SubTipo = unsigned(meta->getSubType(&st, i));
+    c.Tamanho = meta->getLength(&st, i);
+    c.Escala = meta->getScale(&st, i);
+    c.CharSet = meta->getCharSet(&st, i) & 0xFF;
+    c.Offset = meta->getOffset(&st, i);
+    c.OffsetNulo = meta->getNullOffset(&st, i);
+    return c;
+}
+
 void TFBInstrucao::LeDeclaracoes()
 {
     TStatusFB st;
     FDeclMeta.reset(FStmt->getInputMetadata(&st));
     st.Verifica();
     const unsigned n = FDeclMeta->getCount(&st);
-    for (unsigned i = 0; i < n; ++i) {
-        TColuna c;
-        c.Tipo = FDeclMeta->getType(&st, i) & ~1u;
-        c.SubTipo = unsigned(FDeclMeta->getSubType(&st, i));
-        c.Tamanho = FDeclMeta->getLength(&st, i);
-        c.Escala = FDeclMeta->getScale(&st, i);
-        c.CharSet = FDeclMeta->getCharSet(&st, i) & 0xFF;
-        FDeclEntrada.push_back(c);
-    }
+    for (unsigned i = 0; i < n; ++i)
+        FDeclEntrada.push_back(LeColuna(FDeclMeta.get(), i, st));
     st.Verifica();
 
     FSaida.reset(FStmt->getOutputMetadata(&st));
@@ -187,14 +193,7 @@ void TFBInstrucao::LeDeclaracoes()
     FTamSaida = FSaida->getMessageLength(&st);
     const unsigned m = FSaida->getCount(&st);
     for (unsigned i = 0; i < m; ++i) {
-        TColuna c;
-        c.Tipo = FSaida->getType(&st, i) & ~1u;
-        c.SubTipo = unsigned(FSaida->getSubType(&st, i));
-        c.Tamanho = FSaida->getLength(&st, i);
-        c.Escala = FSaida->getScale(&st, i);
-        c.CharSet = FSaida->getCharSet(&st, i) & 0xFF;
-        c.Offset = FSaida->getOffset(&st, i);
-        c.OffsetNulo = FSaida->getNullOffset(&st, i);
+        const TColuna c = LeColuna(FSaida.get(), i, st);
         FColSaida.push_back(c);
 
         TDefCampo d;

@@ -136,6 +136,8 @@ private:
         int Escala;
         bool operator==(const TAssinatura&) const = default;
     };
+    // A column of a message: its kind, size, character set and places.
+    static TColuna LeColuna(Firebird::IMessageMetadata* meta, unsigned i, TStatusFB& st);
     void LeDeclaracoes();
 
     TRefFB<Firebird::IStatement> FStmt;
