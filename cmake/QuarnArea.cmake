@@ -9,8 +9,10 @@
 # the areas below it, so a window may open a window of a lower area.
 set(QUARN_AREAS "" CACHE INTERNAL "")
 
-# Precompiled headers: one set per kind of target, made once by a small
-# library of its own and reused by every target of that kind.
+# Precompiled headers of the libraries: one set per kind of library, made once
+# by a small library of its own and reused by every library of that kind. (The
+# test programs have none: with their far larger headers a precompiled set
+# made their build slower, as measured.)
 #   quarn_pch_kind(<kind> LIBS <what the headers need> HEADERS <headers>)
 #   quarn_pch(<target> <kind>)
 function(quarn_pch_kind kind)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# build.sh run  : installs what is missing, builds and starts the program.
-# build.sh test : installs what is missing, builds and runs every test.
+# build.sh run  : installs what is missing, builds, installs the program into
+#                its tree ($QUARN_CTB_RAIZ, by default ~/quarn-ctb) and starts it.
+# build.sh test : installs what is missing, builds and runs every test
+#                (nothing is installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +13,9 @@ cmake --build build --parallel
 
 case "$modo" in
   run)
-    exec ./build/root/Bin/quarn-ctb
+    raiz="${QUARN_CTB_RAIZ:-$HOME/quarn-ctb}"
+    cmake --install build --prefix "$raiz"
+    exec "$raiz/Bin/quarn-ctb"
     ;;
   test)
     export QT_QPA_PLATFORM=offscreen

@@ -9,6 +9,7 @@ PACOTES=(
   libzip-dev libxlsxwriter-dev zlib1g-dev libssl-dev libcups2-dev
   fonts-liberation2 fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-translations-l10n
   poppler-utils zip unzip p7zip-full
 )
 

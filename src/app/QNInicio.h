@@ -6,3 +6,7 @@
 void InicializaUnidades();
 // Runs the finalizations in the reverse order.
 void FinalizaUnidades();
+// Qt's own texts (file, folder and print dialogs, standard buttons) in
+// Portuguese, from the translations installed with Qt. False when they are
+// not installed. Called once the application object exists.
+bool InstalaTraducaoQt();

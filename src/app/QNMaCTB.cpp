@@ -3,6 +3,8 @@
 #include "QNAboutCTB.h"
 #include "QNUtilQN.h"
 #include "QNCarregaContribuinte.h"
+#include "QNConsAnexoCTB.h"
+#include "QNImprimirAnexo.h"
 #include "QNSelCTB.h"
 #include "QNProcArquivos.h"
 #include "QNID.h"
@@ -26,6 +28,7 @@
 #include "QNIE.h"
 #include "QNManuFC.h"
 #include "QNMsg.h"
+#include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
 #include "QNTabDPV.h"
@@ -35,6 +38,9 @@
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
 #include "TFormImportarCTB.h"
+#include "TFormRelNF.h"
+#include "TFormRelOIA.h"
+#include "TFormRelTexto.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -121,32 +127,32 @@ const TDefMenu DefMenus[] = {
     {"Tabelas", "Produtos ANP Monofásico", THab::Sempre, &TMainFormCTB::Roda<TFormPRANPMoCons>},
     {"Tabelas", "Alíquota Ad Rem", THab::Sempre, &TMainFormCTB::Roda<TFormAliqAdRemCons>},
     {"Tabelas", "-", THab::Sempre, nullptr},
-    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, nullptr},
-    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, nullptr},
-    {"Relatórios", "Estoques", THab::Sempre, nullptr},
-    {"Relatórios", "G N R E", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, nullptr},
-    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo IV-M B", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, nullptr},
-    {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, nullptr},
-    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, nullptr},
-    {"Relatórios", "Variação de Estoques", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, nullptr},
+    {"Tabelas", "Atualizar Tabelas", THab::ComInformante, &TMainFormCTB::AtualizarTabelas},
+    {"Relatórios", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormRelForCli>},
+    {"Relatórios", "Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelEstoque>},
+    {"Relatórios", "G N R E", THab::Sempre, &TMainFormCTB::Roda<TFormRelGNRE>},
+    {"Relatórios/Notas Fiscais", "GLN - Gás Liquefeito de Gás Natural", THab::Sempre, &TMainFormCTB::Roda<TFormRelNFGLN>},
+    {"Relatórios/Notas Fiscais", "GLP / GLN", THab::Sempre, &TMainFormCTB::Roda<TFormRelNFGLPGLN>},
+    {"Relatórios/Notas Fiscais", "Demais Produtos", THab::Sempre, &TMainFormCTB::Roda<TFormRelNF>},
+    {"Relatórios/Operações Interestaduais", "Anexo II", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAII>},
+    {"Relatórios/Operações Interestaduais", "Anexo II-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIIM>},
+    {"Relatórios/Operações Interestaduais", "Anexo IV", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAIV>},
+    {"Relatórios/Operações Interestaduais", "Anexo IV-M B", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIA4MB>},
+    {"Relatórios/Operações Interestaduais", "Anexo X", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAX>},
+    {"Relatórios/Operações Interestaduais", "Anexo Xa", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIAXa>},
+    {"Relatórios/Operações Interestaduais", "Anexo X-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOIA10M>},
+    {"Relatórios/Operações Realizadas por Clientes", "AEAC e B100 - Anexo V", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA5>},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA3>},
+    {"Relatórios/Operações Realizadas por Clientes", "Demais Produtos - Anexo III-M", THab::Sempre, &TMainFormCTB::Roda<TFormRelOCA3M>},
+    {"Relatórios", "Variação de Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelVarEstoque>},
+    {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ5A3>},
+    {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ4A11>},
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
     {"Anexos", "Gerar", THab::Sempre, nullptr},
-    {"Anexos", "Consultar", THab::Sempre, nullptr},
-    {"Anexos", "Imprimir", THab::Sempre, nullptr},
+    {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
+    {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
     {"Anexos", "Enviar", THab::Sempre, nullptr},
     {"Anexos", "-", THab::Sempre, nullptr},
     {"Anexos", "Recibos", THab::Sempre, nullptr},
@@ -576,6 +582,13 @@ void TMainFormCTB::Identificacao()
     ClaCon->FPri->ConectaBanco(NomeBancoCTB);
     MostraInformante();
 }
+void TMainFormCTB::AtualizarTabelas()
+{
+    ClaCon->FGST->Close();
+    ::AtualizarTabelas();
+    ClaCon->FGST->ConectaBanco(TClaPath::GetFileNameBcoGST());
+}
+void TMainFormCTB::ConsultarAnexos() { AbreConsultaAnexos(this); }
 void TMainFormCTB::Cfop()
 {
     const QString nome = TClaPath::GetFileNameCFOP();
@@ -622,6 +635,19 @@ void TMainFormCTB::AtualizacaoVersao()
 }
 
 void TMainFormCTB::Sair() { close(); }
+
+void TMainFormCTB::EncerraPorSinal()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // a window busy with its work refuses to close: asked again shortly
+        modal->close();
+        QTimer::singleShot(100, this, &TMainFormCTB::EncerraPorSinal);
+        return;
+    }
+    Sair();
+}
 
 void TMainFormCTB::AbreManualQuarn() { AbreManual(TClaPath::GetDoc() + QStringLiteral("manual_quarn_ctb.pdf")); }
 void TMainFormCTB::AbreManualImportacao() { AbreManual(TClaPath::GetDoc() + QStringLiteral("quarnimp.pdf")); }

@@ -46,11 +46,15 @@ public:
     void Compactar();
     void ExcluirContribuinte();
     void Identificacao();
+    void AtualizarTabelas();
+    void ConsultarAnexos();
     void Cfop();
     void Produtos();
     void VisualizarArquivoTexto();
     void AtualizacaoVersao();
     void Sair();
+    // SIGINT or SIGTERM: the windows over this one close as with Esc, then Sair.
+    void EncerraPorSinal();
     void AbreManualQuarn();
     void AbreManualImportacao();
     void DescricaoAnexoIII();

@@ -1,11 +1,15 @@
 #include "Firebird.GBak.h"
+#include "FlexCel.GetVersao.h"
 #include "QNError.h"
+#include "QNFormTransferencia.h"
 #include "QNInicio.h"
 #include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
 #include "QNReportPreview.h"
+#include "QNSinais.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "TFormLogin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,12 +30,18 @@ int main(int argc, char* argv[])
         TQuarnApplication app(argc, argv);
         QApplication::setApplicationName(GetTituloSistema());
         AplicaFormatosRegionais();
+        InstalaTraducaoQt();
         TInteracaoQt interacao;
         InstalaInteracao(&interacao);
         InstalaPreviewRelatorio();
         InstalaFormGBak();
+        InstalaFormTransferencia();
+        InstalaFormGetVersaoExcel();
+        InstalaFormLogin();
 
         TMainFormCTB form;
+        TSinaisEncerramento sinais;
+        QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
         form.show();
         resultado = app.exec();
         InstalaInteracao(nullptr);

@@ -112,6 +112,14 @@ void CriaVirtualTable(std::unique_ptr<TVirtualTable>& vt, std::span<const TRegSt
     vt = std::move(nova);
 }
 
+void CopiaLinha(TVirtualTable& vt, const TDataSet& origem, std::span<const TRegStructDBFTitle> campos)
+{
+    vt.Append();
+    for (const TRegStructDBFTitle& c : campos)
+        vt.FieldByName(c.Nome).SetValue(origem.FieldByName(c.Nome).Value());
+    vt.Post();
+}
+
 int64_t GetTamanhoArquivo(const QString& nome)
 {
     const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_CLOEXEC);

@@ -34,6 +34,9 @@ bool ReescreveArquivo(QFile& arquivo, const QString& nome);
 // characters, "I" integer, "N" floating-point, "B" blob; other kinds add no
 // field) and opens it empty.
 void CriaVirtualTable(std::unique_ptr<TVirtualTable>& vt, std::span<const TRegStructDBFTitle> campos);
+// Appends to vt a copy of the current row of origem: each listed field from
+// the field of the same name.
+void CopiaLinha(TVirtualTable& vt, const TDataSet& origem, std::span<const TRegStructDBFTitle> campos);
 
 // Size in bytes; EInOutError when the file cannot be opened.
 int64_t GetTamanhoArquivo(const QString& nome);

@@ -1,6 +1,7 @@
 #include "QNAnsi.h"
 
 #include <QHash>
+#include <QIODevice>
 
 namespace {
 // Characters of the bytes 0x80-0x9F.
@@ -56,4 +57,49 @@ QString AnsiToStr(const QByteArray& bytes)
         *d++ = QChar(u >= 0x80 && u <= 0x9F ? Tabela80[u - 0x80] : char16_t(u));
     }
     return r;
+}
+
+bool EhTextoUTF8(QIODevice& dispositivo)
+{
+    // Continuation bytes still owed, and the range the next one must fall
+    // in (narrower after E0, ED, F0 and F4: no overlong forms, surrogates or
+    // code points past U+10FFFF).
+    int faltam = 0;
+    unsigned char minimo = 0x80, maximo = 0xBF;
+    bool multibyte = false;
+    QByteArray bloco;
+    while (!(bloco = dispositivo.read(1 << 20)).isEmpty()) {
+        for (const char ch : std::as_const(bloco)) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (faltam > 0) {
+                if (c < minimo || c > maximo)
+                    return false;
+                --faltam;
+                minimo = 0x80;
+                maximo = 0xBF;
+                continue;
+            }
+            if (c < 0x80)
+                continue;
+            multibyte = true;
+            if (c >= 0xC2 && c <= 0xDF) {
+                faltam = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                faltam = 2;
+                if (c == 0xE0)
+                    minimo = 0xA0;
+                else if (c == 0xED)
+                    maximo = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                faltam = 3;
+                if (c == 0xF0)
+                    minimo = 0x90;
+                else if (c == 0xF4)
+                    maximo = 0x8F;
+            } else {
+                return false;
+            }
+        }
+    }
+    return multibyte && faltam == 0;
 }

@@ -7,5 +7,14 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 QByteArray StrToAnsi(const QString& texto);
 QString AnsiToStr(const QByteArray& bytes);
+
+// True when everything the device gives until its end is valid UTF-8 holding
+// at least one multi-byte sequence (a UTF-8 byte-order mark included): text
+// saved as UTF-8, which read as Windows-1252 would garble every accented
+// letter. Plain ASCII and real 8-bit text answer false. Reads in blocks and
+// stops at the first byte that UTF-8 does not allow.
+bool EhTextoUTF8(QIODevice& dispositivo);

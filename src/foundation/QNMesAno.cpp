@@ -22,24 +22,26 @@ TDateTime PrimeiroDia(const QString& mesAno)
 }
 } // namespace
 
-bool ValidaMesAno(const QString& mesAno)
+QString ErroMesAno(const QString& mesAno)
 {
     const QString t = Trim(mesAno);
-    if (t.size() != 6) {
-        MsgInformacao(QStringLiteral("Mês/Ano inválido!"));
-        return false;
-    }
+    if (t.size() != 6)
+        return QStringLiteral("Mês/Ano inválido!");
     const QString mes = t.left(2);
     const int m = IsNumerico(mes) ? mes.toInt() : 0;
-    if (m < 1 || m > 12) {
-        MsgInformacao(QStringLiteral("Mês inválido: ") + mes);
-        return false;
-    }
-    if (!IsNumerico(t.mid(2))) {
-        MsgInformacao(QStringLiteral("Mês/Ano inválido!"));
-        return false;
-    }
-    return true;
+    if (m < 1 || m > 12)
+        return QStringLiteral("Mês inválido: ") + mes;
+    if (!IsNumerico(t.mid(2)))
+        return QStringLiteral("Mês/Ano inválido!");
+    return {};
+}
+
+bool ValidaMesAno(const QString& mesAno)
+{
+    const QString erro = ErroMesAno(mesAno);
+    if (!erro.isEmpty())
+        MsgInformacao(erro);
+    return erro.isEmpty();
 }
 
 int CompararMesAno(const QString& a, const QString& b)

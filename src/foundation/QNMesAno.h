@@ -8,6 +8,8 @@
 
 // Six characters, month 01-12, year of four digits; false after showing why.
 bool ValidaMesAno(const QString& mesAno);
+// Why ValidaMesAno refuses the text; empty when it takes it.
+QString ErroMesAno(const QString& mesAno);
 // -1, 0 or 1 as a is earlier than, the same as or later than b.
 // EConvertError when either is not a period.
 int CompararMesAno(const QString& a, const QString& b);

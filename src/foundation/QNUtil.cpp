@@ -37,7 +37,13 @@ void AbreManual(const QString& caminho)
         MsgInformacao(QStringLiteral("Manual não encontrado: ") + caminho);
         return;
     }
-    Interacao().AbreNoShell(achado);
+    AbreNoShellOuInforma(achado);
+}
+
+void AbreNoShellOuInforma(const QString& caminho)
+{
+    if (!Interacao().AbreNoShell(caminho))
+        MsgInformacao(QStringLiteral("Nenhum programa do sistema abriu o arquivo.\r\rEle está em: ") + caminho);
 }
 
 void GetVersaoPrograma(uint16_t& major, uint16_t& minor, uint16_t& release, uint16_t& build)

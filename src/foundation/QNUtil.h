@@ -9,6 +9,9 @@ void Ampulheta(bool ligada);
 
 // Opens a manual: its file name is looked for in Doc, then in <root>/Manual.
 void AbreManual(const QString& caminho);
+// Opens a file with the desktop's program for it; when nothing opens it, the
+// user is told where the file is.
+void AbreNoShellOuInforma(const QString& caminho);
 
 void GetVersaoPrograma(uint16_t& major, uint16_t& minor, uint16_t& release, uint16_t& build);
 // Version of a file as major.minor.release[.build]. Only the running program

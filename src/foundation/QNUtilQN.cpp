@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLatin1String>
 
 namespace {
@@ -395,13 +396,29 @@ QString GetDirRelAnexoPDF()
     return pasta;
 }
 
+namespace {
+
+// A part of a file name taken from the database: letters and digits stay,
+// anything else (a separator, a dot, a blank) becomes "_".
+QString ParteNomeArquivo(const QString& parte)
+{
+    QString r = parte;
+    for (QChar& c : r)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            c = u'_';
+    return r;
+}
+
+} // namespace
+
 QString GetNomeArquivoPDFAnexo(const QString& codigo)
 {
     if (Trim(codigo).isEmpty())
         return {};
     const TRecHeader& h = VarGlobal.Header;
-    QString nome = h.CNPJ + u'_' + h.IE + u'_' + h.UF + u'_' + Trim(h.MesAno) + u'_' + QStringLiteral("ID") + h.ID
-                   + u'_' + QStringLiteral("Anexo") + h.Anexo + u'_';
+    auto parte = ParteNomeArquivo;
+    QString nome = parte(h.CNPJ) + u'_' + parte(h.IE) + u'_' + parte(h.UF) + u'_' + parte(Trim(h.MesAno)) + u'_'
+                   + QStringLiteral("ID") + parte(h.ID) + u'_' + QStringLiteral("Anexo") + parte(h.Anexo) + u'_';
     static const QStringList comProduto = {
         QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("4"),   QStringLiteral("5"),
         QStringLiteral("8"),   QStringLiteral("9"),   QStringLiteral("10"),  QStringLiteral("11"),
@@ -412,10 +429,15 @@ QString GetNomeArquivoPDFAnexo(const QString& codigo)
     static const QStringList soDestino = {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("7"),
                                           QStringLiteral("6M"), QStringLiteral("7M")};
     if (comProduto.contains(codigo))
-        nome += h.UFDestino + u'_' + h.Produto;
+        nome += parte(h.UFDestino) + u'_' + parte(h.Produto);
     else if (soDestino.contains(codigo))
-        nome += h.UFDestino;
-    return GetDirRelAnexoPDF() + nome + QStringLiteral(".pdf");
+        nome += parte(h.UFDestino);
+    const QString pasta = GetDirRelAnexoPDF();
+    const QString arquivo = pasta + nome + QStringLiteral(".pdf");
+    // the file must lie in the folder itself
+    if (QFileInfo(arquivo).absolutePath() != QFileInfo(pasta + QStringLiteral("x")).absolutePath())
+        return {};
+    return arquivo;
 }
 
 QString GetNomeArquivoRecibo(const QString& periodo)

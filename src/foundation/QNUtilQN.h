@@ -95,7 +95,9 @@ QString LinhaDocumento(const QString& documento, const QString& ie, const QStrin
 // created with any missing parent.
 QString GetDirRelAnexoPDF();
 // PDF file of the current annex instance (VarGlobal.Header) for an annex
-// code; empty for a blank code.
+// code; empty for a blank code. Each part taken from the header keeps its
+// letters and digits, anything else becoming "_", so the file always lies in
+// the folder of GetDirRelAnexoPDF.
 QString GetNomeArquivoPDFAnexo(const QString& codigo);
 // Local receipt file of a month (mmyyyy) of the open informant, in Temp.
 QString GetNomeArquivoRecibo(const QString& periodo);

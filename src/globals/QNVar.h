@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -102,7 +103,7 @@ struct TRecUFDest {
             QTDA1M = 0, QTDA2M = 0, QTDA3M = 0, QTDA4M = 0, QTDA4MA = 0, QTDA4MB = 0, QTDA5M = 0,
             QTDA5MA = 0, QTDA5MB = 0, QTDA6M = 0, QTDA7M = 0, QTDA8M = 0, QTDA9M = 0, QTDA10M = 0,
             QTDA11M = 0, QTDA11MAJ = 0;
-    std::array<QString, 500> Anexos;
+    QStringList Anexos;  // identifiers in the order given; TotalAnexo of them
 };
 
 constexpr int QtdDestinos = 59;

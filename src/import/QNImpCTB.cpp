@@ -163,6 +163,17 @@ TResultadoImp TImportacaoCTB::CriticaArquivo()
         MsgInformacao(QStringLiteral("Arquivo não encontrado."));
         return TResultadoImp::ArquivoInexistente;
     }
+    {
+        // Its accented letters would be read as two characters each.
+        QFile f(FParam.Arquivo);
+        if (f.open(QIODevice::ReadOnly) && EhTextoUTF8(f)) {
+            MsgInformacao(QStringLiteral("O arquivo está gravado com a codificação UTF-8.") + Quebra2
+                          + QStringLiteral("O arquivo de importação deve ser texto de 8 bits (Windows-1252, também "
+                                           "chamado ANSI ou ISO-8859-1): grave-o nessa codificação e importe de novo.")
+                          + Quebra2 + QStringLiteral("Nada foi importado."));
+            return TResultadoImp::ArquivoUTF8;
+        }
+    }
     if (!ChecaContribuinte()) {
         MsgInformacao(QStringLiteral("CNPJ or IE diferente do contribuinte selecionado."));
         return TResultadoImp::ContribuinteDiferente;

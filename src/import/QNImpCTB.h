@@ -32,6 +32,7 @@ struct TParamImportacao : TAmbienteImp {
 
 enum class TResultadoImp {
     ArquivoInexistente,     // nothing read
+    ArquivoUTF8,            // the file is UTF-8 text: refused before the critique
     ContribuinteDiferente,  // the file is another informant's
     Irregular,              // the critique found irregularities
     CriticaCancelada,       // the user stopped the critique

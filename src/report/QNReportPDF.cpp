@@ -7,6 +7,7 @@
 #include "QNClaGauge.h"
 #include "QNVar.h"
 #include "QNSysUtils.h"
+#include "QNUtil.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -143,7 +144,7 @@ bool TReportPDF::Execute()
     if (!ok || !QFile::exists(nome))
         return falha(ErroGravacao(nome));
     if (FShow)
-        Interacao().AbreNoShell(nome);
+        AbreNoShellOuInforma(nome);
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 
 TEnterAsTab::TEnterAsTab(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
@@ -25,9 +27,16 @@ bool TEnterAsTab::eventFilter(QObject* alvo, QEvent* evento)
     QWidget* foco = QApplication::focusWidget();
     if (!foco || alvo != foco)
         return false;
-    if (qobject_cast<QAbstractButton*>(foco) || qobject_cast<QTextEdit*>(foco) ||
-        qobject_cast<QPlainTextEdit*>(foco))
+    if (qobject_cast<QTextEdit*>(foco) || qobject_cast<QPlainTextEdit*>(foco))
         return false;
+    // A button is pressed, whatever its default settings; a check box or a
+    // radio button is left like any other control.
+    if (auto* botao = qobject_cast<QAbstractButton*>(foco);
+        botao && !qobject_cast<QCheckBox*>(foco) && !qobject_cast<QRadioButton*>(foco)) {
+        if (botao->isEnabled())
+            botao->click();
+        return true;
+    }
     if (auto* grade = qobject_cast<QAbstractItemView*>(foco)) {
         QAbstractItemModel* modelo = grade->model();
         if (!modelo)

@@ -1,6 +1,7 @@
 #pragma once
 // Enter moves to the next control in every window of the program, and to the
-// next column or row in grids. Buttons and multi-line texts keep their Enter.
+// next column or row in grids. Enter presses a button; multi-line texts keep
+// their Enter.
 
 #include <QObject>
 

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QPointer>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,6 +27,22 @@ QString ParaTela(QString texto)
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(u'\r', u'\n');
     return texto;
+}
+
+// A box is at least as wide as its caption as the title bar shows it (the
+// desktop adds the program's name), with room for the bar's icon and buttons.
+void LarguraDoTitulo(QMessageBox& box)
+{
+    QString titulo = box.windowTitle();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!programa.isEmpty() && !titulo.contains(programa))
+        titulo += QStringLiteral(" \u2014 ") + programa;
+    QFont fonte = box.font();
+    fonte.setBold(true);
+    const int largura = QFontMetrics(fonte).horizontalAdvance(titulo) + 150;
+    if (auto* grade = qobject_cast<QGridLayout*>(box.layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
+                       grade->columnCount());
 }
 
 // The progress window closes only through Cancelar or the end of the work:
@@ -70,17 +87,7 @@ public:
     {
         FJanela->setWindowTitle(caption);
         FMensagem->setText(mensagem);
-        QWidget* ativa = QApplication::activeWindow();
-        if (ativa && ativa != FJanela) {
-            FAtiva = ativa;
-            ativa->setEnabled(false);
-            const QRect g = ativa->frameGeometry();
-            FJanela->move(g.left() + (g.width() - FJanela->width()) / 2,
-                          g.top() + g.height() - FJanela->height() - 25);
-        } else if (QScreen* tela = QApplication::primaryScreen()) {
-            FJanela->move(tela->availableGeometry().center() - FJanela->rect().center());
-        }
-        FJanela->show();
+        FAtiva = MostraSobreJanelaAtiva(FJanela);
         QApplication::processEvents();
     }
     void SetMensagem(const QString& mensagem) override { FMensagem->setText(mensagem); }
@@ -102,12 +109,8 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
         }
-        FJanela->hide();
-        if (FAtiva) {
-            FAtiva->setEnabled(true);
-            FAtiva->activateWindow();
-            FAtiva = nullptr;
-        }
+        DevolveJanelaAtiva(FJanela, FAtiva);
+        FAtiva = nullptr;
     }
 
 private:
@@ -122,12 +125,40 @@ private:
 
 } // namespace
 
+QWidget* MostraSobreJanelaAtiva(QWidget* janela)
+{
+    QWidget* ativa = QApplication::activeWindow();
+    if (ativa == janela)
+        ativa = nullptr;
+    if (ativa) {
+        ativa->setEnabled(false);
+        const QRect g = ativa->frameGeometry();
+        janela->move(g.left() + (g.width() - janela->width()) / 2, g.top() + g.height() - janela->height() - 25);
+    } else if (QScreen* tela = QApplication::primaryScreen()) {
+        janela->move(tela->availableGeometry().center() - janela->rect().center());
+    }
+    janela->show();
+    return ativa;
+}
+
+void DevolveJanelaAtiva(QWidget* janela, QWidget* ativa)
+{
+    const bool eraAtiva = QApplication::activeWindow() == janela;
+    janela->hide();
+    if (ativa && !ativa->isEnabled()) {
+        ativa->setEnabled(true);
+        if (eraAtiva || !QApplication::activeWindow())
+            ativa->activateWindow();
+    }
+}
+
 void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
 {
     const QMessageBox::Icon icone = tipo == TTipoMensagem::Erro    ? QMessageBox::Critical
                                     : tipo == TTipoMensagem::Aviso ? QMessageBox::Warning
                                                                    : QMessageBox::Information;
     QMessageBox box(icone, titulo, ParaTela(texto), QMessageBox::Ok, QApplication::activeWindow());
+    LarguraDoTitulo(box);
     box.exec();
 }
 
@@ -139,6 +170,7 @@ bool TInteracaoQt::Pergunta(const QString& titulo, const QString& texto)
     QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(sim);
     box.setEscapeButton(nao);
+    LarguraDoTitulo(box);
     box.exec();
     return box.clickedButton() == sim;
 }

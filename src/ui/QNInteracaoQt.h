@@ -15,3 +15,13 @@ public:
     std::unique_ptr<IJanelaProgresso> CriaProgresso() override;
     bool AbreNoShell(const QString& caminho) override;
 };
+
+class QWidget;
+
+// Places a progress window 25 pixels above the bottom edge of the active
+// window, centred on it, disables that window and shows the progress window
+// (centred on the screen when no other window is active). Answers the
+// disabled window, null when none.
+QWidget* MostraSobreJanelaAtiva(QWidget* janela);
+// Hides the progress window and gives the disabled window its input and focus back.
+void DevolveJanelaAtiva(QWidget* janela, QWidget* ativa);

@@ -11,6 +11,7 @@
 #include "QNIE.h"
 #include "QNMaCTB.h"
 #include "QNSelCTB.h"
+#include "QNSinais.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "TInteracaoRoteiro.h"
@@ -24,7 +25,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
 
 namespace {
 
@@ -183,4 +186,46 @@ TEST(EstradaPrincipal, NovoFecharReabrirCompactarExcluir)
         EXPECT_TRUE(ArquivosDados().isEmpty());
     }
     ClaCon->FGST->Close();
+}
+
+// kill or Ctrl+C with a window open over the main one: the window closes, the
+// main one ends as by Sair, with its connection still working (the engine was
+// not shut down under it) and the informant recorded as the last one.
+TEST(EstradaPrincipal, SinalDeTerminoEncerraComoSair)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
+    TSinaisEncerramento sinais;
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        {
+            TMainFormCTB form;
+            QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
+            form.show();
+            ASSERT_TRUE(Espera([] { return ClaCon->FGST->IsConnected(); }));
+            if (!form.IsOpen()) {
+                TUsuario usuario;
+                form.Novo();
+            }
+            ASSERT_TRUE(form.IsOpen());
+
+            QDialog janela(&form);
+            QTimer::singleShot(0, [sinal] { std::raise(sinal); });
+            janela.exec();
+            EXPECT_TRUE(Espera([&] { return !form.isVisible(); }));
+            QTest::qWait(200);  // what the engine would do, it has done by now
+            ASSERT_TRUE(ClaCon->FPri->IsConnected());
+            TFBQuery& q = ClaCon->FPri->Query();
+            q.Open("SELECT COUNT(*) FROM TBID");
+            EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+            q.Close();
+        }
+        EXPECT_FALSE(ClaCon->FPri->IsConnected());
+        FinalizaQNClaParam();
+        TClaParam::GetRegLast();
+        EXPECT_EQ(RegLast.CNPJ, "11222333000181");
+        FinalizaQNClaParam();
+        ClaCon->FGST->Close();
+    }
+    EXPECT_TRUE(roteiro.Registros.isEmpty()) << roteiro.Textos().join(" | ").toStdString();
 }

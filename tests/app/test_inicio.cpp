@@ -1,10 +1,16 @@
 #include "QNError.h"
+#include "QNInicio.h"
 #include "QNMaCTB.h"
 #include "SpeedListButton.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "QNForm.h"
 
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,4 +130,34 @@ TEST(TSpeedListButton, ZonaSemMenuNaoAvisa)
     EXPECT_EQ(mostrou + escondeu, 0);
     EXPECT_EQ(b.DropDownState(), TSpeedListButton::dsUp);
     EXPECT_FALSE(b.isDown());
+}
+
+// The standard dialogs speak Portuguese: Qt's own texts come from its
+// translations, loaded at start.
+TEST(TraducaoQt, DialogosPadraoEmPortugues)
+{
+    ASSERT_TRUE(InstalaTraducaoQt());
+    const auto textos = [](const QWidget& w) {
+        QStringList t{w.windowTitle()};
+        for (auto* b : w.findChildren<QPushButton*>())
+            t << b->text();
+        for (auto* l : w.findChildren<QLabel*>())
+            t << l->text();
+        return t;
+    };
+    QFileDialog arquivo(nullptr, "Selecionar");
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList doArquivo = textos(arquivo);
+    for (const char* t : {"&Abrir", "Cancelar", "Procurar em:", "&Nome do arquivo:", "Arquivos do tipo:"})
+        EXPECT_TRUE(doArquivo.contains(QString::fromUtf8(t))) << t << ": " << doArquivo.join(" | ").toStdString();
+
+    QMessageBox caixa(QMessageBox::Question, "T", "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QStringList daCaixa = textos(caixa);
+    for (const char* t : {"&Sim", "&Não", "Cancelar"})
+        EXPECT_TRUE(daCaixa.contains(QString::fromUtf8(t))) << t;
+
+    QPrintDialog impressao;
+    const QStringList daImpressao = textos(impressao);
+    EXPECT_EQ(impressao.windowTitle(), "Imprimir");
+    EXPECT_TRUE(daImpressao.contains("&Imprimir")) << daImpressao.join(" | ").toStdString();
 }

@@ -64,7 +64,7 @@ TEST_F(TMenuTabelasTeste, CadaLinhaAbreSuaConsultaComOMenuDaJanelaPrincipal)
         EXPECT_TRUE(acao->isEnabled());
         QStringList titulos;
         QMenu* menu = nullptr;
-        TModalTeste modal([&](QDialog& d) {
+        TModalRoteiro modal([&](QDialog& d) {
             titulos << d.windowTitle();
             menu = PopupMenu(&d);
             return int(QDialog::Rejected);
@@ -84,7 +84,7 @@ TEST_F(TMenuTabelasTeste, ItemProdutoDoPopupDesligadoEnquantoATabelaEstaAberta)
     for (QAction* origem : {popup, form.AcaoMenu("Tabelas/Produtos")}) {
         bool ligadoDurante = true;
         bool produtos = false;
-        TModalTeste modal([&](QDialog& d) {
+        TModalRoteiro modal([&](QDialog& d) {
             ligadoDurante = popup->isEnabled();
             produtos = dynamic_cast<TFormConsultaTabDpv*>(&d) != nullptr;
             return int(QDialog::Rejected);
@@ -105,7 +105,7 @@ TEST(MenuContribuinte, AbreAsJanelasDeInscricaoSubstitutaEDeClienteFornecedor)
     ASSERT_TRUE(ClaCon->FPri->ConectaBanco(informante));
     TMainFormCTB principal;
     QStringList abertas;
-    TModalTeste m([&](QDialog& d) {
+    TModalRoteiro m([&](QDialog& d) {
         abertas << d.metaObject()->className();
         return int(mrNone);
     });

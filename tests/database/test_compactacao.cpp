@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -157,4 +159,46 @@ TEST(Compactacao, ArquivoAntigoSemAsFerramentasDoSeuMotor)
     EXPECT_TRUE(LeArquivo(db) == conteudo);
     ASSERT_EQ(roteiro.Registros.size(), 1);
     EXPECT_TRUE(roteiro.Ultimo().contains("Pasta não encontrada: " + arvore.Bin() + "FB257/")) << roteiro.Ultimo().toStdString();
+}
+
+// Through a real modal run: the window is activated again after its run (a box
+// over it closing, the user coming back to it), and the run must not repeat;
+// a failed run is told once and the window still closes.
+TEST(Compactacao, UmaExecucaoPorJanelaMesmoComNovasAtivacoes)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
+    const QString db = arvore.Raiz() + "Dados/NAO_EXISTE_QUARNCTB.FDB";
+
+    TFormGBak form;
+    form.SetODS("12");
+    form.SetFileNameBco(db);
+    int ativacoes = 0;
+    bool fechou = false;
+    QTimer::singleShot(0, &form, [&] {
+        Espera([&] { return form.Memo->toPlainText().contains("Ocorreu um erro"); });
+        for (int i = 0; i < 3; ++i) {
+            QDialog caixa(&form);
+            caixa.show();
+            caixa.activateWindow();
+            if (!QTest::qWaitForWindowActive(&caixa))
+                break;
+            caixa.close();
+            form.activateWindow();
+            if (QTest::qWaitForWindowActive(&form))
+                ++ativacoes;
+            QTest::qWait(50);
+        }
+        form.BtnFechar->click();
+        fechou = !form.isVisible();
+        if (!fechou)
+            form.QDialog::done(QDialog::Rejected);
+    });
+    form.exec();
+
+    EXPECT_EQ(ativacoes, 3);
+    EXPECT_TRUE(fechou);
+    EXPECT_FALSE(form.bResultado());
+    ASSERT_EQ(roteiro.Registros.size(), 1) << roteiro.Textos().join(" | ").toStdString();
+    EXPECT_TRUE(roteiro.Ultimo().startsWith("Ocorreu um erro durante a compactação.\r\rArquivo não encontrado: " + db));
 }

@@ -1,6 +1,7 @@
 #include "QNAnsi.h"
 #include "QNString.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 TEST(Texto, BrancosDigitosEListas)
@@ -183,4 +184,33 @@ TEST(Ansi, Windows1252IdaEVolta)
     // what the code page lacks becomes one "?" per character
     EXPECT_EQ(StrToAnsi(QString::fromUtf8("a\u0101b\U0001F600c")), QByteArray("a?b?c"));
     EXPECT_EQ(StrToAnsi(QString(QChar(0x80))), QByteArray("?"));
+}
+
+TEST(Ansi, TextoUTF8ReconhecidoSoComSequenciasMultibyteValidas)
+{
+    const QByteArray longo = QByteArray((1 << 20) - 1, 'A');  // the letter crosses a block
+    const struct {
+        const char* Caso;
+        QByteArray Bytes;
+        bool UTF8;
+    } casos[] = {
+        {"vazio", "", false},
+        {"só ASCII", "10,11222333000181,MG,POSTO\r\n", false},
+        {"Windows-1252", StrToAnsi(QString::fromUtf8("POSTO SÃO JOSÉ\r\n")), false},
+        {"UTF-8", QString::fromUtf8("POSTO SÃO JOSÉ\r\n").toUtf8(), true},
+        {"UTF-8 de três e quatro bytes", QString::fromUtf8("— € 😀").toUtf8(), true},
+        {"marca de ordem", "\xEF\xBB\xBF" "10,A", true},
+        {"sequência cortada no fim", "JOS\xC3", false},
+        {"forma longa", "\xC0\xAF", false},
+        {"metade de par substituto", "\xED\xA0\x80", false},
+        {"além de U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"entre dois blocos", longo + "\xC3\xA9", true},
+        {"UTF-8 e depois um byte de 8 bits", longo + "\xC3\xA9 \xE9", false},
+    };
+    for (const auto& c : casos) {
+        QByteArray bytes = c.Bytes;
+        QBuffer b(&bytes);
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(EhTextoUTF8(b), c.UTF8) << c.Caso;
+    }
 }

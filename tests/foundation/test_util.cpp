@@ -107,6 +107,7 @@ TEST(TClaConfig, SegredosLidosComoGravados)
     EXPECT_FALSE(TClaConfig::Valor("Firebird/Senha").isEmpty());
     EXPECT_EQ(TClaConfig::Valor("Zip/SenhaPacote").size(), 24);
     EXPECT_EQ(TClaConfig::Valor("Pdf/Senha").size(), 16);
+    EXPECT_EQ(TClaConfig::Valor("Rest/SegredoCliente").size(), 32);
     EXPECT_TRUE(TClaConfig::Valor("Servlet/Endereco").endsWith("/quarn/servlet/"));
     EXPECT_EQ(TClaConfig::Valor("Nada/Aqui", "padrao"), "padrao");
 }

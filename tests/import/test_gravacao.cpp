@@ -364,3 +364,35 @@ TEST_F(TGravacaoTeste, ErroDoBancoParaAGravacao)
     EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 1);
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
 }
+
+// A file saved as UTF-8 would store every accented name garbled: it is refused
+// before the critique and nothing is written. The same lines in the file's
+// own 8-bit text import with the name whole.
+TEST_F(TGravacaoTeste, ArquivoUTF8RecusadoSemGravarNada)
+{
+    const QString nome = QString::fromUtf8("POSTO SÃO JOSÉ LTDA");
+    Executa(QStringLiteral("INSERT INTO TBFORCLI (CNPJ, IE, UF, RAZSOCIAL) VALUES ('11444777000161', '110042490000', "
+                           "'SP', 'NOME ANTIGO')"));
+    const QStringList linhas = ComMoldura({Troca(L20, 5, nome), L40});
+    Param.Arquivo = Arvore.Raiz() + QStringLiteral("utf8.txt");
+    {
+        QFile f(Param.Arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+    EXPECT_EQ(TImpTeste::Executa(), TResultadoImp::ArquivoUTF8);
+    EXPECT_EQ(Roteiro.Textos(),
+              QStringList {QString::fromUtf8(
+                  "O arquivo está gravado com a codificação UTF-8.\r\rO arquivo de importação deve ser texto de 8 bits "
+                  "(Windows-1252, também chamado ANSI ou ISO-8859-1): grave-o nessa codificação e importe de novo."
+                  "\r\rNada foi importado.")});
+    EXPECT_EQ(Previews, 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT RAZSOCIAL FROM TBFORCLI")), QStringLiteral("NOME ANTIGO"));
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 0);
+
+    Roteiro.Limpa();
+    GravaArquivo(linhas);
+    ASSERT_EQ(TImpTeste::Executa(), TResultadoImp::Gravado) << Roteiro.Textos().join(" | ").toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT RAZSOCIAL FROM TBFORCLI")), nome);
+    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 1);
+}

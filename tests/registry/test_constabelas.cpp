@@ -236,6 +236,10 @@ TEST_F(TConsTabelasTeste, CadaMembroDoPadraoAbreComLinhasOrdemTitulosEContagem)
                   U("Tabela meramente informativa, não substitui o sistema de divulgação oficial."));
         EXPECT_EQ(Linhas(*form->VirtualTable(), c.Campos), c.Linhas);
         EXPECT_EQ(Titulos(*form->DBGrid), c.Titulos);
+        const TDBGrid& g = *form->DBGrid;
+        for (int i = 0; i < g.ColumnCount(); ++i)  // no title is cut
+            if (g.Columns(i).Visible())
+                EXPECT_GE(g.columnWidth(i), g.horizontalHeader()->sectionSizeHint(i)) << g.Columns(i).Title().Caption.toStdString();
         EXPECT_EQ(form->TextoStatus(), c.Status);
         EXPECT_EQ(form->VirtualTable()->RecNo(), 1);
         EXPECT_EQ(form->SQLConsulta().count(u'\''), 0) << form->SQLConsulta().toStdString();
@@ -447,6 +451,10 @@ TEST_F(TConsTabelasTeste, ListasDeCamposOrdenadasPorProdutoComContagemFormatada)
         EXPECT_EQ(f->VirtualTable()->RecordCount(), 3);
     }
 
+    {
+        auto vazia = Abre<TFormAliqAdRemCons>();
+        EXPECT_EQ(vazia->TextoStatus(), "0 registros.");
+    }
     TFBSQL& sql = ClaCon->FGST->SQL();
     sql.SetSQL("INSERT INTO TBALIQADREM (NORMA, NUMERO, ANO, PRODUTO, DESCRICAO, UNIDADE, DTINICIO, DTFIM, ALIQUOTA) "
                "VALUES ('Conv. ICMS', '199', '2022', :PRODUTO, 'PRODUTO', 'L', :INICIO, :FIM, :ALIQUOTA)");

@@ -210,7 +210,7 @@ TEST_F(TSelForCliTeste, NovoSoComHabilitaNovoEDevolveALinhaIncluida)
     // the quick add cancelled: the grid stays, its list read again
     int vezes = 0;
     {
-        TModalTeste m([&](QDialog& d) {
+        TModalRoteiro m([&](QDialog& d) {
             ++vezes;
             auto* novo = qobject_cast<TFormNewForCli*>(&d);
             EXPECT_TRUE(novo);
@@ -227,7 +227,7 @@ TEST_F(TSelForCliTeste, NovoSoComHabilitaNovoEDevolveALinhaIncluida)
 
     // the quick add saved a row: the grid closes with it as the pick
     {
-        TModalTeste m([&](QDialog& d) {
+        TModalRoteiro m([&](QDialog& d) {
             auto* novo = qobject_cast<TFormNewForCli*>(&d);
             Ativa(d);
             novo->EditCNPJ->setText("52998224725");

@@ -304,7 +304,7 @@ TEST_F(TManuForCliTeste, LocalizarPreencheOFormularioComAEscolha)
 
     bool cancelar = false;
     int vezes = 0;
-    TModalTeste m([&](QDialog& d) {
+    TModalRoteiro m([&](QDialog& d) {
         ++vezes;
         auto* sel = qobject_cast<TFormSelForCli*>(&d);
         EXPECT_TRUE(sel);

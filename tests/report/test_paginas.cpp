@@ -423,6 +423,14 @@ TEST(TReportPDF, ShowAbreOPdfEArquivoDoLote)
     TPdf r = RenderizaPdf(amb, {"a"}, true);
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(roteiro.AbertosNoShell, QStringList{GetArquivoRelPDF()});
+    EXPECT_TRUE(roteiro.Registros.isEmpty());
+
+    // no program opens it: the user learns where it is
+    roteiro.ShellAbre = false;
+    r = RenderizaPdf(amb, {"a"}, true);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(roteiro.Ultimo(), "Nenhum programa do sistema abriu o arquivo.\r\rEle está em: " + GetArquivoRelPDF());
+    roteiro.Limpa();
 
     VarGlobal.FileNameToPDF = amb.Temp() + "lote.pdf";
     r = RenderizaPdf(amb, {"b"});

@@ -1,6 +1,7 @@
 #include "QNClaImagensBR.h"
 #include "QNEnterAsTab.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,8 +20,10 @@ struct TJanela : QWidget {
         auto* v = new QVBoxLayout(this);
         for (QWidget* w : {(QWidget*)(Edit1 = new QLineEdit), (QWidget*)(Edit2 = new QLineEdit),
                            (QWidget*)(Memo = new QPlainTextEdit), (QWidget*)(Botao = new QPushButton("OK")),
-                           (QWidget*)(Grade = new QTableView)})
+                           (QWidget*)(Marca = new QCheckBox("Excluir")), (QWidget*)(Grade = new QTableView)})
             v->addWidget(w);
+        Botao->setAutoDefault(false);  // as the windows make their buttons
+        QObject::connect(Botao, &QPushButton::clicked, [this] { ++Cliques; });
         Modelo.setRowCount(2);
         Modelo.setColumnCount(2);
         Grade->setModel(&Modelo);
@@ -28,12 +31,14 @@ struct TJanela : QWidget {
     QLineEdit *Edit1, *Edit2;
     QPlainTextEdit* Memo;
     QPushButton* Botao;
+    QCheckBox* Marca;
     QTableView* Grade;
+    int Cliques = 0;
     QStandardItemModel Modelo;
 };
 } // namespace
 
-TEST(TEnterAsTab, EnterAvancaMasNaoEmTextoLongoNemEmBotao)
+TEST(TEnterAsTab, EnterAvancaPressionaBotaoEQuebraLinhaEmTextoLongo)
 {
     TEnterAsTab enter;
     TJanela j;
@@ -52,7 +57,14 @@ TEST(TEnterAsTab, EnterAvancaMasNaoEmTextoLongoNemEmBotao)
 
     j.Botao->setFocus();
     QTest::keyClick(j.Botao, Qt::Key_Return);
+    QTest::keyClick(j.Botao, Qt::Key_Enter);
+    EXPECT_EQ(j.Cliques, 2);
     EXPECT_EQ(QApplication::focusWidget(), j.Botao);
+
+    j.Marca->setFocus();
+    QTest::keyClick(j.Marca, Qt::Key_Return);
+    EXPECT_FALSE(j.Marca->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), j.Grade);
 
     // grid: next column, then the first column of the next row, a new row at the end
     j.Grade->setFocus();

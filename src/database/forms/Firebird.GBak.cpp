@@ -76,11 +76,11 @@ void TFormGBak::showEvent(QShowEvent* evento)
     if (bFirst) {
         bFirst = false;
         // The work starts once the window is on the screen.
-        QTimer::singleShot(0, this, &TFormGBak::FormActivate);
+        QTimer::singleShot(0, this, &TFormGBak::Inicia);
     }
 }
 
-void TFormGBak::FormActivate()
+void TFormGBak::Inicia()
 {
     if (FTipoBackup == pCompactar)
         FbResultado = Compactacao();

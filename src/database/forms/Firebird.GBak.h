@@ -41,7 +41,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    void FormActivate();
+    // The run, once, when the window is first on the screen. Not named
+    // FormActivate: that hook runs again on every activation.
+    void Inicia();
     bool Compactacao();
 
     bool bFirst = true;

@@ -230,15 +230,6 @@ struct TAmpulhetaCriacao {
     ~TAmpulhetaCriacao() { Ampulheta(false); }
 };
 
-// A copy of the query's current row into a new record of the in-memory table.
-void CopiaLinha(TVirtualTable& vt, const TDataSet& origem, std::span<const TRegStructDBFTitle> campos)
-{
-    vt.Append();
-    for (const TRegStructDBFTitle& c : campos)
-        vt.FieldByName(c.Nome).SetValue(origem.FieldByName(c.Nome).Value());
-    vt.Post();
-}
-
 } // namespace
 
 QString TextoAtualizacaoTabelas()
@@ -393,7 +384,8 @@ void TFormConsTabela::MontaColunas()
             break;
         }
         c.SetDisplayFormat(campo.DisplayFormat);
-        c.SetWidth(largura);
+        // never narrower than its title
+        c.SetWidth(qMax(largura, DBGrid->horizontalHeader()->sectionSizeHint(c.Index())));
     }
 }
 
@@ -480,7 +472,7 @@ void TFormConsCampos::Carrega()
     FVT->SetIndexFieldNames(QStringLiteral("PRODUTO"));
     FVT->First();
     DBGrid->setFocus();
-    SetTextoStatus(Trim(FormataValor(QStringLiteral("###,###,###"), FVT->RecordCount())) +
+    SetTextoStatus(Trim(FormataValor(QStringLiteral("###,###,##0"), FVT->RecordCount())) +
                    QStringLiteral(" registros."));
 }
 

@@ -5,11 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 TArvoreTeste::TArvoreTeste()
 {
     QDir().mkpath(Bin());
     QFile::copy(QStringLiteral(QUARN_BIN_DIR "/quarn-ctb.ini"), Bin() + QStringLiteral("quarn-ctb.ini"));
+    // saved passwords stay inside the tree, never in the user's folder
+    QSettings(Bin() + QStringLiteral("quarn-ctb.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Login/PastaSenhas"), Raiz() + QStringLiteral("config"));
     TClaPath::DefinePastaPrograma(Bin());
     TClaConfig::DefineArquivo(Bin() + QStringLiteral("quarn-ctb.ini"));
 }

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh program tree <tmp>/Bin with the test settings file; TClaPath and
-// TClaConfig point at it while the object lives.
+// A fresh program tree <tmp>/Bin with the test settings file (saved passwords
+// in <tmp>/config); TClaPath and TClaConfig point at it while the object lives.
 class TArvoreTeste {
 public:
     TArvoreTeste();

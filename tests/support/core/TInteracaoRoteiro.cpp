@@ -104,5 +104,5 @@ std::unique_ptr<IJanelaProgresso> TInteracaoRoteiro::CriaProgresso()
 bool TInteracaoRoteiro::AbreNoShell(const QString& caminho)
 {
     AbertosNoShell << caminho;
-    return true;
+    return ShellAbre;
 }

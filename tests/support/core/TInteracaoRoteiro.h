@@ -32,6 +32,7 @@ public:
     int FaltouResposta = 0;
     int Ampulhetas = 0;
     QStringList AbertosNoShell;
+    bool ShellAbre = true;        // what AbreNoShell answers
     bool RespostaPadrao = false;
 
     QStringList Textos() const;   // the texts of Registros

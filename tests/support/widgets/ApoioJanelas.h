@@ -17,12 +17,12 @@ void Foca(QWidget* w);
 int RodaAteFechar(QDialog& janela);
 
 // Plays every modal window with the given function while it lives.
-class TModalTeste {
+class TModalRoteiro {
 public:
-    explicit TModalTeste(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModalTeste() { DefineExecucaoModal(FAnterior); }
-    TModalTeste(const TModalTeste&) = delete;
-    TModalTeste& operator=(const TModalTeste&) = delete;
+    explicit TModalRoteiro(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
+    ~TModalRoteiro() { DefineExecucaoModal(FAnterior); }
+    TModalRoteiro(const TModalRoteiro&) = delete;
+    TModalRoteiro& operator=(const TModalRoteiro&) = delete;
 
 private:
     TExecucaoModal FAnterior;

@@ -1,0 +1,120 @@
+#include "QNClaViewAnexo.h"
+
+#include "QNClaViewA0.h"
+#include "QNClaViewA1.h"
+#include "QNMesAno.h"
+#include "QNMsg.h"
+#include "QNSysUtils.h"
+#include "QNVar.h"
+
+namespace {
+
+template <typename TView>
+void Roda()
+{
+    TView view;
+    view.Execute();
+}
+
+// One row per code (and period) in the order of comparison. Periods: a row
+// with Antes takes the header periods before it, a row with APartir the
+// periods from it on. A view of this build runs through &Roda<its class>.
+struct TDefView {
+    const char* Codigo;
+    const char* Classe;
+    void (*Executa)();  // null: the view is not part of this build
+    const char* Antes = nullptr;
+    const char* APartir = nullptr;
+};
+
+const TDefView Views[] = {
+    {"0", "TClaViewA0", &Roda<TClaViewA0>},
+    {"1", "TClaViewA1", &Roda<TClaViewA1>},
+    {"2", "TClaViewA2", nullptr},
+    {"3", "TClaViewA3Ver1", nullptr, "082016"},
+    {"3", "TClaViewA3Ver2", nullptr, nullptr, "082016"},
+    {"4", "TClaViewA4", nullptr},
+    {"5", "TClaViewA5", nullptr},
+    {"6", "TClaViewA6", nullptr},
+    {"7", "TClaViewA7", nullptr},
+    {"8", "TClaViewA8Ver1", nullptr, "082016"},
+    {"8", "TClaViewA8Ver2", nullptr, nullptr, "082016"},
+    {"9", "TClaViewA9", nullptr},
+    {"10", "TClaViewA10", nullptr},
+    {"11", "TClaViewA11", nullptr},
+    {"12", "TClaViewA12", nullptr},
+    {"9A", "TClaViewA9A", nullptr},
+    {"10A", "TClaViewA10A", nullptr},
+    {"11A", "TClaViewA11A", nullptr},
+    {"1M", "TClaViewA1M", nullptr},
+    {"2M", "TClaViewA2M", nullptr},
+    {"3M", "TClaViewA3M", nullptr},
+    {"4M", "TClaViewA4MA", nullptr},
+    {"4MA", "TClaViewA4MA", nullptr},
+    {"4MB", "TClaViewA4MB", nullptr},
+    {"5M", "TClaViewA5MA", nullptr},
+    {"5MA", "TClaViewA5MA", nullptr},
+    {"5MB", "TClaViewA5MB", nullptr},
+    {"6M", "TClaViewA6M", nullptr},
+    {"7M", "TClaViewA7M", nullptr},
+    {"8M", "TClaViewA8M", nullptr},
+    {"9M", "TClaViewA9M", nullptr},
+    {"10M", "TClaViewA10M", nullptr, "032025"},
+    {"10M", "TClaViewA10MV2", nullptr, nullptr, "032025"},
+    {"11M", "TClaViewA11M", nullptr},
+    {"11MAJ", "TClaViewA11MAJ", nullptr},
+};
+
+const TDefView* ViewDe(const QString& codigo)
+{
+    for (const TDefView& v : Views) {
+        if (codigo != QLatin1String(v.Codigo))
+            continue;
+        const QString& mesAno = VarGlobal.Header.MesAno;
+        if (v.Antes && CompararMesAno(mesAno, QLatin1String(v.Antes)) != -1)
+            continue;
+        if (v.APartir && CompararMesAno(mesAno, QLatin1String(v.APartir)) == -1)
+            continue;
+        return &v;
+    }
+    return nullptr;
+}
+
+QString TextoErro(const std::exception& e)
+{
+    if (const auto* ex = dynamic_cast<const Exception*>(&e))
+        return ex->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+QString TClaViewAnexo::NomeView(const QString& aAnexo)
+{
+    const TDefView* v = ViewDe(aAnexo);
+    return v ? QString::fromLatin1(v->Classe) : QString();
+}
+
+TClaViewAnexo::TResultado TClaViewAnexo::Executa(const QString& aAnexo, QString& erro)
+{
+    erro.clear();
+    try {
+        const TDefView* v = ViewDe(aAnexo);
+        if (!v || !v->Executa)
+            return TResultado::SemView;
+        v->Executa();
+        return TResultado::Executada;
+    } catch (const std::exception& e) {
+        erro = TextoErro(e);
+    }
+    return TResultado::Falhou;
+}
+
+bool TClaViewAnexo::Execute(const QString& aAnexo)
+{
+    QString erro;
+    if (Executa(aAnexo, erro) == TResultado::Falhou)
+        MsgErro(QStringLiteral("Não foi possível mostrar o Anexo ") + aAnexo + QStringLiteral(" ID ") +
+                VarGlobal.Header.ID + QStringLiteral(":\r\r") + erro);
+    return false;
+}

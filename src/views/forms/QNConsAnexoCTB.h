@@ -1,0 +1,29 @@
+#pragma once
+// "Consultar Anexos": the annex instances of the informant database, filtered
+// by month, annex and product, and the view of the chosen one in the preview.
+// Reads only; writes nothing to any database.
+
+#include "QNFormListaAnexos.h"
+
+class TFormConsAnexoCTB : public TFormListaAnexos {
+    Q_OBJECT
+public:
+    explicit TFormConsAnexoCTB(QWidget* parent = nullptr);
+
+    QPushButton* SpeedButtonVerAnexo;
+    QPushButton* SpeedButtonXML;
+    QPushButton* SpeedButtonFechar;
+
+    void SpeedButtonVerAnexoClick();
+
+    // The annex names of the annex combo and their codes, in combo order.
+    static const QList<QPair<QString, QString>>& TiposAnexo();
+
+protected:
+    void Pesquisa() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
+
+// Anexos > Consultar: the window when the informant database holds annexes,
+// otherwise the box that asks for the generation first.
+void AbreConsultaAnexos(QWidget* owner);

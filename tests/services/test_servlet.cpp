@@ -1,0 +1,146 @@
+// The servlet requests against the local HTTPS server: what each one carries
+// for an informant of each category, the server's date and the package
+// download.
+
+#include "ServicosTeste.h"
+
+#include "QNConfig.h"
+#include "QNServlet.h"
+#include "QNSysUtils.h"
+#include "QNUtil.h"
+#include "QNVar.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString Servlet = QStringLiteral("/quarn/servlet/");
+
+class TServletTeste : public TServicosTeste {
+protected:
+    TServletTeste()
+    {
+        VarGlobal.Informante.CNPJ = QStringLiteral(" 11222333000181 ");
+        VarGlobal.Informante.IE = QStringLiteral("044858132 ");
+        VarGlobal.Informante.UF = QStringLiteral("AM");
+        VarGlobal.Senha = QStringLiteral(" s3nha ");
+    }
+};
+
+} // namespace
+
+TEST_F(TServletTeste, ConsultaDeCadaServletParaCadaCategoria)
+{
+    const QByteArray inf = "cnpj=11222333000181&ie=044858132&uf=AM";
+    const QByteArray versao = GetVersaoTexto(3).toLatin1();
+    const struct {
+        const char* Categoria;
+        const char* Codigo;
+    } categorias[] = {{"TRR", "1"}, {"IMP", "2"}, {"DIS", "3"}, {"REF", ""}, {"GAS", ""}};
+    TDadosServlet dados;
+    dados.Login = QStringLiteral(" usuario ");
+    dados.Senha = QStringLiteral(" digitada ");
+    dados.MesAno = QStringLiteral("012024 ");
+    for (const auto& c : categorias) {
+        SCOPED_TRACE(c.Categoria);
+        VarGlobal.Informante.Categoria = QLatin1String(c.Categoria);
+        const QList<QPair<TServlet, QByteArray>> esperadas = {
+            {TServlet::AutenticaUsuario,
+             inf + "&categoria=" + c.Codigo + "&login=usuario&senha=digitada"},
+            {TServlet::ConsultaData, ""},
+            {TServlet::ConsultaVersoes, ""},
+            {TServlet::ContribConsulta, inf + "&app=CTB&senha=s3nha&versao=" + versao + "&mes_ano=012024"},
+            {TServlet::ContribAtualizaDataLeitura, inf + "&mes_ano=012024&senha=s3nha"},
+            {TServlet::DownloadControle,
+             inf + "&app=CTB&senha=s3nha&versao=" + versao + "&mes_ano=&nome_arquivo=quarn_tabela.zip"},
+        };
+        for (const auto& [servlet, consulta] : esperadas) {
+            const QString nome = NomeServlet(servlet);
+            Servidor.Limpa();
+            Servidor.Define(Servlet + nome, TCenario::Xml(Retorno("<status>OK</status>")));
+            ASSERT_TRUE(ExecutaServlet(nome, ConsultaServlet(servlet, dados))) << nome.toStdString();
+            const QList<TRequisicaoHTTP> r = Servidor.Requisicoes();
+            ASSERT_EQ(r.size(), 1);
+            EXPECT_EQ(r[0].Metodo, "GET");
+            EXPECT_EQ(r[0].ConsultaBruta, consulta) << nome.toStdString();
+        }
+    }
+    EXPECT_TRUE(Textos().isEmpty());
+}
+
+TEST_F(TServletTeste, VersaoDasConfiguracoesEValoresDoEnvio)
+{
+    QSettings(TClaConfig::Arquivo(), QSettings::IniFormat).setValue("Servlet/Versao", " 9.8.7 ");
+    EXPECT_EQ(GetVersaoServlet(), "9.8.7");
+
+    // the posted month goes as the transmission form shows it
+    TDadosServlet dados;
+    dados.MesAno = QStringLiteral("012024 ");
+    dados.Retificacao = QStringLiteral("1");
+    EXPECT_EQ(CamposServlet(TServlet::ContribEnvio, dados),
+              (TCamposServlet{{"cnpj", "11222333000181"},
+                              {"ie", "044858132"},
+                              {"uf", "AM"},
+                              {"senha", "s3nha"},
+                              {"app", "CTB"},
+                              {"versao", "9.8.7"},
+                              {"mes_ano", "012024 "},
+                              {"tipoEntrada", "N"},
+                              {"retificacao", "1"}}));
+}
+
+TEST_F(TServletTeste, DataDoServidor)
+{
+    Servidor.Define(Servlet + "ConsultaData",
+                    TCenario::Xml(Retorno("<status>OK</status><data_hora>31/12/2024 23:59:58</data_hora>")));
+    ASSERT_TRUE(ConsultaDataServidor());
+    EXPECT_EQ(VarGlobal.DTServidor, EncodeDate(2024, 12, 31));
+    EXPECT_EQ(VarGlobal.HoraServidor, "23:59:58");
+    EXPECT_EQ(Janelas.Eventos.first(), QStringLiteral("mostra:Recebendo informações da DPV"));
+    EXPECT_EQ(Janelas.Eventos.last(), QStringLiteral("esconde"));
+    EXPECT_EQ(Servidor.Requisicoes().value(0).ConsultaBruta, "");
+
+    // a refusal or a reply without the date leaves no date behind
+    const struct {
+        const char* Nome;
+        QByteArray Corpo;
+        const char* Texto;
+    } falhas[] = {
+        {"status", Retorno("<status>Erro no modulo servidor</status>"),
+         "Servlet ConsultaData enviou o erro:\r\rErro no modulo servidor\r\rErro nao tratado proveniente do servidor"},
+        {"sem data", Retorno("<status>OK</status>"), "Não consegui ler data e hora em XML.Document: ConsultaData"},
+    };
+    for (const auto& f : falhas) {
+        SCOPED_TRACE(f.Nome);
+        Roteiro.Limpa();
+        Servidor.Define(Servlet + "ConsultaData", TCenario::Xml(f.Corpo));
+        EXPECT_FALSE(ConsultaDataServidor());
+        EXPECT_EQ(VarGlobal.DTServidor, 0);
+        EXPECT_EQ(Textos(), QStringList{QString::fromUtf8(f.Texto)});
+    }
+}
+
+TEST_F(TServletTeste, BaixaOPacoteNoTempEApagaOAnterior)
+{
+    const QString pacote = Temp(QStringLiteral("quarn_tabela.zip"));
+    const QByteArray corpo("PK\x03\x04 conteúdo qualquer");
+    Servidor.Define(Servlet + "DownloadControle", [&] {
+        TCenario c;
+        c.Corpo = corpo;
+        return c;
+    }());
+    ASSERT_TRUE(BaixaTabelas());
+    QFile f(pacote);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), corpo);
+    f.close();
+
+    Servidor.Define(Servlet + "DownloadControle", TCenario::Erro(500));
+    EXPECT_FALSE(BaixaTabelas());
+    EXPECT_EQ(Textos(), QStringList{"Erro ao baixar arquivo: " + pacote +
+                                    "\r\rHTTP/1.1 500 Internal Server Error\r\rErro no Servidor."});
+    EXPECT_EQ(QFileInfo(pacote).size(), 0);  // the old package went first
+    EsperaSemEndereco(QStringLiteral("s3nha"));
+}
