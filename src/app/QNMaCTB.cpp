@@ -27,6 +27,7 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNNF.h"
 #include "QNMsg.h"
 #include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
@@ -37,6 +38,7 @@
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
+#include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
 #include "TFormRelNF.h"
 #include "TFormRelOIA.h"
@@ -98,7 +100,7 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
     {"Contribuinte", "GNRE", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Estoque", THab::Sempre, nullptr},
@@ -150,7 +152,7 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
-    {"Anexos", "Gerar", THab::Sempre, nullptr},
+    {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
     {"Anexos", "Enviar", THab::Sempre, nullptr},

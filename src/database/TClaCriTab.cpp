@@ -343,6 +343,14 @@ bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
             return false;
         }
     }
+    // a scratch file: no disk flush per write, from its first table on
+    try {
+        TFBConexao::CreateDatabase(aFilename);
+        TFBConexao::DefineEscritaForcada(aFilename, false);
+    } catch (const Exception& e) {
+        MsgErro(QStringLiteral("Não foi possível criar o arquivo: ") + aFilename + u'\r' + e.Message());
+        return false;
+    }
     if (!Manutencao().ConectaBanco(aFilename))
         return false;
     TFimManutencao fim(StatusBar);

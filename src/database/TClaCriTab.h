@@ -28,7 +28,7 @@ bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar = {});
 // with the built-in products, the norm names spelled one way.
 bool CriaBancoGST(const QString& aFilename);
 // Annex work database of a generation run: the file is deleted and made
-// again, with TBHEADER and the annex tables and no indexes.
+// again, forced writes off, with TBHEADER and the annex tables and no indexes.
 bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar = {});
 // Parameter database: TBCTB, TBLASTCTB and TBUFANO.
 bool CriaBancoParam(const QString& aFilename);

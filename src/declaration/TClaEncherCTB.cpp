@@ -216,32 +216,22 @@ void Acrescenta(TRecUFDest& d, const QString& ID, QSet<QString>* vistos)
 }  // namespace
 
 TClaEncherCTB::TClaEncherCTB(TClaApiFDB* banco)
-    : FBanco(banco ? banco : ClaCon->FPri), FQuery(std::make_unique<TFBQuery>(FBanco->GetConnection()))
+    : FBanco(banco ? banco : ClaCon->FPri),
+      FQuery(std::make_unique<TFBQuery>(FBanco->GetConnection())),
+      FQry(FBanco->GetConnection())
 {
 }
 
 TClaEncherCTB::~TClaEncherCTB()
 {
-    FQry.clear();
+    FQry.Clear();
     FQuery.reset();
-}
-
-TFBQuery& TClaEncherCTB::Consulta(const QString& sql)
-{
-    std::shared_ptr<TFBQuery>& q = FQry[sql];
-    if (!q) {
-        q = std::make_shared<TFBQuery>(FBanco->GetConnection());
-        q->SetSQL(sql);
-    }
-    if (!q->Prepared())
-        q->Prepare();
-    return *q;
 }
 
 QList<QStringList> TClaEncherCTB::Instancia(const char* tabela, const char* colunas, bool primeira)
 {
     // Table and column names come from the rule table only.
-    TFBQuery& q = Consulta(QStringLiteral("SELECT %1%2 FROM %3 WHERE MESANO = :MESANO AND ID = :ID")
+    TFBQuery& q = FQry(QStringLiteral("SELECT %1%2 FROM %3 WHERE MESANO = :MESANO AND ID = :ID")
                                .arg(primeira ? QStringLiteral("FIRST 1 ") : QString(), QLatin1String(colunas),
                                     QLatin1String(tabela)));
     q.DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("ID"), FID}});
@@ -263,7 +253,7 @@ const QStringList& TClaEncherCTB::DoMes(const char* tabela, bool detalhe)
     auto it = FMes.find(chave);
     if (it != FMes.end())
         return *it;
-    TFBQuery& q = Consulta(QStringLiteral("SELECT %1 FROM %2 WHERE MESANO = :MESANO")
+    TFBQuery& q = FQry(QStringLiteral("SELECT %1 FROM %2 WHERE MESANO = :MESANO")
                                .arg(detalhe ? QStringLiteral("DETALHE") : QStringLiteral("UF"), chave));
     q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
     q.Open();

@@ -6,6 +6,7 @@
 // generators use for their counterparts.
 
 #include "QNVar.h"
+#include "TFBQuery.h"
 
 #include <QHash>
 #include <QSet>
@@ -16,7 +17,6 @@
 #include <memory>
 
 class TClaApiFDB;
-class TFBQuery;
 
 class TClaEncherCTB {
 public:
@@ -38,13 +38,12 @@ private:
     // The month's codes of a table: its UF column or the third field of the
     // items of its DETALHE lists. Read once per run.
     const QStringList& DoMes(const char* tabela, bool detalhe);
-    TFBQuery& Consulta(const QString& sql);
     // AddAnexoDestino with the identifiers of each receiver kept in a set.
     void Add(const QString& codigo, const QString& ID);
 
     TClaApiFDB* FBanco;
     std::unique_ptr<TFBQuery> FQuery;                   // the month's TBHEADER rows
-    QHash<QString, std::shared_ptr<TFBQuery>> FQry;     // section queries, prepared once
+    TConsultasPreparadas<TFBQuery> FQry;                // section queries
     QHash<QString, QStringList> FMes;
     std::array<QSet<QString>, QtdDestinos> FVistos;
     QString FMesAno;

@@ -4,10 +4,21 @@
 
 #include <QLocale>
 
+namespace {
+int Retencoes = 0;
+} // namespace
+
+TRetemCancelamento::TRetemCancelamento() { ++Retencoes; }
+
+TRetemCancelamento::~TRetemCancelamento() { --Retencoes; }
+
+bool TRetemCancelamento::Ativo() { return Retencoes > 0; }
+
 TClaGauge::TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMessage)
 {
     FJanela = Interacao().CriaProgresso();
-    VarGlobal.IsCancelado = false;
+    if (!TRetemCancelamento::Ativo())
+        VarGlobal.IsCancelado = false;
     FMaxValue = nMax;
     VarGlobal.GaugeIsCancelado = false;
     FMaxStep = PassoPara(nMax);

@@ -10,6 +10,20 @@
 #include <cstdint>
 #include <memory>
 
+// A new progress window clears VarGlobal.IsCancelado, unless a hold lives:
+// then a cancel confirmed in one window stays in force for every window
+// opened after it, until the last hold goes. A long job made of several
+// windows (a generation run) clears the flag once at its start and keeps a
+// hold for its whole length.
+class TRetemCancelamento {
+public:
+    TRetemCancelamento();
+    ~TRetemCancelamento();
+    TRetemCancelamento(const TRetemCancelamento&) = delete;
+    TRetemCancelamento& operator=(const TRetemCancelamento&) = delete;
+    static bool Ativo();
+};
+
 class TClaGauge {
 public:
     TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMessage);

@@ -5,8 +5,16 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVariant>
@@ -18,7 +26,11 @@ TExecucaoModal execucaoModal;
 
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
 
-TFormBase::~TFormBase() = default;
+TFormBase::~TFormBase()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
 
 void TFormBase::SetModalResult(int resultado)
 {
@@ -56,8 +68,20 @@ void TFormBase::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     if (!evento->spontaneous()) {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
         FModalResult = mrNone;
         FormShow();
+    }
+}
+
+void TFormBase::hideEvent(QHideEvent* evento)
+{
+    QDialog::hideEvent(evento);
+    if (!evento->spontaneous()) {
+        qApp->removeEventFilter(this);
+        FPendente = {};
+        FSaidaVista = nullptr;
     }
 }
 
@@ -68,67 +92,245 @@ void TFormBase::changeEvent(QEvent* evento)
         FormActivate();
 }
 
+void TFormBase::VerificaSaida(QWidget* campo, TVerificaSaida verifica, const QList<QWidget*>& semVerificarPara)
+{
+    TVerificacao v;
+    v.Campo = campo;
+    v.Verifica = std::move(verifica);
+    for (QWidget* w : semVerificarPara)
+        v.SemVerificarPara.append(w);
+    FVerificacoes.append(std::move(v));
+}
+
 void TFormBase::VerificaAoSair(QWidget* campo, std::function<QString()> verifica, bool mesmoParaCancelar)
 {
-    FVerificacoes.append({campo, std::move(verifica), mesmoParaCancelar});
-    campo->installEventFilter(this);
+    VerificaSaida(campo, [verifica = std::move(verifica)](QWidget*) {
+        const QString texto = verifica();
+        if (texto.isEmpty())
+            return true;
+        MsgInformacao(texto);
+        return false;
+    });
+    FVerificacoes.last().MesmoParaCancelar = mesmoParaCancelar;
 }
 
 void TFormBase::DefineBotaoCancelar(QWidget* botao) { FBotoesCancelar.append(botao); }
 
+namespace {
+
+// The control a click on w (or a turn of the wheel over it) gives the focus
+// to, as Qt chooses it; nullptr when none takes it.
+QWidget* FocoPorMouse(QWidget* w, Qt::FocusPolicy politica)
+{
+    for (; w; w = w->parentWidget()) {
+        QWidget* alvo = w;
+        while (alvo->focusProxy())
+            alvo = alvo->focusProxy();
+        if (w->isEnabled() && (w->focusPolicy() & politica) == politica &&
+            (alvo->focusPolicy() & politica) == politica)
+            return alvo;
+        if (w->isWindow() || alvo->hasFocus())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The control Tab (or Shift+Tab) moves the focus to from de.
+QWidget* FocoPorTab(QWidget* de, bool avancar)
+{
+    QWidget* janela = de->window();
+    QWidget* achado = nullptr;
+    for (QWidget* w = de->nextInFocusChain(); w && w != de; w = w->nextInFocusChain()) {
+        // a compound control is reached through the part that takes the focus
+        const bool aceita = !w->focusProxy() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                            w->isVisibleTo(janela) && w->window() == janela;
+        if (!aceita)
+            continue;
+        achado = w;
+        if (avancar)
+            break;
+    }
+    return achado;
+}
+
+bool EventoDeEntrada(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TFormBase::DaJanela(QObject* objeto) const
+{
+    if (objeto == windowHandle())
+        return true;
+    return objeto && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->window() == this;
+}
+
+QWidget* TFormBase::CampoDe(QWidget* controle) const
+{
+    if (!controle)
+        return nullptr;
+    for (const TVerificacao& v : FVerificacoes)
+        if (v.Campo && (v.Campo == controle || v.Campo->isAncestorOf(controle)))
+            return v.Campo;
+    return nullptr;
+}
+
 bool TFormBase::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusOut && !FVerificando && !FFechando) {
+    if (FFiltrando || FVerificando || FFechando || !isVisible() || !DaJanela(objeto))
+        return QDialog::eventFilter(objeto, evento);
+    const QEvent::Type tipo = evento->type();
+
+    if (tipo == QEvent::FocusOut) {
+        if (!objeto->isWidgetType())
+            return false;
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        auto* controle = static_cast<QWidget*>(objeto);
+        QWidget* campo = CampoDe(controle);
         QWidget* novo = QApplication::focusWidget();
-        const bool paraCancelar = novo && FBotoesCancelar.contains(novo);
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-            novo && novo->window() == this && objeto->isWidgetType()) {
-            // Checked once the focus change is over.
-            QPointer<QWidget> campo = static_cast<QWidget*>(objeto);
-            QTimer::singleShot(0, this, [this, campo, paraCancelar] {
-                if (campo)
-                    VerificaAgora(campo, paraCancelar);
-            });
+        if (FSaidaVista && FSaidaVista == campo) {
+            FSaidaVista = nullptr;
+            return false;
         }
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void TFormBase::VerificaAgora(QWidget* campo, bool paraCancelar)
-{
-    if (FVerificando || FFechando || !isVisible() || !campo->isVisible() || !campo->isEnabled())
-        return;
-    const QList<TVerificacao> verificacoes = FVerificacoes;
-    for (const TVerificacao& v : verificacoes)
-        if (v.Campo == campo && (!paraCancelar || v.MesmoParaCancelar) && Falhou(v))
-            return;
-}
-
-bool TFormBase::Falhou(const TVerificacao& v)
-{
-    const QString texto = v.Verifica();
-    if (texto.isEmpty())
+        if (campo && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && novo &&
+            novo->window() == this && novo != campo && !campo->isAncestorOf(novo) && !FPendente.Campo) {
+            FPendente = {campo, controle, novo};
+            QTimer::singleShot(0, this, [this] { ExecutaPendente(); });
+        }
         return false;
-    FVerificando = true;
-    try {
-        MsgInformacao(texto);
-    } catch (...) {
-        FVerificando = false;
-        throw;
     }
-    if (v.Campo)
-        v.Campo->setFocus(Qt::OtherFocusReason);
-    FVerificando = false;
+    if (!EventoDeEntrada(tipo))
+        return QDialog::eventFilter(objeto, evento);
+
+    // Input to the window: a focus change seen after it happened is checked
+    // first.
+    FFiltrando = true;
+    const auto fim = qScopeGuard([this] { FFiltrando = false; });
+    if (FPendente.Campo && !ExecutaPendente())
+        return true;
+
+    QWidget* destino = nullptr;
+    if (objeto == windowHandle()) {
+        // A click reaches the window before any control: the check runs before
+        // the control takes the focus.
+        if (QApplication::activePopupWidget())
+            return false;
+        QPointF ponto;
+        Qt::FocusPolicy politica = Qt::ClickFocus;
+        if (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick)
+            ponto = static_cast<QMouseEvent*>(evento)->position();
+        else if (tipo == QEvent::Wheel) {
+            ponto = static_cast<QWheelEvent*>(evento)->position();
+            politica = Qt::WheelFocus;
+        } else
+            return false;
+        QWidget* alvo = childAt(ponto.toPoint());
+        destino = FocoPorMouse(alvo ? alvo : this, politica);
+    } else if (tipo == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool tab = tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & ~Qt::KeypadModifier);
+        const bool volta = tecla->key() == Qt::Key_Backtab ||
+                           (tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::ShiftModifier);
+        if ((!tab && !volta) || objeto != QApplication::focusWidget())
+            return false;
+        destino = FocoPorTab(static_cast<QWidget*>(objeto), tab);
+    } else if (tipo == QEvent::Shortcut) {
+        auto* w = static_cast<QWidget*>(objeto);
+        if (auto* rotulo = qobject_cast<QLabel*>(w))
+            destino = rotulo->buddy();
+        else if (w->focusPolicy() != Qt::NoFocus)
+            destino = w;
+    } else {
+        return false;
+    }
+    return !AntesDeSair(destino);
+}
+
+bool TFormBase::AntesDeSair(QWidget* destino)
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (!destino || !foco || foco->window() != this)
+        return true;
+    QWidget* campo = CampoDe(foco);
+    if (!campo || destino == campo || campo->isAncestorOf(destino))
+        return true;
+    if (!Verifica(campo, foco, destino))
+        return false;
+    // The check put the focus somewhere: what would move it has no more to do.
+    if (QApplication::focusWidget() != foco)
+        return false;
+    FSaidaVista = campo;
+    QTimer::singleShot(0, this, [this] { FSaidaVista = nullptr; });
+    return true;
+}
+
+bool TFormBase::ExecutaPendente()
+{
+    const TPendente p = std::exchange(FPendente, TPendente {});
+    if (!p.Campo)
+        return true;
+    return Verifica(p.Campo, p.Anterior, p.Destino);
+}
+
+bool TFormBase::Verifica(QWidget* campoVerificado, QWidget* focoAnterior, QWidget* destino)
+{
+    // a check may close windows and free controls
+    const QPointer<QWidget> campo = campoVerificado;
+    const QPointer<QWidget> foco = focoAnterior;
+    if (FVerificando || FFechando || !isVisible() || !campo || !campo->isVisible() || !campo->isEnabled())
+        return true;
+    const bool paraCancelar = destino && FBotoesCancelar.contains(destino);
+    FVerificando = true;
+    FDestino = destino;
+    const auto fim = qScopeGuard([this] {
+        FVerificando = false;
+        FDestino = nullptr;
+    });
+    const QList<TVerificacao> verificacoes = FVerificacoes;
+    for (const TVerificacao& v : verificacoes) {
+        if (v.Campo != campo || (paraCancelar && !v.MesmoParaCancelar) ||
+            (destino && v.SemVerificarPara.contains(destino)))
+            continue;
+        if (v.Verifica(destino))
+            continue;
+        QWidget* volta = foco && foco->isVisible() && foco->isEnabled() ? foco.data() : campo.data();
+        if (campo && volta && QApplication::focusWidget() != volta)
+            volta->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return true;
 }
 
 bool TFormBase::VerificaCampos()
 {
     const QList<TVerificacao> verificacoes = FVerificacoes;
-    for (const TVerificacao& v : verificacoes)
-        if (v.Campo && Falhou(v))
+    for (const TVerificacao& v : verificacoes) {
+        if (!v.Campo)
+            continue;
+        bool ok;
+        {
+            FVerificando = true;
+            const auto fim = qScopeGuard([this] { FVerificando = false; });
+            ok = v.Verifica(nullptr);
+        }
+        if (!ok) {
+            if (v.Campo)
+                v.Campo->setFocus(Qt::OtherFocusReason);
             return false;
+        }
+    }
     return true;
 }
 
@@ -184,4 +386,22 @@ QPushButton* CriaBotaoFechar(QDialog* janela)
     botao->setAutoDefault(false);
     QObject::connect(botao, &QPushButton::clicked, janela, &QDialog::reject);
     return botao;
+}
+
+QVBoxLayout* CorpoJanelaFixa(QDialog* janela, const QSize& tamanho, QStatusBar*& barra)
+{
+    janela->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    janela->setFixedSize(tamanho);
+    auto* v = new QVBoxLayout(janela);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* corpo = new QWidget(janela);
+    auto* c = new QVBoxLayout(corpo);
+    c->setContentsMargins(16, 12, 16, 8);
+    v->addWidget(corpo, 1);
+    barra = new QStatusBar(janela);
+    barra->setSizeGripEnabled(false);
+    v->addWidget(barra);
+    return c;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 
 class QPushButton;
+class QStatusBar;
+class QVBoxLayout;
 
 // Modal results: what closed a window. mrNone is QDialog::Rejected and mrOk
 // QDialog::Accepted.
@@ -46,17 +48,45 @@ public:
 
     void done(int resultado) override;
 
-    // Field checks. The check of a field runs when the user leaves it for
-    // another control of the window, unless that control is one of the
-    // window's cancel buttons (DefineBotaoCancelar). A check answers the text
-    // of its failure, or an empty text: the text goes to the information box
-    // and the focus back into the field. With mesmoParaCancelar the check
-    // runs also when the focus moves to a cancel button.
+    // Checks on leaving a field, the one focus controller of the program's
+    // windows. The check of a field runs before the focus leaves it for
+    // another control of the window: Tab and Shift+Tab (Enter too, which
+    // TEnterAsTab turns into Tab), a click on a control that takes the focus,
+    // a shortcut of a button. When it fails the focus stays in the field and
+    // the key, click or shortcut is swallowed; when it moves the focus itself
+    // (to another field) the key, click or shortcut is swallowed too. A focus
+    // change the controller does not see coming (a control taking the focus
+    // from code) is checked right after it, before the next input, and a
+    // failure puts the focus back into the field.
+    //
+    // No check runs while another one runs (its message boxes and its own
+    // focus changes start none), when the focus goes to one of the window's
+    // cancel buttons (DefineBotaoCancelar) or to one of the controls given
+    // with the check, nor for a field that is disabled or hidden. A field may
+    // be a compound control (a group of radio buttons): leaving it means the
+    // focus going to a control outside it.
+    //
+    //     DefineBotaoCancelar(ButtonCancelar);
+    //     VerificaSaida(EditNumNF, [this](QWidget* destino) { return Numero(); });
+    //     VerificaSaida(EditProduto, [this](QWidget*) { ... }, {ButtonNovaNF});
+    //
+    // destino: the control taking the focus (nullptr when not known). A
+    // check shows its own messages and answers whether the focus may go.
+    using TVerificaSaida = std::function<bool(QWidget* destino)>;
+    void VerificaSaida(QWidget* campo, TVerificaSaida verifica, const QList<QWidget*>& semVerificarPara = {});
+    // The same for a check that answers the text of its failure (empty when
+    // it passes): the text goes to the information box. With
+    // mesmoParaCancelar it runs also when the focus goes to a cancel button.
     void VerificaAoSair(QWidget* campo, std::function<QString()> verifica, bool mesmoParaCancelar = false);
     void DefineBotaoCancelar(QWidget* botao);
-    // Every field check in the order given; stops at the first failure, shows
-    // it and puts the focus into that field. True when all passed.
+    // Every field check in the order given, without a destination; stops at
+    // the first failure with the focus in that field. True when all passed.
     bool VerificaCampos();
+    // A check is running.
+    bool Verificando() const { return FVerificando; }
+    // While a check runs: the control taking the focus (nullptr when not
+    // known, and in VerificaCampos).
+    QWidget* DestinoDaSaida() const { return FDestino; }
 
 protected:
     virtual void FormShow() {}
@@ -66,23 +96,40 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
     void changeEvent(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     struct TVerificacao {
         QPointer<QWidget> Campo;
-        std::function<QString()> Verifica;
+        TVerificaSaida Verifica;
+        QList<QPointer<QWidget>> SemVerificarPara;
         bool MesmoParaCancelar = false;
     };
-    void VerificaAgora(QWidget* campo, bool paraCancelar);
-    bool Falhou(const TVerificacao& v);
+    // A focus change seen after it happened, checked before the next input.
+    struct TPendente {
+        QPointer<QWidget> Campo;
+        QPointer<QWidget> Anterior;  // the control that had the focus
+        QPointer<QWidget> Destino;
+    };
+    QWidget* CampoDe(QWidget* controle) const;
+    bool DaJanela(QObject* objeto) const;
+    // The check of the field holding the focus, before the focus goes to
+    // destino; false swallows what would move it.
+    bool AntesDeSair(QWidget* destino);
+    bool Verifica(QWidget* campo, QWidget* foco, QWidget* destino);
+    bool ExecutaPendente();
 
     int FModalResult = mrNone;
     bool FFechando = false;
     bool FVerificando = false;
+    bool FFiltrando = false;
     QList<TVerificacao> FVerificacoes;
     QList<QPointer<QWidget>> FBotoesCancelar;
+    TPendente FPendente;
+    QPointer<QWidget> FSaidaVista;  // checked before its focus went
+    QPointer<QWidget> FDestino;
 };
 
 // Popup menu of a window (any QWidget: the main window has one too).
@@ -113,3 +160,8 @@ void MaximizaForm(QWidget* janela);
 // The "&Fechar" button of a window (ButtonFechar): never the default button,
 // it closes the window with reject.
 QPushButton* CriaBotaoFechar(QDialog* janela);
+
+// Lays out a fixed-size dialog with only the close box: a body with a margin
+// above a status bar without size grip. Answers the body's layout (its
+// parentWidget() is the body) and gives back the status bar.
+QVBoxLayout* CorpoJanelaFixa(QDialog* janela, const QSize& tamanho, QStatusBar*& barra);

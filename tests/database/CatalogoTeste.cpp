@@ -135,20 +135,6 @@ bool CriaBancoDoScript(const QString& arquivo, const QString& fixture)
     return CriaBancoSQL(arquivo, QString::fromUtf8(f.readAll()));
 }
 
-QStringList LinhasSQL(TClaApiFDB& db, const QString& select)
-{
-    QStringList linhas;
-    TFBQuery q(db.GetConnection());
-    q.Open(select);
-    for (; !q.Eof(); q.Next()) {
-        QStringList valores;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            valores << q.Fields(i).AsString();
-        linhas << valores.join(u'|');
-    }
-    return linhas;
-}
-
 QString ValorSQL(TClaApiFDB& db, const QString& select)
 {
     const QStringList linhas = LinhasSQL(db, select);

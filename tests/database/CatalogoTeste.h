@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include "TesteSQL.h"
 
 struct TCatalogo {
     // Table -> its columns in order: "NAME C14 PT_BR DEFAULT ''",
@@ -37,8 +38,6 @@ bool CriaBancoDoScript(const QString& arquivo, const QString& fixture);
 
 // One value of a query, as text ("" for no row).
 QString ValorSQL(TClaApiFDB& db, const QString& select);
-// Rows of a query, each its values joined by "|".
-QStringList LinhasSQL(TClaApiFDB& db, const QString& select);
 
 // A program tree with the connection holder, a scripted responder and the
 // database files in Dados.

@@ -4,25 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <list>
 #include <sys/stat.h>
 #include <zip.h>
-
-int Roda(const QString& programa, const QStringList& argumentos, QString* saida, const QString& pasta)
-{
-    QProcess p;
-    if (!pasta.isEmpty())
-        p.setWorkingDirectory(pasta);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, argumentos);
-    if (!p.waitForStarted(10000))
-        return -1;
-    p.waitForFinished(120000);
-    if (saida)
-        *saida = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
 
 QByteArray Texto(int linhas, int semente)
 {

@@ -2,16 +2,13 @@
 // Helpers of the archive tests: the command-line archivers, file contents and
 // a look into an archive through libzip.
 
+#include "QuarnTeste.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
-
-// Runs the program with its arguments (no shell), in the folder when given;
-// answers the exit code (-1 when it did not start) and, when asked, the output.
-int Roda(const QString& programa, const QStringList& argumentos, QString* saida = nullptr,
-         const QString& pasta = QString());
 
 // Text of n lines that compresses well, different for each seed.
 QByteArray Texto(int linhas, int semente);

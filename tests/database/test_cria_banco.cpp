@@ -88,6 +88,13 @@ TEST_F(TCriaBancoTeste, BancoDeAnexosRecriadoVazioSemIndices)
     }
     esperado.Indices.clear();
     ComparaCatalogos(LeCatalogo(arquivo), esperado);
+    {
+        // a scratch file: forced writes off
+        TClaApiFDB db;
+        ASSERT_TRUE(db.ConectaBanco(arquivo));
+        EXPECT_EQ(LinhasSQL(db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), QStringList {"0"});
+        db.Close();
+    }
 
     // The work connection holds the file with a row of an earlier run: the
     // next run lets go of it, deletes it and starts empty.

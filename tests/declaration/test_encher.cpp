@@ -2,14 +2,13 @@
 // informant databases filled with compact tables of TBHEADER and section
 // rows; the refinery codes and the built-in refinery establishments.
 
+#include "DeclaracaoTeste.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNVar.h"
-#include "QuarnTeste.h"
 #include "TClaCriTab.h"
 #include "TClaEncherCTB.h"
 #include "TFBQuery.h"
-#include "TInteracaoRoteiro.h"
 
 #include <gtest/gtest.h>
 
@@ -18,120 +17,7 @@
 
 namespace {
 
-struct TCabecalho {
-    const char* Anexo;
-    const char* ID;
-    const char* Produto = "";
-    const char* UFOrigem = "";
-    const char* UFDestino = "";
-};
-
-// A section row; a MESANO column puts it in another month.
-struct TLinha {
-    const char* Tabela;
-    const char* ID;
-    std::vector<std::pair<const char*, const char*>> Colunas;
-};
-
-class EncherTeste : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        FArvore = new TArvoreTeste;
-        InicializaQNClaCon();
-        TInteracaoRoteiro r;
-        FArquivo = FArvore->Raiz() + "11222333000181_110042490114_SP_QUARNCTB.FDB";
-        ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (ClaCon) {
-            ClaCon->FPri->Close();
-            ClaCon->FGST->Close();
-        }
-        delete FArvore;
-        FArvore = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(ClaCon->FPri->ConectaBanco(FArquivo));
-        ZeraVarGlobal();
-        VarGlobal.Informante.CNPJ = "11222333000181";
-        VarGlobal.Informante.IE = "110042490114";
-        VarGlobal.Informante.UF = "SP";
-    }
-
-    void TearDown() override
-    {
-        ClaCon->FPri->Close();
-        ClaCon->FGST->Close();
-        ZeraVarGlobal();
-        for (auto& d : ArrayOfUFDest)
-            d = TRecUFDest();
-    }
-
-    static void Executa(TClaApiFDB* banco, const QString& sql, const TListaParams& valores = {})
-    {
-        TFBSQL cmd(banco->GetConnection());
-        cmd.Execute(sql, valores);
-    }
-
-    static void Insere(const QString& tabela, const TListaParams& valores)
-    {
-        QStringList colunas, params;
-        for (const auto& v : valores) {
-            colunas << v.first;
-            params << ":" + v.first;
-        }
-        Executa(ClaCon->FPri,
-                "INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES (" + params.join(", ") + ")", valores);
-    }
-
-    static void Mes(const QString& mes, const std::vector<TCabecalho>& cabecalhos, const std::vector<TLinha>& linhas)
-    {
-        for (const TCabecalho& c : cabecalhos)
-            Insere("TBHEADER", {{"MESANO", mes}, {"ID", c.ID}, {"ANEXO", c.Anexo}, {"PRODUTO", c.Produto},
-                                {"UFORIGEM", c.UFOrigem}, {"UFDESTINO", c.UFDestino}, {"CNPJ", "11222333000181"},
-                                {"IE", "110042490114"}, {"UF", "SP"}});
-        for (const TLinha& l : linhas) {
-            TListaParams valores = {{"MESANO", mes}, {"ID", l.ID}};
-            for (const auto& [coluna, valor] : l.Colunas) {
-                if (qstrcmp(coluna, "MESANO") == 0)
-                    valores[0].second = QString::fromUtf8(valor);
-                else
-                    valores.append({coluna, QString::fromUtf8(valor)});
-            }
-            Insere(l.Tabela, valores);
-        }
-    }
-
-    // The receivers holding identifiers, in table order: "RJ=0001,0002 SP=0001".
-    static QString Destinos()
-    {
-        QStringList r;
-        for (const TRecUFDest& d : ArrayOfUFDest) {
-            EXPECT_EQ(d.TotalAnexo, d.Anexos.size()) << d.UF.toStdString();
-            if (d.TotalAnexo > 0)
-                r << d.UF + "=" + d.Anexos.join(",");
-        }
-        return r.join(" ");
-    }
-
-    static void Encher(const QString& mes)
-    {
-        TClaEncherCTB e;
-        e.Execute(mes);
-    }
-
-    TInteracaoRoteiro Roteiro;
-    static TArvoreTeste* FArvore;
-    static QString FArquivo;
-};
-
-TArvoreTeste* EncherTeste::FArvore = nullptr;
-QString EncherTeste::FArquivo;
+class EncherTeste : public DeclaracaoTeste {};
 
 struct TCaso {
     const char* Nome;

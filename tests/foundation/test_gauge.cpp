@@ -92,11 +92,24 @@ TEST(TClaGauge, CancelarRecusadoNadaMuda)
     EXPECT_FALSE(VarGlobal.GaugeIsCancelado);
 }
 
-TEST(TClaGauge, NovaJanelaLimpaOCancelamento)
+TEST(TClaGauge, NovaJanelaLimpaOCancelamentoSalvoSobRetencao)
 {
     TInteracaoRoteiro r;
     VarGlobal.IsCancelado = true;
+    {
+        TClaGauge g(10, "", "");
+        EXPECT_FALSE(VarGlobal.IsCancelado);
+        EXPECT_TRUE(g.IsAtivo());
+    }
+    VarGlobal.IsCancelado = true;
+    {
+        TRetemCancelamento externa;
+        {
+            TRetemCancelamento interna;
+        }
+        TClaGauge g(10, "", "");
+        EXPECT_TRUE(VarGlobal.IsCancelado);  // the outer hold still lives
+    }
     TClaGauge g(10, "", "");
     EXPECT_FALSE(VarGlobal.IsCancelado);
-    EXPECT_TRUE(g.IsAtivo());
 }

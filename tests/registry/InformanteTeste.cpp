@@ -1,7 +1,7 @@
 #include "InformanteTeste.h"
 
 #include "TClaCriTab.h"
-#include "TFBQuery.h"
+#include "TesteSQL.h"
 
 TArvoreTeste* TInformanteTeste::FArvore = nullptr;
 QString TInformanteTeste::FArquivo;
@@ -43,22 +43,12 @@ void TInformanteTeste::TearDown()
 
 void TInformanteTeste::Executa(const QString& sql, const TListaParams& valores)
 {
-    TFBSQL cmd(ClaCon->FPri->GetConnection());
-    cmd.Execute(sql, valores);
+    ExecutaSQL(*ClaCon->FPri, sql, valores);
 }
 
 QStringList TInformanteTeste::Linhas(const QString& select, const TListaParams& valores)
 {
-    TFBQuery q(ClaCon->FPri->GetConnection());
-    q.Open(select, valores);
-    QStringList linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList campos;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            campos << q.Fields(i).AsString();
-        linhas << campos.join(u'|');
-    }
-    return linhas;
+    return LinhasSQL(*ClaCon->FPri, select, valores);
 }
 
 void TInformanteTeste::InsereForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& razao,

@@ -83,8 +83,10 @@ TEST_F(TIDContTeste, CriacaoCamposVaziosECategoriasDoInformante)
     EXPECT_EQ(f.EditBairro->maxLength(), 15);
     EXPECT_EQ(f.EditContato->maxLength(), 28);
 
-    // typed text goes in upper case, except in CEP and telephone
+    // typed text goes in upper case, except in CEP and telephone (the field
+    // left on the way holds a valid CNPJ, so its check lets the focus go)
     f.bIsNovoID = true;
+    f.EditCNPJ->setText("11222333000181");
     Ativa(f);
     f.EditRazSocial->setFocus();
     QTest::keyClicks(f.EditRazSocial, "posto a");

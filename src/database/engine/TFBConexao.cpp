@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 
 // ---------------------------------------------------------------- bound objects
 
@@ -73,12 +74,12 @@ QString TFBConexao::Database() const { return FDados->Arquivo; }
 
 bool TFBConexao::Connected() const { return FDados->Anexo != nullptr; }
 
-void TFBConexao::Connect()
+namespace {
+
+// Attaches to the file as the configured user with character set ISO8859_1;
+// escritaForcada, when given, also switches the file's forced writes.
+TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt)
 {
-    if (FDados->Anexo)
-        return;
-    if (FDados->Arquivo.isEmpty())
-        throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
     TStatusFB st;
     TRefFB<Firebird::IXpbBuilder> dpb(UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
     st.Verifica();
@@ -89,12 +90,25 @@ void TFBConexao::Connect()
         dpb->insertString(&st, isc_dpb_password, senha.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
     dpb->insertTag(&st, isc_dpb_utf8_filename);
-    const QByteArray arquivo = FDados->Arquivo.toUtf8();
+    if (escritaForcada)
+        dpb->insertInt(&st, isc_dpb_force_write, *escritaForcada ? 1 : 0);
+    const QByteArray arquivo = nome.toUtf8();
     TRefFB<Firebird::IAttachment> anexo;
     if (!st.Erro())
         anexo.reset(ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     st.Verifica();
-    FDados->Anexo = std::move(anexo);
+    return anexo;
+}
+
+} // namespace
+
+void TFBConexao::Connect()
+{
+    if (FDados->Anexo)
+        return;
+    if (FDados->Arquivo.isEmpty())
+        throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
+    FDados->Anexo = AnexaArquivo(FDados->Arquivo);
 }
 
 void TFBConexao::Disconnect()
@@ -107,6 +121,11 @@ void TFBConexao::Disconnect()
         }
     }
     FDados->Anexo.reset();
+}
+
+void TFBConexao::DefineEscritaForcada(const QString& arquivo, bool ligada)
+{
+    AnexaArquivo(arquivo, ligada);  // detached at once
 }
 
 void TFBConexao::CreateDatabase(const QString& arquivo)

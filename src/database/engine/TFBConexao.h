@@ -60,6 +60,10 @@ public:
     // Creates a database file: default character set ISO8859_1, collation
     // PT_BR. EDatabaseError when it cannot (the file exists, no folder...).
     static void CreateDatabase(const QString& arquivo);
+    // Switches the file's forced writes on or off (a header flag kept by the
+    // file). Off suits a scratch file: writes wait on no disk flush, and a
+    // crash may lose the file. EDatabaseError when it cannot attach.
+    static void DefineEscritaForcada(const QString& arquivo, bool ligada);
 
     // Inside of the layer.
     TFBConexaoDados& Dados() { return *FDados; }

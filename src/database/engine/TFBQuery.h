@@ -5,6 +5,9 @@
 #include "TDataSetMem.h"
 #include "TFBComando.h"
 
+#include <QHash>
+
+#include <memory>
 #include <vector>
 
 // A SELECT whose rows are all read at Open, in one short read-only
@@ -67,4 +70,30 @@ private:
     int FPosBloco = -1;
     int FRecNo = 0;
     int FLidas = 0;
+};
+
+// Statements of one job kept by their text, each prepared once on the first
+// use and given new values on every use; freed with the object. A query or
+// a cursor (TFBQuery, TFBCursor).
+template <class TConsulta>
+class TConsultasPreparadas {
+public:
+    explicit TConsultasPreparadas(TFBConexao* conexao) : FConexao(conexao) {}
+
+    TConsulta& operator()(const QString& sql)
+    {
+        std::shared_ptr<TConsulta>& q = FItens[sql];
+        if (!q) {
+            q = std::make_shared<TConsulta>(FConexao);
+            q->SetSQL(sql);
+        }
+        if (!q->Prepared())
+            q->Prepare();
+        return *q;
+    }
+    void Clear() { FItens.clear(); }
+
+private:
+    TFBConexao* FConexao;
+    QHash<QString, std::shared_ptr<TConsulta>> FItens;
 };

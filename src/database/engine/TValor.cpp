@@ -136,7 +136,9 @@ QString EscaladoParaTexto(qint64 valor, int escala)
     return r;
 }
 
-QString RealParaTexto(double valor)
+QString RealParaTexto(double valor) { return RealParaTexto(valor, FormatSettings.DecimalSeparator); }
+
+QString RealParaTexto(double valor, QChar separador)
 {
     if (std::isnan(valor))
         return QStringLiteral("NAN");
@@ -150,7 +152,7 @@ QString RealParaTexto(double valor)
         const int expoente = t.mid(e + 1).toInt();
         t = mantissa + QStringLiteral("E") + QString::number(expoente);
     }
-    t.replace(u'.', FormatSettings.DecimalSeparator);
+    t.replace(u'.', separador);
     return t;
 }
 

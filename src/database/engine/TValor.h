@@ -77,7 +77,10 @@ private:
 // from zero. 1000 * 0.86 gives 860.000; 0.125 at 2 places gives 0.13.
 qint64 RealParaEscalado(double valor, int escala);
 // The text of a number as the run-time library writes it: up to 15
-// significant digits, no trailing zeros, the regional decimal separator.
+// significant digits, no trailing zeros, the regional decimal separator
+// unless another is given; exponent form (1E-5, 1.5E20) below 0.0001 or from
+// 1E15 on.
 QString RealParaTexto(double valor);
+QString RealParaTexto(double valor, QChar separador);
 QString EscaladoParaTexto(qint64 valor, int escala);
 qint64 Potencia10(int expoente);

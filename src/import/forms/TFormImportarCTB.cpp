@@ -22,16 +22,8 @@ TFormImportarCTB::TFormImportarCTB(QWidget* parent) : TFormBase(parent)
 {
     setObjectName(QStringLiteral("FormImportarCTB"));
     setWindowTitle(QStringLiteral("Importar"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(584, 272);
-
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* corpo = new QWidget(this);
-    auto* c = new QVBoxLayout(corpo);
-    c->setContentsMargins(16, 12, 16, 8);
+    QVBoxLayout* c = CorpoJanelaFixa(this, QSize(584, 272), StatusBar1);
+    QWidget* corpo = c->parentWidget();
 
     Label3 = new QLabel(QStringLiteral("Nome do Arquivo Texto"), corpo);
     c->addWidget(Label3);
@@ -76,11 +68,6 @@ TFormImportarCTB::TFormImportarCTB(QWidget* parent) : TFormBase(parent)
     connect(ButtonVisualizar, &QPushButton::clicked, this, &TFormImportarCTB::ButtonVisualizarClick);
     connect(ButtonOK, &QPushButton::clicked, this, &TFormImportarCTB::ButtonOKClick);
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormImportarCTB::ButtonFecharClick);
-    v->addWidget(corpo, 1);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    v->addWidget(StatusBar1);
 
     LabelHeader->clear();
     FilenameEdit->clear();

@@ -249,10 +249,10 @@ QString TFormBaseForCli::ChecaMunicipio() const
 void TFormBaseForCli::VerificaCategoriaEMunicipio()
 {
     VerificaAoSair(ComboBoxCategoria, [this] {
-        return DeveVerificar(ComboBoxCategoria, {}) ? ChecaCategoria() : QString();
+        return DeveVerificar({}) ? ChecaCategoria() : QString();
     });
     VerificaAoSair(EditMunicipio, [this] {
-        return DeveVerificar(EditMunicipio, {}) ? ChecaMunicipio() : QString();
+        return DeveVerificar({}) ? ChecaMunicipio() : QString();
     });
 }
 
@@ -264,21 +264,12 @@ bool TFormBaseForCli::IEValida(bool isento) const
     return ValidaIE(ie, EditUF->text());
 }
 
-bool TFormBaseForCli::DeveVerificar(const QWidget* campo, std::initializer_list<const QWidget*> exceto) const
+bool TFormBaseForCli::DeveVerificar(std::initializer_list<const QWidget*> exceto) const
 {
-    if (QApplication::focusWidget() == campo)
-        return false;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
         return false;
     for (const QWidget* w : exceto)
-        if (w && w == FDestino)
+        if (w && w == DestinoDaSaida())
             return false;
     return true;
-}
-
-bool TFormBaseForCli::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut)
-        FDestino = QApplication::focusWidget();
-    return TFormBase::eventFilter(objeto, evento);
 }

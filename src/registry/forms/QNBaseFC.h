@@ -77,16 +77,14 @@ protected:
     // The IE passes its state's check digits; "ISENTO" passes when isento.
     bool IEValida(bool isento) const;
 
-    // Whether the check of a field just left runs: not when the focus went to
-    // one of the controls given or came back into the field, nor while a
-    // window opened over this one is up.
-    bool DeveVerificar(const QWidget* campo, std::initializer_list<const QWidget*> exceto) const;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Whether the check of the field being left runs: not when the focus goes
+    // to one of the controls given, nor while a window opened over this one
+    // is up.
+    bool DeveVerificar(std::initializer_list<const QWidget*> exceto) const;
 
     QHBoxLayout* FBotoes;  // the window's buttons, below the fields
     TFBQuery FQry;
 
 private:
     QList<QLabel*> FRotulosDados;
-    QPointer<QWidget> FDestino;  // where the focus went when a field was left
 };

@@ -46,13 +46,13 @@ TFormManuForCli::TFormManuForCli(QWidget* parent) : TFormBaseForCli(parent)
     VerificaAoSair(EditUF, [this] { return SaidaUF(); });
     VerificaAoSair(EditIE, [this] { return SaidaIE(); });
     VerificaAoSair(EditRazSocial, [this] {
-        return DeveVerificar(EditRazSocial, {ButtonCancelar, ButtonFechar}) ? ChecaRazSocial() : QString();
+        return DeveVerificar({ButtonCancelar, ButtonFechar}) ? ChecaRazSocial() : QString();
     });
     VerificaAoSair(EditEndereco, [this] {
-        return DeveVerificar(EditEndereco, {ButtonCancelar, ButtonFechar}) ? ChecaEndereco() : QString();
+        return DeveVerificar({ButtonCancelar, ButtonFechar}) ? ChecaEndereco() : QString();
     });
     VerificaAoSair(EditCep, [this] {
-        return DeveVerificar(EditCep, {ButtonCancelar, ButtonFechar}) ? ChecaCep() : QString();
+        return DeveVerificar({ButtonCancelar, ButtonFechar}) ? ChecaCep() : QString();
     });
     VerificaCategoriaEMunicipio();
 
@@ -79,7 +79,7 @@ void TFormManuForCli::PreencheSeUnico(const QString& sql, const TListaParams& va
 
 QString TFormManuForCli::SaidaCNPJ()
 {
-    if (!DeveVerificar(EditCNPJ, {ButtonCancelar, ButtonLocalizar, ButtonFechar}))
+    if (!DeveVerificar({ButtonCancelar, ButtonLocalizar, ButtonFechar}))
         return QString();
     const QString erro = ChecaCNPJ();
     if (!erro.isEmpty())
@@ -92,7 +92,7 @@ QString TFormManuForCli::SaidaCNPJ()
 
 QString TFormManuForCli::SaidaUF()
 {
-    if (!DeveVerificar(EditUF, {ButtonCancelar, ButtonLocalizar, ButtonFechar}))
+    if (!DeveVerificar({ButtonCancelar, ButtonLocalizar, ButtonFechar}))
         return QString();
     const QString erro = ChecaUF();
     if (!erro.isEmpty())
@@ -105,7 +105,7 @@ QString TFormManuForCli::SaidaUF()
 
 QString TFormManuForCli::SaidaIE()
 {
-    if (!DeveVerificar(EditIE, {ButtonCancelar, ButtonLocalizar, ButtonFechar, EditUF}))
+    if (!DeveVerificar({ButtonCancelar, ButtonLocalizar, ButtonFechar, EditUF}))
         return QString();
     const QString ie = EditIE->text();
     if (Trim(ie).isEmpty())

@@ -31,7 +31,7 @@ TFormNewForCli::TFormNewForCli(QWidget* parent) : TFormBaseForCli(parent)
     // No check on the way to Cancelar, except categoria and município.
     auto campo = [this](QWidget* edit, QString (TFormBaseForCli::*checa)() const) {
         VerificaAoSair(edit, [this, edit, checa] {
-            return DeveVerificar(edit, {ButtonCancelar}) ? (this->*checa)() : QString();
+            return DeveVerificar({ButtonCancelar}) ? (this->*checa)() : QString();
         });
     };
     campo(EditCNPJ, &TFormNewForCli::ChecaCNPJ);
@@ -56,7 +56,7 @@ void TFormNewForCli::FormClose(TCloseAction& Action)
 
 QString TFormNewForCli::SaidaIE()
 {
-    if (!DeveVerificar(EditIE, {ButtonCancelar}))
+    if (!DeveVerificar({ButtonCancelar}))
         return QString();
     const QString ie = EditIE->text();
     if (Trim(ie).isEmpty())

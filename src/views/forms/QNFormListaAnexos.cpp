@@ -1,10 +1,10 @@
 #include "QNFormListaAnexos.h"
 
 #include "QNClaDBGrid.h"
-#include "QNComboMesAno.h"
 #include "QNImprimeAnexos.h"
 #include "QNProcArquivos.h"
 #include "QNTabelas.h"
+#include "TClaGerarXmlCTB.h"
 #include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"

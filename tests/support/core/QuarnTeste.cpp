@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 TArvoreTeste::TArvoreTeste()
@@ -29,3 +30,18 @@ QString TArvoreTeste::Raiz() const { return FDir.path() + u'/'; }
 QString TArvoreTeste::Bin() const { return Raiz() + QStringLiteral("Bin/"); }
 
 QString Fixture(const QString& relativo) { return QStringLiteral(QUARN_FIXTURES "/") + relativo; }
+
+int Roda(const QString& programa, const QStringList& argumentos, QString* saida, const QString& pasta)
+{
+    QProcess p;
+    if (!pasta.isEmpty())
+        p.setWorkingDirectory(pasta);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForStarted(10000))
+        return -1;
+    p.waitForFinished(120000);
+    if (saida)
+        *saida = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}

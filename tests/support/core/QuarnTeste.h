@@ -2,6 +2,7 @@
 // Shared test helpers: a temporary program tree and the fixture folder.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh program tree <tmp>/Bin with the test settings file (saved passwords
@@ -20,3 +21,9 @@ private:
 
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& relativo);
+
+// Runs the program with its arguments (no shell), in the folder when given;
+// answers the exit code (-1 when it did not start) and, when asked, the output.
+int Roda(const QString& programa, const QStringList& argumentos, QString* saida = nullptr,
+         const QString& pasta = QString());
+

@@ -1,0 +1,425 @@
+#include "TClaGerarXmlCTB.h"
+
+#include "QNAnsi.h"
+#include "QNCarregaContribuinte.h"
+#include "QNClaCon.h"
+#include "QNClaGauge.h"
+#include "QNCripto.h"
+#include "QNMsg.h"
+#include "QNProcArquivos.h"
+#include "QNString.h"
+#include "QNSysUtils.h"
+#include "QNUtil.h"
+#include "TClaApiFDB.h"
+#include "TClaStru.h"
+#include "TDataSet.h"
+#include "TFBQuery.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Section tables of each annex code, in file order.
+struct TSecoesAnexo {
+    const char* Anexo;
+    std::initializer_list<const char*> Tabelas;
+};
+
+const TSecoesAnexo Secoes[] = {
+    {"1", {"TBA1Q1", "TBA1Q2", "TBA1Q3H", "TBA1Q3D", "TBA1Q4"}},
+    {"2", {"TBA2Q2H", "TBA2Q2D", "TBA2OPECLI"}},
+    {"3", {"TBA3Q23", "TBA3Q4", "TBA3Q5"}},
+    {"4", {"TBA4Q2H", "TBA4Q2D"}},
+    {"5", {"TBA5Q23", "TBA5Q4", "TBA5Q5"}},
+    {"8", {"TBA8Q1", "TBA8Q2", "TBA8Q3", "TBA8Q4H", "TBA8Q4D", "TBA8Q6"}},
+    {"9", {"TBA9Q1", "TBA9Q2", "TBA9Q3H", "TBA9Q3D", "TBA9Q4"}},
+    {"10", {"TBA10Q1H", "TBA10Q1D"}},
+    {"11", {"TBA11Q12", "TBA11Q3", "TBA11Q4"}},
+    {"9A", {"TBA9AQ1", "TBA9AQ2", "TBA9AQ3H", "TBA9AQ3D", "TBA9AQ4"}},
+    {"10A", {"TBA10AQ1H", "TBA10AQ1D"}},
+    {"11A", {"TBA11AQ1", "TBA11AQ2", "TBA11AQ3"}},
+    {"1M", {"TBA1MQ1", "TBA1MQ2", "TBA1MQ3H", "TBA1MQ3D", "TBA1MQ4"}},
+    {"2M", {"TBA2MQ1H", "TBA2MQ1D", "TBA2MQ1OC"}},
+    {"3M", {"TBA3MQ12", "TBA3MQ3", "TBA3MQ4"}},
+    {"4MA", {"TBA4MAQ1H", "TBA4MAQ1D"}},
+    {"4MB", {"TBA4MBQ1H", "TBA4MBQ1D"}},
+    {"5MA", {"TBA5MAQ123"}},
+    {"5MB", {"TBA5MBQ12", "TBA5MBQ3", "TBA5MBQ4"}},
+    {"8M", {"TBA8MQ1", "TBA8MQ21", "TBA8MQ22", "TBA8MQ3H", "TBA8MQ3D", "TBA8MQ41", "TBA8MQ42"}},
+    {"9M", {"TBA9MQ1", "TBA9MQ2", "TBA9MQ31", "TBA9MQ32", "TBA9MQ4H", "TBA9MQ4D", "TBA9MQ5"}},
+    {"10M", {"TBA10MQ1H", "TBA10MQ1D"}},
+    {"11M", {"TBA11MQ123"}},
+    {"11MAJ", {"TBA11MAJQ12"}},
+};
+
+// Invoice tables written into the own state's file, in this order.
+const char* const TabelasDoMes[] = {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"};
+
+std::initializer_list<const char*> SecoesDe(const QString& anexo)
+{
+    for (const TSecoesAnexo& s : Secoes)
+        if (anexo == QLatin1String(s.Anexo))
+            return s.Tabelas;
+    return {};
+}
+
+// The column lists of the tables, loaded once each.
+const TArrayOfStru& Colunas(const QString& tabela)
+{
+    static std::map<QString, TArrayOfStru> lidas;  // its references stay valid
+    auto it = lidas.find(tabela);
+    if (it != lidas.end())
+        return it->second;
+    TClaStru stru;
+    stru.SetEstruTo(tabela);
+    // an unknown name has shown its box; it is asked again next time
+    if (stru.Data().isEmpty()) {
+        static const TArrayOfStru vazia;
+        return vazia;
+    }
+    return lidas.emplace(tabela, stru.Data()).first->second;
+}
+
+QString Atributo(const QString& nome, const QString& valor)
+{
+    return nome + QStringLiteral("=\"") + EscapaXml(valor) + QStringLiteral("\" ");
+}
+
+// The fields of the columns, found once per section; null for a column the
+// dataset lacks.
+std::vector<const TCampo*> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
+{
+    std::vector<const TCampo*> r;
+    r.reserve(size_t(colunas.size()));
+    for (const TRecStru& c : colunas)
+        r.push_back(q.FindField(c.Nome));
+    return r;
+}
+
+// One <ROW .../> of the current record.
+QString LinhaRow(const QString& tag, const TDataSet& q, const TArrayOfStru& colunas,
+                 const std::vector<const TCampo*>& campos)
+{
+    QString linha = QStringLiteral("<ROW ");
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const TRecStru& c = colunas[i];
+        try {
+            const TCampo* campo = campos[size_t(i)];
+            linha += Atributo(c.Nome, FieldToXmlValue(campo ? *campo : q.FieldByName(c.Nome)));
+        } catch (const Exception& e) {
+            MsgInformacao(e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
+                          QStringLiteral("\rFieldName = ") + c.Nome);
+        }
+    }
+    return linha + QStringLiteral("/>");
+}
+
+// The rows of one annex instance of a table of the program's own lists.
+QString SQLDaInstancia(const QString& tabela)
+{
+    return QStringLiteral("SELECT * FROM ") + tabela +
+           QStringLiteral(" WHERE CNPJH = :CNPJH AND IEH = :IEH AND UFH = :UFH AND MESANO = :MESANO AND ID = :ID");
+}
+
+TListaParams ChaveDaInstancia(const QString& mesAno, const QString& ID, const QString& CNPJ, const QString& IE,
+                              const QString& UF)
+{
+    return {{QStringLiteral("CNPJH"), CNPJ},
+            {QStringLiteral("IEH"), IE},
+            {QStringLiteral("UFH"), UF},
+            {QStringLiteral("MESANO"), mesAno},
+            {QStringLiteral("ID"), ID}};
+}
+
+const QString Recuo6 = QStringLiteral("      ");
+const QString Recuo8 = QStringLiteral("        ");
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+bool TArquivoDeclaracao::Abre(const QString& nome) { return ReescreveArquivo(FArquivo, nome); }
+
+void TArquivoDeclaracao::Linha(const QString& texto)
+{
+    QByteArray bytes = StrToAnsi(texto);
+    bytes += "\r\n";
+    if (FArquivo.write(bytes) != bytes.size())
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
+                                   QStringLiteral(": ") + FArquivo.errorString());
+}
+
+void TArquivoDeclaracao::Fecha()
+{
+    if (!FArquivo.isOpen())
+        return;
+    const bool ok = FArquivo.flush();
+    const QString erro = FArquivo.errorString();
+    FArquivo.close();
+    if (!ok)
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
+                                   QStringLiteral(": ") + erro);
+}
+
+// ---------------------------------------------------------------------------
+
+QString EscapaXml(const QString& valor)
+{
+    QString r;
+    r.reserve(valor.size());
+    const qsizetype n = valor.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = valor[i].unicode();
+        switch (u) {
+        case u'&': r += QStringLiteral("&amp;"); break;
+        case u'<': r += QStringLiteral("&lt;"); break;
+        case u'>': r += QStringLiteral("&gt;"); break;
+        case u'"': r += QStringLiteral("&quot;"); break;
+        default:
+            if (u < 0x80) {
+                r += QChar(u);
+            } else {
+                char32_t ponto = u;
+                if (QChar::isHighSurrogate(u) && i + 1 < n && valor[i + 1].isLowSurrogate())
+                    ponto = QChar::surrogateToUcs4(u, valor[++i].unicode());
+                r += QStringLiteral("&#") + QString::number(uint(ponto)) + u';';
+            }
+        }
+    }
+    return r;
+}
+
+QString FieldToXmlValue(const TCampo& campo)
+{
+    const TValor& v = campo.Value();
+    switch (v.Tipo()) {
+    case TValor::TTipo::Nulo:
+        return {};
+    case TValor::TTipo::Inteiro:
+        return QString::number(v.InteiroBruto());
+    case TValor::TTipo::Escalado:
+    case TValor::TTipo::Real:
+        return RealParaTexto(v.AsFloat(), u'.');
+    case TValor::TTipo::Data:
+        return v.AsDate().toString(QStringLiteral("yyyyMMdd"));
+    case TValor::TTipo::DataHora: {
+        const double d = v.RealBruto();
+        // a TIME column has no date part
+        if (std::trunc(d) == 0)
+            return FormatDateTime(QStringLiteral("hh:nn:ss"), d);
+        return FormatDateTime(QStringLiteral("yyyymmdd hh:nn:ss"), d);
+    }
+    case TValor::TTipo::Texto:
+        break;
+    }
+    const QString texto = v.TextoBruto();
+    if (texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (campo.FieldName().compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0)
+        return NormalizaLista(Trim(texto));
+    return CodificaURL(Trim(texto));
+}
+
+void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
+{
+    auto fecha = qScopeGuard([&query] { query.Close(); });
+    const TArrayOfStru& colunas = Colunas(tag);
+    F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
+    const std::vector<const TCampo*> campos = CamposDe(query, colunas);
+    for (; !query.Eof(); query.Next())
+        F.Linha(Recuo8 + LinhaRow(tag, query, colunas, campos));
+    F.Linha(Recuo6 + QStringLiteral("</ROW>"));
+}
+
+void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
+                   const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco)
+{
+    // the table name comes only from the program's own column lists
+    if (Colunas(tag).isEmpty())
+        return;
+    TFBCursor q((banco ? banco : ClaCon->FPri)->GetConnection());
+    q.Open(SQLDaInstancia(tag), ChaveDaInstancia(mesAno, ID, CNPJ, IE, UF));
+    if (q.Eof())
+        q.Close();
+    else
+        UniQueryToXml(tag, q, F);
+}
+
+QStringList ListaMesAnoHeader(TClaApiFDB* banco)
+{
+    TFBQuery q((banco ? banco : ClaCon->FPri)->GetConnection());
+    q.Open(QStringLiteral("SELECT DISTINCT MESANO FROM TBHEADER"));
+    QStringList anoMes;  // yyyymm sorts the periods
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString m = Trim(q.Fields(0).AsString());
+        anoMes << m.mid(2) + m.left(2);
+    }
+    q.Close();
+    std::sort(anoMes.begin(), anoMes.end(), std::greater<>());
+    QStringList r;
+    for (const QString& p : anoMes)
+        r << p.right(2) + u'/' + p.left(p.size() - 2);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+
+TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
+    : FBanco(banco ? banco : ClaCon->FPri),
+      FMesAno(mesAno),
+      FQry(FBanco->GetConnection()),
+      FCursor(FBanco->GetConnection())
+{
+}
+
+TClaGerarXmlCTB::~TClaGerarXmlCTB()
+{
+    FCursor.Clear();
+    FQry.Clear();
+}
+
+TResultadoGerarXml TClaGerarXmlCTB::Execute()
+{
+    Ampulheta(true);
+    auto ampulheta = qScopeGuard([] { Ampulheta(false); });
+    const TRecInformante& inf = VarGlobal.Informante;
+    int64_t total = 0;
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        total += d.TotalAnexo;
+
+    bool falhou = false;
+    {
+        TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0)
+                continue;
+            if (!FOut.Abre(d.FileNameTXT)) {
+                falhou = true;
+                continue;
+            }
+            const bool xml = QFileInfo(d.FileNameTXT).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
+            if (xml) {
+                FOut.Linha(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+                FOut.Linha(QStringLiteral("<DADOS>"));
+            }
+            if (d.UF == u"OC") {
+                for (const QString& ID : d.Anexos) {
+                    if (VarGlobal.IsCancelado)
+                        break;
+                    GravaOperacoesAnexo(ID);
+                    gauge.Atualiza(1);
+                }
+            } else {
+                FOut.Linha(QStringLiteral("<INFORMANTE>"));
+                FOut.Linha(QStringLiteral("  <ROW ") + Atributo(QStringLiteral("CNPJ"), inf.CNPJ) +
+                           Atributo(QStringLiteral("IE"), inf.IE) + Atributo(QStringLiteral("UF"), inf.UF) +
+                           Atributo(QStringLiteral("RAZSOCIAL"), CodificaURL(inf.RazSocial)) +
+                           Atributo(QStringLiteral("CATEGORIA"), inf.Categoria) +
+                           Atributo(QStringLiteral("MESANO"), FMesAno) + Atributo(QStringLiteral("UFDESTINO"), d.UF) +
+                           QStringLiteral("/>"));
+                FOut.Linha(QStringLiteral("</INFORMANTE>"));
+                FOut.Linha(QStringLiteral("  <ANEXOS>"));
+                for (const QString& ID : d.Anexos) {
+                    if (VarGlobal.IsCancelado)
+                        break;
+                    GravaAnexoXml(ID);
+                    gauge.Atualiza(1);
+                }
+                FOut.Linha(QStringLiteral("  </ANEXOS>"));
+                if (!VarGlobal.IsCancelado)
+                    GravaTabelaXml(QStringLiteral("TBGNRE"), d.UF);
+                if (d.UF == inf.UF)
+                    for (const char* tabela : TabelasDoMes)
+                        if (!VarGlobal.IsCancelado)
+                            GravaTabelaXml(QLatin1String(tabela), QString());
+            }
+            if (xml)
+                FOut.Linha(QStringLiteral("</DADOS>"));
+            FOut.Fecha();
+            if (VarGlobal.IsCancelado)
+                break;
+        }
+    }
+    if (VarGlobal.IsCancelado)
+        return TResultadoGerarXml::Cancelado;
+    if (falhou)
+        return TResultadoGerarXml::ErroArquivo;
+    if (!ZipCadaArquivoGerado())
+        return TResultadoGerarXml::ErroZip;
+    if (!CriptografaAnexos())
+        return TResultadoGerarXml::ErroCifra;
+    return TResultadoGerarXml::Gerado;
+}
+
+TFBQuery* TClaGerarXmlCTB::CarregaHeaderDoID(const QString& ID)
+{
+    const TRecInformante& inf = VarGlobal.Informante;
+    TFBQuery& q = FQry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
+                                          "AND MESANO = :MESANO AND ID = :ID"));
+    q.DefineParams({{QStringLiteral("CNPJ"), inf.CNPJ},
+                    {QStringLiteral("IE"), inf.IE},
+                    {QStringLiteral("UF"), inf.UF},
+                    {QStringLiteral("MESANO"), FMesAno},
+                    {QStringLiteral("ID"), ID}});
+    q.Open();
+    q.First();
+    if (q.Eof()) {
+        q.Close();
+        return nullptr;
+    }
+    CarregaHeader(q);
+    return &q;
+}
+
+void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
+{
+    TFBQuery* header = CarregaHeaderDoID(ID);
+    if (!header)
+        return;
+    const QString tbheader = QStringLiteral("TBHEADER");
+    FOut.Linha(QStringLiteral("    <ANEXO>"));
+    FOut.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+    const TArrayOfStru& colunas = Colunas(tbheader);
+    FOut.Linha(Recuo8 + LinhaRow(tbheader, *header, colunas, CamposDe(*header, colunas)));
+    FOut.Linha(Recuo6 + QStringLiteral("</ROW> "));
+    header->Close();
+
+    const TRecInformante& inf = VarGlobal.Informante;
+    for (const char* nome : SecoesDe(VarGlobal.Header.Anexo)) {
+        const QString tabela = QLatin1String(nome);
+        TFBCursor& q = FCursor(SQLDaInstancia(tabela));
+        q.DefineParams(ChaveDaInstancia(FMesAno, ID, inf.CNPJ, inf.IE, inf.UF));
+        q.Open();
+        if (q.Eof())
+            q.Close();
+        else
+            UniQueryToXml(tabela, q, FOut);
+    }
+    FOut.Linha(QStringLiteral("    </ANEXO>"));
+}
+
+void TClaGerarXmlCTB::GravaTabelaXml(const QString& tabela, const QString& codigo)
+{
+    // the table name comes from the writer's own list
+    TFBCursor* q = nullptr;
+    if (tabela == u"TBGNRE" && !codigo.isEmpty()) {
+        q = &FCursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
+        q->DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("UF"), codigo}});
+    } else {
+        q = &FCursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
+        q->DefineParams({{QStringLiteral("MESANO"), FMesAno}});
+    }
+    q->Open();
+    if (q->Eof())
+        q->Close();
+    else
+        UniQueryToXml(tabela, *q, FOut);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The declaration files of a generated month: one XML document per receiver
+// of ArrayOfUFDest holding identifiers (a state, EX or a refinery code) and
+// the client-operations list for the receiver OC, each then zipped and
+// enciphered. Also the row writers that the annex windows use to show rows
+// as XML, and their month picker.
+
+#include "QNVar.h"
+#include "TFBQuery.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+
+class TCampo;
+class TClaApiFDB;
+class TDataSet;
+
+// A text file of the declaration: Windows-1252, each line ended by CR LF.
+class TArquivoDeclaracao {
+public:
+    // Opens the file for writing, replacing it (ReescreveArquivo): false
+    // after its error box.
+    bool Abre(const QString& nome);
+    // Raises EInOutError when the line cannot be written.
+    void Linha(const QString& texto);
+    // Writes what is buffered and closes; EInOutError when that fails.
+    void Fecha();
+    bool Aberto() const { return FArquivo.isOpen(); }
+
+private:
+    QFile FArquivo;
+};
+
+enum class TResultadoGerarXml {
+    Gerado,       // every file written, zipped and enciphered
+    Cancelado,    // the cancel flag stopped the writing: nothing zipped
+    ErroArquivo,  // a file could not be opened (its box was shown): nothing zipped
+    ErroZip,      // the zip step failed after its box
+    ErroCifra,    // the encipher step failed after its box
+};
+
+// Writes the files of the receivers of ArrayOfUFDest (filled for the period
+// by TClaEncherCTB) into their FileNameTXT, reading the informant database,
+// then zips and enciphers them. Created for one run.
+class TClaGerarXmlCTB {
+public:
+    // mesAno: the generation period (mmyyyy); banco: the informant database
+    // (ClaCon->FPri unless given). The informant is VarGlobal.Informante.
+    explicit TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco = nullptr);
+    ~TClaGerarXmlCTB();
+    TClaGerarXmlCTB(const TClaGerarXmlCTB&) = delete;
+    TClaGerarXmlCTB& operator=(const TClaGerarXmlCTB&) = delete;
+
+    // One file per receiver with identifiers, in table order, under a progress
+    // window with Cancelar; a receiver whose file cannot be opened is passed
+    // over and the others written. Then ZipCadaArquivoGerado and
+    // CriptografaAnexos, unless cancelled or a file failed. Nothing to write
+    // answers Gerado at once. Database and write errors raise.
+    TResultadoGerarXml Execute();
+
+private:
+    // The ANEXO element of one identifier: its TBHEADER row and the sections
+    // of its annex code; nothing when the informant has no such header row.
+    void GravaAnexoXml(const QString& ID);
+    // A month section: TBGNRE rows favouring the receiver (codigo given), or
+    // the rows of an invoice table of the period.
+    void GravaTabelaXml(const QString& tabela, const QString& codigo);
+    // The TBHEADER row of an identifier of the informant, copied into
+    // VarGlobal.Header: the open query standing on it, or null when none.
+    TFBQuery* CarregaHeaderDoID(const QString& ID);
+
+    // The client-operations lines of one identifier (annexes III, V, III-M).
+    void GravaOperacoesAnexo(const QString& ID);
+    void GravaOPECLI();
+    void GravaOPECLIAEAB00();
+    void GravaOPECLI3M();
+    void GravaLinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const QString& MESANO,
+                      const QString& CNPJDEST, const QString& IEDEST, const QString& UFDEST, const QString& registro);
+    // The rows of the current annex header's instance in a section table,
+    // open on the first one.
+    TFBQuery& Secao(const QString& tabela);
+    // CNPJDEST, IEDEST and UFDEST of the first row of the instance in a
+    // counterpart table; empty texts when it has none.
+    QStringList Contraparte(const QString& tabela);
+
+    TClaApiFDB* FBanco;
+    QString FMesAno;
+    TArquivoDeclaracao FOut;
+    // Statements prepared once per run: small reads, and sections written
+    // row by row as they are read.
+    TConsultasPreparadas<TFBQuery> FQry;
+    TConsultasPreparadas<TFBCursor> FCursor;
+};
+
+// One annex III row of the client-operations list: QTD is QTDPROP;
+// VlrPermitido and VlrADeduzir are filled by AbateVLR55.
+struct TRec3 {
+    QString Produto;
+    double QTD = 0, QTDGASA = 0, VLRMED = 0, VLRBCST = 0, ALIQICMS = 0, VlrIcmsBio = 0, VlrIcmsCob = 0,
+           VlrIcmsDev = 0, VlrPermitido = 0, VlrADeduzir = 0;
+};
+
+// Spreads the VLR55 deduction over the rows in order: each row may lose
+// VlrIcmsDev - VlrIcmsCob (0 when negative) until VLR55 is used up; what
+// exceeds the rows' total is dropped. Nothing happens unless vlr55 > 0.
+// Worked in cents, so every value stays exact.
+void AbateVLR55(QList<TRec3>& registros, double vlr55);
+
+// A line of the client-operations list: the 66-character prefix (CNPJ 14,
+// IE 14, UF 2, MESANO 6, CNPJDEST 14, IEDEST 14, UFDEST 2, each padded with
+// blanks or cut to its width) followed by the record.
+QString LinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const QString& MESANO,
+                const QString& CNPJDEST, const QString& IEDEST, const QString& UFDEST, const QString& registro);
+
+// The value of a field as an XML row writes it: null empty; integers in
+// digits; numbers in the shortest form of up to 15 significant digits with a
+// point (1234.5, 0.0001, 1E-5, 1.5E20); dates yyyymmdd; a time hh:nn:ss and
+// a date-time "yyyymmdd hh:nn:ss"; text "NULL" (any case) empty; a DETALHE
+// list trimmed and joined into one "@"-separated line; any other text trimmed
+// and %-encoded (CodificaURL). The result is not XML-escaped yet.
+QString FieldToXmlValue(const TCampo& campo);
+
+// An attribute value made safe inside quotation marks: & < > " as entities,
+// characters beyond ASCII as character references. ASCII text without those
+// four characters comes back unchanged.
+QString EscapaXml(const QString& valor);
+
+// A section of an XML row file: <ROW TIPO = "tag">, one row per record with
+// the columns of the tag's table in schema order, </ROW>. A column that
+// cannot be read or converted is left out after an information box. Writes
+// the rows of the query from its current one, even none, and closes it.
+void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F);
+// The same for the rows of one annex instance of the table tag in the
+// informant database (ClaCon->FPri unless given); nothing when it has none.
+// A tag that is no table of the program shows the structure's error box and
+// writes nothing.
+void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
+                   const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco = nullptr);
+
+// The distinct TBHEADER periods of the informant database (ClaCon->FPri
+// unless given) as "mm/yyyy", newest first.
+QStringList ListaMesAnoHeader(TClaApiFDB* banco = nullptr);
+
+// Appends those periods to a combo's items (any with addItems and
+// setCurrentIndex, such as QComboBox), keeping the items it holds, then
+// selects its first item.
+template <class TCombo>
+void PreencheComboMesAno(TCombo* combo, TClaApiFDB* banco = nullptr)
+{
+    combo->addItems(ListaMesAnoHeader(banco));
+    combo->setCurrentIndex(0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The filters of the invoice search grids and the statement they make. An
+// empty filter is left out; the number is the beginning of the stored number
+// (which the entry forms fill with zeros: "0001" finds 000100000), the other
+// filters compare whole. Every value is bound, so a quote, "%" or "_" typed
+// in a filter matches only itself.
+
+#include "TParametro.h"
+
+#include <QString>
+
+struct TFiltroNF {
+    QString NumNF;
+    QString MesAno;  // mmyyyy
+    QString CFOP;
+    QString CNPJ;
+    QString UF;       // a state code; empty for every state
+    QString IE;
+    QString Produto;  // a product code; empty for every product
+
+    // "SELECT * FROM tabela WHERE ... ORDER BY CNPJ, IE, UF, NUMNF" (no WHERE
+    // without filters); the values go into valores.
+    QString SQL(const QString& tabela, TListaParams& valores) const;
+};

@@ -1,0 +1,264 @@
+#include "QNFormEntrada.h"
+
+#include "QNCampoMaiusculo.h"
+#include "QNEntrada.h"
+#include "TCurrencyEdit.h"
+#include "TDBNavigator.h"
+#include "TRadioGroup.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+
+namespace {
+
+// Places of the system's edit masks and the mask characters QLineEdit uses
+// for them.
+const QString PosicoesVCL = QStringLiteral("09#LlAaCc");
+const QString PosicoesQt = QStringLiteral("90#AaNnXx");
+
+struct TMascara {
+    QString Formato;  // without the leading "!"
+    bool Literais = true;
+};
+
+TMascara Partes(const QString& mascara)
+{
+    const QStringList partes = mascara.split(u';');
+    TMascara m;
+    m.Formato = partes.value(0);
+    if (m.Formato.startsWith(u'!'))
+        m.Formato.remove(0, 1);
+    m.Literais = partes.value(1) != QLatin1String("0");
+    return m;
+}
+
+}  // namespace
+
+QString MascaraQt(const QString& mascara)
+{
+    QString qt;
+    for (const QChar c : Partes(mascara).Formato) {
+        const qsizetype i = PosicoesVCL.indexOf(c);
+        qt += i >= 0 ? PosicoesQt.at(i) : c;
+    }
+    return qt.isEmpty() ? QString() : qt + QStringLiteral(";_");
+}
+
+QString TextoDaMascara(const QString& mascara, const QString& exibido)
+{
+    const TMascara m = Partes(mascara);
+    QString texto;
+    for (qsizetype i = 0; i < m.Formato.size() && i < exibido.size(); ++i) {
+        const bool posicao = PosicoesVCL.contains(m.Formato.at(i));
+        if (posicao)
+            texto += exibido.at(i) == u'_' ? u' ' : exibido.at(i);
+        else if (m.Literais)
+            texto += exibido.at(i);
+    }
+    return texto;
+}
+
+QString TextoParaMascara(const QString& mascara, const QString& texto)
+{
+    const TMascara m = Partes(mascara);
+    if (m.Literais)
+        return texto;
+    QString exibido;
+    qsizetype j = 0;
+    for (const QChar c : m.Formato)
+        exibido += PosicoesVCL.contains(c) ? (j < texto.size() ? texto.at(j++) : u' ') : c;
+    return exibido;
+}
+
+TFormEntrada::TFormEntrada(QWidget* parent) : TFormBase(parent) {}
+
+TFormEntrada::~TFormEntrada() = default;
+
+void TFormEntrada::Liga(TEntrada& motor)
+{
+    FMotor = &motor;
+    for (TControleEntrada* c : motor.Controles()) {
+        QWidget* w = findChild<QWidget*>(c->Nome());
+        if (!w)
+            continue;
+        FWidgets.insert(c, w);
+        if (auto* numero = qobject_cast<TCurrencyEdit*>(w); numero && c->Tipo() == TControleEntrada::TTipo::Numero) {
+            const auto* campo = static_cast<TCampoNumero*>(c);
+            numero->SetDecimalPlaces(campo->Decimais);
+            numero->SetDisplayFormat(campo->Formato);
+            numero->SetMaxValue(campo->Maximo);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && c->Tipo() == TControleEntrada::TTipo::Texto) {
+            const auto* campo = static_cast<TCampoTexto*>(c);
+            if (!campo->Mascara.isEmpty())
+                edit->setInputMask(MascaraQt(campo->Mascara));
+            else if (campo->Maiusculo)
+                CampoMaiusculo(edit, campo->Tamanho > 0 ? campo->Tamanho : 32767);
+            else if (campo->Tamanho > 0)
+                edit->setMaxLength(campo->Tamanho);
+        } else if (c->Tipo() == TControleEntrada::TTipo::Escolha) {
+            auto* escolha = static_cast<TCampoEscolha*>(c);
+            const auto escolheu = [this, escolha] {
+                Evento([escolha] {
+                    if (escolha->AoEscolher)
+                        escolha->AoEscolher();
+                });
+            };
+            if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                combo->clear();
+                combo->addItems(escolha->Itens);
+                connect(combo, &QComboBox::activated, this, escolheu);
+            } else if (auto* grupo = qobject_cast<TRadioGroup*>(w)) {
+                connect(grupo, &TRadioGroup::Click, this, escolheu);
+            }
+        }
+    }
+    for (TControleEntrada* campo : motor.CamposVerificados()) {
+        QWidget* w = Widget(*campo);
+        if (!w)
+            continue;
+        VerificaSaida(w, [this, campo](QWidget* destino) {
+            bool ok = true;
+            Evento([&] { ok = FMotor->Sai(*campo, ControleDe(destino)); });
+            return ok;
+        });
+    }
+    Mostra();
+}
+
+TControleEntrada* TFormEntrada::ControleDe(QWidget* widget) const
+{
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget())
+        if (const TControleEntrada* c = FWidgets.key(w))
+            return const_cast<TControleEntrada*>(c);
+    return nullptr;
+}
+
+void TFormEntrada::Evento(const std::function<void()>& evento)
+{
+    if (!FMotor)
+        return;
+    LeTela();
+    FMotor->Foco = nullptr;
+    const auto mostra = qScopeGuard([this] { Mostra(); });
+    evento();
+}
+
+void TFormEntrada::LeTela()
+{
+    for (auto it = FWidgets.cbegin(); it != FWidgets.cend(); ++it) {
+        auto* c = const_cast<TControleEntrada*>(it.key());
+        QWidget* w = it.value();
+        switch (c->Tipo()) {
+        case TControleEntrada::TTipo::Texto:
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                auto* campo = static_cast<TCampoTexto*>(c);
+                campo->Texto = campo->Mascara.isEmpty() ? edit->text() : TextoDaMascara(campo->Mascara, edit->displayText());
+            }
+            break;
+        case TControleEntrada::TTipo::Numero:
+            if (auto* numero = qobject_cast<TCurrencyEdit*>(w))
+                static_cast<TCampoNumero*>(c)->Valor = numero->Value();
+            break;
+        case TControleEntrada::TTipo::Escolha:
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                static_cast<TCampoEscolha*>(c)->Indice = combo->currentIndex();
+            else if (auto* grupo = qobject_cast<TRadioGroup*>(w))
+                static_cast<TCampoEscolha*>(c)->Indice = grupo->ItemIndex();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TFormEntrada::Mostra()
+{
+    for (auto it = FWidgets.cbegin(); it != FWidgets.cend(); ++it) {
+        const TControleEntrada* c = it.key();
+        QWidget* w = it.value();
+        w->setEnabled(c->Habilitado);
+        switch (c->Tipo()) {
+        case TControleEntrada::TTipo::Texto:
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                const auto* campo = static_cast<const TCampoTexto*>(c);
+                const QString atual =
+                    campo->Mascara.isEmpty() ? edit->text() : TextoDaMascara(campo->Mascara, edit->displayText());
+                if (atual != campo->Texto)
+                    edit->setText(campo->Mascara.isEmpty() ? campo->Texto : TextoParaMascara(campo->Mascara, campo->Texto));
+            }
+            break;
+        case TControleEntrada::TTipo::Numero:
+            if (auto* numero = qobject_cast<TCurrencyEdit*>(w); numero && numero->Value() != static_cast<const TCampoNumero*>(c)->Valor)
+                numero->SetValue(static_cast<const TCampoNumero*>(c)->Valor);
+            break;
+        case TControleEntrada::TTipo::Escolha:
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                combo->setCurrentIndex(static_cast<const TCampoEscolha*>(c)->Indice);
+            else if (auto* grupo = qobject_cast<TRadioGroup*>(w))
+                grupo->SetItemIndex(static_cast<const TCampoEscolha*>(c)->Indice);
+            break;
+        case TControleEntrada::TTipo::Rotulo:
+            if (auto* rotulo = qobject_cast<QLabel*>(w); rotulo && rotulo->text() != static_cast<const TRotulo*>(c)->Texto)
+                rotulo->setText(static_cast<const TRotulo*>(c)->Texto);
+            break;
+        default:
+            break;
+        }
+    }
+    TControleEntrada* foco = std::exchange(FMotor->Foco, nullptr);
+    QWidget* w = foco ? Widget(*foco) : nullptr;
+    if (!w)
+        return;
+    if (auto* grupo = qobject_cast<TRadioGroup*>(w)) {
+        QRadioButton* botao = grupo->Botao(qMax(grupo->ItemIndex(), 0));
+        if (botao && botao->isEnabled())
+            w = botao;
+    }
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormEntrada::FormShow()
+{
+    if (FAoMostrar)
+        Evento(FAoMostrar);
+}
+
+void TFormEntrada::keyPressEvent(QKeyEvent* evento)
+{
+    // Esc does not close an entry window: what was typed stays until Fechar.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    TFormBase::keyPressEvent(evento);
+}
+
+TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMem* linhas)
+{
+    TRodapeSelecao r;
+    auto* barra = new QHBoxLayout;
+    r.Navegador = new TDBNavigator(janela);
+    r.Navegador->SetDataSet(linhas);
+    barra->addWidget(r.Navegador);
+    barra->addStretch();
+    r.OK = new QPushButton(QStringLiteral("&OK"), janela);
+    r.OK->setObjectName(QStringLiteral("ButtonOK"));
+    r.Cancelar = new QPushButton(QStringLiteral("&Cancelar"), janela);
+    r.Cancelar->setObjectName(QStringLiteral("ButtonCancelar"));
+    for (QPushButton* b : {r.OK, r.Cancelar}) {
+        b->setAutoDefault(false);
+        barra->addWidget(b);
+    }
+    layout->addLayout(barra);
+    r.Status = new QStatusBar(janela);
+    r.Status->setSizeGripEnabled(false);
+    layout->addWidget(r.Status);
+    return r;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Base of the entry windows. It binds the controls of an entry engine
+// (QNEntrada.h) to the widgets of the same object name, makes the engine's
+// checks on leaving a field checks of the form base's focus controller, and
+// runs every user event through the engine:
+//
+//     widgets -> engine values, the event, engine state -> widgets, focus.
+//
+// Widgets by kind of control: QLineEdit for a text (its edit mask from the
+// control's), TCurrencyEdit for a number, QComboBox or TRadioGroup for a
+// choice, QLabel for a caption, any widget for a band or a button (only
+// enabled or not). A control without a widget of its name is left out.
+//
+//     // in the constructor, once the widgets exist:
+//     Liga(FMotor);
+//     connect(ButtonOK, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.OK(); }); });
+//
+// FormShow runs the engine's Inicia (set with AoMostrar).
+
+#include "QNForm.h"
+
+#include <QHash>
+
+#include <functional>
+
+class QBoxLayout;
+class QPushButton;
+class QStatusBar;
+class TControleEntrada;
+class TDataSetMem;
+class TDBNavigator;
+class TEntrada;
+
+class TFormEntrada : public TFormBase {
+    Q_OBJECT
+public:
+    // Runs an event of the engine with the screen read before it and shown
+    // after it.
+    void Evento(const std::function<void()>& evento);
+    // The widget of a control; nullptr when it has none.
+    QWidget* Widget(const TControleEntrada& controle) const { return FWidgets.value(&controle); }
+
+protected:
+    explicit TFormEntrada(QWidget* parent = nullptr);
+    ~TFormEntrada() override;
+
+    void Liga(TEntrada& motor);
+    // The event run each time the window is shown.
+    void AoMostrar(std::function<void()> evento) { FAoMostrar = std::move(evento); }
+
+    void FormShow() override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void LeTela();
+    void Mostra();
+    TControleEntrada* ControleDe(QWidget* widget) const;
+
+    TEntrada* FMotor = nullptr;
+    QHash<const TControleEntrada*, QWidget*> FWidgets;
+    std::function<void()> FAoMostrar;
+};
+
+// The edit mask of a text control as a QLineEdit takes it ("99/9999;0;_"
+// gives "00/0000;_"), and the text between the two: with the literals when
+// the mask keeps them, the blanks as " ".
+QString MascaraQt(const QString& mascara);
+QString TextoDaMascara(const QString& mascara, const QString& exibido);
+QString TextoParaMascara(const QString& mascara, const QString& texto);
+
+// The foot of the entry's selection windows, added to their layout: a
+// navigator over the rows, OK and Cancelar (neither the default button) and a
+// status bar.
+struct TRodapeSelecao {
+    TDBNavigator* Navegador;
+    QPushButton* OK;
+    QPushButton* Cancelar;
+    QStatusBar* Status;
+};
+TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMem* linhas);

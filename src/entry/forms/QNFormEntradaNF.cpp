@@ -1,0 +1,197 @@
+#include "QNFormEntradaNF.h"
+
+#include "QNEntradaNF.h"
+#include "QNNewFC.h"
+#include "QNSelFC.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QGroupBox* Banda(QWidget* dono, const char* nome, const QString& titulo = QString())
+{
+    auto* banda = new QGroupBox(titulo, dono);
+    banda->setObjectName(QString::fromLatin1(nome));
+    return banda;
+}
+
+QLineEdit* Edit(QWidget* dono, const char* nome, int largura = 0)
+{
+    auto* edit = new QLineEdit(dono);
+    edit->setObjectName(QString::fromLatin1(nome));
+    if (largura > 0)
+        edit->setFixedWidth(largura);
+    return edit;
+}
+
+QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica = QString())
+{
+    auto* botao = new QPushButton(texto, dono);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoDefault(false);
+    botao->setToolTip(dica);
+    return botao;
+}
+
+}  // namespace
+
+TFormEntradaNF::TFormEntradaNF(QWidget* parent) : TFormEntrada(parent) {}
+
+void TFormEntradaNF::Rotulado(QHBoxLayout* linha, const QString& texto, QWidget* controle, int esticar)
+{
+    auto* coluna = new QVBoxLayout;
+    auto* rotulo = new QLabel(texto, controle->parentWidget());
+    rotulo->setBuddy(controle);
+    coluna->addWidget(rotulo);
+    coluna->addWidget(controle);
+    linha->addLayout(coluna, esticar);
+}
+
+QGroupBox* TFormEntradaNF::CriaPanelChave()
+{
+    QGroupBox* banda = Banda(this, "PanelChave");
+    auto* linha = new QHBoxLayout(banda);
+    MaskEditMesAno = Edit(banda, "MaskEditMesAno", 70);
+    DateEditEmissao = Edit(banda, "DateEditEmissao", 90);
+    EditModelo = Edit(banda, "EditModelo", 40);
+    EditSerie = Edit(banda, "EditSerie", 50);
+    EditNumNF = Edit(banda, "EditNumNF", 90);
+    Rotulado(linha, QStringLiteral("Apuração"), MaskEditMesAno);
+    Rotulado(linha, QStringLiteral("Entrada / Saída"), DateEditEmissao);
+    Rotulado(linha, QStringLiteral("Modelo"), EditModelo);
+    Rotulado(linha, QStringLiteral("Série"), EditSerie);
+    Rotulado(linha, QStringLiteral("Número"), EditNumNF);
+    linha->addStretch();
+    return banda;
+}
+
+QGroupBox* TFormEntradaNF::CriaPanelCFOP()
+{
+    QGroupBox* banda = Banda(this, "PanelCFOP");
+    auto* linha = new QHBoxLayout(banda);
+    EditCFOP = Edit(banda, "EditCFOP", 50);
+    LabelDescCFOP = new QLabel(banda);
+    LabelDescCFOP->setObjectName(QStringLiteral("LabelDescCFOP"));
+    LabelDescCFOP->setWordWrap(true);
+    EditUFConsumo = Edit(banda, "EditUFConsumo", 40);
+    Rotulado(linha, QStringLiteral("CFOP"), EditCFOP);
+    linha->addWidget(LabelDescCFOP, 1);
+    Rotulado(linha, QStringLiteral("UF de Consumo"), EditUFConsumo);
+    return banda;
+}
+
+QGroupBox* TFormEntradaNF::CriaPanelForCli()
+{
+    QGroupBox* banda = Banda(this, "PanelForCli", QStringLiteral("Fornecedor / Cliente"));
+    auto* linhas = new QVBoxLayout(banda);
+    auto* linha1 = new QHBoxLayout;
+    auto* linha2 = new QHBoxLayout;
+    linhas->addLayout(linha1);
+    linhas->addLayout(linha2);
+    EditCNPJ = Edit(banda, "EditCNPJ", 130);
+    EditUF = Edit(banda, "EditUF", 40);
+    EditIE = Edit(banda, "EditIE", 130);
+    EditCategoria = Edit(banda, "EditCategoria");
+    EditRazSocial = Edit(banda, "EditRazSocial");
+    for (QLineEdit* e : {EditCNPJ, EditUF, EditIE, EditCategoria, EditRazSocial})
+        e->setReadOnly(true);
+    ButtonLocForCli = Botao(banda, "ButtonLocForCli", QStringLiteral("Locali&zar"));
+    ButtonNovoForCli = Botao(banda, "ButtonNovoForCli", QStringLiteral("No&vo"));
+    Rotulado(linha1, QStringLiteral("CNPJ / CPF"), EditCNPJ);
+    Rotulado(linha1, QStringLiteral("UF"), EditUF);
+    Rotulado(linha1, QStringLiteral("Inscrição Estadual"), EditIE);
+    Rotulado(linha1, QStringLiteral("Categoria"), EditCategoria, 1);
+    Rotulado(linha2, QStringLiteral("Razão Social"), EditRazSocial, 1);
+    linha2->addWidget(ButtonLocForCli, 0, Qt::AlignBottom);
+    linha2->addWidget(ButtonNovoForCli, 0, Qt::AlignBottom);
+    connect(ButtonLocForCli, &QPushButton::clicked, this, &TFormEntradaNF::LocalizaForCli);
+    connect(ButtonNovoForCli, &QPushButton::clicked, this, &TFormEntradaNF::NovoForCli);
+    return banda;
+}
+
+QGroupBox* TFormEntradaNF::CriaPanelTransportador()
+{
+    QGroupBox* banda = Banda(this, "PanelTransportador", QStringLiteral("Transportador"));
+    auto* linha = new QHBoxLayout(banda);
+    ComboBoxTipoFrete = new QComboBox(banda);
+    ComboBoxTipoFrete->setObjectName(QStringLiteral("ComboBoxTipoFrete"));
+    EditCNPJTransp = Edit(banda, "EditCNPJTransp", 130);
+    EditUFTransp = Edit(banda, "EditUFTransp", 40);
+    EditPlaca1 = Edit(banda, "EditPlaca1", 80);
+    EditPlaca2 = Edit(banda, "EditPlaca2", 80);
+    EditPlaca3 = Edit(banda, "EditPlaca3", 80);
+    Rotulado(linha, QStringLiteral("Frete por conta"), ComboBoxTipoFrete, 1);
+    Rotulado(linha, QStringLiteral("CNPJ / CPF"), EditCNPJTransp);
+    Rotulado(linha, QStringLiteral("UF"), EditUFTransp);
+    auto* placas = new QHBoxLayout;
+    placas->addWidget(EditPlaca2);
+    placas->addWidget(EditPlaca3);
+    Rotulado(linha, QStringLiteral("Placa(s) do Veículo"), EditPlaca1);
+    linha->addLayout(placas);
+    linha->setAlignment(placas, Qt::AlignBottom);
+    return banda;
+}
+
+QHBoxLayout* TFormEntradaNF::CriaBotoes()
+{
+    auto* linha = new QHBoxLayout;
+    ButtonOK = Botao(this, "ButtonOK", QStringLiteral("&OK"), QStringLiteral("Salvar Nota Fiscal"));
+    ButtonLocalizar = Botao(this, "ButtonLocalizar", QStringLiteral("&Localizar"), QStringLiteral("Localizar Nota Fiscal"));
+    ButtonExcluir = Botao(this, "ButtonExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir Nota Fiscal"));
+    ButtonNovaNF = Botao(this, "ButtonNovaNF", QStringLiteral("&Nova NF"), QStringLiteral("Nova Nota Fiscal"));
+    ButtonCancelar = Botao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    ButtonFechar = Botao(this, "ButtonFechar", QStringLiteral("&Fechar"));
+    for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar})
+        linha->addWidget(b);
+    return linha;
+}
+
+void TFormEntradaNF::Liga(TEntradaNF& motor)
+{
+    FMotor = &motor;
+    const auto liga = [this](QPushButton* botao, std::function<void()> acao) {
+        connect(botao, &QPushButton::clicked, this, [this, acao = std::move(acao)] { Evento(acao); });
+    };
+    liga(ButtonOK, [this] { FMotor->OK(); });
+    liga(ButtonLocalizar, [this] { FMotor->Localizar(); });
+    liga(ButtonExcluir, [this] { FMotor->Excluir(); });
+    liga(ButtonNovaNF, [this] { FMotor->NovaNF(); });
+    liga(ButtonCancelar, [this] { FMotor->Cancelar(); });
+    connect(ButtonFechar, &QPushButton::clicked, this, [this] {
+        bool fecha = false;
+        Evento([&] { fecha = FMotor->Fechar(); });
+        if (fecha)
+            SetModalResult(mrClose);
+    });
+    AoMostrar([this] { FMotor->Inicia(); });
+    TFormEntrada::Liga(motor);
+}
+
+void TFormEntradaNF::LocalizaForCli()
+{
+    int resultado;
+    {
+        TFormSelForCli sel(this);
+        sel.SetHabilitaNovo(true);
+        resultado = ExecutaModal(sel);
+    }
+    if (resultado == mrOk)
+        Evento([this] { FMotor->EscolheForCli(VarGlobal.SelRegForCli); });
+}
+
+void TFormEntradaNF::NovoForCli()
+{
+    int resultado;
+    {
+        TFormNewForCli novo(this);
+        resultado = ExecutaModal(novo);
+    }
+    if (resultado == mrOk)
+        Evento([this] { FMotor->EscolheForCli(VarGlobal.SelRegForCli); });
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the invoice entry windows share: the bands of key, CFOP, counterpart and
+// carrier, the row of buttons (OK, Localizar, Excluir, Nova NF, Cancelar,
+// Fechar) and what they do through the window's engine (TEntradaNF), the
+// counterpart chosen or added through the client/supplier windows.
+//
+// A register's window builds its own bands, lays out the bands in its order
+// and calls Liga:
+//
+//     auto* v = new QVBoxLayout(this);
+//     v->addWidget(CriaPanelChave());
+//     ...
+//     v->addWidget(minha banda);
+//     v->addLayout(CriaBotoes());
+//     Liga(FMotor);
+
+#include "QNFormEntrada.h"
+
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TEntradaNF;
+
+class TFormEntradaNF : public TFormEntrada {
+    Q_OBJECT
+public:
+    QLineEdit* MaskEditMesAno;
+    QLineEdit* DateEditEmissao;
+    QLineEdit* EditModelo;
+    QLineEdit* EditSerie;
+    QLineEdit* EditNumNF;
+    QLineEdit* EditCFOP;
+    QLabel* LabelDescCFOP;
+    QLineEdit* EditUFConsumo;
+    QLineEdit* EditCNPJ;
+    QLineEdit* EditUF;
+    QLineEdit* EditIE;
+    QLineEdit* EditCategoria;
+    QLineEdit* EditRazSocial;
+    QPushButton* ButtonLocForCli;
+    QPushButton* ButtonNovoForCli;
+    QComboBox* ComboBoxTipoFrete;
+    QLineEdit* EditCNPJTransp;
+    QLineEdit* EditUFTransp;
+    QLineEdit* EditPlaca1;
+    QLineEdit* EditPlaca2;
+    QLineEdit* EditPlaca3;
+    QPushButton* ButtonOK;
+    QPushButton* ButtonLocalizar;
+    QPushButton* ButtonExcluir;
+    QPushButton* ButtonNovaNF;
+    QPushButton* ButtonCancelar;
+    QPushButton* ButtonFechar;
+
+protected:
+    explicit TFormEntradaNF(QWidget* parent = nullptr);
+
+    QGroupBox* CriaPanelChave();
+    QGroupBox* CriaPanelCFOP();
+    QGroupBox* CriaPanelForCli();
+    QGroupBox* CriaPanelTransportador();
+    QHBoxLayout* CriaBotoes();
+    // Binds the engine and wires the buttons to it.
+    void Liga(TEntradaNF& motor);
+
+    // A caption over a control, in a row of a band.
+    static void Rotulado(QHBoxLayout* linha, const QString& texto, QWidget* controle, int esticar = 0);
+
+private:
+    void LocalizaForCli();
+    void NovoForCli();
+
+    TEntradaNF* FMotor = nullptr;
+};

@@ -1,0 +1,116 @@
+#include "QNNF.h"
+
+#include "QNSelNF.h"
+#include "QNSelPR.h"
+#include "TCurrencyEdit.h"
+#include "TRadioGroup.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+TCurrencyEdit* Numero(QWidget* dono, const char* nome)
+{
+    auto* edit = new TCurrencyEdit(dono);
+    edit->setObjectName(QString::fromLatin1(nome));
+    edit->setFixedWidth(130);
+    return edit;
+}
+
+QLabel* Rotulo(QWidget* dono, const char* nome)
+{
+    auto* rotulo = new QLabel(dono);
+    rotulo->setObjectName(QString::fromLatin1(nome));
+    return rotulo;
+}
+
+}  // namespace
+
+TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
+{
+    setObjectName(QStringLiteral("FormManuNF"));
+    setWindowTitle(QStringLiteral("Nota Fiscal"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(CriaPanelChave());
+    v->addWidget(CriaPanelCFOP());
+    v->addWidget(CriaPanelForCli());
+
+    auto* produto = new QGroupBox(this);
+    produto->setObjectName(QStringLiteral("PanelProduto"));
+    auto* linhaProduto = new QHBoxLayout(produto);
+    LabelItemNF = Rotulo(produto, "LabelItemNF");
+    EditProduto = new QLineEdit(produto);
+    EditProduto->setObjectName(QStringLiteral("EditProduto"));
+    EditProduto->setFixedWidth(60);
+    LabelDescProd = Rotulo(produto, "LabelDescProd");
+    CEQtd = Numero(produto, "CEQtd");
+    LabelVlrProd = Rotulo(produto, "LabelVlrProd");
+    CEVlrProd = Numero(produto, "CEVlrProd");
+    LabelQtdGasA = Rotulo(produto, "LabelQtdGasA");
+    CEQtdGasA = Numero(produto, "CEQtdGasA");
+    CEQtdGasA->setReadOnly(true);
+    auto* item = new QVBoxLayout;
+    item->addWidget(LabelItemNF);
+    item->addWidget(EditProduto);
+    linhaProduto->addLayout(item);
+    linhaProduto->addWidget(LabelDescProd, 1, Qt::AlignBottom);
+    Rotulado(linhaProduto, QStringLiteral("Quantidade"), CEQtd);
+    auto* valor = new QVBoxLayout;
+    valor->addWidget(LabelVlrProd);
+    valor->addWidget(CEVlrProd);
+    linhaProduto->addLayout(valor);
+    auto* pura = new QVBoxLayout;
+    pura->addWidget(LabelQtdGasA);
+    pura->addWidget(CEQtdGasA);
+    linhaProduto->addLayout(pura);
+    v->addWidget(produto);
+
+    v->addWidget(CriaPanelTransportador());
+
+    auto* totais = new QGroupBox(this);
+    totais->setObjectName(QStringLiteral("PanelTotais"));
+    auto* linhaTotais = new QHBoxLayout(totais);
+    RadioGroupTipoInf = new TRadioGroup(QStringLiteral("Valores Base de Cálculo e ICMS-ST obtidos da NF:"),
+                                        FMotor.RadioGroupTipoInf.Itens, totais);
+    RadioGroupTipoInf->setObjectName(QStringLiteral("RadioGroupTipoInf"));
+    LabelVlrBCST = Rotulo(totais, "LabelVlrBCST");
+    CEVlrBCST = Numero(totais, "CEVlrBCST");
+    LabelVlrIcmsST = Rotulo(totais, "LabelVlrIcmsST");
+    CEVlrIcmsST = Numero(totais, "CEVlrIcmsST");
+    linhaTotais->addWidget(RadioGroupTipoInf, 1);
+    for (auto [rotulo, campo] : {std::pair<QLabel*, QWidget*> {LabelVlrBCST, CEVlrBCST}, {LabelVlrIcmsST, CEVlrIcmsST}}) {
+        auto* coluna = new QVBoxLayout;
+        coluna->addWidget(rotulo);
+        coluna->addWidget(campo);
+        coluna->addStretch();
+        linhaTotais->addLayout(coluna);
+    }
+    v->addWidget(totais);
+    v->addLayout(CriaBotoes());
+
+    FMotor.MostraSeletorProduto = [this] {
+        TFormSelecionarPR seletor(this);
+        ExecutaModal(seletor);
+    };
+    FMotor.MostraLocalizar = [this] {
+        TFormSelNF sel(this);
+        ExecutaModal(sel);
+    };
+    Liga(FMotor);
+}
+
+TFormManuNF::~TFormManuNF() = default;
+
+bool TFormManuNF::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A click into the product field opens the picker.
+    if (objeto == EditProduto && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && EditProduto->isEnabled())
+        Evento([this] { FMotor.ClicaProduto(); });
+    return TFormEntradaNF::eventFilter(objeto, evento);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// State of one generation run, owned by the run (TGeracaoAnexos) and handed
+// by reference to both families' runners, their readers and generators, the
+// copy and the file steps. Tests build a fresh one for each case.
+//
+// Everything a reader or generator needs of the run is here: the databases,
+// the open informant and the server date of the headers, the month work area
+// (GerarVar), the identifier counter (ClaID), the month's movement matrix
+// (ClaMat), the status line and the cancel flag; the month's invoice store
+// joins them with its readers. A new run starts from a new
+// context, so nothing of an earlier run (the gas proportions PropP, PropN,
+// PropI among them) reaches a later one.
+
+#include "QNClaID.h"
+#include "QNGerarVar.h"
+#include "QNVar.h"
+#include "TClaCriTab.h"
+
+#include <QString>
+
+#include <memory>
+
+class TClaApiFDB;
+class TClaMat;
+
+class TContextoGeracao {
+public:
+    TContextoGeracao(TClaApiFDB& pri, TClaApiFDB& temp);
+    ~TContextoGeracao();
+    TContextoGeracao(const TContextoGeracao&) = delete;
+    TContextoGeracao& operator=(const TContextoGeracao&) = delete;
+
+    TClaApiFDB& Pri;             // the informant's database (ClaCon->FPri)
+    TClaApiFDB& Temp;            // the annex work database (ClaCon->FTemp)
+    TClaApiFDB* GST = nullptr;   // the reference-table database (ClaCon->FGST)
+    TRecInformante Informante;   // the open informant
+    // DATA and HORA of every annex header: the server's date and time, set
+    // by the server steps of the run.
+    TDateTime DTServidor = 0;
+    QString HoraServidor;
+    TGerarVar GerarVar;
+    TClaID ClaID;
+    std::unique_ptr<TClaMat> ClaMat;  // the month's products with movement
+    TBarraStatus StatusBar;           // the window's status line; may be empty
+
+    // Shows a step text on the status line and lets the window repaint.
+    void Status(const QString& texto) const;
+    // The user confirmed Cancelar in a progress window of this run. The run
+    // clears the flag once at its start; it holds until the run ends.
+    bool Cancelado() const;
+};

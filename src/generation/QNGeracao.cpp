@@ -1,0 +1,224 @@
+#include "QNGeracao.h"
+
+#include "QNClaAtuBase.h"
+#include "QNClaGauge.h"
+#include "QNClaMat.h"
+#include "QNClaPath.h"
+#include "QNGerarA0.h"
+#include "QNMesAno.h"
+#include "QNMsg.h"
+#include "QNProcArquivos.h"
+#include "QNSysUtils.h"
+#include "QNUtil.h"
+#include "TClaApiFDB.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+// The product families by the month's place against 05/2023.
+struct TFamiliasMes {
+    int Comparacao;  // CompararMesAno(month, "052023")
+    const char* ProdutosA;
+    const char* ProdutosM;
+};
+
+const TFamiliasMes FamiliasPorMes[] = {
+    {-1, "DSL,DSM,S10,GSL,GSP,GSV,GLP,OCB,QAV,QRS,GPN", ""},
+    {0, "OCB,QAV,QRS,GSL,GSP,GSV", "DSL,DSM,GPN"},
+    {1, "OCB,QAV,QRS", "DSL,DSM,GPN,GSL,GSP,GSV"},
+};
+
+QStringList Lista(const char* produtos) { return QString::fromLatin1(produtos).split(u',', Qt::SkipEmptyParts); }
+
+// The month's client operations, asked of the server again.
+const char* const TabelasOperacoesClientes[] = {"TBOC", "TBOCM", "TBOCPR"};
+
+} // namespace
+
+void ProdutosDoMes(const QString& mesAno, QStringList& produtosA, QStringList& produtosM)
+{
+    const int c = CompararMesAno(mesAno, QStringLiteral("052023"));
+    for (const TFamiliasMes& f : FamiliasPorMes) {
+        if (f.Comparacao == c) {
+            produtosA = Lista(f.ProdutosA);
+            produtosM = Lista(f.ProdutosM);
+        }
+    }
+}
+
+TGeracaoAnexos::TGeracaoAnexos(const TParamGeracao& param) : FParam(param) { CompletaEtapas(FParam.Etapas); }
+
+TGeracaoAnexos::~TGeracaoAnexos() = default;
+
+QString TGeracaoAnexos::ArquivoTemp() const
+{
+    return FParam.ArquivoTemp.isEmpty() ? TClaPath::GetTemp() + QStringLiteral("quarntempctb.fdb") : FParam.ArquivoTemp;
+}
+
+TDateTime TGeracaoAnexos::Agora() const { return FParam.Relogio ? FParam.Relogio() : Now(); }
+
+bool TGeracaoAnexos::FechaJanela(TResultadoGeracao r)
+{
+    switch (r) {
+    case TResultadoGeracao::EstoqueNegativo:
+    case TResultadoGeracao::SemAnexos:
+    case TResultadoGeracao::Cancelado:
+    case TResultadoGeracao::ArquivosRecusados:
+    case TResultadoGeracao::Gerado: return true;
+    default: return false;
+    }
+}
+
+TResultadoGeracao TGeracaoAnexos::Executa()
+{
+    if (!ValidaMesAno(FParam.MesAno))
+        return TResultadoGeracao::MesInvalido;
+    // A cancel confirmed in any window of the run holds until the run ends.
+    VarGlobal.IsCancelado = false;
+    TRetemCancelamento retem;
+    bool excluiTemp = false;
+    const auto fim = qScopeGuard([this, &excluiTemp] {
+        FParam.BancoTemp->Close();
+        if (excluiTemp)
+            QFile::remove(ArquivoTemp());
+    });
+    const TResultadoGeracao r = Roda();
+    excluiTemp = r == TResultadoGeracao::Cancelado || r == TResultadoGeracao::ArquivosRecusados
+                 || r == TResultadoGeracao::Gerado;
+    return r;
+}
+
+TResultadoGeracao TGeracaoAnexos::Roda()
+{
+    const QString mes = Trim(FParam.MesAno);
+    FCtx = std::make_unique<TContextoGeracao>(*FParam.Banco, *FParam.BancoTemp);
+    TContextoGeracao& ctx = *FCtx;
+    ctx.GST = FParam.BancoTab;
+    ctx.Informante = FParam.Informante;
+    ctx.StatusBar = FParam.StatusBar;
+    ctx.GerarVar.MesAno = mes;
+
+    ExcluiPacoteMes(mes);
+    TClaPath::GetGerados();
+    if (!CriaBancoAnexos(ArquivoTemp(), FParam.StatusBar)) {
+        MsgInformacao(QStringLiteral("Erro na criação do banco de dados temporário.\r\r"
+                                     "A geração dos anexos será encerrada."));
+        return TResultadoGeracao::ErroBancoTemporario;
+    }
+    ctx.Temp.Close();
+    if (!ctx.Temp.ConectaBanco(ArquivoTemp()))
+        return TResultadoGeracao::ErroBancoTemporario;
+    FInicio = Agora();
+    VarGlobal.TimeInicial = FInicio;
+
+    for (const char* t : TabelasOperacoesClientes)
+        ctx.Pri.RunSql(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :MESANO"),
+                       {{QStringLiteral("MESANO"), mes}});
+    PeriodoMesAno(mes, ctx.GerarVar.DataIni, ctx.GerarVar.DataFim);
+
+    IEtapasServidor& servidor = *FParam.Etapas.Servidor;
+    if (!servidor.ReceberOperacoesClientes(ctx))
+        return TResultadoGeracao::ServidorRecusou;
+    VarGlobal.DTServidor = ctx.DTServidor;
+    VarGlobal.HoraServidor = ctx.HoraServidor;
+    VarGlobal.DTGeracao = ctx.DTServidor;
+    ctx.Status(QStringLiteral("Atualizando tabelas ..."));
+    if (!servidor.ImportaTabelas(ctx))
+        return TResultadoGeracao::TabelasRecusadas;
+    ctx.Status(QString());
+
+    ProdutosDoMes(mes, ctx.GerarVar.ProdutosA, ctx.GerarVar.ProdutosM);
+    ctx.ClaMat = std::make_unique<TClaMat>(ctx);
+    ctx.ClaMat->Execute(mes);
+    if (ctx.ClaMat->EstoqueNegativo()) {
+        ctx.ClaMat.reset();
+        return TResultadoGeracao::EstoqueNegativo;
+    }
+    ctx.ClaID.Clear();
+
+    try {
+        if (const auto parada = GeraAnexos())
+            return *parada;
+    } catch (const ELimiteIdentificador& e) {
+        MsgErro(e.Message());
+        return TResultadoGeracao::LimiteIdentificador;
+    }
+    ctx.ClaMat.reset();
+
+    if (ctx.Temp.GetQtdRecord(QStringLiteral("TBHEADER")) == 0)
+        return TResultadoGeracao::SemAnexos;
+    ctx.Status(QString());
+    if (ctx.Cancelado())
+        return TResultadoGeracao::Cancelado;
+
+    bool copiado = false;
+    {
+        Ampulheta(true);
+        const auto desliga = qScopeGuard([] { Ampulheta(false); });
+        ctx.Status(QStringLiteral("Atualizando base de dados ..."));
+        TClaAtuBase atualiza(ctx.Pri, ctx.Temp);
+        atualiza.StatusBar = ctx.StatusBar;
+        copiado = atualiza.Execute(mes);
+        ctx.Status(QString());
+    }
+    if (!copiado)
+        return TResultadoGeracao::ErroCopia;
+    return FinalizaMes();
+}
+
+// The annexes of the month into the work database; a result when the run
+// stops there.
+std::optional<TResultadoGeracao> TGeracaoAnexos::GeraAnexos()
+{
+    TContextoGeracao& ctx = *FCtx;
+    if (!ctx.ClaMat->ExisteMov()) {
+        if (MsgConfirma(QStringLiteral("Não existe entrada ou saída para este período.\r\r"
+                                       "Deseja gerar Anexo Sem Movimento?"))) {
+            TClaGerarA0 a0(ctx);
+            a0.GerarAnexo0(ctx.Informante.UF);
+            a0.GerarAnexoSemMov(false);
+        }
+        return std::nullopt;
+    }
+    ctx.GerarVar.ListaForCli = std::make_unique<TListaForCli>(ctx.Pri);
+    const auto libera = qScopeGuard([&ctx] { ctx.GerarVar.ListaForCli.reset(); });
+    // a refusal is the last word of the run
+    if (!ctx.GerarVar.ProdutosA.isEmpty() && !ExecutaFamilia(QStringLiteral("A"), *FParam.Etapas.AnexosA))
+        return TResultadoGeracao::ExecutorRecusou;
+    if (!ctx.GerarVar.ProdutosM.isEmpty() && !ExecutaFamilia(QStringLiteral("M"), *FParam.Etapas.AnexosM))
+        return TResultadoGeracao::ExecutorRecusou;
+    return std::nullopt;
+}
+
+bool TGeracaoAnexos::ExecutaFamilia(const QString& familia, IExecutorAnexos& executor)
+{
+    InicializarVariaveis(FCtx->GerarVar, familia, FCtx->GerarVar.MesAno);
+    return executor.Execute(*FCtx);
+}
+
+TResultadoGeracao TGeracaoAnexos::FinalizaMes()
+{
+    TContextoGeracao& ctx = *FCtx;
+    IEtapasArquivos& arquivos = *FParam.Etapas.Arquivos;
+    ctx.Status(QStringLiteral("Preparando arquivos. Aguarde ..."));
+    if (!arquivos.GeraArquivos(ctx) || !arquivos.GerarRecibo(ctx))
+        return TResultadoGeracao::ArquivosRecusados;
+    if (arquivos.ZipArquivosGerados(ctx))
+        ExcluiArquivosDestinos();
+    ctx.Status(QString());
+    arquivos.AvisarVariacaoEstoque(ctx);
+    MsgInformacao(QStringLiteral("Anexos gerados com sucesso: ") + ctx.ClaID.GetStrID() + u'\r' + u'\r'
+                  + GetTempoGasto(FInicio, Agora()));
+    return TResultadoGeracao::Gerado;
+}
+
+void TGeracaoAnexos::ExcluiArquivosDestinos()
+{
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        for (const QString* nome : {&d.FileNameTXT, &d.FileNameZIP, &d.FileNamePGP})
+            if (!nome->isEmpty() && QFileInfo::exists(*nome))
+                QFile::remove(*nome);
+}

@@ -1,0 +1,127 @@
+#include "QNGeradorAnexo.h"
+
+#include "QNSysUtils.h"
+#include "TClaApiFDB.h"
+#include "TClaStru.h"
+
+#include <exception>
+
+namespace {
+
+TValor Padrao(const TRecStru& coluna)
+{
+    if (coluna.Tipo == QLatin1String("C"))
+        return TValor(QString());
+    if (coluna.Tipo == QLatin1String("N") || coluna.Tipo == QLatin1String("I"))
+        return TValor(0);
+    if (coluna.Tipo == QLatin1String("D"))
+        return TValor(QDate(1, 1, 1));
+    return TValor();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writer
+
+TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao)
+    : FCtx(ctx), FTabela(tabela), FTab(ctx.Temp.GetConnection())
+{
+    TClaStru stru;
+    stru.SetEstruTo(tabela);
+    if (stru.Data().isEmpty())
+        throw EDatabaseError(QStringLiteral("Tabela sem estrutura: ") + tabela);
+    FTab.SetTableName(tabela);
+    FTab.SetTransaction(transacao);
+    FTab.Open();
+    for (const TRecStru& c : stru.Data())
+        FPadroes.emplace_back(&FTab.FieldByName(c.Nome), Padrao(c));
+    FCNPJH = FTab.FindField(QStringLiteral("CNPJH"));
+    FIEH = FTab.FindField(QStringLiteral("IEH"));
+    FUFH = FTab.FindField(QStringLiteral("UFH"));
+    FMesAno = FTab.FindField(QStringLiteral("MESANO"));
+    FID = FTab.FindField(QStringLiteral("ID"));
+}
+
+TGravadorQuadro::~TGravadorQuadro() = default;
+
+void TGravadorQuadro::Novo()
+{
+    FTab.Append();
+    for (auto& [campo, valor] : FPadroes)
+        campo->SetValue(valor);
+    const TRecInformante& inf = FCtx.Informante;
+    const std::pair<TCampo*, const QString*> chave[] = {
+        {FCNPJH, &inf.CNPJ}, {FIEH, &inf.IE}, {FUFH, &inf.UF}, {FMesAno, &FCtx.GerarVar.MesAno}};
+    for (const auto& [campo, valor] : chave)
+        if (campo)
+            campo->SetAsString(*valor);
+    if (FID)
+        FID->SetAsString(FCtx.ClaID.GetStrID());
+}
+
+// ---------------------------------------------------------------- generator
+
+TGeradorAnexo::TGeradorAnexo(TContextoGeracao& ctx)
+    : Ctx(ctx), FQry(ctx.Pri.GetConnection()), FTra(ctx.Temp.GetConnection())
+{
+}
+
+TGeradorAnexo::~TGeradorAnexo() = default;
+
+TGravadorQuadro& TGeradorAnexo::Quadro(const QString& tabela)
+{
+    std::unique_ptr<TGravadorQuadro>& g = FQuadros[tabela];
+    if (!g)
+        g = std::make_unique<TGravadorQuadro>(Ctx, tabela, &FTra);
+    return *g;
+}
+
+void TGeradorAnexo::GravaHeader(const TCabecalhoAnexo& c)
+{
+    TGravadorQuadro& h = Quadro(QStringLiteral("TBHEADER"));
+    const TRecInformante& inf = Ctx.Informante;
+    h.Novo();
+    const std::pair<const char*, const QString*> textos[] = {
+        {"ANEXO", &c.Anexo},         {"PRODUTO", &c.Produto},       {"UFORIGEM", &c.UFOrigem},
+        {"UFDESTINO", &c.UFDestino}, {"UFOUTRAS", &c.UFOutras},     {"CNPJFOR", &c.CNPJFor},
+        {"IEFOR", &c.IEFor},         {"CNPJ", &inf.CNPJ},           {"IE", &inf.IE},
+        {"RAZSOCIAL", &inf.RazSocial}, {"ENDERECO", &inf.Endereco}, {"BAIRRO", &inf.Bairro},
+        {"MUNICIPIO", &inf.Municipio}, {"UF", &inf.UF},             {"CEP", &inf.CEP},
+        {"EMAIL", &inf.Email},       {"CATEGORIA", &inf.Categoria}, {"CONTATO", &inf.Contato},
+        {"CARGOCT", &inf.CargoCT},   {"CPFCT", &inf.CPFCT},         {"RGCT", &inf.RGCT},
+        {"UFRGCT", &inf.UFRGCT},     {"FONE", &inf.Fone},           {"LOCALIDADE", &inf.Municipio},
+        {"HORA", &Ctx.HoraServidor},
+    };
+    for (const auto& [coluna, valor] : textos)
+        h[QLatin1String(coluna)].SetAsString(*valor);
+    h[QStringLiteral("DATA")].SetAsDate(QDateFromDateTime(Ctx.DTServidor));
+    h.Grava();
+}
+
+void TGeradorAnexo::GravaContrapartes(const QString& tabela, const QString& produto)
+{
+    FLista.Gravar(Quadro(tabela), produto);
+}
+
+// ---------------------------------------------------------------- instance
+
+TInstanciaAnexo::TInstanciaAnexo(TGeradorAnexo& gerador)
+    : FGerador(gerador), FExcecoes(std::uncaught_exceptions())
+{
+    gerador.Ctx.ClaID.Add();
+    FID = gerador.Ctx.ClaID.GetStrID();
+    gerador.FLista.Clear();
+    if (!gerador.FTra.Active())
+        gerador.FTra.StartTransaction();
+}
+
+TInstanciaAnexo::~TInstanciaAnexo() noexcept(false)
+{
+    TFBTransacao& tra = FGerador.FTra;
+    if (!tra.Active())
+        return;
+    if (std::uncaught_exceptions() > FExcecoes)
+        tra.Rollback();
+    else
+        tra.Commit();
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The frame every annex generator of both families follows.
+//
+// A generator is a class named after its annex (TClaGerarA1, TClaGerarA2M...)
+// derived from TGeradorAnexo; it gets the run context, reads the informant's
+// database through FQry (or its own queries) and writes annex instances into
+// the work database. For each instance it decides to write (one that has at
+// least one row):
+//
+//     TInstanciaAnexo instancia(*this);        // next identifier, list emptied, transaction
+//     GravaHeader({.Anexo = QStringLiteral("1"), .Produto = produto, .UFDestino = Ctx.Informante.UF});
+//     TGravadorQuadro& q1 = Quadro(QStringLiteral("TBA1Q1"));
+//     q1.Novo();                               // defaults and key columns set
+//     q1[QStringLiteral("QTD1")].SetAsFloat(x);
+//     q1.Grava();
+//     FLista.Add(cnpj, ie, uf);                // after each D row
+//     GravaContrapartes(QStringLiteral("TBA1Q3H"), produto);
+//     // the instance commits when it goes out of scope
+//
+// Loops test Cancelado() and stop; what was posted stays (the instance
+// commits it). Database errors reach the caller, and the instance's open
+// rows are rolled back. Closing stocks and percentages that go straight into
+// the informant's database are the generator's own statements on Ctx.Pri.
+
+#include "QNContextoGeracao.h"
+#include "QNListaCNPJIEUF.h"
+#include "TFBConexao.h"
+#include "TFBQuery.h"
+#include "TFBTabela.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Writer of one table of the work database, driven by the table's column
+// list (TClaStru): every row sets every column, so the table has one INSERT,
+// prepared once and kept while the writer lives. A value is converted to its
+// column's kind as a field does: text cut to the column's size, numbers
+// rounded to its scale.
+class TGravadorQuadro {
+public:
+    // The table must have a column list; EDatabaseError otherwise (after the
+    // list's own box). Rows go into the given transaction of the work
+    // database (none: each row committed on its own).
+    TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao = nullptr);
+    ~TGravadorQuadro();
+    TGravadorQuadro(const TGravadorQuadro&) = delete;
+    TGravadorQuadro& operator=(const TGravadorQuadro&) = delete;
+
+    const QString& Tabela() const { return FTabela; }
+    TContextoGeracao& Contexto() const { return FCtx; }
+    bool TemCampo(const QString& nome) const { return FTab.FindField(nome) != nullptr; }
+
+    // Starts a row: every column at its default (text empty, numbers 0,
+    // dates 01/01/0001, blobs null), then the key columns the table has:
+    // CNPJH, IEH, UFH the informant's as stored, MESANO the month, ID the
+    // current identifier.
+    void Novo();
+    // A column of the row being built; EDatabaseError when the table has none.
+    TCampo& Campo(const QString& nome) { return FTab.FieldByName(nome); }
+    TCampo& operator[](const QString& nome) { return Campo(nome); }
+    // Inserts the row.
+    void Grava() { FTab.Post(); }
+    // Rows inserted by this writer.
+    int Gravadas() const { return FTab.Inseridas(); }
+
+private:
+    TContextoGeracao& FCtx;
+    QString FTabela;
+    TFBTabela FTab;
+    std::vector<std::pair<TCampo*, TValor>> FPadroes;
+    TCampo* FCNPJH = nullptr;
+    TCampo* FIEH = nullptr;
+    TCampo* FUFH = nullptr;
+    TCampo* FMesAno = nullptr;
+    TCampo* FID = nullptr;
+};
+
+// What varies in the TBHEADER row of an instance; the rest comes from the
+// open informant and the run (month, identifier, server date and time).
+struct TCabecalhoAnexo {
+    QString Anexo;  // annex code: "0", "1" .. "11A", "1M" .. "11MAJ"
+    QString Produto;
+    QString UFOrigem;
+    QString UFDestino;
+    QString UFOutras;
+    QString CNPJFor;  // III-M, V-M A and V-M B only
+    QString IEFor;
+};
+
+class TGeradorAnexo {
+public:
+    explicit TGeradorAnexo(TContextoGeracao& ctx);
+    virtual ~TGeradorAnexo();
+    TGeradorAnexo(const TGeradorAnexo&) = delete;
+    TGeradorAnexo& operator=(const TGeradorAnexo&) = delete;
+
+protected:
+    friend class TInstanciaAnexo;
+
+    // The writer of a work-database table, made on first use and kept while
+    // the generator lives; it writes inside the instance's transaction.
+    TGravadorQuadro& Quadro(const QString& tabela);
+    // The TBHEADER row of the current instance.
+    void GravaHeader(const TCabecalhoAnexo& cabecalho);
+    // The H rows of the current instance: the counterpart list into the table.
+    void GravaContrapartes(const QString& tabela, const QString& produto);
+    bool Cancelado() const { return Ctx.Cancelado(); }
+    void Status(const QString& texto) const { Ctx.Status(texto); }
+
+    TContextoGeracao& Ctx;
+    TFBQuery FQry;          // on the informant's database
+    TListaCNPJIEUF FLista;  // counterparts of the current instance
+
+private:
+    TFBTransacao FTra;  // of the current instance, on the work database
+    std::map<QString, std::unique_ptr<TGravadorQuadro>> FQuadros;
+};
+
+// One annex instance of a generator, while the object lives: it takes the
+// next identifier (ELimiteIdentificador past the last one: nothing written),
+// empties the generator's counterpart list and opens the instance's
+// transaction. Leaving the scope commits what was posted, also after a
+// cancel; leaving it by an exception rolls the instance back.
+class TInstanciaAnexo {
+public:
+    explicit TInstanciaAnexo(TGeradorAnexo& gerador);
+    ~TInstanciaAnexo() noexcept(false);
+    TInstanciaAnexo(const TInstanciaAnexo&) = delete;
+    TInstanciaAnexo& operator=(const TInstanciaAnexo&) = delete;
+
+    // The instance's identifier, four digits.
+    const QString& ID() const { return FID; }
+
+private:
+    TGeradorAnexo& FGerador;
+    QString FID;
+    int FExcecoes;
+};

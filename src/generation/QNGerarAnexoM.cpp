@@ -1,0 +1,3 @@
+#include "QNGerarAnexoM.h"
+
+bool TClaGerarAnexoM::Execute(TContextoGeracao&) { return true; }

@@ -1,0 +1,57 @@
+#pragma once
+// In-memory index of every client and supplier of the informant (TBFORCLI),
+// looked up by CNPJ, IE and UF, so that generators find names and
+// categories without a query per row. One per run, in GerarVar.ListaForCli:
+// built before the runners, so changes to TBFORCLI during the run are not
+// seen.
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class TClaApiFDB;
+
+namespace QNListaForCli {
+
+// One client or supplier (not the registry's one-row lookup of the same name).
+struct TClaForCli {
+    QString CNPJ, IE, IEST, RazSocial, Endereco, Bairro, Municipio, UF, CEP, Email, Categoria;
+};
+
+} // namespace QNListaForCli
+
+class TListaForCli {
+public:
+    // An empty index.
+    TListaForCli();
+    // Every row of TBFORCLI of the database, with the progress window "Lista
+    // de Fornecedor/Clientes": CNPJ, IE and UF trimmed, the other columns as
+    // read; of two rows with the same key (letter case ignored) the first read
+    // wins. Database errors reach the caller.
+    explicit TListaForCli(TClaApiFDB& banco);
+    ~TListaForCli();
+    TListaForCli(const TListaForCli&) = delete;
+    TListaForCli& operator=(const TListaForCli&) = delete;
+
+    // Looks the trimmed key up (letter case ignored); Get is the record found,
+    // nullptr when there is none.
+    bool Find(const QString& aCNPJ, const QString& aIE, const QString& aUF);
+    const QNListaForCli::TClaForCli* Get() const { return FField; }
+    // Categoria of the record found by Find; empty when there is none.
+    QString GetCategoria(const QString& aCNPJ, const QString& aIE, const QString& aUF);
+    // Adds a record under its trimmed key unless the key is already there.
+    void Add(const QNListaForCli::TClaForCli& registro);
+    void Clear();
+    int Count() const { return int(FLista.size()); }
+
+private:
+    struct TChave {
+        QString CNPJ, IE, UF;
+    };
+    struct TMenor {
+        bool operator()(const TChave& a, const TChave& b) const;
+    };
+    std::map<TChave, std::unique_ptr<QNListaForCli::TClaForCli>, TMenor> FLista;
+    const QNListaForCli::TClaForCli* FField = nullptr;
+};

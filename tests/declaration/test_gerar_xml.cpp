@@ -1,0 +1,521 @@
+// Declaration files of a month: the XML document of each receiver and the
+// client-operations list, compared byte for byte with the expected files;
+// their zips and enciphered files; Cancelar; the value conversion of the XML
+// rows and the month picker.
+
+#include "DeclaracaoTeste.h"
+#include "QNClaPath.h"
+#include "QNConfig.h"
+#include "QNCripto.h"
+#include "QNVar.h"
+#include "TClaEncherCTB.h"
+#include "TClaGerarXmlCTB.h"
+#include "TDataSetMem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const InfCNPJ = "11222333000181";
+const char* const InfIE = "110042490114";
+
+// The identification every annex header carries.
+TColunas Identificacao(TColunas extra = {})
+{
+    TColunas c = {{"RAZSOCIAL", "POSTO BOA VIAGEM LTDA"},
+                  {"ENDERECO", "RUA DAS FLORES, 12"},
+                  {"BAIRRO", "CENTRO"},
+                  {"MUNICIPIO", "SÃO PAULO"},
+                  {"CEP", "01001000"},
+                  {"EMAIL", "fiscal@boaviagem.com.br"},
+                  {"CATEGORIA", "DIS"},
+                  {"FONE", "1133334444"},
+                  {"CONTATO", "JOSÉ SILVA"},
+                  {"CARGOCT", "GERENTE"},
+                  {"CPFCT", "12345678909"},
+                  {"RGCT", "123456789"},
+                  {"UFRGCT", "SP"},
+                  {"LOCALIDADE", "SÃO PAULO"},
+                  {"DATA", "2016-09-05"},
+                  {"HORA", "10:30:00"}};
+    c.insert(c.end(), extra.begin(), extra.end());
+    return c;
+}
+
+TLinha Gnre(const char* mesRef, const char* favor, const char* valor)
+{
+    return {"TBGNRE",
+            "",
+            {{"CNPJ", InfCNPJ},
+             {"IE", InfIE},
+             {"UF", "SP"},
+             {"DTEMISSAO", "2016-09-10"},
+             {"UFSUBST", "SP"},
+             {"UFFAVOR", favor},
+             {"BANCO", "001"},
+             {"AGENCIA", "1234-5"},
+             {"NUMERO", "000123"},
+             {"VALOR", valor},
+             {"DTVENCTO", "2016-09-09"},
+             {"MESANOREF", mesRef}}};
+}
+
+TLinha NotaFiscal(const char* mes, const char* numero)
+{
+    return {"TBNF",
+            "",
+            {{"MESANOAPU", mes},
+             {"CNPJ", "44555666000177"},
+             {"IE", "0620012345678"},
+             {"UF", "MG"},
+             {"DTEMISSAO", "2016-09-15"},
+             {"MODELO", "55"},
+             {"SERIE", "1"},
+             {"NUMNF", numero},
+             {"CFOP", "6652"},
+             {"PRODUTO", "62154"},
+             {"QTD", "15000"},
+             {"VLRPROD", "61875.3"},
+             {"QTDGASA", "10950"},
+             {"TIPOINF", "1"},
+             {"VLRPARTIDA", "4.1234"}}};
+}
+
+QByteArray LeBytes(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The data file of a receiver of the month.
+QString Arquivo(const char* codigo, const char* mes)
+{
+    return TClaPath::GetTemp() + codigo + InfCNPJ + "_" + InfIE + "_SP_" + mes +
+           (qstrcmp(codigo, "OC") == 0 ? ".txt" : ".xml");
+}
+
+QStringList NoTemp(const QString& filtro)
+{
+    return QDir(TClaPath::GetTemp()).entryList({filtro}, QDir::Files, QDir::Name);
+}
+
+class GerarXmlTeste : public DeclaracaoTeste {
+protected:
+    void SetUp() override
+    {
+        DeclaracaoTeste::SetUp();
+        VarGlobal.Informante.RazSocial = "POSTO BOA VIAGEM LTDA";
+        VarGlobal.Informante.Categoria = "DIS";
+        QDir temp(TClaPath::GetTemp());
+        for (const QString& f : temp.entryList(QDir::Files))
+            temp.remove(f);
+    }
+
+    static TResultadoGerarXml Gera(const QString& mes)
+    {
+        Encher(mes);
+        TClaGerarXmlCTB x(mes);
+        return x.Execute();
+    }
+
+    // Every zip of Temp opens with the settings' password and holds its data
+    // file alone; only the client-operations list is zipped without one; each
+    // enciphered file deciphers to its zip.
+    static void ConfereZips()
+    {
+        const QString senha = TClaConfig::Valor("Zip/SenhaPacote");
+        ASSERT_FALSE(senha.isEmpty());
+        TChaveBF chave;
+        GeraChaveMD5(chave, TClaConfig::Valor("Cifra/ChaveArquivos"));
+        int zips = 0;
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0) {
+                EXPECT_FALSE(QFileInfo::exists(d.FileNameZIP)) << d.UF.toStdString();
+                continue;
+            }
+            ++zips;
+            const QString pasta = FArvore->Raiz() + "unzip_" + d.UF;
+            QDir(pasta).removeRecursively();
+            QString saida;
+            EXPECT_EQ(Roda("unzip", {"-P", senha, "-o", d.FileNameZIP, "-d", pasta}, &saida), 0) << saida.toStdString();
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QFileInfo(d.FileNameTXT).fileName()});
+            EXPECT_EQ(LeBytes(pasta + "/" + QFileInfo(d.FileNameTXT).fileName()), LeBytes(d.FileNameTXT));
+            const bool semSenha = d.UF == "OC";
+            EXPECT_EQ(Roda("unzip", {"-P", "outra", "-o", d.FileNameZIP, "-d", pasta + "_errada"}) == 0, semSenha)
+                << d.UF.toStdString();
+            const QString decifrado = FArvore->Raiz() + "decifrado_" + d.UF;
+            CifraArquivoBF(d.FileNamePGP, decifrado, chave, false);
+            EXPECT_EQ(LeBytes(decifrado), LeBytes(d.FileNameZIP)) << d.UF.toStdString();
+        }
+        EXPECT_EQ(NoTemp("*.zip").size(), zips);
+    }
+
+    static void ConfereGolden(const QString& arquivo, const QString& esperado)
+    {
+        const QByteArray lido = LeBytes(arquivo);
+        ASSERT_FALSE(lido.isEmpty()) << arquivo.toStdString();
+        EXPECT_EQ(lido, LeBytes(Fixture("declaration/" + esperado))) << esperado.toStdString();
+    }
+};
+
+}  // namespace
+
+TEST_F(GerarXmlTeste, MesDoAnexo0)
+{
+    Mes("082016",
+        {{"0", "0001", "", "", "RJ", Identificacao()}, {"0", "0002", "", "", "MG", Identificacao()}},
+        {Gnre("082016", "RJ", "1500.25"), Gnre("072016", "RJ", "9.99"), NotaFiscal("082016", "000000101")});
+
+    ASSERT_EQ(Gera("082016"), TResultadoGerarXml::Gerado);
+    EXPECT_EQ(Destinos(), "MG=0002 RJ=0001");
+    ConfereGolden(Arquivo("RJ", "082016"), "anexo0_RJ.xml");
+    // the GNRE only in the file of its favoured state, the invoices only in
+    // the own state's, which gets no file this month
+    const QByteArray mg = LeBytes(Arquivo("MG", "082016"));
+    EXPECT_TRUE(mg.contains("UFDESTINO=\"MG\" />\r\n")) << mg.constData();
+    EXPECT_FALSE(mg.contains("TBGNRE"));
+    EXPECT_FALSE(mg.contains("TBNF"));
+    EXPECT_EQ(NoTemp("*.xml").size(), 2);
+    ConfereZips();
+    EXPECT_EQ(NoTemp("*.pgp").size(), 2);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(Roteiro.Progresso.contains("caption:Gerando Arquivo para transmissão ... "));
+}
+
+TEST_F(GerarXmlTeste, MesComAnexoI)
+{
+    Mes("092016", {{"1", "0001", "GSL", "", "", Identificacao()}},
+        {{"TBA1Q1",
+          "0001",
+          {{"PRODUTO", "GSL"}, {"QTDEI", "1234.5"}, {"QTDAEI", "901.185"}, {"VMEDEI", "4.12"}, {"QTDENT", "0.001"},
+           {"MEDPOND", "4.1234"}, {"QTDEF", "-15.25"}}},
+         {"TBA1Q2",
+          "0001",
+          {{"PRODUTO", "GSL"}, {"CNPJ", "33000167000101"}, {"IE", "108119504115"}, {"UF", "SP"}, {"TIPOICMS", "R"},
+           {"QTDENT", "30000"}, {"PROPORCAO", "0.123456"}}},
+         {"TBA1Q3H",
+          "0001",
+          {{"PRODUTO", "GSL"}, {"CNPJ", "33000167000101"}, {"RAZSOCIAL", "PETROLEO BRASILEIRO S A PETROBRAS"},
+           {"UF", "SP"}}},
+         {"TBA1Q3D",
+          "0001",
+          {{"CNPJ", "33000167000101"}, {"UF", "SP"}, {"DTEMISSAO", "2016-09-02"}, {"NUMNF", "123456"},
+           {"CFOP", "1652"}, {"PRODNF", "62154"}, {"PRODUTO", "GSL"}, {"QTD", "30000"}, {"QTDGASA", "21900"},
+           {"VLRBCST", "123750.5"}, {"ALIQICMS", "25"}, {"VLRICMSST", "30937.63"}}},
+         {"TBA1Q4", "0001", {{"UF", "RJ"}, {"TIPO", "SAIDA"}, {"PRODUTO", "GSL"}, {"QTD", "15000"}}},
+         {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "SAIDA"}, {"PRODUTO", "GSL"}, {"QTD", "5000"}}},
+         {"TBA1Q4", "0002", {{"UF", "BA"}, {"PRODUTO", "GSL"}}},
+         Gnre("092016", "SP", "320"),
+         Gnre("092016", "RJ", "1500.25"),
+         NotaFiscal("092016", "000000201"),
+         NotaFiscal("092016", "000000202"),
+         NotaFiscal("082016", "000000199"),
+         {"TB45",
+          "",
+          {{"MESANOAPU", "092016"}, {"CNPJ", "44555666000177"}, {"UF", "MG"}, {"DTEMISSAO", "2016-09-20"},
+           {"PRODUTO", "210203001"}, {"QTD", "13000"}, {"ALIQADREM", "1.2571"}, {"DETALHE", "1|2|MG\r\n3|4|RJ"}}}});
+
+    ASSERT_EQ(Gera("092016"), TResultadoGerarXml::Gerado);
+    EXPECT_EQ(Destinos(), "RJ=0001 SP=0001");
+    ConfereGolden(Arquivo("SP", "092016"), "anexo1_SP.xml");
+    const QByteArray rj = LeBytes(Arquivo("RJ", "092016"));
+    EXPECT_TRUE(rj.contains("      <ROW TIPO = \"TBA1Q4\">\r\n")) << rj.constData();
+    EXPECT_TRUE(rj.contains("UFFAVOR=\"RJ\"")) << rj.constData();
+    EXPECT_FALSE(rj.contains("UFFAVOR=\"SP\""));
+    for (const char* tabela : {"\"TBNF\"", "\"TBNFGLN\"", "\"TBNFGLPGLN\"", "\"TB45\"", "\"TB47\""})
+        EXPECT_FALSE(rj.contains(tabela)) << tabela;
+    ConfereZips();
+}
+
+TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
+{
+    const TColunas semFornecedor = {{"CNPJFOR", ""}, {"CNPJDEST", "44555666000177"}, {"IEDEST", "0620012345678"},
+                                    {"UFDEST", "MG"}};
+    Mes("102016",
+        {{"3", "0001", "GSL", "SP", "MG", Identificacao()},
+         {"5", "0002", "AEA", "PR", "SP", Identificacao()},
+         {"5", "0003", "B00", "PR", "SP", Identificacao()},
+         {"3M", "0004", "GLP", "SP", "RJ", Identificacao()},
+         {"3", "0005", "DSL", "SP", "BA", Identificacao()}},
+        {{"TBA3Q23", "0001", semFornecedor},
+         {"TBA3Q23", "0001", {{"CNPJFOR", ""}, {"CNPJDEST", "99888777000166"}, {"UFDEST", "GO"}}},
+         {"TBA3Q4",
+          "0001",
+          {{"QUADRO", "1"}, {"CNPJ", "44555666000177"}, {"PRODUTO", "GSL"}, {"QTDPROP", "1000.5"},
+           {"QTDGASA", "730.365"}, {"VLRMED", "4.123456"}, {"VLRBCST", "4125.37"}, {"ALIQICMS", "18"},
+           {"VLRICMSCOB", "100"}, {"VLRICMSDEV", "160"}, {"VLRICMSBIO", "0.5"}}},
+         {"TBA3Q4", "0001", {{"QUADRO", "3"}, {"PRODUTO", "GSL"}, {"QTDPROP", "1"}, {"VLRICMSDEV", "999"}}},
+         {"TBA3Q4",
+          "0001",
+          {{"QUADRO", "2"}, {"PRODUTO", "S10"}, {"QTDPROP", "20"}, {"VLRICMSCOB", "50"}, {"VLRICMSDEV", "120"}}},
+         {"TBA3Q5", "0001", {{"VLR55", "100"}}},
+         {"TBA5Q23", "0002", {{"CNPJFOR", ""}, {"CNPJDEST", "12312312000112"}, {"IEDEST", "9012345678"},
+                              {"UFDEST", "PR"}}},
+         {"TBA5Q4",
+          "0002",
+          {{"QUADRO", "1"}, {"CNPJ", "77888999000100"}, {"UFEMITENTE", "PR"}, {"QTDPROP", "5000"},
+           {"VLRBC", "12500.4"}, {"ALIQICMS", "12"}, {"VLRICMS", "1500.05"}}},
+         {"TBA5Q4", "0002", {{"QUADRO", "3"}, {"CNPJ", "77888999000100"}, {"QTDPROP", "1"}}},
+         {"TBA5Q4", "0002", {{"QUADRO", "2"}, {"CNPJ", "77888999000100"}, {"UFEMITENTE", "SP"}, {"VLRICMS", "-3"}}},
+         {"TBA5Q23", "0003", {{"CNPJFOR", " "}, {"CNPJDEST", "12312312000112"}, {"UFDEST", "PR"}}},
+         {"TBA5Q4", "0003", {{"QUADRO", "1"}, {"CNPJ", "77888999000100"}, {"QTDPROP", "700"}}},
+         {"TBA3MQ12", "0004", semFornecedor},
+         {"TBA3MQ3",
+          "0004",
+          {{"QUADRO", "1"}, {"CNPJ", ""}, {"PRODUTO", "GLP"}, {"QTDPROP", "10"}, {"QTDA", "6"}, {"VLRICMSA", "1.5"},
+           {"QTDB", "4"}, {"VLRICMSB", "1"}, {"VLRICMSREP", "2.5"}}},
+         {"TBA3MQ3", "0004", {{"QUADRO", "3"}, {"CNPJ", "55666777000188"}, {"PRODUTO", "GLP"}}},
+         // an annex III whose rows are all of quadro 3: no line
+         {"TBA3Q23", "0005", semFornecedor},
+         {"TBA3Q4", "0005", {{"QUADRO", "3"}, {"PRODUTO", "DSL"}, {"QTDPROP", "1"}}}});
+
+    ASSERT_EQ(Gera("102016"), TResultadoGerarXml::Gerado);
+    EXPECT_EQ(ArrayOfUFDest[28].Anexos.join(","), "0001,0005,0004,0002,0003");
+    ConfereGolden(Arquivo("OC", "102016"), "operacoes_OC.txt");
+    ConfereZips();
+}
+
+TEST_F(GerarXmlTeste, CancelarNoMeio)
+{
+    Mes("082017", {{"0", "0001", "", "", "RJ"}, {"0", "0002", "", "", "MG"}}, {Gnre("082017", "MG", "1")});
+    Roteiro.CancelaProgressoNaAtualizacao(2);  // the first redraw is the empty window
+    Roteiro.Responde(true);
+
+    EXPECT_EQ(Gera("082017"), TResultadoGerarXml::Cancelado);
+    EXPECT_EQ(Roteiro.Textos(), QStringList{"Cancela este processamento?"});
+    // MG comes first: closed whole but without its month sections; RJ never opened
+    const QByteArray mg = LeBytes(Arquivo("MG", "082017"));
+    EXPECT_TRUE(mg.endsWith("    </ANEXO>\r\n  </ANEXOS>\r\n</DADOS>\r\n")) << mg.constData();
+    EXPECT_FALSE(mg.contains("TBGNRE"));
+    EXPECT_EQ(NoTemp("*"), QStringList{QFileInfo(Arquivo("MG", "082017")).fileName()});
+}
+
+TEST_F(GerarXmlTeste, ArquivoQueNaoAbre)
+{
+    Mes("082018", {{"0", "0001", "", "", "RJ"}, {"0", "0002", "", "", "MG"}}, {});
+    Encher("082018");
+    ASSERT_TRUE(QDir().mkpath(Arquivo("MG", "082018")));
+
+    TClaGerarXmlCTB x("082018");
+    EXPECT_EQ(x.Execute(), TResultadoGerarXml::ErroArquivo);
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("ReWrite - Erro ao abrir o arquivo para gravar: " + Arquivo("MG", "082018")));
+    // the other receiver is written; nothing is zipped
+    EXPECT_TRUE(LeBytes(Arquivo("RJ", "082018")).endsWith("</DADOS>\r\n"));
+    EXPECT_TRUE(NoTemp("*.zip").isEmpty());
+    EXPECT_TRUE(NoTemp("*.pgp").isEmpty());
+}
+
+TEST_F(GerarXmlTeste, SemArquivosOuSemCabecalho)
+{
+    Encher("012040");
+    {
+        TClaGerarXmlCTB x("012040");
+        EXPECT_EQ(x.Execute(), TResultadoGerarXml::Gerado);
+    }
+    EXPECT_TRUE(NoTemp("*").isEmpty());
+
+    // an identifier without its header row leaves the ANEXOS element empty
+    AddAnexoDestino("RJ", "0099");
+    TClaGerarXmlCTB x("012040");
+    EXPECT_EQ(x.Execute(), TResultadoGerarXml::Gerado);
+    EXPECT_TRUE(LeBytes(Arquivo("RJ", "012040")).endsWith("</INFORMANTE>\r\n  <ANEXOS>\r\n  </ANEXOS>\r\n</DADOS>\r\n"));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}
+
+TEST_F(GerarXmlTeste, ValoresEscapadosELidosPorUmLeitorXml)
+{
+    Mes("112016", {{"8", "0001", "", "", "", Identificacao({{"RAZSOCIAL", "A&B <POSTO> \"X\""}})}},
+        {{"TB45", "", {{"MESANOAPU", "112016"}, {"DETALHE", "a\"b<c"}}},
+         {"TB47", "", {{"MESANOAPU", "112016"}, {"DETALHE", "ação>1&2"}}}});
+    ASSERT_EQ(Gera("112016"), TResultadoGerarXml::Gerado);
+
+    const QByteArray bytes = LeBytes(Arquivo("SP", "112016"));
+    EXPECT_TRUE(bytes.contains(" DETALHE=\"a&quot;b&lt;c\" ")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains(" RAZSOCIAL=\"A%26B%20%3CPOSTO%3E%20%22X%22\" "));
+    for (const char c : bytes)
+        ASSERT_GE(int(c), 0) << "byte beyond ASCII";
+
+    QXmlStreamReader xml(bytes);
+    QStringList detalhes;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.attributes().hasAttribute("DETALHE"))
+            detalhes << xml.attributes().value("DETALHE").toString();
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(detalhes, QStringList({"a\"b<c", "ação>1&2"}));
+}
+
+TEST_F(GerarXmlTeste, ColunaQueNaoSeLe)
+{
+    // a dataset without the OBS column of TBGNRE, written twice: with a row and empty
+    TVirtualTable vt;
+    for (const char* c : {"CNPJ", "IE", "UF", "UFSUBST", "UFFAVOR", "BANCO", "AGENCIA", "NUMERO", "MESANOREF"})
+        vt.AddField(c, TTipoCampo::Texto, 20);
+    vt.AddField("DTEMISSAO", TTipoCampo::Data);
+    vt.AddField("DTVENCTO", TTipoCampo::Data);
+    vt.AddField("VALOR", TTipoCampo::Numero, 0, 2);
+    vt.Open();
+    vt.AppendRecord({InfCNPJ, InfIE, "SP", "SP", "RJ", "001", "", "", "082016", QDate(2016, 9, 10), TValor(), 10.5});
+    vt.First();
+
+    const QString nome = FArvore->Raiz() + "secao.xml";
+    TArquivoDeclaracao f;
+    ASSERT_TRUE(f.Abre(nome));
+    UniQueryToXml("TBGNRE", vt, f);
+    EXPECT_FALSE(vt.Active());
+    vt.Open();
+    UniQueryToXml("TBGNRE", vt, f);
+    f.Fecha();
+
+    EXPECT_EQ(LeBytes(nome),
+              "      <ROW TIPO = \"TBGNRE\">\r\n"
+              "        <ROW CNPJ=\"11222333000181\" IE=\"110042490114\" UF=\"SP\" DTEMISSAO=\"20160910\" UFSUBST=\"SP\" "
+              "UFFAVOR=\"RJ\" BANCO=\"001\" AGENCIA=\"\" NUMERO=\"\" VALOR=\"10.5\" DTVENCTO=\"\" MESANOREF=\"082016\" "
+              "/>\r\n"
+              "      </ROW>\r\n"
+              "      <ROW TIPO = \"TBGNRE\">\r\n"
+              "      </ROW>\r\n");
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith("\rProcedure UniQueryToXml\rTag = TBGNRE\rFieldName = OBS"))
+        << Roteiro.Ultimo().toStdString();
+}
+
+TEST_F(GerarXmlTeste, ComboDosMeses)
+{
+    Mes("112030", {{"0", "0001"}}, {});
+    Mes("012031", {{"0", "0001"}, {"0", "0002"}}, {});
+    Mes("122030", {{"0", "0001"}}, {});
+
+    // Stands for the window's combo: the items and the selection.
+    struct TCombo {
+        QStringList Itens{"Todos"};
+        int Atual = -1;
+        void addItems(const QStringList& l) { Itens << l; }
+        void setCurrentIndex(int i) { Atual = i; }
+    } combo;
+    PreencheComboMesAno(&combo);
+    const QStringList& itens = combo.Itens;
+    ASSERT_GE(itens.size(), 4);
+    EXPECT_EQ(combo.Atual, 0);
+    EXPECT_EQ(itens.mid(0, 4), QStringList({"Todos", "01/2031", "12/2030", "11/2030"}));
+    // newest first, each period once
+    for (int i = 2; i < itens.size(); ++i)
+        EXPECT_LT(itens[i].mid(3) + itens[i].left(2), itens[i - 1].mid(3) + itens[i - 1].left(2)) << i;
+}
+
+TEST(FieldToXmlValue, ConversaoPorTipoDeValor)
+{
+    struct TCaso {
+        TDefCampo Def;
+        TValor Valor;
+        const char* Esperado;
+    };
+    const TDefCampo real{"VALOR", TTipoCampo::Numero};
+    const TDefCampo numeric3{"QTD", TTipoCampo::Numero, 0, 3, true};
+    const TDefCampo numeric6{"PROPORCAO", TTipoCampo::Numero, 0, 6, true};
+    const TDefCampo texto{"RAZSOCIAL", TTipoCampo::Texto};
+    const TDefCampo detalhe{"DETALHE", TTipoCampo::Blob};
+    const TCaso casos[] = {
+        {texto, TValor(), ""},
+        {{"N", TTipoCampo::Inteiro}, TValor(42), "42"},
+        {{"N", TTipoCampo::Inteiro}, TValor(-7), "-7"},
+        {real, TValor(1234.5), "1234.5"},
+        {real, TValor(0.0), "0"},
+        {real, TValor(0.001), "0.001"},
+        {real, TValor(0.0001), "0.0001"},
+        {real, TValor(0.00001), "1E-5"},
+        {real, TValor(1.5E20), "1.5E20"},
+        {real, TValor(123456789012345.0), "123456789012345"},
+        {real, TValor(1E15), "1E15"},
+        {real, TValor(-15.25), "-15.25"},
+        {real, TValor(1.0 / 3.0), "0.333333333333333"},
+        {numeric3, TValor::Escalado(1234500, 3), "1234.5"},
+        {numeric3, TValor::Escalado(0, 3), "0"},
+        {numeric3, TValor::Escalado(1, 3), "0.001"},
+        {numeric6, TValor::Escalado(10, 6), "1E-5"},
+        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(2016, 8, 5)), "20160805"},
+        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(1, 1, 1)), "00010101"},
+        {{"QUANDO", TTipoCampo::DataHora}, TValor::DataHora(42587.5 + 1.0 / 86400), "20160805 12:00:01"},
+        {{"HORA", TTipoCampo::DataHora}, TValor::DataHora(0.75), "18:00:00"},
+        {{"HORA", TTipoCampo::Texto}, TValor("10:30:00"), "10%3A30%3A00"},
+        {texto, TValor("  POSTO BOA-VIAGEM  "), "POSTO%20BOA%2DVIAGEM"},
+        {texto, TValor("SÃO JOÃO – Ç"), "S%C3O%20JO%C3O%20%2013%20%C7"},
+        {texto, TValor("NULL"), ""},
+        {texto, TValor("nUlL"), ""},
+        {detalhe, TValor(" 1|2|SP\r\n3|4|RJ\r\n5|6|MG \r\n"), "1|2|SP@3|4|RJ@5|6|MG"},
+        {detalhe, TValor("1|2|SP@3|4|RJ"), "1|2|SP@3|4|RJ"},
+        {detalhe, TValor("null"), ""},
+    };
+    for (const TCaso& c : casos) {
+        TVirtualTable vt;
+        vt.AddField(c.Def);
+        vt.Open();
+        vt.AppendRecord({c.Valor});
+        EXPECT_EQ(FieldToXmlValue(vt.Fields(0)), QString::fromUtf8(c.Esperado))
+            << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
+    }
+}
+
+TEST(EscapaXml, EntidadesEReferencias)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"", ""},
+        {"1|2|SP@3|4|RJ", "1|2|SP@3|4|RJ"},
+        {"a\"b<c>d&e", "a&quot;b&lt;c&gt;d&amp;e"},
+        {"'", "'"},
+        {"ação", "a&#231;&#227;o"},
+        {"x😀", "x&#128512;"},
+    };
+    for (const auto& [valor, esperado] : casos)
+        EXPECT_EQ(EscapaXml(QString::fromUtf8(valor)), esperado) << valor;
+}
+
+TEST(LinhaOC, PrefixoDe66Caracteres)
+{
+    const QString linha = LinhaOC("12345678901", "123456789012345", "SP", "082016", "44555666000177", "", "M",
+                                  "OPECLI,MG,GSL");
+    EXPECT_EQ(linha, "12345678901   12345678901234SP08201644555666000177              M OPECLI,MG,GSL");
+    EXPECT_EQ(linha.indexOf("OPECLI"), 66);
+    EXPECT_EQ(LinhaOC("", "", "", "", "", "", "", "X"), QString(66, ' ') + "X");
+    EXPECT_EQ(LinhaOC("123456789012345", "", "SPX", "0820161", "", "", "", "X").left(37),
+              "12345678901234              SP082016 ");
+}
+
+TEST(AbateVLR55, DeducaoEspalhadaNaOrdem)
+{
+    struct TCaso {
+        double VLR55;
+        std::vector<std::pair<double, double>> DevCob;  // VlrIcmsDev, VlrIcmsCob
+        std::vector<double> Deducoes;
+        std::vector<double> Devidos;
+    };
+    const TCaso casos[] = {
+        {100, {{160, 100}, {120, 50}}, {60, 40}, {100, 80}},
+        {50, {{10, 15}, {40, 10}}, {0, 30}, {10, 10}},
+        {0, {{160, 100}}, {0}, {160}},
+        {-10, {{160, 100}}, {0}, {160}},
+        {0.3, {{0.1, 0}, {0.2, 0}, {5, 0}}, {0.1, 0.2, 0}, {0, 0, 5}},
+        {1000, {}, {}, {}},
+    };
+    for (const TCaso& c : casos) {
+        QList<TRec3> regs;
+        for (const auto& [dev, cob] : c.DevCob) {
+            TRec3 r;
+            r.VlrIcmsDev = dev;
+            r.VlrIcmsCob = cob;
+            regs << r;
+        }
+        AbateVLR55(regs, c.VLR55);
+        ASSERT_EQ(regs.size(), qsizetype(c.Deducoes.size()));
+        for (qsizetype i = 0; i < regs.size(); ++i) {
+            EXPECT_EQ(regs[i].VlrADeduzir, c.Deducoes[size_t(i)]) << c.VLR55 << " " << i;
+            EXPECT_EQ(regs[i].VlrIcmsDev, c.Devidos[size_t(i)]) << c.VLR55 << " " << i;
+        }
+    }
+}

@@ -1,0 +1,258 @@
+// The register-40 windows offscreen: the entry window driven by keys and
+// clicks (its controls bound to the engine, the counterpart and product
+// windows, OK, a refused field swallowing the click on OK, Cancelar,
+// Localizar, Excluir, Fechar), the search grid and the product picker.
+
+#include "EntradaTeste.h"
+#include "QNForm.h"
+#include "QNNF.h"
+#include "QNSelFC.h"
+#include "QNSelNF.h"
+#include "QNSelPR.h"
+#include "QNSysUtils.h"
+#include "TCurrencyEdit.h"
+#include "TDBGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TJanelasNF40 : public TEntradaTeste {};
+
+// Plays every modal window with the given function while it lives.
+class TModal {
+public:
+    explicit TModal(std::function<int(QDialog&)> f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
+    ~TModal() { DefineExecucaoModal(FAnterior); }
+
+private:
+    TExecucaoModal FAnterior;
+};
+
+void Ativa(QWidget& janela)
+{
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+}
+
+// A click as the mouse gives it: through the window, before any control.
+void Clica(QWidget& janela, QWidget* controle)
+{
+    QTest::mouseClick(janela.windowHandle(), Qt::LeftButton, {}, controle->mapTo(&janela, controle->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+void Escreve(QLineEdit* edit, const QString& texto)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+}
+
+void Tab(QWidget* controle) { QTest::keyClick(controle, Qt::Key_Tab); }
+
+// The rows of a grid's dataset: the field's texts.
+QStringList Coluna(TDataSetMem& ds, const char* campo)
+{
+    QStringList r;
+    for (int i = 0; i < ds.RecordCount(); ++i)
+        r << ds.ValorEm(i, ds.FieldByName(QString::fromLatin1(campo)).Index()).AsString();
+    return r;
+}
+
+}  // namespace
+
+TEST_F(TJanelasNF40, NotaDigitadaGravadaLocalizadaEExcluida)
+{
+    InsereForCli(QStringLiteral("11444777000161"), QStringLiteral("ISENTO"), QStringLiteral("MG"), QStringLiteral("DIS"));
+    InsereTab(QStringLiteral("TBPAEAC"), QStringLiteral("GSL"), 27);
+    TFormManuNF f;
+    Ativa(f);
+    ASSERT_EQ(QApplication::focusWidget(), f.MaskEditMesAno);
+    EXPECT_EQ(f.LabelItemNF->text(), "Ítem 000");
+
+    Escreve(f.MaskEditMesAno, "042024");
+    Tab(f.MaskEditMesAno);
+    ASSERT_EQ(QApplication::focusWidget(), f.DateEditEmissao);
+    Escreve(f.DateEditEmissao, "15042024");
+    Tab(f.DateEditEmissao);
+    Escreve(f.EditModelo, "55");
+    Tab(f.EditModelo);
+    Escreve(f.EditSerie, "1");
+    Tab(f.EditSerie);
+    Escreve(f.EditNumNF, "123");
+    Tab(f.EditNumNF);
+    EXPECT_EQ(f.EditNumNF->text(), "000000123");
+    ASSERT_EQ(QApplication::focusWidget(), f.EditCFOP);
+    Escreve(f.EditCFOP, "5102");
+    Tab(f.EditCFOP);
+    EXPECT_EQ(f.LabelDescCFOP->text(), "Venda de mercadoria adquirida ou recebida de terceiros");
+    EXPECT_FALSE(f.EditUFConsumo->isEnabled());
+    EXPECT_FALSE(f.CEVlrProd->isEnabled());
+
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelForCli*>(&d);
+            EXPECT_TRUE(sel && sel->HabilitaNovo());
+            Ativa(d);
+            sel->ButtonOKClick();
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocForCli);
+    }
+    Ativa(f);
+    EXPECT_EQ(f.EditRazSocial->text(), "RAZAO 11444777000161");
+    EXPECT_EQ(f.EditCategoria->text(), "DISTRIBUIDOR");
+
+    // a click into the product field opens the picker
+    {
+        TModal m([](QDialog& d) {
+            auto* pr = qobject_cast<TFormSelecionarPR*>(&d);
+            EXPECT_TRUE(pr);
+            Ativa(d);
+            TVirtualTable& vt = *pr->VT();
+            for (vt.First(); !vt.Eof() && vt.FieldByName("PRODUTO").AsString() != "62154"; vt.Next()) {
+            }
+            pr->ButtonOKClick();
+            return pr->ModalResult();
+        });
+        Clica(f, f.EditProduto);
+    }
+    Ativa(f);
+    EXPECT_EQ(f.EditProduto->text(), "62154");
+    EXPECT_EQ(f.LabelDescProd->text(), "GASOLINA C - L");
+    f.EditProduto->setFocus();
+    Tab(f.EditProduto);
+    EXPECT_EQ(f.LabelDescProd->text(), "GASOLINA C - [Litros]");
+    EXPECT_EQ(f.LabelQtdGasA->text(), "Qtd. Gasolina \"A\"");
+    ASSERT_EQ(QApplication::focusWidget(), f.CEQtd);
+    Escreve(f.CEQtd, "1000");
+    Tab(f.CEQtd);
+    EXPECT_EQ(f.CEQtdGasA->text(), "730,000");
+    EXPECT_EQ(f.CEQtd->text(), "1.000,000");
+
+    Clica(f, f.ButtonOK);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
+    EXPECT_EQ(Linhas("SELECT NUMNF, DTEMISSAO, PRODUTO, QTD, QTDGASA, TIPOFRETE, CFOP FROM TBNF"),
+              QStringList {"000000123|15/04/2024|62154|1000|730|1|5102"});
+    EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
+    EXPECT_EQ(QApplication::focusWidget(), f.EditProduto);
+    EXPECT_FALSE(f.EditNumNF->isEnabled());
+
+    // Nova NF; a refused number keeps the focus and swallows the click on OK
+    Clica(f, f.ButtonNovaNF);
+    EXPECT_EQ(QApplication::focusWidget(), f.MaskEditMesAno);
+    EXPECT_EQ(f.EditNumNF->text(), "");
+    Clica(f, f.EditNumNF);
+    Escreve(f.EditNumNF, "12A");
+    Clica(f, f.ButtonOK);
+    EXPECT_EQ(Roteiro.Textos(), QStringList {"Conteudo inválido."});
+    EXPECT_EQ(QApplication::focusWidget(), f.EditNumNF);
+    Clica(f, f.ButtonCancelar);
+    EXPECT_EQ(Roteiro.Textos().size(), 1);
+    EXPECT_EQ(f.EditNumNF->text(), "");
+
+    // Localizar: the line chosen in the grid comes back for change
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelNF*>(&d);
+            EXPECT_TRUE(sel);
+            Ativa(d);
+            sel->ButtonOKClick();
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocalizar);
+    }
+    Ativa(f);
+    EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
+    EXPECT_EQ(f.EditNumNF->text(), "000000123");
+    EXPECT_FALSE(f.EditNumNF->isEnabled());
+    EXPECT_FALSE(f.EditProduto->isEnabled());
+    EXPECT_EQ(f.CEQtd->Value(), 1000);
+    EXPECT_EQ(f.MaskEditMesAno->text(), "04/2024");
+    EXPECT_EQ(f.ComboBoxTipoFrete->currentText(), "1 - Emitente");
+
+    Roteiro.Responde(true);
+    Clica(f, f.ButtonExcluir);
+    EXPECT_EQ(Roteiro.Textos().mid(1), QStringList({"Exclui esta Nota Fiscal?", "Nota Fiscal excluída com sucesso."}));
+    EXPECT_TRUE(Linhas("SELECT NUMNF FROM TBNF").isEmpty());
+
+    Clica(f, f.ButtonFechar);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.ModalResult(), mrClose);
+}
+
+TEST_F(TJanelasNF40, BuscaFiltraERespondeComAChave)
+{
+    InsereNF(QStringLiteral("000100000"), QDate(2024, 3, 5), QStringLiteral("62154"), 1);
+    InsereNF(QStringLiteral("000100001"), QDate(2024, 4, 5), QStringLiteral("62006"), 1);
+    InsereNF(QStringLiteral("000000123"), QDate(2024, 3, 6), QStringLiteral("62154"), 1, QStringLiteral("52998224725"));
+    TFormSelNF s;
+    EXPECT_EQ(s.ComboBoxUF->count(), 28);
+    EXPECT_EQ(s.ComboBoxUF->itemText(1), "AC - Acre");
+    EXPECT_EQ(s.ComboBoxProduto->count(), 39);
+    EXPECT_EQ(s.ComboBoxProduto->itemText(1), "22450 GLN GÁS LIQUEFEITO DE GÁS NATURAL KG");
+    Ativa(s);
+    EXPECT_EQ(Coluna(s.Query(), "NUMNF"), QStringList({"000100000", "000100001", "000000123"}));
+    EXPECT_EQ(QApplication::focusWidget(), s.DBGrid);
+
+    s.EditNumNF->setFocus();
+    Escreve(s.EditNumNF, "0001");
+    Tab(s.EditNumNF);
+    EXPECT_EQ(Coluna(s.Query(), "NUMNF"), QStringList({"000100000", "000100001"}));
+    s.ComboBoxProduto->setCurrentIndex(s.ComboBoxProduto->findText("62006", Qt::MatchStartsWith));
+    EXPECT_EQ(Coluna(s.Query(), "NUMNF"), QStringList {"000100001"});
+
+    // Enter in the grid answers with the current line
+    s.DBGrid->setFocus();
+    QTest::keyClick(s.DBGrid, Qt::Key_Return);
+    EXPECT_TRUE(VarGlobal.SelecionouNF);
+    EXPECT_EQ(s.ModalResult(), mrOk);
+    EXPECT_EQ(VarGlobal.KeyNF.NumNF, "000100001");
+    EXPECT_EQ(VarGlobal.KeyNF.Produto, "62006");
+    EXPECT_EQ(VarGlobal.KeyNF.CNPJ, "11444777000161");
+    EXPECT_EQ(VarGlobal.KeyNF.DTEmissao, DateTimeFromQDate(QDate(2024, 4, 5)));
+
+    // OK on an empty list answers as Cancelar
+    Ativa(s);
+    s.EditCNPJ->setFocus();
+    Escreve(s.EditCNPJ, "X' OR '1'='1");
+    Tab(s.EditCNPJ);
+    EXPECT_TRUE(Coluna(s.Query(), "NUMNF").isEmpty());
+    s.ButtonOKClick();
+    EXPECT_FALSE(VarGlobal.SelecionouNF);
+    EXPECT_EQ(s.ModalResult(), mrCancel);
+}
+
+TEST_F(TJanelasNF40, SeletorDeProdutosSemGLNPorDescricao)
+{
+    TFormSelecionarPR p;
+    Ativa(p);
+    TVirtualTable& vt = *p.VT();
+    const QStringList produtos = Coluna(vt, "PRODUTO");
+    EXPECT_EQ(produtos.size(), 37);
+    EXPECT_FALSE(produtos.contains("22450"));
+    const QStringList descricoes = Coluna(vt, "DESCRICAO");
+    // by description as the database orders it: accents do not count
+    EXPECT_EQ(descricoes.mid(0, 3), QStringList({"ALCOOL ANIDRO", "ALCOOL ANIDRO IMPORTADO", "BIODIESEL B100"}));
+    const qsizetype maritimo = descricoes.indexOf("ÓLEO DIESEL MARÍTIMO (DMA-MGO, DMB-MDO)–Sem adição de B100");
+    EXPECT_EQ(descricoes.value(maritimo - 1), "OLEO COMBUSTIVEL TIPO 8A");
+    EXPECT_EQ(descricoes.value(maritimo + 1), "QUEROSENE DE AVIACAO");
+    EXPECT_EQ(p.DBGrid->Columns(1).Title().Caption, "Descrição");
+
+    vt.Last();
+    p.ButtonOKClick();
+    EXPECT_TRUE(VarGlobal.SelecionouProduto);
+    EXPECT_EQ(VarGlobal.produto, produtos.last());
+    EXPECT_EQ(VarGlobal.descricao, descricoes.last());
+    p.ButtonCancelarClick();
+    EXPECT_FALSE(VarGlobal.SelecionouProduto);
+    EXPECT_EQ(VarGlobal.produto, "");
+    EXPECT_EQ(VarGlobal.unidade, "");
+}

@@ -1,0 +1,201 @@
+#include "GeracaoTeste.h"
+
+#include "TesteSQL.h"
+#include "QNClaCon.h"
+#include "QNSysUtils.h"
+#include "TClaCriTab.h"
+#include "TFBQuery.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+const QString CNPJInf = QStringLiteral("11222333000181");
+const QString IEInf = QStringLiteral("0639916194652");
+
+namespace {
+
+// The databases every test starts from, made once per process.
+struct TModelos {
+    QTemporaryDir Dir;
+    QString Inf, Temp;
+
+    TModelos()
+    {
+        TInteracaoRoteiro r;
+        Inf = Dir.path() + QStringLiteral("/inf.fdb");
+        Temp = Dir.path() + QStringLiteral("/temp.fdb");
+        // test copies: no disk flush per write
+        TFBConexao::CreateDatabase(Inf);
+        TFBConexao::DefineEscritaForcada(Inf, false);
+        if (!CriaBancoCTB(Inf) || !CriaBancoAnexos(Temp))
+            throw Exception(QStringLiteral("modelos não criados: ") + r.Ultimo());
+    }
+};
+
+const TModelos& Modelos()
+{
+    static TModelos modelos;
+    return modelos;
+}
+
+} // namespace
+
+TDateTime DataServidor() { return EncodeDate(2023, 4, 10); }
+
+bool TServidorRoteiro::ReceberOperacoesClientes(TContextoGeracao& ctx)
+{
+    Chamadas << QStringLiteral("ReceberOperacoesClientes");
+    if (!Aceita)
+        return false;
+    ctx.DTServidor = DataServidor();
+    ctx.HoraServidor = QStringLiteral("10:20:30");
+    return true;
+}
+
+bool TServidorRoteiro::ImportaTabelas(TContextoGeracao&)
+{
+    Chamadas << QStringLiteral("ImportaTabelas");
+    return AceitaTabelas;
+}
+
+bool TExecutorRoteiro::Execute(TContextoGeracao& ctx)
+{
+    QStringList produtos;
+    for (const TMyReg& r : ctx.GerarVar.MyReg)
+        if (!r.Produto.isEmpty())
+            produtos << r.Produto;
+    Familias << produtos.join(u',');
+    return Acao ? Acao(ctx) : true;
+}
+
+bool TArquivosRoteiro::GeraArquivos(TContextoGeracao&)
+{
+    Chamadas << QStringLiteral("GeraArquivos");
+    return Gera;
+}
+
+bool TArquivosRoteiro::GerarRecibo(TContextoGeracao&)
+{
+    Chamadas << QStringLiteral("GerarRecibo");
+    return Recibo;
+}
+
+bool TArquivosRoteiro::ZipArquivosGerados(TContextoGeracao&)
+{
+    Chamadas << QStringLiteral("ZipArquivosGerados");
+    return Zip;
+}
+
+void TArquivosRoteiro::AvisarVariacaoEstoque(TContextoGeracao&) { Chamadas << QStringLiteral("AvisarVariacaoEstoque"); }
+
+void TGeracaoTeste::SetUp()
+{
+    ASSERT_TRUE(Arvore.Valida());
+    const TModelos& m = Modelos();
+    const QString inf = Arvore.Raiz() + QStringLiteral("inf.fdb");
+    ASSERT_TRUE(QFile::copy(m.Inf, inf));
+    ASSERT_TRUE(Pri().ConectaBanco(inf));
+
+    ZeraVarGlobal();
+    Informante.CNPJ = CNPJInf;
+    Informante.IE = IEInf;
+    Informante.UF = QStringLiteral("MG");
+    Informante.RazSocial = QStringLiteral("DISTRIBUIDORA TESTE LTDA");
+    Informante.Endereco = QStringLiteral("RUA DAS FLORES 10");
+    Informante.Bairro = QStringLiteral("CENTRO");
+    Informante.Municipio = QStringLiteral("BELO HORIZONTE");
+    Informante.CEP = QStringLiteral("30110000");
+    Informante.Fone = QStringLiteral("3133334444");
+    Informante.Contato = QStringLiteral("ANA SILVA");
+    Informante.Email = QStringLiteral("ANA@TESTE.COM");
+    Informante.Categoria = QStringLiteral("DIS");
+    Informante.CargoCT = QStringLiteral("GERENTE");
+    Informante.CPFCT = QStringLiteral("52998224725");
+    Informante.RGCT = QStringLiteral("1234567");
+    Informante.UFRGCT = QStringLiteral("MG");
+    VarGlobal.Informante = Informante;
+    Executa(Pri(), QStringLiteral("INSERT INTO TBIE (IEMG, IESP, IEPR) VALUES (:MG, '110042490114', '1234567850')"),
+            {{QStringLiteral("MG"), IEInf}});
+}
+
+void TGeracaoTeste::TearDown()
+{
+    Geracao.reset();
+    Ctx.reset();
+    Temp().Close();
+    Pri().Close();
+    ZeraVarGlobal();
+}
+
+void TGeracaoTeste::Executa(TClaApiFDB& db, const QString& sql, const TListaParams& valores)
+{
+    TFBSQL cmd(db.GetConnection());
+    cmd.Execute(sql, valores);
+}
+
+QStringList TGeracaoTeste::Linhas(TClaApiFDB& db, const QString& sql, const TListaParams& valores)
+{
+    return LinhasSQL(db.GetConnection(), sql, valores);
+}
+
+void TGeracaoTeste::Header(TClaApiFDB& db, const QString& mes, const QString& id, const QString& anexo,
+                           const QString& ufOrigem, const QString& ufDestino)
+{
+    Executa(db,
+            QStringLiteral("INSERT INTO TBHEADER (MESANO, ID, ANEXO, UFORIGEM, UFDESTINO) VALUES (:M, :I, :A, :O, :D)"),
+            {{QStringLiteral("M"), mes},
+             {QStringLiteral("I"), id},
+             {QStringLiteral("A"), anexo},
+             {QStringLiteral("O"), ufOrigem},
+             {QStringLiteral("D"), ufDestino}});
+}
+
+void TGeracaoTeste::ForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& razao,
+                           const QString& categoria)
+{
+    Executa(*ClaCon->FPri,
+            QStringLiteral("INSERT INTO TBFORCLI (CNPJ, IE, UF, RAZSOCIAL, ENDERECO, BAIRRO, MUNICIPIO, CEP, CATEGORIA) "
+                           "VALUES (:C, :I, :U, :R, 'RUA A 1', 'CENTRO', 'CAMPINAS', '13010000', :K)"),
+            {{QStringLiteral("C"), cnpj},
+             {QStringLiteral("I"), ie},
+             {QStringLiteral("U"), uf},
+             {QStringLiteral("R"), razao},
+             {QStringLiteral("K"), categoria}});
+}
+
+TContextoGeracao& TGeracaoTeste::Contexto(const QString& mes)
+{
+    const QString temp = Arvore.Raiz() + QStringLiteral("temp.fdb");
+    Temp().Close();
+    QFile::remove(temp);
+    if (!QFile::copy(Modelos().Temp, temp) || !Temp().ConectaBanco(temp))
+        throw Exception(QStringLiteral("banco de trabalho não preparado"));
+    Ctx = std::make_unique<TContextoGeracao>(Pri(), Temp());
+    Ctx->Informante = Informante;
+    Ctx->DTServidor = DataServidor();
+    Ctx->HoraServidor = QStringLiteral("10:20:30");
+    Ctx->GerarVar.MesAno = mes;
+    return *Ctx;
+}
+
+TParamGeracao TGeracaoTeste::Param(const QString& mes)
+{
+    TParamGeracao p;
+    p.Banco = &Pri();
+    p.BancoTemp = &Temp();
+    p.Informante = Informante;
+    p.MesAno = mes;
+    p.StatusBar = [this](const QString& t) { Status << t; };
+    p.Relogio = [] { return EncodeDate(2023, 4, 10) + EncodeTime(10, 0, 0, 0); };
+    p.Etapas.Servidor = Servidor;
+    p.Etapas.AnexosA = ExecutorA;
+    p.Etapas.AnexosM = ExecutorM;
+    p.Etapas.Arquivos = Arquivos;
+    return p;
+}
+
+TResultadoGeracao TGeracaoTeste::Gera(const QString& mes)
+{
+    Geracao = std::make_unique<TGeracaoAnexos>(Param(mes));
+    return Geracao->Executa();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Generation tests: a program tree; an informant database made by the
+// program's own creation routine (once per process, copied for each test)
+// open as ClaCon->FPri; the work database object ClaCon->FTemp; the open
+// informant (MG, with substitute registrations in SP and PR besides its own
+// state's); a scripted responder; scripted steps of the run.
+
+#include "QNClaCon.h"
+#include "QNContextoGeracao.h"
+#include "QNEtapasGeracao.h"
+#include "QNGeracao.h"
+#include "QuarnTeste.h"
+#include "TClaApiFDB.h"
+#include "TInteracaoRoteiro.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+extern const QString CNPJInf, IEInf;
+
+// The server steps: the server date of the headers, or a refusal.
+struct TServidorRoteiro : IEtapasServidor {
+    bool Aceita = true;
+    bool AceitaTabelas = true;
+    QStringList Chamadas;
+    bool ReceberOperacoesClientes(TContextoGeracao& ctx) override;
+    bool ImportaTabelas(TContextoGeracao& ctx) override;
+};
+
+// A family's runner that runs the given function.
+struct TExecutorRoteiro : IExecutorAnexos {
+    std::function<bool(TContextoGeracao&)> Acao;
+    QStringList Familias;  // ProdutosA / ProdutosM as each call saw them, joined by ","
+    bool Execute(TContextoGeracao& ctx) override;
+};
+
+// The file steps, answering as told and recording each call.
+struct TArquivosRoteiro : IEtapasArquivos {
+    bool Gera = true, Recibo = true, Zip = true;
+    QStringList Chamadas;
+    bool GeraArquivos(TContextoGeracao&) override;
+    bool GerarRecibo(TContextoGeracao&) override;
+    bool ZipArquivosGerados(TContextoGeracao&) override;
+    void AvisarVariacaoEstoque(TContextoGeracao&) override;
+};
+
+class TGeracaoTeste : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TClaApiFDB& Pri() { return *ClaCon->FPri; }
+    TClaApiFDB& Temp() { return *ClaCon->FTemp; }
+
+    // Runs a statement that must work.
+    static void Executa(TClaApiFDB& db, const QString& sql, const TListaParams& valores = {});
+    // Rows of a query, each its values joined by "|".
+    static QStringList Linhas(TClaApiFDB& db, const QString& sql, const TListaParams& valores = {});
+    // A TBHEADER row.
+    static void Header(TClaApiFDB& db, const QString& mes, const QString& id, const QString& anexo,
+                       const QString& ufOrigem = {}, const QString& ufDestino = {});
+    static void ForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& razao,
+                       const QString& categoria = QStringLiteral("DIS"));
+
+    // A fresh work database (the model's copy) open as ClaCon->FTemp, and a
+    // context of the month on it.
+    TContextoGeracao& Contexto(const QString& mes = QStringLiteral("032023"));
+
+    // The parameters of a run of the month with the scripted steps.
+    TParamGeracao Param(const QString& mes);
+    TResultadoGeracao Gera(const QString& mes);
+
+    TArvoreTeste Arvore;
+    TInteracaoRoteiro Roteiro;
+    TRecInformante Informante;
+    std::shared_ptr<TServidorRoteiro> Servidor = std::make_shared<TServidorRoteiro>();
+    std::shared_ptr<TExecutorRoteiro> ExecutorA = std::make_shared<TExecutorRoteiro>();
+    std::shared_ptr<TExecutorRoteiro> ExecutorM = std::make_shared<TExecutorRoteiro>();
+    std::shared_ptr<TArquivosRoteiro> Arquivos = std::make_shared<TArquivosRoteiro>();
+    QStringList Status;  // texts of the status line
+    std::unique_ptr<TContextoGeracao> Ctx;
+    std::unique_ptr<TGeracaoAnexos> Geracao;  // the last run
+};
+
+// The server date the scripted server gives: 10/04/2023, "10:20:30".
+TDateTime DataServidor();

@@ -1,0 +1,123 @@
+// The copy of a run into the informant's database.
+
+#include "GeracaoTeste.h"
+#include "QNClaAtuBase.h"
+
+
+class TCopiaTeste : public TGeracaoTeste {
+protected:
+    void SetUp() override
+    {
+        TGeracaoTeste::SetUp();
+        // what an earlier run left: the month and the month before
+        for (const char* mes : {"022023", "032023"}) {
+            Header(Pri(), mes, "0001", "1", "", "MG");
+            Header(Pri(), mes, "0002", "0", "", "SP");
+            for (const char* t : {"TBA1Q1", "TBA11MAJQ12"})
+                Executa(Pri(), QStringLiteral("INSERT INTO %1 (CNPJH, MESANO, ID) VALUES ('1', :M, '0001')").arg(t),
+                        {{"M", QString::fromLatin1(mes)}});
+        }
+        Contexto("032023");
+    }
+
+    // n rows of TBA1Q1 in the work database, QTDEI 1 .. n.
+    void LinhasA1Q1(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            Executa(Temp(), "INSERT INTO TBA1Q1 (CNPJH, MESANO, ID, QTDEI) VALUES ('2', '032023', '0001', :Q)",
+                    {{"Q", i}});
+    }
+
+    QStringList Mes(const QString& tabela, const QString& mes)
+    {
+        return Linhas(Pri(), QStringLiteral("SELECT * FROM %1 WHERE MESANO = :M ORDER BY ID").arg(tabela), {{"M", mes}});
+    }
+
+    // Index names of a table with their state (0 active, 1 inactive).
+    QStringList Indices(TClaApiFDB& db, const QString& tabela)
+    {
+        return Linhas(db,
+                      "SELECT TRIM(RDB$INDEX_NAME) || ':' || COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES "
+                      "WHERE RDB$RELATION_NAME = :T AND RDB$SYSTEM_FLAG = 0 ORDER BY 1",
+                      {{"T", tabela}});
+    }
+
+    bool Copia(int lote = 30000)
+    {
+        TClaAtuBase a(Pri(), Temp());
+        a.Lote = lote;
+        return a.Execute("032023");
+    }
+};
+
+TEST_F(TCopiaTeste, MesTrocadoPeloDaExecucaoOutrosMesesIntocados)
+{
+    const QStringList fevereiro[] = {Mes("TBHEADER", "022023"), Mes("TBA1Q1", "022023"), Mes("TBA11MAJQ12", "022023")};
+    Header(Temp(), "032023", "0001", "0", "", "MG");
+    Header(Temp(), "032023", "0002", "0", "", "PR");
+    LinhasA1Q1(1);
+    const QStringList indices = Indices(Pri(), "TBA1Q1");
+    ASSERT_FALSE(indices.isEmpty());
+
+    ASSERT_TRUE(Copia());
+    EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO, UFDESTINO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
+              (QStringList {"0001|0|MG", "0002|0|PR"}));
+    EXPECT_EQ(Linhas(Pri(), "SELECT CNPJH, QTDEI FROM TBA1Q1 WHERE MESANO = '032023'"), QStringList {"2|1"});
+    EXPECT_TRUE(Mes("TBA11MAJQ12", "032023").isEmpty());  // not produced by the run: gone
+    EXPECT_EQ(Mes("TBHEADER", "022023"), fevereiro[0]);
+    EXPECT_EQ(Mes("TBA1Q1", "022023"), fevereiro[1]);
+    EXPECT_EQ(Mes("TBA11MAJQ12", "022023"), fevereiro[2]);
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);  // on again
+    EXPECT_TRUE(Roteiro.Progresso.contains("caption:Tabela: TBHEADER"));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+}
+
+TEST_F(TCopiaTeste, LotesDeCommitNaFronteira)
+{
+    for (int n : {3, 4, 7}) {
+        Contexto("032023");
+        LinhasA1Q1(n);
+        ASSERT_TRUE(Copia(3)) << n;
+        EXPECT_EQ(Mes("TBA1Q1", "032023").size(), n) << n;
+    }
+}
+
+TEST_F(TCopiaTeste, ErroDeInsercaoDesfazOLoteAbertoEReligaOsIndices)
+{
+    const QStringList indices = Indices(Pri(), "TBA1Q1");
+    Executa(Pri(), "ALTER TABLE TBA1Q1 ADD CONSTRAINT TESTE_QTD CHECK (QTDEI <> 5)");
+    LinhasA1Q1(6);
+    EXPECT_FALSE(Copia(3));
+    // the first batch was committed, the second rolled back
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTDEI FROM TBA1Q1 WHERE MESANO = '032023' ORDER BY QTDEI"),
+              (QStringList {"1", "2", "3"}));
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro ao gravar a tabela TBA1Q1 no banco de dados:\r"));
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith("Os anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
+}
+
+TEST_F(TCopiaTeste, DeleteQueFalhaOuTabelaAusenteNaoApagaNada)
+{
+    const QStringList antes[] = {Mes("TBHEADER", "032023"), Mes("TBA1Q1", "032023")};
+    Header(Temp(), "032023", "0001", "0", "", "MG");
+
+    Executa(Pri(), "CREATE EXCEPTION TESTE_NAO 'não apague'");
+    Executa(Pri(), "CREATE TRIGGER TESTE_DEL FOR TBA11MAJQ12 BEFORE DELETE AS BEGIN EXCEPTION TESTE_NAO; END");
+    EXPECT_FALSE(Copia());
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: \rDELETE FROM TBA11MAJQ12 WHERE MESANO = :MESANO\r"))
+        << Roteiro.Ultimo().toStdString();
+    EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
+    EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
+
+    Executa(Pri(), "DROP TRIGGER TESTE_DEL");
+    Executa(Pri(), "DROP TABLE TBA11MAJQ12");
+    Roteiro.Limpa();
+    EXPECT_FALSE(Copia());
+    EXPECT_EQ(Roteiro.Textos(), QStringList {"Arquivo não encontrado: TBA11MAJQ12"});
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
+    EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
+}
