@@ -3,7 +3,6 @@
 #include "QNConfig.h"
 #include "TFBMotor.h"
 
-QString GetPastaLockFB() { return TFBMotor::PastaLock() + u'/'; }
 
 QProcessEnvironment GetAmbienteFB()
 {

@@ -5,10 +5,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-// Folder of the engine's lock files, the one the program's own connections
-// use (TFBMotor).
-QString GetPastaLockFB();
-
 // Environment of the conversion and compaction tools: the program's lock
 // folder, the engine in its installed (Super) mode and the administrator
 // password, when the settings hold one, in ISC_PASSWORD: the password never

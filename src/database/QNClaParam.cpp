@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaPath.h"
+#include "QNInformante.h"
 #include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -68,20 +69,19 @@ void LeInformantes(const QString& arquivo, TClaApiFDB& param)
     TFBTransacao tra(param.GetConnection());
     try {
         if (pri.ConectaBanco(arquivo) && pri.TableExists(QStringLiteral("TBID"))) {
-            TFBQuery& id = pri.Query();
-            id.Close();
-            id.Open(QStringLiteral("SELECT * FROM TBID"));
+            const QList<TRecInformante> linhas = TClaInformante::Linhas(pri);
             tra.StartTransaction();
             TFBSQL insere(param.GetConnection());
             insere.SetTransaction(&tra);
             insere.SetSQL(SQLInsereCTB);
             insere.Prepare();
-            for (; !id.Eof(); id.Next()) {
-                for (const char* campo : {"CNPJ", "IE", "UF", "RAZSOCIAL"})
-                    insere.ParamByName(QLatin1String(campo)).SetAsString(id.FieldByName(QLatin1String(campo)).AsString());
+            for (const TRecInformante& inf : linhas) {
+                insere.DefineParams({{QStringLiteral("CNPJ"), inf.CNPJ},
+                                     {QStringLiteral("IE"), inf.IE},
+                                     {QStringLiteral("UF"), inf.UF},
+                                     {QStringLiteral("RAZSOCIAL"), inf.RazSocial}});
                 insere.Execute();
             }
-            id.Close();
             tra.Commit();
         }
     } catch (const Exception& e) {

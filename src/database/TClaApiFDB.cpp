@@ -27,6 +27,11 @@ QString ArquivoPrograma()
 
 }  // namespace
 
+void MsgErroDSQL(const QString& mensagem, const QString& sql)
+{
+    MsgInformacao(QStringLiteral("Erro DSQL: \r") + (sql.isEmpty() ? QString() : sql + u'\r') + mensagem);
+}
+
 void DefineVerificaMigracao(TVerificaMigracao verificacao)
 {
     Migracao() = verificacao ? std::move(verificacao) : TVerificaMigracao(&TClaMigra::Execute);
@@ -104,7 +109,7 @@ bool TClaApiFDB::RunSql(const QString& sSql, const TListaParams& valores)
         FSQL.DefineParams(valores);
         FSQL.Execute();
     } catch (const Exception& e) {
-        MsgInformacao(QStringLiteral("Erro DSQL: \r") + FSQL.SQL() + u'\r' + e.Message());
+        MsgErroDSQL(e.Message(), FSQL.SQL());
         return false;
     }
     return true;

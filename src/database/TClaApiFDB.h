@@ -22,6 +22,10 @@ enum class TTipoVersaoFB { cNone, cFB257, cFB302, cFB400, cFB500 };
 using TVerificaMigracao = std::function<bool(const QString& arquivo)>;
 void DefineVerificaMigracao(TVerificaMigracao verificacao);
 
+// The box of a database error: "Erro DSQL: ", the statement when known, and
+// the engine's text.
+void MsgErroDSQL(const QString& mensagem, const QString& sql = QString());
+
 class TClaApiFDB {
 public:
     TClaApiFDB();

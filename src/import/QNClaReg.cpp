@@ -1,6 +1,7 @@
 #include "QNClaReg.h"
 
 #include "QNClaGauge.h"
+#include "QNClaKey.h"
 #include "QNClaParser.h"
 #include "QNClaVal.h"
 #include "QNMsg.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
 
@@ -168,6 +170,123 @@ void TClaReg::Executa(TFBSQL& cmd)
     }
 }
 
+void TClaReg::Vincula(TParametro& param, int pos, int campo) const
+{
+    switch (FVT.Field(campo).Tipo) {
+    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.AsString(pos, campo)); break;
+    case TTabelaImp::TTipo::Data: param.SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
+    case TTabelaImp::TTipo::Numero: param.SetAsFloat(FVT.Numero(pos, campo)); break;
+    case TTabelaImp::TTipo::Inteiro: param.SetAsInteger(FVT.Inteiro(pos, campo)); break;
+    }
+}
+
+TClaReg::TComandoGravacao::TComandoGravacao(const TClaReg& reg, TFBTransacao& tra, const QString& sql,
+                                            const QStringList& colunas, const QHash<QString, TValor>& fixos)
+    : FReg(reg), FCmd(std::make_unique<TFBSQL>(reg.Banco().GetConnection()))
+{
+    FCmd->SetTransaction(&tra);
+    FCmd->SetSQL(sql);
+    FCmd->Prepare();
+    for (const QString& c : colunas) {
+        TParametro& p = FCmd->ParamByName(c);
+        const int campo = reg.FVT.FindField(c);
+        if (campo < 0) {
+            if (!fixos.contains(c))
+                throw Exception(QStringLiteral("Coluna sem valor na gravação: ") + c);
+            p.SetValue(fixos.value(c));
+            continue;
+        }
+        FVinculos.push_back({&p, campo});
+    }
+}
+
+TClaReg::TComandoGravacao::~TComandoGravacao() = default;
+
+qint64 TClaReg::TComandoGravacao::Executa(int pos)
+{
+    for (const auto& [param, campo] : FVinculos)
+        FReg.Vincula(*param, pos, campo);
+    TClaReg::Executa(*FCmd);
+    return FCmd->RowsAffected();
+}
+
+QString TClaReg::SQLInsere(const TDefGravacao& def)
+{
+    QStringList marcas;
+    for (const QString& c : def.Insere)
+        marcas << u':' + c;
+    return QStringLiteral("INSERT INTO ") + def.Tabela + QStringLiteral(" ( ") + def.Insere.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES ( ") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def)
+{
+    if (FVT.IsEmpty())
+        return TFimGravacao::Gravado;
+    const QStringList textos = {QStringLiteral("MODELO"), QStringLiteral("SERIE"), QStringLiteral("NUMNF"),
+                                QStringLiteral("CNPJ"), QStringLiteral("PRODUTO")};
+    std::vector<int> cpoTextos;
+    for (const QString& c : textos)
+        cpoTextos.push_back(FVT.FieldIndex(c));
+    const int cpoDT = FVT.FieldIndex(QStringLiteral("DTEMISSAO"));
+    TFBConexao* con = Banco().GetConnection();
+    std::optional<TIndicesDesligados> indices;  // on again after everything below is gone
+
+    // Stored lines of the file's keys go first.
+    {
+        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT)))
+            return TFimGravacao::Cancelado;
+        TFBTransacao tra(con);
+        tra.StartTransaction();
+        TLoteGravacao lote(tra);
+        if (chaves.Count() > 0) {
+            TComandoGravacao apaga(*this, tra,
+                                   QStringLiteral("DELETE FROM ") + def.Tabela
+                                       + QStringLiteral(" WHERE MODELO = :MODELO AND SERIE = :SERIE AND NUMNF = :NUMNF "
+                                                        "AND CNPJ = :CNPJ AND DTEMISSAO = :DTEMISSAO AND PRODUTO = :PRODUTO"),
+                                   textos + QStringList{QStringLiteral("DTEMISSAO")});
+            for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+                QStringList chave;
+                for (int c : cpoTextos)
+                    chave << Trim(FVT.AsString(pos, c));
+                if (chaves.Existe(chave, FVT.Data(pos, cpoDT)))
+                    apaga.Executa(pos);
+                lote.Conta();
+            }
+        }
+        lote.Fim();
+    }
+
+    indices.emplace(Banco(), def.Tabela);
+    bool gravado = false;
+    {
+        TFBTransacao tra(con);
+        tra.StartTransaction();
+        TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
+        TLoteGravacao lote(tra);
+        gravado = GravaLinhas(def.Caption, lote, [&](int pos) { insere.Executa(pos); });
+    }
+    indices->Religa();
+    return gravado ? TFimGravacao::Gravado : TFimGravacao::Cancelado;
+}
+
+bool TClaReg::GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava)
+{
+    bool cancelado = false;
+    TClaGauge gauge(FVT.RecordCount(), caption, QString());
+    for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+        gauge.Atualiza(1);
+        if (Cancelou(gauge)) {
+            cancelado = true;
+            break;
+        }
+        grava(pos);
+        lote.Conta();
+    }
+    lote.Fim();
+    return !cancelado;
+}
+
 void TLoteGravacao::Conta()
 {
     if (++FContador > 50000) {
@@ -197,7 +316,7 @@ TIndicesDesligados::~TIndicesDesligados()
     try {
         Religa();
     } catch (const Exception& e) {
-        MsgInformacao(QStringLiteral("Erro DSQL: \r") + e.Message());
+        MsgErroDSQL(e.Message());
     }
 }
 

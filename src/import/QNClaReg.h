@@ -12,17 +12,26 @@
 #include "QNImpVar.h"
 #include "QNSysUtils.h"
 #include "QNTabelaImp.h"
+#include "TValor.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 class TClaApiFDB;
+class TClaKey;
 class TClaVal;
 class TFBSQL;
 class TFBTransacao;
+class TLoteGravacao;
+class TParametro;
 
 // How the save of a record type ended.
 enum class TFimGravacao { Gravado, Cancelado, Erro };
@@ -33,6 +42,16 @@ public:
     EErroGravacao(const QString& sql, const QString& mensagem) : EDatabaseError(mensagem), SQL(sql) {}
     QString ClassName() const override { return QStringLiteral("EErroGravacao"); }
     QString SQL;
+};
+
+// What a save writes: the table, the columns of its INSERT and the caption
+// of its progress window. Every column is bound to the FVT field of its name,
+// or else to its fixed value.
+struct TDefGravacao {
+    QString Tabela;
+    QStringList Insere;
+    QString Caption;
+    QHash<QString, TValor> Fixos;
 };
 
 // One field of a memory table.
@@ -117,6 +136,40 @@ protected:
 
     // Runs a save statement; an engine error becomes EErroGravacao.
     static void Executa(TFBSQL& cmd);
+
+    // A field of the row at a position bound to a parameter, with its kind.
+    void Vincula(TParametro& param, int pos, int campo) const;
+
+    // A save statement prepared in a transaction, its parameters (":COLUMN")
+    // bound to the FVT fields of their names or to the fixed values.
+    class TComandoGravacao {
+    public:
+        TComandoGravacao(const TClaReg& reg, TFBTransacao& tra, const QString& sql, const QStringList& colunas,
+                         const QHash<QString, TValor>& fixos = {});
+        ~TComandoGravacao();
+        // Binds the fields of the row and runs: the rows affected.
+        qint64 Executa(int pos);
+
+    private:
+        const TClaReg& FReg;
+        std::unique_ptr<TFBSQL> FCmd;
+        std::vector<QPair<TParametro*, int>> FVinculos;  // a parameter and its FVT field
+    };
+
+    // Runs grava on every row of FVT in its order, under a progress window
+    // with Cancelar, counting the rows for the batch commits and committing
+    // the pending ones at the end: false when the user cancelled.
+    bool GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava);
+
+    // The INSERT of a definition.
+    static QString SQLInsere(const TDefGravacao& def);
+
+    // Replaces the stored invoice lines of the file: every stored row of the
+    // table whose invoice key (model, series, number, CNPJ, date of issue,
+    // product) a row of FVT has is deleted, then every row of FVT is
+    // inserted with the table's indexes switched off. FVT names those
+    // columns as the table does. Cancelled: the rows written so far stay.
+    TFimGravacao GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def);
 
     TImpVar& Imp;
 

@@ -8,10 +8,7 @@
 #include "QNMesAno.h"
 #include "QNReportBase.h"
 #include "QNString.h"
-#include "TClaApiFDB.h"
-#include "TFBComando.h"
 
-#include <optional>
 
 namespace {
 
@@ -141,104 +138,14 @@ int TClaReg40::ChkCom20(const TClaReg& reg20) { return ChecaCom20(reg20, OrdemCh
 
 TFimGravacao TClaReg40::GravarBco()
 {
-    if (FVT.IsEmpty())
-        return TFimGravacao::Gravado;
-    TFBConexao* con = Banco().GetConnection();
-    std::optional<TIndicesDesligados> indices;  // on again after everything below is gone
-
-    // Stored lines of the file's keys go first.
-    {
-        TClaKey40 chaves;
-        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, CpoDT)))
-            return TFimGravacao::Cancelado;
-        TFBTransacao tra(con);
-        TFBSQL apaga(con);
-        apaga.SetTransaction(&tra);
-        apaga.SetSQL(QStringLiteral("DELETE FROM TBNF WHERE MODELO    = :MODELO AND SERIE     = :SERIE AND "
-                                    "NUMNF     = :NUMNF AND CNPJ      = :CNPJ AND DTEMISSAO = :DTEMISSAO AND "
-                                    "PRODUTO   = :PRODUTO  "));
-        tra.StartTransaction();
-        TLoteGravacao lote(tra);
-        if (chaves.Count() > 0) {
-            apaga.Prepare();
-            for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-                const QString modelo = Trim(FVT.AsString(pos, CpoModelo));
-                const QString serie = Trim(FVT.AsString(pos, CpoSerie));
-                const QString numnf = Trim(FVT.AsString(pos, CpoNumNF));
-                const QString cnpj = Trim(FVT.AsString(pos, CpoCNPJ));
-                const QString produto = Trim(FVT.AsString(pos, FCpoProduto));
-                const TDateTime dt = FVT.Data(pos, CpoDT);
-                if (chaves.Existe(modelo, serie, numnf, cnpj, dt, produto)) {
-                    apaga.ParamByName(QStringLiteral("MODELO")).SetAsString(FVT.AsString(pos, CpoModelo));
-                    apaga.ParamByName(QStringLiteral("SERIE")).SetAsString(FVT.AsString(pos, CpoSerie));
-                    apaga.ParamByName(QStringLiteral("NUMNF")).SetAsString(FVT.AsString(pos, CpoNumNF));
-                    apaga.ParamByName(QStringLiteral("CNPJ")).SetAsString(FVT.AsString(pos, CpoCNPJ));
-                    apaga.ParamByName(QStringLiteral("DTEMISSAO")).SetAsDate(QDateFromDateTime(dt));
-                    apaga.ParamByName(QStringLiteral("PRODUTO")).SetAsString(FVT.AsString(pos, FCpoProduto));
-                    Executa(apaga);
-                }
-                lote.Conta();
-            }
-        }
-        lote.Fim();
-        apaga.UnPrepare();
-    }
-
-    indices.emplace(Banco(), QStringLiteral("TBNF"));
-    bool cancelado = false;
-    {
-        const QStringList colunas = {
-            QStringLiteral("MESANOAPU"),  QStringLiteral("CNPJ"),       QStringLiteral("IE"),
-            QStringLiteral("UF"),         QStringLiteral("DTEMISSAO"),  QStringLiteral("MODELO"),
-            QStringLiteral("SERIE"),      QStringLiteral("NUMNF"),      QStringLiteral("CFOP"),
-            QStringLiteral("TIPOFRETE"),  QStringLiteral("CNPJFRETE"),  QStringLiteral("UFFRETE"),
-            QStringLiteral("PLACA1"),     QStringLiteral("PLACA2"),     QStringLiteral("PLACA3"),
-            QStringLiteral("PRODUTO"),    QStringLiteral("QTD"),        QStringLiteral("VLRPROD"),
-            QStringLiteral("QTDGASA"),    QStringLiteral("TIPOINF"),    QStringLiteral("VLRBCST"),
-            QStringLiteral("VLRICMSST"),  QStringLiteral("VLRPARTIDA"), QStringLiteral("TABALIQ"),
-            QStringLiteral("TABVLRBCST"), QStringLiteral("TABICMSST"),  QStringLiteral("UFCONSUMO")};
-        QStringList marcas;
-        for (const QString& c : colunas)
-            marcas << u':' + c;
-        TFBTransacao tra(con);
-        TFBSQL insere(con);
-        insere.SetTransaction(&tra);
-        insere.SetSQL(QStringLiteral("INSERT INTO TBNF ( ") + colunas.join(QStringLiteral(", "))
-                      + QStringLiteral(") VALUES ( ") + marcas.join(QStringLiteral(", ")) + u')');
-        insere.Prepare();
-        // Columns bound from FVT, by field; the others are 0.
-        const int campos[] = {CpoMesAno,    CpoCNPJ,      CpoIE,       CpoUF,      CpoDT,     CpoModelo,
-                              CpoSerie,     CpoNumNF,     CpoCFOP,     CpoTipoFrete, CpoCNPJFrete, CpoUFFrete,
-                              CpoPlaca1,    CpoPlaca2,    CpoPlaca3,   FCpoProduto, FCpoQtd,    FCpoVlrProd,
-                              FCpoQtdGasA,   FCpoTipoInf,   FCpoVlrBCST,  FCpoVlrIcmsST, -1, -1, -1, -1, FCpoUFConsumo};
-        std::vector<TParametro*> params;
-        for (const QString& c : colunas)
-            params.push_back(&insere.ParamByName(c));
-        for (size_t i = 0; i < params.size(); ++i)
-            if (campos[i] < 0)
-                params[i]->SetAsFloat(0);
-
-        tra.StartTransaction();
-        TLoteGravacao lote(tra);
-        TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Importando Registro Tipo 40 ..."), QString());
-        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-            gauge.Atualiza(1);
-            if (Cancelou(gauge)) {
-                cancelado = true;
-                break;
-            }
-            for (size_t i = 0; i < params.size(); ++i) {
-                const int campo = campos[i];
-                if (campo < 0)
-                    continue;
-                Vincula(*params[i], pos, campo);
-            }
-            Executa(insere);
-            lote.Conta();
-        }
-        lote.Fim();
-        insere.UnPrepare();
-    }
-    indices->Religa();
-    return cancelado ? TFimGravacao::Cancelado : TFimGravacao::Gravado;
+    TClaKey40 chaves;
+    TDefGravacao def;
+    def.Tabela = QStringLiteral("TBNF");
+    def.Caption = QStringLiteral("Importando Registro Tipo 40 ...");
+    def.Insere = Colunas("MESANOAPU CNPJ IE UF DTEMISSAO MODELO SERIE NUMNF CFOP TIPOFRETE CNPJFRETE UFFRETE "
+                         "PLACA1 PLACA2 PLACA3 PRODUTO QTD VLRPROD QTDGASA TIPOINF VLRBCST VLRICMSST VLRPARTIDA "
+                         "TABALIQ TABVLRBCST TABICMSST UFCONSUMO");
+    for (const char* c : {"VLRPARTIDA", "TABALIQ", "TABVLRBCST", "TABICMSST"})
+        def.Fixos.insert(QLatin1String(c), 0.0);
+    return GravaSubstituindo(chaves, def);
 }

@@ -5,22 +5,11 @@
 
 #include "QNClaRegNota.h"
 
-#include <vector>
-
 class TClaReg41 : public TClaRegNota {
 public:
     explicit TClaReg41(TImpVar& imp);
 
-    void Clear() override;
     void Valida() override;
     int ChkRepetidos() override;
     TFimGravacao GravarBco() override;
-
-    QString FsQtd, FsQtdn, FsQtdi, FsVlrOpen, FsVlrIcmsn, FsVlrOpei, FsVlrIcmsi, FTipoInf, FsVlrBCSTn, FsVlrIcmsSTn,
-        FsVlrBCSTi, FsVlrIcmsSTi, FUFConsumo;
-
-private:
-    // Field indexes of FVT.
-    int FCpoQtd = 0, FCpoTipoInf = 0, FCpoUFConsumo = 0;
-    std::vector<int> FCpoValores;
 };

@@ -5,23 +5,11 @@
 
 #include "QNClaRegNota.h"
 
-#include <vector>
-
 class TClaReg42 : public TClaRegNota {
 public:
     explicit TClaReg42(TImpVar& imp);
 
-    void Clear() override;
     void Valida() override;
     int ChkRepetidos() override;
     TFimGravacao GravarBco() override;
-
-    QString FProduto, FsQtd, FsQtdP, FsQtdn, FsQtdI, FsVlrPartida, FsVlrOpeP, FsVlrIcmsP, FsVlrOPeN, FsVlrIcmsN,
-        FsVlrOpeI, FsVlrIcmsI, FTipoInf, FsVlrVSSTP, FsVlrIcmsSTP, FsVlrVSSTN, FsVlrIcmsSTN, FsVlrVSSTI, FsVlrIcmsSTI,
-        FUFConsumo;
-
-private:
-    // Field indexes of FVT.
-    int FCpoProduto = 0, FCpoQtd = 0, FCpoTipoInf = 0, FCpoUFConsumo = 0;
-    std::vector<int> FCpoValores;
 };

@@ -197,91 +197,11 @@ void TClaRegMonofasico::NovaLinhaNota(TDateTime dtemissao)
 
 TFimGravacao TClaRegMonofasico::GravarBco()
 {
-    if (FVT.IsEmpty())
-        return TFimGravacao::Gravado;
-    TFBConexao* con = Banco().GetConnection();
-    std::optional<TIndicesDesligados> indices;  // on again after everything below is gone
-    const int cpoModelo = Cpo("MODELO"), cpoSerie = Cpo("SERIE"), cpoNumNF = Cpo("NUMNF"), cpoCNPJ = Cpo("CNPJ"),
-              cpoDT = Cpo("DTEMISSAO"), cpoProduto = Cpo("PRODUTO");
-
-    // Stored lines of the file's keys go first.
-    {
-        const std::unique_ptr<TClaKey45> chaves = CriaChaves();
-        if (!chaves->LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT)))
-            return TFimGravacao::Cancelado;
-        TFBTransacao tra(con);
-        TFBSQL apaga(con);
-        apaga.SetTransaction(&tra);
-        apaga.SetSQL(QStringLiteral("DELETE FROM ") + FTabela
-                     + QStringLiteral(" WHERE MODELO = :MODELO AND SERIE = :SERIE AND NUMNF = :NUMNF AND "
-                                      "CNPJ = :CNPJ AND DTEMISSAO = :DTEMISSAO AND PRODUTO = :PRODUTO"));
-        tra.StartTransaction();
-        TLoteGravacao lote(tra);
-        if (chaves->Count() > 0) {
-            apaga.Prepare();
-            for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-                const TDateTime dt = FVT.Data(pos, cpoDT);
-                if (chaves->Existe(Trim(FVT.AsString(pos, cpoModelo)), Trim(FVT.AsString(pos, cpoSerie)),
-                                   Trim(FVT.AsString(pos, cpoNumNF)), Trim(FVT.AsString(pos, cpoCNPJ)), dt,
-                                   Trim(FVT.AsString(pos, cpoProduto)))) {
-                    apaga.ParamByName(QStringLiteral("MODELO")).SetAsString(FVT.AsString(pos, cpoModelo));
-                    apaga.ParamByName(QStringLiteral("SERIE")).SetAsString(FVT.AsString(pos, cpoSerie));
-                    apaga.ParamByName(QStringLiteral("NUMNF")).SetAsString(FVT.AsString(pos, cpoNumNF));
-                    apaga.ParamByName(QStringLiteral("CNPJ")).SetAsString(FVT.AsString(pos, cpoCNPJ));
-                    apaga.ParamByName(QStringLiteral("DTEMISSAO")).SetAsDate(QDateFromDateTime(dt));
-                    apaga.ParamByName(QStringLiteral("PRODUTO")).SetAsString(FVT.AsString(pos, cpoProduto));
-                    Executa(apaga);
-                }
-                lote.Conta();
-            }
-        }
-        lote.Fim();
-        apaga.UnPrepare();
-    }
-
-    indices.emplace(Banco(), FTabela);
-    bool cancelado = false;
-    {
-        QStringList colunas, marcas;
-        for (int campo = 1; campo < FVT.FieldCount(); ++campo) {
-            colunas << FVT.Field(campo).Nome;
-            marcas << u':' + FVT.Field(campo).Nome;
-        }
-        TFBTransacao tra(con);
-        TFBSQL insere(con);
-        insere.SetTransaction(&tra);
-        insere.SetSQL(QStringLiteral("INSERT INTO ") + FTabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
-                      + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + u')');
-        insere.Prepare();
-        std::vector<TParametro*> params;
-        for (const QString& c : std::as_const(colunas))
-            params.push_back(&insere.ParamByName(c));
-
-        tra.StartTransaction();
-        TLoteGravacao lote(tra);
-        TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Importando Registro Tipo ") + Tipo() + QStringLiteral(" ..."),
-                        QString());
-        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-            gauge.Atualiza(1);
-            if (Cancelou(gauge)) {
-                cancelado = true;
-                break;
-            }
-            for (size_t i = 0; i < params.size(); ++i) {
-                const int campo = int(i) + 1;
-                switch (FVT.Field(campo).Tipo) {
-                case T::Texto: params[i]->SetAsString(FVT.AsString(pos, campo)); break;
-                case T::Data: params[i]->SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
-                case T::Numero: params[i]->SetAsFloat(FVT.Numero(pos, campo)); break;
-                case T::Inteiro: params[i]->SetAsInteger(FVT.Inteiro(pos, campo)); break;
-                }
-            }
-            Executa(insere);
-            lote.Conta();
-        }
-        lote.Fim();
-        insere.UnPrepare();
-    }
-    indices->Religa();
-    return cancelado ? TFimGravacao::Cancelado : TFimGravacao::Gravado;
+    const std::unique_ptr<TClaKey45> chaves = CriaChaves();
+    TDefGravacao def;
+    def.Tabela = FTabela;
+    def.Caption = QStringLiteral("Importando Registro Tipo ") + Tipo() + QStringLiteral(" ...");
+    for (int campo = 1; campo < FVT.FieldCount(); ++campo)
+        def.Insere << FVT.Field(campo).Nome;
+    return GravaSubstituindo(*chaves, def);
 }

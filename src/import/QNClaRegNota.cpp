@@ -3,6 +3,7 @@
 #include "QNCFOP.h"
 #include "QNClaKey.h"
 #include "QNClaVal.h"
+#include "QNMesAno.h"
 #include "QNString.h"
 #include "QNUtilQN.h"
 
@@ -124,6 +125,104 @@ void TClaRegNota::GravaCamposNota(TDateTime dtemissao)
 bool TClaRegNota::SomaExcede(double soma, double total, double tolerancia)
 {
     return soma > total && TClaVal::ForaDaTolerancia(soma, total, tolerancia);
+}
+
+void TClaRegNota::PreparaNotaGas(const TDefNotaGas& def)
+{
+    FGas = &def;
+    auto indice = [this](const char* campo) { return FVT.FieldIndex(QLatin1String(campo)); };
+    FCpoProduto = def.PosProduto > 0 ? indice("PRODUTO") : -1;
+    FCpoTotal = indice(def.Total.Campo);
+    FCpoNumeros.clear();
+    for (const TNumeroGas& n : def.Numeros)
+        FCpoNumeros << indice(n.Campo);
+    FCpoTipoInf = indice("TIPOINF");
+    FCpoUFConsumo = indice("UFCONSUMO");
+}
+
+void TClaRegNota::ValidaNotaGas()
+{
+    const TDefNotaGas& def = *FGas;
+    TClaVal& v = Val();
+    ++FQtdReg;
+    if (!def.QtdCampos.contains(QtdCampos()))
+        v.PrintErro(QStringLiteral("--"), QStringLiteral("Registro"), QString::fromUtf8(def.TextoQtdCampos));
+
+    LeCamposNota();
+    const QString produto = def.PosProduto > 0 ? Campo(def.PosProduto) : QString();
+    const QString tipoInfTexto = Campo(def.PosTipoInf);
+    const QString ufConsumo = Campo(def.PosUFConsumo);
+    const TCFOPNota cfop = ValidaCamposNota();
+
+    if (def.PosProduto > 0) {
+        const QString pos = TClaVal::Pos(def.PosProduto);
+        v.Obrig(pos, produto, QStringLiteral(" Código do Produto requerido"));
+        v.Numerico(pos, produto);
+        if (!def.Produtos.contains(Trim(produto)))
+            v.PrintErro(pos, produto, QStringLiteral("Produto Inválido."));
+    }
+
+    bool numeros = true;
+    auto valor = [&](const TNumeroGas& n, double& numero) {
+        const QString pos = TClaVal::Pos(n.Pos);
+        const QString texto = Campo(n.Pos);
+        v.Obrig(pos, texto, QString::fromUtf8(n.Requerido));
+        numero = 0;
+        const bool ok = v.ValorPto(pos, texto, numero);
+        numeros = numeros && ok;
+        return ok;
+    };
+
+    double total = 0;
+    if (valor(def.Total, total) && total == 0)
+        v.PrintErro(TClaVal::Pos(def.Total.Pos), Campo(def.Total.Pos), QString::fromUtf8(def.TotalZero));
+    QList<double> numero(def.Numeros.size(), 0.0);
+    qsizetype i = 0;
+    for (; i < def.Numeros.size() && def.Numeros[i].Pos < def.PosTipoInf; ++i)
+        valor(def.Numeros[i], numero[i]);
+
+    const QString posTipoInf = TClaVal::Pos(def.PosTipoInf);
+    v.Numerico(posTipoInf, tipoInfTexto);
+    if (tipoInfTexto != QLatin1String("0") && tipoInfTexto != QLatin1String("1"))
+        v.PrintErro(posTipoInf, tipoInfTexto, QStringLiteral("Valores da BCST e ICMSST obtidos na NF."));
+    bool tipoInfOk = false;
+    const int tipoInf = IsNumerico(tipoInfTexto) ? tipoInfTexto.toInt(&tipoInfOk) : 0;
+
+    for (; i < def.Numeros.size(); ++i)
+        valor(def.Numeros[i], numero[i]);
+
+    if (FCFOP == QLatin1String("6667"))
+        v.Obrig(TClaVal::Pos(def.PosUFConsumo), ufConsumo, QStringLiteral("UF de consumo requerida"));
+
+    // The parts: QTDN is the text the messages show.
+    double soma = 0;
+    bool algumaParte = false;
+    QString textoQtdn;
+    for (qsizetype j = 0; j < def.QtdPartes; ++j) {
+        soma += numero[j];
+        algumaParte = algumaParte || numero[j] > 0;
+        if (qstrcmp(def.Numeros[j].Campo, "QTDN") == 0)
+            textoQtdn = Campo(def.Numeros[j].Pos);
+    }
+    const QString posPartes = QString::fromLatin1(def.PosPartes);
+    if (!algumaParte)
+        v.PrintErro(posPartes, textoQtdn, QString::fromUtf8(def.TextoSemPartes));
+    if (SomaExcede(soma, total, 0.001))
+        v.PrintErro(posPartes, Campo(def.Total.Pos),
+                    QStringLiteral("A Quantidade Total é maior que a soma das Quantidades GLGNn + GLGNi."));
+
+    if (!cfop.Inteiro || cfop.Armazenagem || !numeros || !tipoInfOk)
+        return;
+    NovaLinha();
+    GravaCamposNota(AAAAMMDDToDate(FsDTEmissao));
+    if (FCpoProduto >= 0)
+        FVT.SetTexto(FCpoProduto, produto);
+    FVT.SetNumero(FCpoTotal, total);
+    for (qsizetype j = 0; j < def.Numeros.size(); ++j)
+        FVT.SetNumero(FCpoNumeros[j], numero[j]);
+    FVT.SetInteiro(FCpoTipoInf, tipoInf);
+    FVT.SetTexto(FCpoUFConsumo, ufConsumo);
+    FVT.Post();
 }
 
 TFimGravacao TClaRegNota::GravaNotas(TClaKey& chaves, TDefAtualiza def)

@@ -5,12 +5,38 @@
 
 #include "QNClaRegAtualiza.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <initializer_list>
 
 class TClaKey;
 
 class TClaRegNota : public TClaRegAtualiza {
 public:
+    // One number of a gas invoice line: its position, its FVT field and the
+    // text of the message when it is missing.
+    struct TNumeroGas {
+        int Pos;
+        const char* Campo;
+        const char* Requerido;
+    };
+    // The layout of a gas invoice line (records 41 and 42) as a table of
+    // field positions.
+    struct TDefNotaGas {
+        QList<int> QtdCampos;          // accepted field counts
+        const char* TextoQtdCampos;
+        int PosProduto;                // 0: no product field (the save fixes it)
+        QStringList Produtos;          // the products accepted there
+        TNumeroGas Total;              // the total quantity
+        const char* TotalZero;         // message of a total of 0
+        QList<TNumeroGas> Numeros;     // the other numbers, in position order
+        int QtdPartes;                 // the first Numeros are the parts of the total
+        const char* PosPartes;         // where the messages on the parts point
+        const char* TextoSemPartes;    // no part above 0
+        int PosTipoInf;
+        int PosUFConsumo;
+    };
     void Clear() override;
 
     QString FMesAnoApu, FCNPJ, FIE, FUF, FsDTEmissao, FModelo, FSerie, FNumNF, FCFOP, FTipoFrete, FCNPJFrete,
@@ -49,10 +75,22 @@ protected:
     // tolerance; the noise of binary arithmetic does not count.
     static bool SomaExcede(double soma, double total, double tolerancia);
 
+    // Checks the current line by the layout and keeps it in FVT; the header
+    // fields as every invoice record, then product, total, numbers, TIPOINF,
+    // UFCONSUMO and the sum of the parts. PreparaNotaGas (once, after
+    // CriaTabelaNota) finds the layout's fields in FVT.
+    void PreparaNotaGas(const TDefNotaGas& def);
+    void ValidaNotaGas();
+
     // Writes FVT into an invoice table whose lines are updated, not
     // replaced: a row whose key (model, series, number, CNPJ, date of issue)
     // the index holds is updated where the stored line also has its IE, UF
     // and product; any other row, and a row whose update found no line, is
     // inserted. def.Chave is set here.
     TFimGravacao GravaNotas(TClaKey& chaves, TDefAtualiza def);
+
+private:
+    const TDefNotaGas* FGas = nullptr;
+    int FCpoProduto = -1, FCpoTotal = -1, FCpoTipoInf = -1, FCpoUFConsumo = -1;
+    QList<int> FCpoNumeros;
 };

@@ -350,9 +350,9 @@ TResultadoImp TImportacaoCTB::GravaImportacao()
         try {
             fim = s.Reg->GravarBco();
         } catch (const EErroGravacao& e) {
-            MsgInformacao(QStringLiteral("Erro DSQL: \r") + e.SQL + u'\r' + e.Message());
+            MsgErroDSQL(e.Message(), e.SQL);
         } catch (const EDatabaseError& e) {
-            MsgInformacao(QStringLiteral("Erro DSQL: \r") + e.Message());
+            MsgErroDSQL(e.Message());
         }
         if (fim == TFimGravacao::Cancelado)
             return TResultadoImp::Cancelado;

@@ -1,6 +1,7 @@
 #include "QNCarregaContribuinte.h"
 
 #include "QNClaCon.h"
+#include "QNInformante.h"
 #include "QNSysUtils.h"
 #include "QNUtilQN.h"
 #include "TClaApiFDB.h"
@@ -12,29 +13,13 @@
 void CarregaContribuinte()
 {
     LimpaInformante();
-    TFBQuery& q = ClaCon->FPri->Query();
-    q.Open(QStringLiteral("SELECT * FROM TBID"));
-    if (!q.IsEmpty()) {
-        TRecInformante& inf = VarGlobal.Informante;
-        auto texto = [&q](const char* campo) { return q.FieldByName(QLatin1String(campo)).AsString(); };
-        inf.CNPJ = Trim(texto("CNPJ"));
-        inf.IE = Trim(texto("IE"));
-        inf.RazSocial = Trim(texto("RAZSOCIAL"));
-        inf.Endereco = texto("ENDERECO");
-        inf.Bairro = texto("BAIRRO");
-        inf.Municipio = texto("MUNICIPIO");
-        inf.UF = texto("UF");
-        inf.CEP = texto("CEP");
-        inf.Fone = texto("FONE");
-        inf.Email = texto("EMAIL");
-        inf.Categoria = texto("CATEGORIA");
-        inf.Contato = texto("CONTATO");
-        inf.CargoCT = texto("CARGOCT");
-        inf.CPFCT = texto("CPFCT");
-        inf.RGCT = texto("RGCT");
-        inf.UFRGCT = texto("UFRGCT");
-    }
-    q.Close();
+    TRecInformante inf;
+    if (!TClaInformante::Le(*ClaCon->FPri, inf))
+        return;
+    inf.CNPJ = Trim(inf.CNPJ);
+    inf.IE = Trim(inf.IE);
+    inf.RazSocial = Trim(inf.RazSocial);
+    VarGlobal.Informante = inf;
 }
 
 void CarregaHeader(const TDataSet& query)

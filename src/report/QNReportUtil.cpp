@@ -95,13 +95,6 @@ std::function<TDateTime()> relogio;
 
 } // namespace
 
-QString PalavraComandoRel(int comando)
-{
-    if (comando < 0 || comando >= int(palavras.size()))
-        return {};
-    return QString::fromLatin1(palavras[size_t(comando)]);
-}
-
 int GetComandoRel(const QString& linha, QString& argumento)
 {
     argumento = linha;

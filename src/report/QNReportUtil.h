@@ -32,9 +32,6 @@ enum TComandoRel : int {
     cmdTextoRel = 15
 };
 
-// The command word of a number 0 to 14, "/" included.
-QString PalavraComandoRel(int comando);
-
 // Classifies one line: the command number and its argument (the text after
 // the blank that follows the word), or 15 and the whole line.
 int GetComandoRel(const QString& linha, QString& argumento);

@@ -12,18 +12,6 @@ TSpeedListButton::TSpeedListButton(QWidget* parent) : QToolButton(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TSpeedListButton::SetDropDownWidth(int largura)
-{
-    FDropDownWidth = largura;
-    update();
-}
-
-void TSpeedListButton::SetDropDownArrowColor(const QColor& cor)
-{
-    FDropDownArrowColor = cor;
-    update();
-}
-
 QPoint TSpeedListButton::PosicaoSeta() const
 {
     const int d = FDropDownWidth;

@@ -14,9 +14,7 @@ public:
     explicit TSpeedListButton(QWidget* parent = nullptr);
 
     int DropDownWidth() const { return FDropDownWidth; }
-    void SetDropDownWidth(int largura);
     QColor DropDownArrowColor() const { return FDropDownArrowColor; }
-    void SetDropDownArrowColor(const QColor& cor);
     QMenu* HistoryListMenu() const { return FHystoryListMenu; }
     void SetHistoryListMenu(QMenu* menu) { FHystoryListMenu = menu; }
     bool Flat() const { return autoRaise(); }

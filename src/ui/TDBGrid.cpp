@@ -178,7 +178,6 @@ int TDBGrid::TitleTextWidth(const QString& texto) const
     return horizontalHeader()->fontMetrics().horizontalAdvance(texto);
 }
 
-int TDBGrid::TitleHeight() const { return horizontalHeader()->height(); }
 
 void TDBGrid::AplicaColuna(int coluna)
 {

@@ -70,7 +70,6 @@ public:
     // Width of a text in the grid's font.
     int TextWidth(const QString& texto) const;
     int TitleTextWidth(const QString& texto) const;
-    int TitleHeight() const;
 
     // Events. OnDrawColumnCell, when set, paints every data cell (usually
     // through DefaultDrawColumnCell); OnTitleClick needs dgTitleClick.

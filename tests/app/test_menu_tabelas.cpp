@@ -1,6 +1,7 @@
 // The "Tabelas" menu opens the consult forms through the form runner; the
 // popup item "Produto" stays off while the product table is open.
 
+#include "ApoioJanelas.h"
 #include "QNClaCon.h"
 #include "QNForm.h"
 #include "QNMaCTB.h"
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TModalTabelas {
-    explicit TModalTabelas(TExecucaoModal f) : Anterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModalTabelas() { DefineExecucaoModal(Anterior); }
-    TExecucaoModal Anterior;
-};
 
 class TMenuTabelasTeste : public ::testing::Test {
 protected:
@@ -69,7 +64,7 @@ TEST_F(TMenuTabelasTeste, CadaLinhaAbreSuaConsultaComOMenuDaJanelaPrincipal)
         EXPECT_TRUE(acao->isEnabled());
         QStringList titulos;
         QMenu* menu = nullptr;
-        TModalTabelas modal([&](QDialog& d) {
+        TModalRoteiro modal([&](QDialog& d) {
             titulos << d.windowTitle();
             menu = PopupMenu(&d);
             return int(QDialog::Rejected);
@@ -89,7 +84,7 @@ TEST_F(TMenuTabelasTeste, ItemProdutoDoPopupDesligadoEnquantoATabelaEstaAberta)
     for (QAction* origem : {popup, form.AcaoMenu("Tabelas/Produtos")}) {
         bool ligadoDurante = true;
         bool produtos = false;
-        TModalTabelas modal([&](QDialog& d) {
+        TModalRoteiro modal([&](QDialog& d) {
             ligadoDurante = popup->isEnabled();
             produtos = dynamic_cast<TFormConsultaTabDpv*>(&d) != nullptr;
             return int(QDialog::Rejected);
@@ -99,4 +94,26 @@ TEST_F(TMenuTabelasTeste, ItemProdutoDoPopupDesligadoEnquantoATabelaEstaAberta)
         EXPECT_FALSE(ligadoDurante);
         EXPECT_TRUE(popup->isEnabled());
     }
+}
+
+TEST(MenuContribuinte, AbreAsJanelasDeInscricaoSubstitutaEDeClienteFornecedor)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
+    const QString informante = arvore.Raiz() + "informante.fdb";
+    ASSERT_TRUE(CriaBancoCTB(informante));
+    ASSERT_TRUE(ClaCon->FPri->ConectaBanco(informante));
+    TMainFormCTB principal;
+    QStringList abertas;
+    TModalRoteiro m([&](QDialog& d) {
+        abertas << d.metaObject()->className();
+        return int(mrNone);
+    });
+    for (const char* caminho : {"Contribuinte/Inscrição Estadual Substituta", "Contribuinte/Cliente / Fornecedor"}) {
+        QAction* a = principal.AcaoMenu(QString::fromUtf8(caminho));
+        ASSERT_TRUE(a) << caminho;
+        a->setEnabled(true);  // as with an informant open
+        a->trigger();
+    }
+    EXPECT_EQ(abertas, QStringList({"TFormIESubstituta", "TFormManuForCli"}));
 }

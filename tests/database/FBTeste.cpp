@@ -71,17 +71,6 @@ void GravaArquivo(const QString& arquivo, const QByteArray& conteudo)
     f.write(conteudo);
 }
 
-int RodaAteFechar(QDialog& janela)
-{
-    janela.show();
-    QElapsedTimer t;
-    t.start();
-    while (janela.isVisible() && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(janela.isVisible()) << "the window did not close";
-    return janela.result();
-}
-
 namespace {
 const char* const scriptGBak = R"SH(#!/bin/sh
 dir=$(cd "$(dirname "$0")" && pwd)

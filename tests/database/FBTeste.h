@@ -2,7 +2,6 @@
 // Helpers of the database tests: real databases made with isql-fb, and fake
 // engine folders whose tools log every call.
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,9 +18,6 @@ QString Literal(const QString& texto);
 
 QByteArray LeArquivo(const QString& arquivo);
 void GravaArquivo(const QString& arquivo, const QByteArray& conteudo);
-
-// Shows the window and lets it run until it closes (or a minute passes).
-int RodaAteFechar(QDialog& janela);
 
 // Folders FB257, FB302, FB400 and FB500 with shell scripts standing for gbak
 // and fbstat, installed as the engines' folders while the object lives.

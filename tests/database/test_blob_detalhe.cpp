@@ -1,6 +1,7 @@
 // One-time rewrite of the text-blob lists into DETALHE, on a database of the
 // earlier layout built by an SQL script.
 
+#include "ApoioJanelas.h"
 #include "FBTeste.h"
 #include "Firebird.GBak.h"
 #include "QNAlteraBlobToDet.h"

@@ -1,6 +1,7 @@
 // Routing of a file to its engine's tools, conversion of older files and the
 // safety of backup and restore, on fake engine tools.
 
+#include "ApoioJanelas.h"
 #include "FBTeste.h"
 #include "Firebird.GBak.h"
 #include "QNForm.h"

@@ -12,7 +12,6 @@
 #include "TClaGerarXmlCTB.h"
 #include "TDataSetMem.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -393,14 +392,17 @@ TEST_F(GerarXmlTeste, ComboDosMeses)
     Mes("012031", {{"0", "0001"}, {"0", "0002"}}, {});
     Mes("122030", {{"0", "0001"}}, {});
 
-    QComboBox combo;
-    combo.addItem("Todos");
+    // Stands for the window's combo: the items and the selection.
+    struct TCombo {
+        QStringList Itens{"Todos"};
+        int Atual = -1;
+        void addItems(const QStringList& l) { Itens << l; }
+        void setCurrentIndex(int i) { Atual = i; }
+    } combo;
     PreencheComboMesAno(&combo);
-    ASSERT_GE(combo.count(), 4);
-    EXPECT_EQ(combo.currentIndex(), 0);
-    QStringList itens;
-    for (int i = 0; i < combo.count(); ++i)
-        itens << combo.itemText(i);
+    const QStringList& itens = combo.Itens;
+    ASSERT_GE(itens.size(), 4);
+    EXPECT_EQ(combo.Atual, 0);
     EXPECT_EQ(itens.mid(0, 4), QStringList({"Todos", "01/2031", "12/2030", "11/2030"}));
     // newest first, each period once
     for (int i = 2; i < itens.size(); ++i)

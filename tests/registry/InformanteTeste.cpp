@@ -60,19 +60,4 @@ void TInformanteTeste::InsereForCli(const QString& cnpj, const QString& ie, cons
             {{"C", cnpj}, {"I", ie}, {"U", uf}, {"R", razao}, {"B", bairro}, {"K", categoria}});
 }
 
-void Ativa(QWidget& janela)
-{
-    janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-    janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-}
-
-void Foca(QWidget* w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 QStringList TextosDesde(const TInteracaoRoteiro& r, int marca) { return r.Textos().mid(marca); }

@@ -4,6 +4,7 @@
 // counterpart and invoice tables emptied before each test. Also the helpers
 // that play a user in the windows.
 
+#include "ApoioJanelas.h"
 #include "QNClaCon.h"
 #include "QNForm.h"
 #include "QNVar.h"
@@ -36,9 +37,5 @@ private:
     static QString FArquivo;
 };
 
-// Shows the window and makes it the active one.
-void Ativa(QWidget& janela);
-// Moves the focus (as Tab does) and lets the check of the field left run.
-void Foca(QWidget* w);
 // The texts recorded since the mark, one per box.
 QStringList TextosDesde(const TInteracaoRoteiro& r, int marca);

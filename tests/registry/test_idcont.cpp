@@ -2,6 +2,7 @@
 // in order, through the scripted responder; a new informant with its own
 // database; editing the open informant's TBID row.
 
+#include "ApoioJanelas.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNID.h"
@@ -24,27 +25,6 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-void Processa()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void Ativa(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-// Moves the focus and lets the queued check run.
-void Foca(QWidget* w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    Processa();
-}
 
 // A complete, valid identification.
 void Preenche(TFormIDCont& f)
@@ -103,7 +83,10 @@ TEST_F(TIDContTeste, CriacaoCamposVaziosECategoriasDoInformante)
     EXPECT_EQ(f.EditBairro->maxLength(), 15);
     EXPECT_EQ(f.EditContato->maxLength(), 28);
 
-    // typed text goes in upper case, except in CEP and telephone
+    // typed text goes in upper case, except in CEP and telephone (the field
+    // left on the way holds a valid CNPJ, so its check lets the focus go)
+    f.bIsNovoID = true;
+    f.EditCNPJ->setText("11222333000181");
     Ativa(f);
     f.EditRazSocial->setFocus();
     QTest::keyClicks(f.EditRazSocial, "posto a");

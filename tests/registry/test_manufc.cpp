@@ -3,7 +3,6 @@
 // delete (refused while a register-40 invoice names the row).
 
 #include "InformanteTeste.h"
-#include "QNMaCTB.h"
 #include "QNManuFC.h"
 #include "QNSelFC.h"
 
@@ -367,21 +366,4 @@ TEST_F(TManuForCliTeste, ExcluirRecusadoComNotaDoRegistro40)
     EXPECT_EQ(Campos(f).join(""), "");
     EXPECT_EQ(f.QtdRec, 1);
     EXPECT_EQ(Roteiro.FaltouResposta, 0);
-}
-
-TEST_F(TManuForCliTeste, MenuContribuinteAbreAsDuasJanelas)
-{
-    TMainFormCTB principal;
-    QStringList abertas;
-    TModalRoteiro m([&](QDialog& d) {
-        abertas << d.metaObject()->className();
-        return int(mrNone);
-    });
-    for (const char* caminho : {"Contribuinte/Inscrição Estadual Substituta", "Contribuinte/Cliente / Fornecedor"}) {
-        QAction* a = principal.AcaoMenu(QString::fromUtf8(caminho));
-        ASSERT_TRUE(a) << caminho;
-        a->setEnabled(true);  // as with an informant open
-        a->trigger();
-    }
-    EXPECT_EQ(abertas, QStringList({"TFormIESubstituta", "TFormManuForCli"}));
 }

@@ -2,7 +2,7 @@
 // Helpers of the window tests: a modal runner that plays the user, fake
 // printers that record RAW jobs, and PDF text by page.
 
-#include "QNForm.h"
+#include "ApoioJanelas.h"
 #include "QNImpressoras.h"
 
 #include <QPageSize>
@@ -11,16 +11,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-
-// Plays every modal window with the given function while it lives.
-class TModalTeste {
-public:
-    explicit TModalTeste(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModalTeste() { DefineExecucaoModal(FAnterior); }
-
-private:
-    TExecucaoModal FAnterior;
-};
 
 class TImpressorasTeste : public IImpressoras {
 public:

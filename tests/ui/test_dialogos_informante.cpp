@@ -1,6 +1,7 @@
 // The informant pick list, the delete confirmation and the dated backup copy
 // of the program tree.
 
+#include "ApoioJanelas.h"
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
 #include "QNClaParam.h"
@@ -34,20 +35,6 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-void Processa()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void Ativa(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
 
 // An informant database holding only its TBID row, under the program's name.
 QString CriaInformante(const QString& cnpj, const QString& ie, const QString& uf, const QString& razao,

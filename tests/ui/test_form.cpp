@@ -1,6 +1,7 @@
 // The form base: life-cycle hooks, modal results and the field checks made
 // when the user leaves a field.
 
+#include "ApoioJanelas.h"
 #include "QNForm.h"
 #include "QNMsg.h"
 #include "TInteracaoRoteiro.h"
@@ -56,22 +57,6 @@ protected:
         Action = Acao;
     }
 };
-
-void Ativa(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-// Moves the focus and lets the queued check run.
-void Foca(QWidget* w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 }  // namespace
 

@@ -219,7 +219,7 @@ TEST_F(ViewRTF, ImprimeODocumento)
     Ativa();
     const QString pdf = TClaPath::GetTemp() + QStringLiteral("cfop.pdf");
     QString titulo;
-    TModalTeste modal([&](QDialog& d) {
+    TModalRoteiro modal([&](QDialog& d) {
         auto* dialogo = qobject_cast<QPrintDialog*>(&d);
         if (dialogo)
             titulo = dialogo->printer()->docName();

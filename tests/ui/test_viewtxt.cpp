@@ -64,7 +64,7 @@ TEST(VisualizaArquivoTexto, ArquivoAusenteAvisaENadaAbre)
 {
     TInteracaoRoteiro r;
     int modais = 0;
-    TModalTeste modal([&](QDialog&) { return ++modais, int(QDialog::Accepted); });
+    TModalRoteiro modal([&](QDialog&) { return ++modais, int(QDialog::Accepted); });
     VisualizaArquivoTexto(QStringLiteral("/nao/existe/RELATO.TXT"));
     EXPECT_EQ(modais, 0);
     ASSERT_EQ(r.Registros.size(), 1);
@@ -80,7 +80,7 @@ TEST(VisualizaArquivoTexto, AbreOArquivoNaPrimeiraAtivacao)
     QString titulo, status;
     qint64 linhas = -1;
     bool findNext = true;
-    TModalTeste modal([&](QDialog& d) {
+    TModalRoteiro modal([&](QDialog& d) {
         auto& form = dynamic_cast<TFormViewText&>(d);
         EXPECT_EQ(form.FTxt, nome);
         Ativa(form);
@@ -159,7 +159,7 @@ TEST(ViewText, LocalizaEmFrenteParaTrasEGeral)
     Ativa(form);
     using P = TVisorArquivo::TPos;
     {
-        TModalTeste modal(Localiza(QString::fromUtf8("AÇÃO")));
+        TModalRoteiro modal(Localiza(QString::fromUtf8("AÇÃO")));
         form.MenuItemFindClick();
     }
     EXPECT_EQ(form.Viewer->InicioSelecao(), (P{1, 12}));
@@ -177,20 +177,20 @@ TEST(ViewText, LocalizaEmFrenteParaTrasEGeral)
 
     // backward from the caret, then from the whole text
     {
-        TModalTeste modal(Localiza(QStringLiteral("linha"), true));
+        TModalRoteiro modal(Localiza(QStringLiteral("linha"), true));
         form.MenuItemFindClick();
     }
     EXPECT_EQ(form.Viewer->InicioSelecao(), (P{0, 9}));
     EXPECT_EQ(form.Viewer->Caret(), (P{0, 9}));
     {
-        TModalTeste modal(Localiza(QStringLiteral("QUINTA"), false, true));
+        TModalRoteiro modal(Localiza(QStringLiteral("QUINTA"), false, true));
         form.Viewer->SetCaret({4, 6});
         form.MenuItemFindClick();
     }
     EXPECT_EQ(form.Viewer->InicioSelecao(), (P{4, 0}));
     r.Limpa();
     {
-        TModalTeste modal(Localiza(QStringLiteral("inexistente")));
+        TModalRoteiro modal(Localiza(QStringLiteral("inexistente")));
         form.MenuItemFindClick();
     }
     ASSERT_EQ(r.Registros.size(), 1);
@@ -233,7 +233,7 @@ TEST(ViewText, ZoomEFonte)
     EXPECT_EQ(form.Viewer->font().pointSize(), 11);
 
     bool monoespacada = false;
-    TModalTeste modal([&](QDialog& d) {
+    TModalRoteiro modal([&](QDialog& d) {
         auto* f = qobject_cast<QFontDialog*>(&d);
         if (!f)
             return int(QDialog::Rejected);
@@ -294,7 +294,7 @@ TEST(ViewTextImpressao, SemImpressoraPadraoNadaAcontece)
     TFormViewText form;
     ASSERT_TRUE(form.Inicialize(Grava(dir.filePath("a.txt"), Pequeno)));
     int dialogos = 0;
-    TModalTeste modal(ImprimeEm(dir.filePath("x.pdf"), false, &dialogos));
+    TModalRoteiro modal(ImprimeEm(dir.filePath("x.pdf"), false, &dialogos));
     form.MenuItemImprimirClick();
     EXPECT_EQ(dialogos, 0);
     ASSERT_EQ(r.Registros.size(), 1);
@@ -314,7 +314,7 @@ TEST(ViewTextImpressao, GraficaUmaPaginaPorSecaoEContinuaOQueNaoCabe)
     TFormViewText form;
     ASSERT_TRUE(form.Inicialize(Grava(dir.filePath("a.txt"), dados)));
     const QString pdf = dir.filePath("saida.pdf");
-    TModalTeste modal(ImprimeEm(pdf));
+    TModalRoteiro modal(ImprimeEm(pdf));
     form.MenuItemImprimirClick();
     EXPECT_TRUE(r.Registros.isEmpty()) << r.Ultimo().toStdString();
     EXPECT_TRUE(r.Progresso.contains("mensagem:Imprimindo ..."));
@@ -348,7 +348,7 @@ TEST(ViewTextImpressao, RawEmMatricialComSelecao)
     // a selection from column 5 of line 1 to column 4 of line 2
     form.Viewer->Seleciona({0, 4}, {1, 3});
     {
-        TModalTeste modal(ImprimeEm(QString(), true));
+        TModalRoteiro modal(ImprimeEm(QString(), true));
         form.MenuItemImprimirClick();
     }
     EXPECT_TRUE(r.Registros.isEmpty()) << r.Ultimo().toStdString();
@@ -360,7 +360,7 @@ TEST(ViewTextImpressao, RawEmMatricialComSelecao)
     // the whole file when the range is not the selection
     impressoras.Dados.clear();
     {
-        TModalTeste modal(ImprimeEm(QString()));
+        TModalRoteiro modal(ImprimeEm(QString()));
         form.MenuItemImprimirClick();
     }
     EXPECT_EQ(impressoras.Dados, inicio + "0123456789\n\rabcdefghij\n\rXYZ\n\r");
@@ -377,7 +377,7 @@ TEST(ViewTextImpressao, RawQuebraDePaginaLinhaLongaEFalhas)
     ASSERT_TRUE(form.Inicialize(
         Grava(dir.filePath("a.txt"), "Pre\xE7o\r\n\x0C" "cabecalho\r\n" + longa + "\r\n\x1F\r\nfim")));
     {
-        TModalTeste modal(ImprimeEm(QString()));
+        TModalRoteiro modal(ImprimeEm(QString()));
         form.MenuItemImprimirClick();
     }
     const QByteArray inicio("\x1B\x40\x18\x1B\x78\x00\x12", 7);
@@ -388,7 +388,7 @@ TEST(ViewTextImpressao, RawQuebraDePaginaLinhaLongaEFalhas)
     impressoras.Eventos.clear();
     impressoras.DocumentoOk = false;
     {
-        TModalTeste modal(ImprimeEm(QString()));
+        TModalRoteiro modal(ImprimeEm(QString()));
         form.MenuItemImprimirClick();
     }
     EXPECT_TRUE(impressoras.Dados.isEmpty());
@@ -402,7 +402,7 @@ TEST(ViewTextImpressao, RawQuebraDePaginaLinhaLongaEFalhas)
     impressoras.DocumentoOk = true;
     impressoras.PaginaOk = false;
     {
-        TModalTeste modal(ImprimeEm(QString()));
+        TModalRoteiro modal(ImprimeEm(QString()));
         form.MenuItemImprimirClick();
     }
     EXPECT_TRUE(impressoras.Dados.isEmpty());
@@ -416,7 +416,7 @@ TEST(ViewTextImpressao, RawQuebraDePaginaLinhaLongaEFalhas)
     r.CancelaProgressoNaAtualizacao(2);
     r.Responde(true);
     {
-        TModalTeste modal(ImprimeEm(QString()));
+        TModalRoteiro modal(ImprimeEm(QString()));
         form.MenuItemImprimirClick();
     }
     EXPECT_TRUE(impressoras.Dados.isEmpty());
@@ -480,13 +480,13 @@ TEST_F(ViewTextGrande, AbreComProgressoLocalizaEVaiParaLinha)
     EXPECT_GT(form.Viewer->PrimeiraLinha() + form.Viewer->LinhasVisiveis(), 123455);
 
     {
-        TModalTeste modal(Localiza(QString::fromUtf8("AÇÃO FINAL")));
+        TModalRoteiro modal(Localiza(QString::fromUtf8("AÇÃO FINAL")));
         form.MenuItemFindClick();
     }
     EXPECT_EQ(form.Viewer->Caret().Linha, 399999);
     EXPECT_TRUE(form.TextoStatus().startsWith("Linha: 400.000  Coluna: "));
     {
-        TModalTeste modal(Localiza(QStringLiteral("Registro 0000002"), true));
+        TModalRoteiro modal(Localiza(QStringLiteral("Registro 0000002"), true));
         form.MenuItemFindClick();
     }
     EXPECT_EQ(form.Viewer->Caret(), (TVisorArquivo::TPos{1, 0}));

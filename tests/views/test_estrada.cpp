@@ -2,6 +2,7 @@
 // annex I; Anexos > Consultar shows both in the preview, Anexos > Imprimir
 // writes one PDF per marked row, whose text holds the report's lines.
 
+#include "ApoioJanelas.h"
 #include "AnexoTeste.h"
 #include "QNConsAnexoCTB.h"
 #include "QNImprimirAnexo.h"

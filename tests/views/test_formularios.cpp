@@ -2,6 +2,7 @@
 // the view of a row, the marks and the PDF batch with its cancel, its failures
 // and file names made from stored values.
 
+#include "ApoioJanelas.h"
 #include "AnexoTeste.h"
 #include "QNClaDBGrid.h"
 #include "QNClaViewAnexo.h"

@@ -1,7 +1,8 @@
 #include "QNID.h"
-#include "QNMostraTBID.h"
 
+#include "QNCamposInformante.h"
 #include "QNClaCon.h"
+#include "QNInformante.h"
 #include "QNClaPath.h"
 #include "QNInteracao.h"
 #include "QNMsg.h"
@@ -11,32 +12,16 @@
 #include "QNUtilQN.h"
 #include "QNValida.h"
 #include "QNVar.h"
-#include "TClaCriTab.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Typed text goes in upper case.
-class TMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override
-    {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-};
 
 bool Vazio(const QLineEdit* edit) { return Trim(edit->text()).isEmpty(); }
 
@@ -50,16 +35,6 @@ bool SoLetrasEDigitos(const QString& texto)
     return true;
 }
 
-const QString SQLInsert = QStringLiteral(
-    "INSERT INTO TBID ( CNPJ, IE, RAZSOCIAL, ENDERECO, BAIRRO, MUNICIPIO, UF, CEP, FONE, EMAIL, CATEGORIA, CONTATO, "
-    "CARGOCT, CPFCT, RGCT, UFRGCT) VALUES (:P01, :P02, :P03, :P04, :P05, :P06, :P07, :P08, :P09, :P10,         "
-    ":P11, :P12, :P13, :P14, :P15, :P16) ");
-
-const QString SQLUpdate = QStringLiteral(
-    "UPDATE TBID SET RAZSOCIAL = :P03, ENDERECO = :P04, BAIRRO = :P05, MUNICIPIO = :P06, CEP = :P08, FONE = :P09, "
-    "EMAIL = :P10, CATEGORIA = :P11, CONTATO = :P12, CARGOCT = :P13, CPFCT = :P14, RGCT = :P15, UFRGCT = :P16 "
-    "where CNPJ = :P01 and IE = :P02 and UF = :P07 ");
-
 }  // namespace
 
 TFormIDCont::TFormIDCont(QWidget* parent) : TFormBase(parent)
@@ -68,44 +43,26 @@ TFormIDCont::TFormIDCont(QWidget* parent) : TFormBase(parent)
     setWindowTitle(QStringLiteral("Identificação do Informante"));
 
     auto* v = new QVBoxLayout(this);
-    auto* grade = new QGridLayout;
-    v->addLayout(grade);
-    int linha = 0;
-    auto edit = [&](const QString& nome, const QString& rotulo, int tamanho, bool maiusculas) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(nome);
-        e->setMaxLength(tamanho);
-        if (maiusculas)
-            e->setValidator(new TMaiusculas(e));
-        auto* l = new QLabel(rotulo, this);
-        l->setBuddy(e);
-        grade->addWidget(l, linha, 0);
-        grade->addWidget(e, linha, 1);
-        ++linha;
-        return e;
-    };
-    EditCNPJ = edit(QStringLiteral("EditCNPJ"), QStringLiteral("CNPJ"), 14, true);
-    EditUF = edit(QStringLiteral("EditUF"), QStringLiteral("UF"), 2, true);
-    EditIE = edit(QStringLiteral("EditIE"), QStringLiteral("Inscrição Estadual"), 14, true);
-    EditRazSocial = edit(QStringLiteral("EditRazSocial"), QStringLiteral("Razão Social"), 60, true);
-    EditEndereco = edit(QStringLiteral("EditEndereco"), QStringLiteral("Endereço"), 60, true);
-    EditBairro = edit(QStringLiteral("EditBairro"), QStringLiteral("Bairro"), 15, true);
-    EditCep = edit(QStringLiteral("EditCep"), QStringLiteral("CEP"), 8, false);
-    EditMunicipio = edit(QStringLiteral("EditMunicipio"), QStringLiteral("Município"), 40, true);
-    EditFone = edit(QStringLiteral("EditFone"), QStringLiteral("Telefone"), 12, false);
-    EditEmail = edit(QStringLiteral("EditEmail"), QStringLiteral("Endereço Eletrônico ( Email)"), 60, true);
-    ComboBoxCategoria = new QComboBox(this);
-    ComboBoxCategoria->setObjectName(QStringLiteral("ComboBoxCategoria"));
-    for (const auto& c : ArrayOfCategoriaCTB)
-        ComboBoxCategoria->addItem(QString::fromUtf8(c[0]) + u' ' + QString::fromUtf8(c[1]));
-    ComboBoxCategoria->setCurrentIndex(-1);
-    grade->addWidget(new QLabel(QStringLiteral("Categoria"), this), linha, 0);
-    grade->addWidget(ComboBoxCategoria, linha++, 1);
-    EditContato = edit(QStringLiteral("EditContato"), QStringLiteral("Responsável"), 28, true);
-    EditCargoCT = edit(QStringLiteral("EditCargoCT"), QStringLiteral("Cargo"), 28, true);
-    EditCPFCT = edit(QStringLiteral("EditCPFCT"), QStringLiteral("CPF"), 11, true);
-    EditRGCT = edit(QStringLiteral("EditRGCT"), QStringLiteral("Cédula de Identidade"), 14, true);
-    EditUFRGCT = edit(QStringLiteral("EditUFRGCT"), QStringLiteral("UF"), 2, true);
+    using C = TCamposInformante;
+    FCampos = new TCamposInformante({{C::cCNPJ, 14, true},
+                                     {C::cUF, 2, true},
+                                     {C::cIE, 14, true},
+                                     {C::cRazSocial, 60, true},
+                                     {C::cEndereco, 60, true},
+                                     {C::cBairro, 15, true},
+                                     {C::cCep, 8, false},
+                                     {C::cMunicipio, 40, true},
+                                     {C::cFone, 12, false},
+                                     {C::cEmail, 60, true},
+                                     {C::cCategoria, 0, false},
+                                     {C::cContato, 28, true},
+                                     {C::cCargoCT, 28, true},
+                                     {C::cCPFCT, 11, true},
+                                     {C::cRGCT, 14, true},
+                                     {C::cUFRGCT, 2, true}},
+                                    this);
+    LigaCamposInformante(*this, *FCampos);
+    v->addWidget(FCampos);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -221,7 +178,12 @@ void TFormIDCont::FormShow()
         CarregaInformante();
 }
 
-void TFormIDCont::CarregaInformante() { MostraTBID(*this); }
+void TFormIDCont::CarregaInformante()
+{
+    TRecInformante inf;
+    if (TClaInformante::Le(*ClaCon->FPri, inf))
+        FCampos->Mostra(inf);
+}
 
 bool TFormIDCont::VerificaObrigatorios()
 {
@@ -266,36 +228,29 @@ void TFormIDCont::ButtonOKClick()
     // typed, so the checks made on leaving a field run again here.
     if (!VerificaObrigatorios() || !VerificaCampos())
         return;
+    const TRecInformante digitado = FCampos->Digitado();
     if (bIsNovoID) {
-        if (!CriaInformante())
+        if (!CriaInformante(digitado))
             return;
-    } else if (!GravaTBID(SQLUpdate)) {
+    } else if (!TClaInformante::Atualiza(*ClaCon->FPri, digitado)) {
         return;
     }
+    // The typed texts, trimmed (accents kept until the row is read again).
     LimpaInformante();
     TRecInformante& inf = VarGlobal.Informante;
-    inf.CNPJ = Trim(EditCNPJ->text());
-    inf.IE = Trim(EditIE->text());
-    inf.RazSocial = Trim(EditRazSocial->text());
-    inf.Municipio = Trim(EditMunicipio->text());
-    inf.Endereco = Trim(EditEndereco->text());
-    inf.Bairro = Trim(EditBairro->text());
-    inf.UF = Trim(EditUF->text());
-    inf.CEP = Trim(EditCep->text());
-    inf.Fone = Trim(EditFone->text());
-    inf.Contato = Trim(EditContato->text());
-    inf.Email = Trim(EditEmail->text());
-    inf.Categoria = ComboBoxCategoria->currentText().left(3);
-    inf.CargoCT = Trim(EditCargoCT->text());
-    inf.CPFCT = Trim(EditCPFCT->text());
-    inf.RGCT = Trim(EditRGCT->text());
-    inf.UFRGCT = Trim(EditUFRGCT->text());
+    for (QString TRecInformante::*c :
+         {&TRecInformante::CNPJ, &TRecInformante::IE, &TRecInformante::RazSocial, &TRecInformante::Municipio,
+          &TRecInformante::Endereco, &TRecInformante::Bairro, &TRecInformante::UF, &TRecInformante::CEP,
+          &TRecInformante::Fone, &TRecInformante::Contato, &TRecInformante::Email, &TRecInformante::CargoCT,
+          &TRecInformante::CPFCT, &TRecInformante::RGCT, &TRecInformante::UFRGCT})
+        inf.*c = Trim(digitado.*c);
+    inf.Categoria = digitado.Categoria;
     SetModalResult(mrOk);
 }
 
 void TFormIDCont::ButtonCancelarClick() { SetModalResult(mrCancel); }
 
-bool TFormIDCont::CriaInformante()
+bool TFormIDCont::CriaInformante(const TRecInformante& digitado)
 {
     const QString nome = GetNomeBancoCTB(EditCNPJ->text(), EditIE->text(), EditUF->text());
     if (nome.isEmpty()) {
@@ -316,45 +271,9 @@ bool TFormIDCont::CriaInformante()
         StatusBar->showMessage(texto);
         Interacao().ProcessaMensagens();
     };
-    ClaCon->FPri->Close();
-    bool ok = false;
-    try {
-        ok = CriaBancoCTB(nome, status) && ClaCon->FPri->ConectaBanco(nome) && GravaTBID(SQLInsert);
-    } catch (const Exception& e) {
-        MsgErro(e.Message());
-    }
+    const bool ok = TClaInformante::Cria(*ClaCon->FPri, nome, digitado, status);
     StatusBar->clearMessage();
-    if (!ok) {
-        // A half-made informant would pass for an existing one: it goes.
-        ClaCon->FPri->Close();
-        ClaCon->FManBco->Close();
-        QFile::remove(nome);
-        MsgErro(QStringLiteral("Erro na criação do banco de dados."));
-        return false;
-    }
-    NomeBancoCTB = nome;
-    return true;
-}
-
-bool TFormIDCont::GravaTBID(const QString& sql)
-{
-    const QString categoria = ComboBoxCategoria->currentText().left(3);
-    return ClaCon->FPri->RunSql(sql, {
-                                         {QStringLiteral("P01"), EditCNPJ->text()},
-                                         {QStringLiteral("P02"), EditIE->text()},
-                                         {QStringLiteral("P03"), TiraAcentos(EditRazSocial->text())},
-                                         {QStringLiteral("P04"), TiraAcentos(EditEndereco->text())},
-                                         {QStringLiteral("P05"), TiraAcentos(EditBairro->text())},
-                                         {QStringLiteral("P06"), TiraAcentos(EditMunicipio->text())},
-                                         {QStringLiteral("P07"), EditUF->text()},
-                                         {QStringLiteral("P08"), EditCep->text()},
-                                         {QStringLiteral("P09"), EditFone->text()},
-                                         {QStringLiteral("P10"), EditEmail->text()},
-                                         {QStringLiteral("P11"), categoria},
-                                         {QStringLiteral("P12"), EditContato->text()},
-                                         {QStringLiteral("P13"), EditCargoCT->text()},
-                                         {QStringLiteral("P14"), EditCPFCT->text()},
-                                         {QStringLiteral("P15"), EditRGCT->text()},
-                                         {QStringLiteral("P16"), EditUFRGCT->text()},
-                                     });
+    if (ok)
+        NomeBancoCTB = nome;
+    return ok;
 }

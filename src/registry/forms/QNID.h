@@ -3,11 +3,13 @@
 // database (bIsNovoID) or keeps the identification of the open one.
 
 #include "QNForm.h"
+#include "QNVar.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class TCamposInformante;
 
 class TFormIDCont : public TFormBase {
     Q_OBJECT
@@ -47,7 +49,8 @@ protected:
 private:
     // The checks of the OK command, in order; false after the first failure.
     bool VerificaObrigatorios();
-    bool CriaInformante();
-    bool GravaTBID(const QString& sql);
+    bool CriaInformante(const TRecInformante& digitado);
     void CarregaInformante();
+
+    TCamposInformante* FCampos;
 };

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class TCamposInformante;
 
 class TFormExcluirInformante : public TFormBase {
     Q_OBJECT
@@ -38,4 +39,7 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    TCamposInformante* FCampos;
 };

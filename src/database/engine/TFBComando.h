@@ -21,7 +21,6 @@ public:
     // The text; setting it closes the dataset, makes new parameters (all
     // NULL) and unprepares.
     void SetSQL(const QString& texto);
-    void AddSQL(const QString& linha);  // a new line at the end
     void ClearSQL() { SetSQL(QString()); }
     const QString& SQL() const { return FSQL; }
 

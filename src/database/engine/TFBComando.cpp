@@ -3,6 +3,8 @@
 #include "QNSysUtils.h"
 #include "TFBInterno.h"
 
+#include <QScopeGuard>
+
 TFBComando::TFBComando(TFBConexao* conexao) : TFBVinculado(conexao), FInstrucao(std::make_unique<TFBInstrucao>()) {}
 
 TFBComando::~TFBComando() { LiberaInstrucao(); }
@@ -26,8 +28,6 @@ void TFBComando::SetSQL(const QString& texto)
         FParams.Add(nome);
 }
 
-void TFBComando::AddSQL(const QString& linha) { SetSQL(FSQL.isEmpty() ? linha : FSQL + u'\n' + linha); }
-
 bool TFBComando::Prepared() const { return FInstrucao->Preparada(); }
 
 void TFBComando::Prepare()
@@ -37,13 +37,8 @@ void TFBComando::Prepare()
         return;
     }
     TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, true, false);
-    try {
-        InstrucaoPronta(ctx);
-        FechaContextoFB(ctx, true);
-    } catch (...) {
-        FechaContextoFB(ctx, false);
-        throw;
-    }
+    InstrucaoPronta(ctx);
+    ctx.Confirma();
     FPreparadoPeloChamador = true;
 }
 
@@ -80,17 +75,11 @@ void TFBComando::FimDeUso()
 qint64 TFBComando::ExecutaComando()
 {
     TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
-    try {
-        InstrucaoPronta(ctx);
-        MontaEntrada(ctx);
-        FLinhasAfetadas = FInstrucao->Executa(ctx);
-        FechaContextoFB(ctx, true);
-    } catch (...) {
-        FechaContextoFB(ctx, false);
-        FimDeUso();
-        throw;
-    }
-    FimDeUso();
+    const auto fim = qScopeGuard([this] { FimDeUso(); });
+    InstrucaoPronta(ctx);
+    MontaEntrada(ctx);
+    FLinhasAfetadas = FInstrucao->Executa(ctx);
+    ctx.Confirma();
     return FLinhasAfetadas;
 }
 

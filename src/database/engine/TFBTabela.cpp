@@ -33,13 +33,8 @@ void TFBTabela::Open()
         throw EDatabaseError(QStringLiteral("Nome de tabela inválido: '%1'").arg(FNome));
     TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, true, false);
     TFBInstrucao estrutura;
-    try {
-        estrutura.Prepara(ctx, TextoParaBanco(QStringLiteral("SELECT * FROM ") + FNome));
-        FechaContextoFB(ctx, true);
-    } catch (...) {
-        FechaContextoFB(ctx, false);
-        throw;
-    }
+    estrutura.Prepara(ctx, TextoParaBanco(QStringLiteral("SELECT * FROM ") + FNome));
+    ctx.Confirma();
     DefineCampos(estrutura.DefsSaida());
     FColunas = FieldNames();
     estrutura.Libera();
@@ -105,39 +100,32 @@ void TFBTabela::Post()
     if (FEstado != TEstadoDataSet::Inserindo)
         return;
     TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
-    try {
-        auto& instr = FInsercoes[FAtribuido];
-        if (!instr) {
-            QStringList colunas;
-            QStringList marcas;
-            for (int i = 0; i < FieldCount(); ++i) {
-                if (FAtribuido[size_t(i)]) {
-                    QString nome = FColunas[i];
-                    colunas << u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
-                    marcas << QStringLiteral("?");
-                }
+    auto instr = FInsercoes.find(FAtribuido);
+    if (instr == FInsercoes.end()) {
+        QStringList colunas;
+        QStringList marcas;
+        for (int i = 0; i < FieldCount(); ++i) {
+            if (FAtribuido[size_t(i)]) {
+                QString nome = FColunas[i];
+                colunas << u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
+                marcas << QStringLiteral("?");
             }
-            const QString texto = colunas.isEmpty()
-                                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(FNome)
-                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(FNome, colunas.join(u','), marcas.join(u','));
-            auto nova = std::make_unique<TFBInstrucao>();
-            nova->Prepara(ctx, TextoParaBanco(texto));
-            instr = std::move(nova);
         }
-        std::vector<const TValor*> valores;
-        for (int i = 0; i < FieldCount(); ++i)
-            if (FAtribuido[size_t(i)])
-                valores.push_back(&FBuffer[size_t(i)]);
-        instr->MontaEntrada(ctx, valores);
-        instr->Executa(ctx);
-        FechaContextoFB(ctx, true);
-    } catch (...) {
-        FechaContextoFB(ctx, false);
-        if (FInsercoes.count(FAtribuido) && !FInsercoes[FAtribuido])
-            FInsercoes.erase(FAtribuido);
-        throw;
+        const QString texto = colunas.isEmpty()
+                                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(FNome)
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(FNome, colunas.join(u','), marcas.join(u','));
+        auto nova = std::make_unique<TFBInstrucao>();
+        nova->Prepara(ctx, TextoParaBanco(texto));
+        instr = FInsercoes.emplace(FAtribuido, std::move(nova)).first;
     }
+    std::vector<const TValor*> valores;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (FAtribuido[size_t(i)])
+            valores.push_back(&FBuffer[size_t(i)]);
+    instr->second->MontaEntrada(ctx, valores);
+    instr->second->Executa(ctx);
+    ctx.Confirma();
     ++FInseridas;
     FBuffer.clear();
     FAtribuido.clear();

@@ -3,20 +3,7 @@
 #include "QNSysUtils.h"
 #include "TFBInterno.h"
 
-namespace {
-
-void FechaCursorFB(Firebird::IResultSet*& rs)
-{
-    if (!rs)
-        return;
-    TStatusFB st;
-    rs->close(&st);
-    if (st.Erro())
-        rs->release();
-    rs = nullptr;
-}
-
-}  // namespace
+#include <QScopeGuard>
 
 // ---------------------------------------------------------------- buffered query
 
@@ -28,14 +15,19 @@ void TFBQuery::Open()
 {
     if (Active())
         return;
-    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), Transaction(), true);
-    Firebird::IResultSet* rs = nullptr;
-    try {
+    {
+        TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), Transaction(), true);
+        const auto fim = qScopeGuard([this] { FimDeUso(); });
+        // Rows half read are not kept.
+        auto falha = qScopeGuard([this] {
+            if (Active())
+                FechaDados();
+        });
         TFBInstrucao& instr = InstrucaoPronta(ctx);
         if (!instr.TemCursor())
             throw EDatabaseError(QStringLiteral("A instrução não devolve registros: ") + SQL());
         MontaEntrada(ctx);
-        rs = instr.AbreCursor(ctx);
+        TRefFB<Firebird::IResultSet> rs = instr.AbreCursor(ctx);
         AbreComCampos(instr.DefsSaida());
         std::vector<unsigned char> buffer(instr.TamanhoSaida());
         TStatusFB st;
@@ -46,17 +38,10 @@ void TFBQuery::Open()
             linha.clear();
         }
         st.Verifica();
-        FechaCursorFB(rs);
-        FechaContextoFB(ctx, true);
-    } catch (...) {
-        FechaCursorFB(rs);
-        FechaContextoFB(ctx, false);
-        FimDeUso();
-        if (Active())
-            FechaDados();
-        throw;
+        rs.reset();
+        ctx.Confirma();
+        falha.dismiss();
     }
-    FimDeUso();
     Reordena();
     First();
     AvisaReinicio();
@@ -89,8 +74,6 @@ void TFBQuery::Refresh()
     EnableControls();
 }
 
-void TFBQuery::ExecSQL() { ExecutaComando(); }
-
 void TFBQuery::AoDesconectar()
 {
     Close();
@@ -101,7 +84,7 @@ void TFBQuery::AoDesconectar()
 
 struct TFBCursor::TLeitura {
     TContextoFB Ctx;
-    Firebird::IResultSet* RS = nullptr;
+    TRefFB<Firebird::IResultSet> RS;
     std::vector<unsigned char> Buffer;
     bool Fim = false;
 };
@@ -122,7 +105,13 @@ void TFBCursor::Open()
         return;
     auto leitura = std::make_unique<TLeitura>();
     leitura->Ctx = AbreContextoFB(ConexaoAtiva(), Transaction(), true);
-    try {
+    {
+        // A cursor that did not open keeps nothing.
+        auto falha = qScopeGuard([this, &leitura] {
+            leitura.reset();
+            FimDeUso();
+            LimpaCampos();
+        });
         TFBInstrucao& instr = InstrucaoPronta(leitura->Ctx);
         if (!instr.TemCursor())
             throw EDatabaseError(QStringLiteral("A instrução não devolve registros: ") + SQL());
@@ -130,12 +119,7 @@ void TFBCursor::Open()
         leitura->RS = instr.AbreCursor(leitura->Ctx);
         leitura->Buffer.resize(instr.TamanhoSaida());
         DefineCampos(instr.DefsSaida());
-    } catch (...) {
-        FechaCursorFB(leitura->RS);
-        FechaContextoFB(leitura->Ctx, false);
-        FimDeUso();
-        LimpaCampos();
-        throw;
+        falha.dismiss();
     }
     FLeitura = std::move(leitura);
     FEstado = TEstadoDataSet::Navegando;
@@ -167,22 +151,20 @@ void TFBCursor::LeBloco()
         return;
     TFBInstrucao& instr = *FInstrucao;
     TStatusFB st;
-    try {
-        while (int(FBloco.size()) < std::max(1, FetchRows)) {
-            if (FLeitura->RS->fetchNext(&st, FLeitura->Buffer.data()) != Firebird::IStatus::RESULT_OK) {
-                st.Verifica();
-                // The last row: the transaction of the reading ends here.
-                TerminaLeitura(true);
-                break;
-            }
-            std::vector<TValor> linha;
-            instr.LeLinha(FLeitura->Ctx, FLeitura->Buffer.data(), linha);
-            FBloco.push_back(std::move(linha));
+    // A failed read ends the reading, its transaction rolled back.
+    auto falha = qScopeGuard([this] { TerminaLeitura(false); });
+    while (int(FBloco.size()) < std::max(1, FetchRows)) {
+        if (FLeitura->RS->fetchNext(&st, FLeitura->Buffer.data()) != Firebird::IStatus::RESULT_OK) {
+            st.Verifica();
+            // The last row: the transaction of the reading ends here.
+            TerminaLeitura(true);
+            break;
         }
-    } catch (...) {
-        TerminaLeitura(false);
-        throw;
+        std::vector<TValor> linha;
+        instr.LeLinha(FLeitura->Ctx, FLeitura->Buffer.data(), linha);
+        FBloco.push_back(std::move(linha));
     }
+    falha.dismiss();
     FLidas += int(FBloco.size());
 }
 
@@ -191,9 +173,12 @@ void TFBCursor::TerminaLeitura(bool ok)
     if (!FLeitura || FLeitura->Fim)
         return;
     FLeitura->Fim = true;
-    FechaCursorFB(FLeitura->RS);
-    FechaContextoFB(FLeitura->Ctx, ok);
-    FimDeUso();
+    const auto fim = qScopeGuard([this] { FimDeUso(); });
+    FLeitura->RS.reset();
+    if (ok)
+        FLeitura->Ctx.Confirma();
+    else
+        FLeitura->Ctx.Propria.reset();
 }
 
 void TFBCursor::First()

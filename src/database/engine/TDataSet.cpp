@@ -79,14 +79,6 @@ QStringList TDataSet::FieldNames() const
     return r;
 }
 
-QList<TDefCampo> TDataSet::Definicoes() const
-{
-    QList<TDefCampo> r;
-    for (const auto& c : FCampos)
-        r << c->Definicao();
-    return r;
-}
-
 void TDataSet::DefineValorAtual(int, TValor)
 {
     throw EDatabaseError(QStringLiteral("A tabela não está em modo de edição ou inclusão"));

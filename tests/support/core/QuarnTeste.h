@@ -1,8 +1,5 @@
 #pragma once
-// Shared test helpers: a temporary program tree, the fixture folder and the
-// modal runner that plays the user.
-
-#include "QNForm.h"
+// Shared test helpers: a temporary program tree and the fixture folder.
 
 #include <QString>
 #include <QStringList>
@@ -30,12 +27,3 @@ QString Fixture(const QString& relativo);
 int Roda(const QString& programa, const QStringList& argumentos, QString* saida = nullptr,
          const QString& pasta = QString());
 
-// Plays every modal window with the given function while it lives.
-class TModalRoteiro {
-public:
-    explicit TModalRoteiro(TExecucaoModal f) : FAnterior(DefineExecucaoModal(std::move(f))) {}
-    ~TModalRoteiro() { DefineExecucaoModal(FAnterior); }
-
-private:
-    TExecucaoModal FAnterior;
-};

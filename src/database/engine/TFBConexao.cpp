@@ -5,6 +5,7 @@
 #include "TFBMotor.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -77,10 +78,10 @@ namespace {
 
 // Attaches to the file as the configured user with character set ISO8859_1;
 // escritaForcada, when given, also switches the file's forced writes.
-Firebird::IAttachment* AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt)
+TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt)
 {
     TStatusFB st;
-    Firebird::IXpbBuilder* dpb = UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    TRefFB<Firebird::IXpbBuilder> dpb(UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
     st.Verifica();
     const QByteArray usuario = TFBMotor::Usuario().toUtf8();
     const QByteArray senha = TFBMotor::Senha().toUtf8();
@@ -92,20 +93,11 @@ Firebird::IAttachment* AnexaArquivo(const QString& nome, std::optional<bool> esc
     if (escritaForcada)
         dpb->insertInt(&st, isc_dpb_force_write, *escritaForcada ? 1 : 0);
     const QByteArray arquivo = nome.toUtf8();
-    Firebird::IAttachment* anexo = nullptr;
+    TRefFB<Firebird::IAttachment> anexo;
     if (!st.Erro())
-        anexo = ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
+        anexo.reset(ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     st.Verifica();
     return anexo;
-}
-
-void Desanexa(Firebird::IAttachment* anexo)
-{
-    TStatusFB st;
-    anexo->detach(&st);
-    if (st.Erro())
-        anexo->release();
 }
 
 } // namespace
@@ -128,15 +120,12 @@ void TFBConexao::Disconnect()
         } catch (...) {
         }
     }
-    if (!FDados->Anexo)
-        return;
-    Desanexa(FDados->Anexo);
-    FDados->Anexo = nullptr;
+    FDados->Anexo.reset();
 }
 
 void TFBConexao::DefineEscritaForcada(const QString& arquivo, bool ligada)
 {
-    Desanexa(AnexaArquivo(arquivo, ligada));
+    AnexaArquivo(arquivo, ligada);  // detached at once
 }
 
 void TFBConexao::CreateDatabase(const QString& arquivo)
@@ -145,22 +134,21 @@ void TFBConexao::CreateDatabase(const QString& arquivo)
     const QByteArray sql = "CREATE DATABASE " + aspas(QFile::encodeName(arquivo)) + " USER "
                            + aspas(TFBMotor::Usuario().toUtf8()) + "\r\nDEFAULT CHARACTER SET ISO8859_1 \r\nCOLLATION PT_BR";
     TStatusFB st;
-    Firebird::IAttachment* anexo = UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr);
+    TRefFB<Firebird::IAttachment> anexo(UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr));
     st.Verifica();
-    Desanexa(anexo);
 }
 
 Firebird::IAttachment* AnexoDe(TFBConexao& conexao)
 {
     conexao.Connect();
-    return conexao.Dados().Anexo;
+    return conexao.Dados().Anexo.get();
 }
 
 // ---------------------------------------------------------------- explicit transaction
 
 TFBTransacao::TFBTransacao(TFBConexao* conexao) : TFBVinculado(conexao), FDados(std::make_unique<TFBTransacaoDados>()) {}
 
-TFBTransacao::~TFBTransacao() { DesfazTransacaoFB(FDados->Tra); }
+TFBTransacao::~TFBTransacao() = default;
 
 bool TFBTransacao::Active() const { return FDados->Tra != nullptr; }
 
@@ -175,12 +163,14 @@ void TFBTransacao::Commit()
 {
     if (!Active())
         throw EDatabaseError(QStringLiteral("A transação não está ativa"));
+    // A failed commit rolls back: the transaction ends either way.
+    const auto fim = qScopeGuard([this] { FDados->Tra.reset(); });
     ConfirmaTransacaoFB(FDados->Tra);
 }
 
-void TFBTransacao::Rollback() { DesfazTransacaoFB(FDados->Tra); }
+void TFBTransacao::Rollback() { FDados->Tra.reset(); }
 
-void TFBTransacao::AoDesconectar() { DesfazTransacaoFB(FDados->Tra); }
+void TFBTransacao::AoDesconectar() { FDados->Tra.reset(); }
 
 Firebird::ITransaction* TransacaoDe(TFBTransacao& transacao, TFBConexao& conexao)
 {
@@ -188,5 +178,5 @@ Firebird::ITransaction* TransacaoDe(TFBTransacao& transacao, TFBConexao& conexao
         throw EDatabaseError(QStringLiteral("A transação pertence a outra conexão"));
     if (!transacao.Active())
         transacao.StartTransaction();
-    return transacao.Dados().Tra;
+    return transacao.Dados().Tra.get();
 }

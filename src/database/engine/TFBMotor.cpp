@@ -282,44 +282,72 @@ void TStatusFB::Verifica()
     throw EDatabaseError(texto);
 }
 
+// ---------------------------------------------------------------- holders
+
+namespace {
+
+// Runs the way out of a handle; when it fails the handle is only released.
+// After the engine's shutdown the handles are gone with it.
+template <class T, class F>
+void Solta(T* p, F fim)
+{
+    if (!TFBMotor::Iniciado())
+        return;
+    TStatusFB st;
+    fim(p, &st);
+    if (st.Erro())
+        p->release();
+}
+
+}  // namespace
+
+void TFimFB::operator()(Firebird::IAttachment* p) const
+{
+    Solta(p, [](auto* a, Firebird::CheckStatusWrapper* st) { a->detach(st); });
+}
+
+void TFimFB::operator()(Firebird::ITransaction* p) const
+{
+    Solta(p, [](auto* t, Firebird::CheckStatusWrapper* st) { t->rollback(st); });
+}
+
+void TFimFB::operator()(Firebird::IStatement* p) const
+{
+    Solta(p, [](auto* s, Firebird::CheckStatusWrapper* st) { s->free(st); });
+}
+
+void TFimFB::operator()(Firebird::IResultSet* p) const
+{
+    Solta(p, [](auto* r, Firebird::CheckStatusWrapper* st) { r->close(st); });
+}
+
+void TFimFB::operator()(Firebird::IBlob* p) const
+{
+    Solta(p, [](auto* b, Firebird::CheckStatusWrapper* st) { b->close(st); });
+}
+
 // ---------------------------------------------------------------- transactions
 
-Firebird::ITransaction* IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura)
+TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura)
 {
     const unsigned char tpb[] = {isc_tpb_version3,
                                  static_cast<unsigned char>(somenteLeitura ? isc_tpb_read : isc_tpb_write),
                                  isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
     TStatusFB st;
-    Firebird::ITransaction* tra = att->startTransaction(&st, sizeof(tpb), tpb);
+    TTransacaoFB tra(att->startTransaction(&st, sizeof(tpb), tpb));
     st.Verifica();
     return tra;
 }
 
-void ConfirmaTransacaoFB(Firebird::ITransaction*& tra)
+void ConfirmaTransacaoFB(TTransacaoFB& tra)
 {
     if (!tra)
         return;
     TStatusFB st;
     tra->commit(&st);
-    if (st.Erro()) {
-        const QString texto = st.Texto();
-        DesfazTransacaoFB(tra);
-        throw EDatabaseError(texto);
-    }
-    tra = nullptr;
-}
-
-void DesfazTransacaoFB(Firebird::ITransaction*& tra)
-{
-    if (!tra)
-        return;
-    TStatusFB st;
-    tra->rollback(&st);
-    if (st.Erro()) {
-        // The handle stays ours only when the rollback failed: drop it.
-        tra->release();
-    }
-    tra = nullptr;
+    st.Verifica();
+    // A committed transaction has let go of its handle.
+    (void)tra.release();
 }
 
 // ---------------------------------------------------------------- text

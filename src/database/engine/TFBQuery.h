@@ -26,8 +26,6 @@ public:
     // Reads the rows again with the same text and values; the order stays, the
     // current row by its number.
     void Refresh();
-    // Runs a statement without a result set.
-    void ExecSQL();
 
 protected:
     void AoDesconectar() override;

@@ -28,7 +28,6 @@ public:
     void Next() override;
     void Prior();
     void Last();
-    void MoveBy(int deslocamento);
     int RecNo() const override { return FPos + 1; }
     void SetRecNo(int recNo);  // 1-based
     int RecordCount() const override { return int(FOrdem.size()); }
@@ -125,7 +124,6 @@ public:
     // any length; "N" is a floating-point number.
     void AddField(const QString& nome, TTipoCampo tipo, int tamanho = 0, int decimais = 0);
     void AddField(const TDefCampo& def);
-    void DeleteFields();
     int FieldDefsCount() const { return int(FDefs.size()); }
 
     void Open();   // opens empty; Close drops the rows and keeps the definitions

@@ -6,6 +6,8 @@
 #include "TFBInterno.h"
 #include "TFBMotor.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <cstring>
 
@@ -49,26 +51,21 @@ void DataHoraISC(TDateTime valor, ISC_DATE& data, ISC_TIME& hora)
     hora = ISC_TIME(decimos);
 }
 
-// Lets go of a blob after an error and raises that error: a blob being read
-// is closed, one being written cancelled; the handle is released when that
-// fails too.
-[[noreturn]] void FalhaBlob(Firebird::IBlob* blob, TStatusFB& st, bool cancela)
-{
-    const QString msg = st.Texto();
-    st.Limpa();
-    if (cancela)
+// A blob being written is cancelled when it is let go unfinished.
+struct TCancelaBlobFB {
+    void operator()(Firebird::IBlob* blob) const
+    {
+        TStatusFB st;
         blob->cancel(&st);
-    else
-        blob->close(&st);
-    if (st.Erro())
-        blob->release();
-    throw EDatabaseError(msg);
-}
+        if (st.Erro())
+            blob->release();
+    }
+};
 
 QString LeBlob(const TContextoFB& ctx, ISC_QUAD id, bool texto)
 {
     TStatusFB st;
-    Firebird::IBlob* blob = ctx.Anexo->openBlob(&st, ctx.Tra, &id, 0, nullptr);
+    const TRefFB<Firebird::IBlob> blob(ctx.Anexo->openBlob(&st, ctx.Tra, &id, 0, nullptr));
     st.Verifica();
     QByteArray dados;
     char pedaco[32768];
@@ -81,11 +78,7 @@ QString LeBlob(const TContextoFB& ctx, ISC_QUAD id, bool texto)
         }
         break;
     }
-    if (st.Erro())
-        FalhaBlob(blob, st, false);
-    blob->close(&st);
-    if (st.Erro())
-        blob->release();
+    st.Verifica();
     return texto ? TextoDoBanco(dados) : QString::fromLatin1(dados);
 }
 
@@ -93,16 +86,17 @@ ISC_QUAD GravaBlob(const TContextoFB& ctx, const QByteArray& dados)
 {
     TStatusFB st;
     ISC_QUAD id {};
-    Firebird::IBlob* blob = ctx.Anexo->createBlob(&st, ctx.Tra, &id, 0, nullptr);
+    std::unique_ptr<Firebird::IBlob, TCancelaBlobFB> blob(ctx.Anexo->createBlob(&st, ctx.Tra, &id, 0, nullptr));
     st.Verifica();
     for (qsizetype pos = 0; pos < dados.size() && !st.Erro(); pos += 32768) {
         const qsizetype n = std::min<qsizetype>(32768, dados.size() - pos);
         blob->putSegment(&st, unsigned(n), dados.constData() + pos);
     }
-    if (st.Erro())
-        FalhaBlob(blob, st, true);
+    st.Verifica();
     blob->close(&st);
     st.Verifica();
+    // Closed: the handle is gone.
+    (void)blob.release();
     return id;
 }
 
@@ -118,74 +112,47 @@ TContextoFB AbreContextoFB(TFBConexao& conexao, TFBTransacao* explicita, bool so
     if (explicita && (usaExplicitaInativa || explicita->Active())) {
         ctx.Tra = TransacaoDe(*explicita, conexao);
     } else {
-        ctx.Tra = IniciaTransacaoFB(ctx.Anexo, somenteLeitura);
-        ctx.Propria = true;
+        ctx.Propria = IniciaTransacaoFB(ctx.Anexo, somenteLeitura);
+        ctx.Tra = ctx.Propria.get();
     }
     return ctx;
 }
 
-void FechaContextoFB(TContextoFB& ctx, bool ok)
+void TContextoFB::Confirma()
 {
-    if (!ctx.Propria || !ctx.Tra)
+    if (!Propria)
         return;
-    if (ok)
-        ConfirmaTransacaoFB(ctx.Tra);
-    else
-        DesfazTransacaoFB(ctx.Tra);
+    ConfirmaTransacaoFB(Propria);
+    Tra = nullptr;
 }
 
 // ---------------------------------------------------------------- statement
 
-TFBInstrucao::~TFBInstrucao()
-{
-    try {
-        Libera();
-    } catch (...) {
-    }
-}
-
 void TFBInstrucao::Libera()
 {
-    if (FEntrada) {
-        FEntrada->release();
-        FEntrada = nullptr;
-    }
-    if (FDeclMeta) {
-        FDeclMeta->release();
-        FDeclMeta = nullptr;
-    }
-    if (FSaida) {
-        FSaida->release();
-        FSaida = nullptr;
-    }
+    FEntrada.reset();
+    FDeclMeta.reset();
+    FSaida.reset();
     FAssinatura.clear();
     FColEntrada.clear();
     FDeclEntrada.clear();
     FColSaida.clear();
     FDefs.clear();
     FTamSaida = 0;
-    if (FStmt) {
-        TStatusFB st;
-        FStmt->free(&st);
-        if (st.Erro())
-            FStmt->release();
-        FStmt = nullptr;
-    }
+    FStmt.reset();
 }
 
 void TFBInstrucao::Prepara(const TContextoFB& ctx, const QByteArray& texto)
 {
     Libera();
     TStatusFB st;
-    FStmt = ctx.Anexo->prepare(&st, ctx.Tra, unsigned(texto.size()), texto.constData(), 3,
-                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    FStmt.reset(ctx.Anexo->prepare(&st, ctx.Tra, unsigned(texto.size()), texto.constData(), 3,
+                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     st.Verifica();
-    try {
-        LeDeclaracoes();
-    } catch (...) {
-        Libera();
-        throw;
-    }
+    // Half-read declarations are not kept.
+    auto falha = qScopeGuard([this] { Libera(); });
+    LeDeclaracoes();
+    falha.dismiss();
 }
 
 bool TFBInstrucao::TemCursor() const
@@ -198,36 +165,35 @@ bool TFBInstrucao::TemCursor() const
     return flags & Firebird::IStatement::FLAG_HAS_CURSOR;
 }
 
+TFBInstrucao::TColuna TFBInstrucao::LeColuna(Firebird::IMessageMetadata* meta, unsigned i, TStatusFB& st)
+{
+    TColuna c;
+    c.Tipo = meta->getType(&st, i) & ~1u;
+    c.SubTipo = unsigned(meta->getSubType(&st, i));
+    c.Tamanho = meta->getLength(&st, i);
+    c.Escala = meta->getScale(&st, i);
+    c.CharSet = meta->getCharSet(&st, i) & 0xFF;
+    c.Offset = meta->getOffset(&st, i);
+    c.OffsetNulo = meta->getNullOffset(&st, i);
+    return c;
+}
+
 void TFBInstrucao::LeDeclaracoes()
 {
     TStatusFB st;
-    FDeclMeta = FStmt->getInputMetadata(&st);
+    FDeclMeta.reset(FStmt->getInputMetadata(&st));
     st.Verifica();
     const unsigned n = FDeclMeta->getCount(&st);
-    for (unsigned i = 0; i < n; ++i) {
-        TColuna c;
-        c.Tipo = FDeclMeta->getType(&st, i) & ~1u;
-        c.SubTipo = unsigned(FDeclMeta->getSubType(&st, i));
-        c.Tamanho = FDeclMeta->getLength(&st, i);
-        c.Escala = FDeclMeta->getScale(&st, i);
-        c.CharSet = FDeclMeta->getCharSet(&st, i) & 0xFF;
-        FDeclEntrada.push_back(c);
-    }
+    for (unsigned i = 0; i < n; ++i)
+        FDeclEntrada.push_back(LeColuna(FDeclMeta.get(), i, st));
     st.Verifica();
 
-    FSaida = FStmt->getOutputMetadata(&st);
+    FSaida.reset(FStmt->getOutputMetadata(&st));
     st.Verifica();
     FTamSaida = FSaida->getMessageLength(&st);
     const unsigned m = FSaida->getCount(&st);
     for (unsigned i = 0; i < m; ++i) {
-        TColuna c;
-        c.Tipo = FSaida->getType(&st, i) & ~1u;
-        c.SubTipo = unsigned(FSaida->getSubType(&st, i));
-        c.Tamanho = FSaida->getLength(&st, i);
-        c.Escala = FSaida->getScale(&st, i);
-        c.CharSet = FSaida->getCharSet(&st, i) & 0xFF;
-        c.Offset = FSaida->getOffset(&st, i);
-        c.OffsetNulo = FSaida->getNullOffset(&st, i);
+        const TColuna c = LeColuna(FSaida.get(), i, st);
         FColSaida.push_back(c);
 
         TDefCampo d;
@@ -320,11 +286,8 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
 
     TStatusFB st;
     if (!FEntrada || assinatura != FAssinatura) {
-        if (FEntrada) {
-            FEntrada->release();
-            FEntrada = nullptr;
-        }
-        Firebird::IMetadataBuilder* b = FDeclMeta->getBuilder(&st);
+        FEntrada.reset();
+        const TRefFB<Firebird::IMetadataBuilder> b(FDeclMeta->getBuilder(&st));
         st.Verifica();
         for (unsigned i = 0; i < n; ++i) {
             const TAssinatura& a = assinatura[i];
@@ -335,8 +298,7 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
             b->setScale(&st, i, a.Escala);
         }
         if (!st.Erro())
-            FEntrada = b->getMetadata(&st);
-        b->release();
+            FEntrada.reset(b->getMetadata(&st));
         st.Verifica();
         FColEntrada.assign(n, TColuna());
         for (unsigned i = 0; i < n; ++i) {
@@ -383,8 +345,8 @@ qint64 TFBInstrucao::Executa(const TContextoFB& ctx)
 {
     TStatusFB st;
     std::vector<unsigned char> saida(FTamSaida ? FTamSaida : 1);
-    FStmt->execute(&st, ctx.Tra, FEntrada, FEntrada ? FBufEntrada.data() : nullptr, FColSaida.empty() ? nullptr : FSaida,
-                   FColSaida.empty() ? nullptr : saida.data());
+    FStmt->execute(&st, ctx.Tra, FEntrada.get(), FEntrada ? FBufEntrada.data() : nullptr,
+                   FColSaida.empty() ? nullptr : FSaida.get(), FColSaida.empty() ? nullptr : saida.data());
     st.Verifica();
     const ISC_UINT64 linhas = FStmt->getAffectedRecords(&st);
     if (st.Erro())
@@ -392,11 +354,11 @@ qint64 TFBInstrucao::Executa(const TContextoFB& ctx)
     return qint64(linhas);
 }
 
-Firebird::IResultSet* TFBInstrucao::AbreCursor(const TContextoFB& ctx)
+TRefFB<Firebird::IResultSet> TFBInstrucao::AbreCursor(const TContextoFB& ctx)
 {
     TStatusFB st;
-    Firebird::IResultSet* rs =
-        FStmt->openCursor(&st, ctx.Tra, FEntrada, FEntrada ? FBufEntrada.data() : nullptr, FSaida, 0);
+    TRefFB<Firebird::IResultSet> rs(
+        FStmt->openCursor(&st, ctx.Tra, FEntrada.get(), FEntrada ? FBufEntrada.data() : nullptr, FSaida.get(), 0));
     st.Verifica();
     return rs;
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 Firebird::IMaster* MasterFB();
 Firebird::IUtil* UtilFB();
 Firebird::IProvider* ProvedorFB();
@@ -30,24 +32,48 @@ private:
     Firebird::CheckStatusWrapper FWrapper;
 };
 
+// ---------------------------------------------------------------- holders
+
+// How each kind of client handle goes when its holder lets it go: an
+// attachment is detached, a transaction rolled back, a statement freed, a
+// cursor and a blob being read closed, metadata released. When that fails
+// the handle is only released; after the engine's shutdown nothing is done.
+struct TFimFB {
+    void operator()(Firebird::IAttachment* p) const;
+    void operator()(Firebird::ITransaction* p) const;
+    void operator()(Firebird::IStatement* p) const;
+    void operator()(Firebird::IResultSet* p) const;
+    void operator()(Firebird::IBlob* p) const;
+    void operator()(Firebird::IMessageMetadata* p) const { p->release(); }
+    void operator()(Firebird::IMetadataBuilder* p) const { p->release(); }
+    void operator()(Firebird::IXpbBuilder* p) const { p->dispose(); }
+};
+
+// A move-only owner of one client handle.
+template <class T>
+using TRefFB = std::unique_ptr<T, TFimFB>;
+
+// A transaction that is rolled back unless it was committed.
+using TTransacaoFB = TRefFB<Firebird::ITransaction>;
+
 // Short transactions: read committed, record versions, no wait (a conflict
 // is an error at once, never a wait on ourselves).
-Firebird::ITransaction* IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura);
-// Commits; on failure rolls back and raises.
-void ConfirmaTransacaoFB(Firebird::ITransaction*& tra);
-// Rolls back quietly (used on the way out of an error).
-void DesfazTransacaoFB(Firebird::ITransaction*& tra);
+TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura);
+// Commits and lets the handle go. When the commit fails the handle stays
+// held (and is rolled back when the holder lets it go) and EDatabaseError
+// is raised.
+void ConfirmaTransacaoFB(TTransacaoFB& tra);
 
 class TFBConexao;
 class TFBTransacao;
 
 struct TFBConexaoDados {
     QString Arquivo;
-    Firebird::IAttachment* Anexo = nullptr;
+    TRefFB<Firebird::IAttachment> Anexo;
 };
 
 struct TFBTransacaoDados {
-    Firebird::ITransaction* Tra = nullptr;
+    TTransacaoFB Tra;
 };
 
 // The attachment of a connection, made again when the connection was closed.
@@ -63,24 +89,26 @@ Firebird::ITransaction* TransacaoDe(TFBTransacao& transacao, TFBConexao& conexao
 #include <vector>
 
 // Where a statement runs: the explicit transaction of the caller, or a short
-// one of its own (read-only for reading) committed at once. For preparing
-// only (usaExplicitaInativa false), an explicit transaction that is not
-// active is left alone and a short one is used.
+// one of its own (read-only for reading), committed by Confirma and rolled
+// back when the context goes unconfirmed. For preparing only
+// (usaExplicitaInativa false), an explicit transaction that is not active is
+// left alone and a short one is used.
 struct TContextoFB {
     Firebird::IAttachment* Anexo = nullptr;
     Firebird::ITransaction* Tra = nullptr;
-    bool Propria = false;
+    TTransacaoFB Propria;
+
+    // Commits a transaction of its own; leaves an explicit one.
+    void Confirma();
 };
 TContextoFB AbreContextoFB(TFBConexao& conexao, TFBTransacao* explicita, bool somenteLeitura,
                            bool usaExplicitaInativa = true);
-// Commits (ok) or rolls back a transaction of its own; leaves an explicit one.
-void FechaContextoFB(TContextoFB& ctx, bool ok);
 
 // One prepared statement with its input and output messages.
 class TFBInstrucao {
 public:
     TFBInstrucao() = default;
-    ~TFBInstrucao();
+    ~TFBInstrucao() = default;
     TFBInstrucao(const TFBInstrucao&) = delete;
     TFBInstrucao& operator=(const TFBInstrucao&) = delete;
 
@@ -92,7 +120,7 @@ public:
     // Builds the input message from the values, one per "?" in order.
     void MontaEntrada(const TContextoFB& ctx, const std::vector<const TValor*>& valores);
     qint64 Executa(const TContextoFB& ctx);  // rows affected
-    Firebird::IResultSet* AbreCursor(const TContextoFB& ctx);
+    TRefFB<Firebird::IResultSet> AbreCursor(const TContextoFB& ctx);
 
     const QList<TDefCampo>& DefsSaida() const { return FDefs; }
     unsigned TamanhoSaida() const { return FTamSaida; }
@@ -108,16 +136,18 @@ private:
         int Escala;
         bool operator==(const TAssinatura&) const = default;
     };
+    // A column of a message: its kind, size, character set and places.
+    static TColuna LeColuna(Firebird::IMessageMetadata* meta, unsigned i, TStatusFB& st);
     void LeDeclaracoes();
 
-    Firebird::IStatement* FStmt = nullptr;
+    TRefFB<Firebird::IStatement> FStmt;
     std::vector<TColuna> FDeclEntrada;
-    Firebird::IMessageMetadata* FDeclMeta = nullptr;
-    Firebird::IMessageMetadata* FEntrada = nullptr;
+    TRefFB<Firebird::IMessageMetadata> FDeclMeta;
+    TRefFB<Firebird::IMessageMetadata> FEntrada;
     std::vector<TAssinatura> FAssinatura;
     std::vector<TColuna> FColEntrada;
     std::vector<unsigned char> FBufEntrada;
-    Firebird::IMessageMetadata* FSaida = nullptr;
+    TRefFB<Firebird::IMessageMetadata> FSaida;
     std::vector<TColuna> FColSaida;
     unsigned FTamSaida = 0;
     QList<TDefCampo> FDefs;

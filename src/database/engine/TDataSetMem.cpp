@@ -197,14 +197,6 @@ void TDataSetMem::Last()
     FBof = RecordCount() == 0;
 }
 
-void TDataSetMem::MoveBy(int deslocamento)
-{
-    for (; deslocamento > 0 && !FEof; --deslocamento)
-        Next();
-    for (; deslocamento < 0 && !FBof; ++deslocamento)
-        Prior();
-}
-
 void TDataSetMem::SetRecNo(int recNo)
 {
     VerificaNavegacao();
@@ -471,13 +463,6 @@ void TVirtualTable::AddField(const TDefCampo& def)
     if (Active())
         throw EDatabaseError(QStringLiteral("Não é possível alterar os campos com a tabela aberta"));
     FDefs.append(def);
-}
-
-void TVirtualTable::DeleteFields()
-{
-    if (Active())
-        throw EDatabaseError(QStringLiteral("Não é possível alterar os campos com a tabela aberta"));
-    FDefs.clear();
 }
 
 void TVirtualTable::Open()

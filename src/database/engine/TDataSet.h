@@ -97,7 +97,6 @@ public:
     TCampo* FindField(const QString& nome) const;
     TCampo& FieldByName(const QString& nome) const;  // EDatabaseError when missing
     QStringList FieldNames() const;
-    QList<TDefCampo> Definicoes() const;
 
     virtual void First() = 0;
     virtual void Next() = 0;

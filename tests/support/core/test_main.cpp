@@ -1,0 +1,73 @@
+// Test main of every suite, compiled into each test program: offscreen
+// platform, one application object per process, the program's regional
+// formats and, where the suite links them, the connection holder and the
+// reference-table helper. What a suite links decides what this main does,
+// through the headers its libraries make visible.
+
+#include "QNVar.h"
+
+#if __has_include("QNError.h")
+#include "QNError.h"
+using TAplicacaoTeste = TQuarnApplication;
+#elif __has_include(<QApplication>)
+#include <QApplication>
+using TAplicacaoTeste = QApplication;
+#elif __has_include(<QGuiApplication>)
+#include <QGuiApplication>
+using TAplicacaoTeste = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TAplicacaoTeste = QCoreApplication;
+#endif
+
+#if __has_include("QNClaCon.h")
+#include "QNClaCon.h"
+#define QUARN_TESTE_CLACON 1
+#endif
+#if __has_include("QNClaTab.h")
+#include "QNClaTab.h"
+#define QUARN_TESTE_CLATAB 1
+#endif
+#if __has_include("TFBMotor.h")
+#include "TFBMotor.h"
+#define QUARN_TESTE_MOTOR 1
+#endif
+
+#include <gtest/gtest.h>
+
+namespace {
+// Every test starts with the unit objects in place (a test may free them).
+class TUnidades : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+#ifdef QUARN_TESTE_CLACON
+        InicializaQNClaCon();
+#endif
+#ifdef QUARN_TESTE_CLATAB
+        InicializaQNClaTab();
+#endif
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TUnidades);
+    TAplicacaoTeste app(argc, argv);
+    AplicaFormatosRegionais();
+    const int resultado = RUN_ALL_TESTS();
+#ifdef QUARN_TESTE_CLATAB
+    FinalizaQNClaTab();
+#endif
+#ifdef QUARN_TESTE_CLACON
+    FinalizaQNClaCon();
+#endif
+#ifdef QUARN_TESTE_MOTOR
+    TFBMotor::Finaliza();
+#endif
+    return resultado;
+}
