@@ -3,6 +3,7 @@
 // program goes on), and the Arquivos commands of the database package and of
 // the annex deletion.
 
+#include "ApoioJanelas.h"
 #include "QNClaCon.h"
 #include "QNMaCTB.h"
 #include "QNUtil.h"

@@ -4,6 +4,8 @@
 
 #include "RecadTeste.h"
 
+#include "ApoioJanelas.h"
+
 #include "QNClaPath.h"
 #include "QNClientCEP.h"
 #include "QNLocalizarMun.h"
