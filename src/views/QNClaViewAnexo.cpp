@@ -7,6 +7,8 @@
 #include "QNSysUtils.h"
 #include "QNVar.h"
 
+#include "QNClaViewA1M.h"
+
 namespace {
 
 template <typename TView>
@@ -46,7 +48,7 @@ const TDefView Views[] = {
     {"9A", "TClaViewA9A", nullptr},
     {"10A", "TClaViewA10A", nullptr},
     {"11A", "TClaViewA11A", nullptr},
-    {"1M", "TClaViewA1M", nullptr},
+    {"1M", "TClaViewA1M", &Roda<TClaViewA1M>},
     {"2M", "TClaViewA2M", nullptr},
     {"3M", "TClaViewA3M", nullptr},
     {"4M", "TClaViewA4MA", nullptr},

@@ -1,0 +1,97 @@
+#pragma once
+// The views of the monophasic annexes (codes 1M to 11MAJ) on the view
+// toolkit: one table of the fifteen views (title, lines per page, margins
+// and font, the cells of header line 1, the columns of "Inscrição Estadual:"
+// and "Categoria:", the room of the footer), read by TViewAnexoM, and the
+// few pieces that several of them print alike (party block, value masks).
+//
+// A view names its class; the table gives the rest:
+//
+//     class TClaViewA2M : public TViewAnexoM {
+//     public:
+//         TClaViewA2M() : TViewAnexoM("TClaViewA2M") {}
+//     protected:
+//         void Quadros() override;
+//     };
+
+#include "QNRelAnexo.h"
+
+#include <QHash>
+
+// Masks of the family.
+extern const QString MascQtdM;     // "###,###,##0.000"
+extern const QString MascQtdLM;    // "###,###,###,##0.000"
+extern const QString MascVlrM;     // "###,###,##0.00"
+extern const QString MascVlrLM;    // "###,###,###,##0.00"
+extern const QString MascAliqM;    // "##0.0000"
+extern const QString MascPropM;    // "##0.000000"
+extern const QString MascCNPJM;    // "99.999.999/9999-99;0"
+extern const QString MascCEPM;     // "99999-999;0"
+
+// What a cell of header line 1 shows.
+enum class TValorCabM {
+    Texto,       // the literal, as it is
+    UFDestino,   // Header.UFDestino
+    UFOrigem,    // Header.UFOrigem
+    Produto,     // GetDescProduto(Header.Produto)
+    CodProduto,  // Header.Produto
+    Categoria,   // GetDescCategoria(Header.Categoria)
+    Campo,       // a value the view read before the report (TViewAnexoM::FCamposCab)
+};
+
+struct TCelulaM {
+    int Coluna;
+    TValorCabM Valor;
+    const char16_t* Texto;  // the literal, or the field of Campo
+    bool Negrito;
+};
+
+enum class TMargensM { Ambas, Esquerda, Nenhuma };
+
+// One view of the family.
+struct TDefViewM {
+    const char* Classe;
+    const char16_t* Titulo;
+    int MaxContlin;
+    TMargensM Margens;
+    int Fonte;               // "Courier New" size; 0 = the renderer's font
+    QList<TCelulaM> Linha1;  // after the ID
+    int ColunaIE;            // "Inscrição Estadual:", its value 20 further
+    int ColunaCategoria;     // line 3, its value 11 further; 0 = none
+    int Rodape;              // room the frame's footer needs; 0 = none (the view's own, or no footer)
+};
+
+// The fifteen views in the order of the codes; null for an unknown class.
+const QList<TDefViewM>& ViewsM();
+const TDefViewM* DefViewM(const QString& classe);
+
+// The toolkit's definition of a view of the table for the current header;
+// campos resolves the cells of kind Campo.
+TDefViewAnexo DefinicaoM(const TDefViewM& def, const TRecHeader& h, const QHash<QString, QString>& campos = {});
+
+class TViewAnexoM : public TViewAnexo {
+protected:
+    explicit TViewAnexoM(const char* classe);
+    TDefViewAnexo Definicao() const override;
+
+    // Header.Produto, and whether it is of the gasoline family (GSL, GSP, GSV).
+    static QString Produto();
+    static bool IsGasolina();
+
+    // The party block of a one-row quadro (recipient, supplier): "CNPJ: "
+    // with the CNPJ mask and "Inscrição Estadual: " at 40 (FormataIE of the
+    // row's state), "Razão Social: ", and "Endereço....: " with municipality,
+    // state and CEP; an empty row prints the three captions alone.
+    struct TParteM {
+        QString CNPJ, IE, UF, Razao, Endereco, Municipio, CEP;
+    };
+    static TParteM ParteDe(const TDataSet& r, const QString& cnpj, const QString& ie, const QString& uf,
+                           const QString& razao, const QString& endereco, const QString& municipio,
+                           const QString& cep);
+    void BlocoParte(const std::optional<TParteM>& parte);
+
+    QHash<QString, QString> FCamposCab;
+
+private:
+    const TDefViewM* FDef;
+};
