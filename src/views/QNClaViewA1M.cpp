@@ -199,10 +199,7 @@ void TClaViewA1M::Quadro3()
         Rel().NovaPagina();
         Rel().Linha();
         Rel().Regra(149);
-        Rel().Report().SetFontStyleNegrito();
-        Rel().Linha(TituloQ3);
-        Rel().Regra(149);
-        Rel().Report().SetFontStyleNormal();
+        Negritos({TituloQ3, Replica(u'-', 149)});
     };
     TTotaisRel remetente, periodo;
     TQuadroContraparte q(Rel(), FQry, QStringLiteral("TBA1MQ3H"), QStringLiteral("TBA1MQ3D"), 149);

@@ -7,7 +7,14 @@
 #include "QNSysUtils.h"
 #include "QNVar.h"
 
+#include "QNClaViewA11M.h"
 #include "QNClaViewA1M.h"
+#include "QNClaViewA2M.h"
+#include "QNClaViewA3M.h"
+#include "QNClaViewA4MA.h"
+#include "QNClaViewA4MB.h"
+#include "QNClaViewA5MA.h"
+#include "QNClaViewA5MB.h"
 
 namespace {
 
@@ -49,22 +56,22 @@ const TDefView Views[] = {
     {"10A", "TClaViewA10A", nullptr},
     {"11A", "TClaViewA11A", nullptr},
     {"1M", "TClaViewA1M", &Roda<TClaViewA1M>},
-    {"2M", "TClaViewA2M", nullptr},
-    {"3M", "TClaViewA3M", nullptr},
-    {"4M", "TClaViewA4MA", nullptr},
-    {"4MA", "TClaViewA4MA", nullptr},
-    {"4MB", "TClaViewA4MB", nullptr},
-    {"5M", "TClaViewA5MA", nullptr},
-    {"5MA", "TClaViewA5MA", nullptr},
-    {"5MB", "TClaViewA5MB", nullptr},
+    {"2M", "TClaViewA2M", &Roda<TClaViewA2M>},
+    {"3M", "TClaViewA3M", &Roda<TClaViewA3M>},
+    {"4M", "TClaViewA4MA", &Roda<TClaViewA4MA>},
+    {"4MA", "TClaViewA4MA", &Roda<TClaViewA4MA>},
+    {"4MB", "TClaViewA4MB", &Roda<TClaViewA4MB>},
+    {"5M", "TClaViewA5MA", &Roda<TClaViewA5MA>},
+    {"5MA", "TClaViewA5MA", &Roda<TClaViewA5MA>},
+    {"5MB", "TClaViewA5MB", &Roda<TClaViewA5MB>},
     {"6M", "TClaViewA6M", nullptr},
     {"7M", "TClaViewA7M", nullptr},
     {"8M", "TClaViewA8M", nullptr},
     {"9M", "TClaViewA9M", nullptr},
     {"10M", "TClaViewA10M", nullptr, "032025"},
     {"10M", "TClaViewA10MV2", nullptr, nullptr, "032025"},
-    {"11M", "TClaViewA11M", nullptr},
-    {"11MAJ", "TClaViewA11MAJ", nullptr},
+    {"11M", "TClaViewA11M", &Roda<TClaViewA11M>},
+    {"11MAJ", "TClaViewA11MAJ", &Roda<TClaViewA11MAJ>},
 };
 
 const TDefView* ViewDe(const QString& codigo)

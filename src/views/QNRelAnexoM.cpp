@@ -171,6 +171,14 @@ bool TViewAnexoM::IsGasolina()
     return p == u"GSL" || p == u"GSP" || p == u"GSV";
 }
 
+void TViewAnexoM::Negritos(const QStringList& linhas)
+{
+    Rel().Report().SetFontStyleNegrito();
+    for (const QString& l : linhas)
+        Rel().Linha(l);
+    Rel().Report().SetFontStyleNormal();
+}
+
 TViewAnexoM::TParteM TViewAnexoM::ParteDe(const TDataSet& r, const QString& cnpj, const QString& ie,
                                          const QString& uf, const QString& razao, const QString& endereco,
                                          const QString& municipio, const QString& cep)
@@ -189,7 +197,8 @@ void TViewAnexoM::BlocoParte(const std::optional<TParteM>& parte)
     }
     const TParteM& p = *parte;
     Rel().Linha(TLinhaRel(QStringLiteral("CNPJ: ") + FormatMaskText(MascCNPJM, p.CNPJ))
-                    .Em(40, QStringLiteral("Inscrição Estadual: ") + FormataIE(p.UF, p.IE)));
+                    .Em(40, QStringLiteral("Inscrição Estadual: ") +
+                                (Trim(p.IE) == u"ISENTO" ? Trim(p.IE) : FormataIE(p.UF, p.IE))));
     Rel().Linha(QStringLiteral("Razão Social: ") + p.Razao);
     Rel().Linha(QStringLiteral("Endereço....: ") + Trim(p.Endereco) + QStringLiteral(" Municipio: ") +
                 Trim(p.Municipio) + QStringLiteral(" - ") + p.UF + QStringLiteral("  CEP: ") +

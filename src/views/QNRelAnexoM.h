@@ -77,6 +77,10 @@ protected:
     // Header.Produto, and whether it is of the gasoline family (GSL, GSP, GSV).
     static QString Produto();
     static bool IsGasolina();
+    // The page guard without the break: MaxContlin < Contlin + n.
+    bool Falta(int n) { return Rel().MaxContlin() < Rel().Contlin() + n; }
+    // A bold line between SetFontStyleNegrito and SetFontStyleNormal.
+    void Negritos(const QStringList& linhas);
 
     // The party block of a one-row quadro (recipient, supplier): "CNPJ: "
     // with the CNPJ mask and "Inscrição Estadual: " at 40 (FormataIE of the

@@ -45,6 +45,13 @@ protected:
         EXPECT_EQ(r.Comandos, LinhasArquivoRel(bytes));
     }
 
+    // The first line that starts with the text; empty when none.
+    static QString Linha(const QStringList& linhas, const QString& texto)
+    {
+        const int i = Inicio(linhas, texto);
+        return i < 0 ? QString() : linhas[i];
+    }
+
     // The index of the first line of the page that starts with the text; -1 when none.
     static int Inicio(const QStringList& linhas, const QString& texto)
     {
