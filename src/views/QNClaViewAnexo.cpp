@@ -15,6 +15,8 @@
 #include "QNClaViewA4MB.h"
 #include "QNClaViewA5MA.h"
 #include "QNClaViewA5MB.h"
+#include "QNClaViewA8M.h"
+#include "QNClaViewA9M.h"
 
 namespace {
 
@@ -66,8 +68,8 @@ const TDefView Views[] = {
     {"5MB", "TClaViewA5MB", &Roda<TClaViewA5MB>},
     {"6M", "TClaViewA6M", nullptr},
     {"7M", "TClaViewA7M", nullptr},
-    {"8M", "TClaViewA8M", nullptr},
-    {"9M", "TClaViewA9M", nullptr},
+    {"8M", "TClaViewA8M", &Roda<TClaViewA8M>},
+    {"9M", "TClaViewA9M", &Roda<TClaViewA9M>},
     {"10M", "TClaViewA10M", nullptr, "032025"},
     {"10M", "TClaViewA10MV2", nullptr, nullptr, "032025"},
     {"11M", "TClaViewA11M", &Roda<TClaViewA11M>},
