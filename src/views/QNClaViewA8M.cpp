@@ -1,5 +1,6 @@
 #include "QNClaViewA8M.h"
 
+#include "QNListaCNPJIEUF.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
 
@@ -291,23 +292,15 @@ void TClaViewA8M::Quadro3(const TLayout3& l)
         Rel().Negrito(l.Titulo);
     };
 
-    TQuadroContraparte lista(Rel(), FQry, QStringLiteral("TBA8MQ3H"), QStringLiteral("TBA8MQ3D"), l.Largura);
     const TListaParams produto = {{QStringLiteral("PRODUTO"), VarGlobal.Header.Produto}};
+    TListaCNPJIEUF lista;
     AbreQuadro(FQry, QStringLiteral("TBA8MQ3H"), QStringLiteral("TBA8MQ3H.CNPJ"), QStringLiteral(" AND PRODUTO = :PRODUTO"),
                produto);
-    QStringList fornecedores;
-    {
-        // sorted, once each, as the counterpart list gives them; of the product only
-        QStringList chaves;
-        for (FQry.First(); !FQry.Eof(); FQry.Next())
-            chaves << Trim(FQry.FieldByName(QStringLiteral("CNPJ")).AsString()) + u'|' +
-                          Trim(FQry.FieldByName(QStringLiteral("IE")).AsString()) + u'|' +
-                          Trim(FQry.FieldByName(QStringLiteral("UF")).AsString());
-        FQry.Close();
-        for (const QString& c : lista.Contrapartes())
-            if (chaves.contains(c, Qt::CaseInsensitive))
-                fornecedores << c;
-    }
+    for (FQry.First(); !FQry.Eof(); FQry.Next())
+        lista.Add(FQry.FieldByName(QStringLiteral("CNPJ")).AsString(), FQry.FieldByName(QStringLiteral("IE")).AsString(),
+                  FQry.FieldByName(QStringLiteral("UF")).AsString());
+    FQry.Close();
+    const QStringList fornecedores = lista.Lista();
     Rel().Linha();
     if (fornecedores.isEmpty()) {
         titulos();

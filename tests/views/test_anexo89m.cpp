@@ -3,6 +3,7 @@
 
 #include "AnexoMTeste.h"
 #include "QNClaViewA9M.h"
+#include "QNTabelas.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -127,4 +128,186 @@ TEST_F(AnexosM89, A8MFormasVazias)
     EXPECT_TRUE(p[2][5].startsWith(DeUtf8("NRO. NF   | Mod |  Se |    Data    | CFOP | Qtd. Combustível |Qtd. Biocombust. |")));
     EXPECT_EQ(r.IndiceInicio(DeUtf8("Total do Período (3.1 + 3.2)")), -1);
     EXPECT_EQ(Linha(p[2], DeUtf8("Total do Período (4.1)")), DeUtf8("Total do Período (4.1)                   |                        0,000"));
+}
+
+namespace {
+
+class AnexoA9M : public AnexosM89 {
+protected:
+    void Instancia(const QString& mesAno, const QString& id)
+    {
+        InsereHeader({mesAno, id, "9M", "GPN", ""});
+        Insere("TBA9MQ1", mesAno, id,
+               {{"PRODUTO", "GPN"}, {"QTDEI", 1000}, {"ALIQEI", 1.2571}, {"ICMSEI", 1257.1}, {"QTDENT", 5000},
+                {"ALIQENT", 1.4}, {"ICMSENT", 7000}, {"QTDTOTDIS", 6000}, {"ALIQTOTDIS", 1.3762},
+                {"ICMSTOTDIS", 8257.1}, {"ALIQADREM", 1.3762}, {"QTDSAI", 4000}, {"QTDENTDEV", 10},
+                {"QTDSAIDEV", 20}, {"QTDPERDA", 5}, {"QTDGANHO", 2}, {"QTDEF", 1987}, {"ALIQEF", 1.3762},
+                {"ICMSEF", 2734.51}});
+        TListaParams q2{{"QTDTOT", 30000}, {"QTDTOTP", 24000}, {"QTDTOTN", 4500}, {"QTDTOTI", 1500},
+                        {"MEDIATRIP", 80}, {"MEDIATRIN", 15}, {"MEDIATRII", 5}};
+        const char* meses[] = {"102023", "092023", "082023", "072023", "062023"};
+        for (int k = 0; k < 5; ++k) {
+            const QString n = QString::number(k);
+            q2 << qMakePair("MESANO" + n, TValor(QString::fromLatin1(meses[k])))
+               << qMakePair("QTD" + n, TValor(10000.0 + k)) << qMakePair("QTD" + n + "P", TValor(8000.0))
+               << qMakePair("QTD" + n + "N", TValor(1500.0)) << qMakePair("QTD" + n + "I", TValor(500.0 + k))
+               << qMakePair("PROP" + n + "P", TValor(80.0)) << qMakePair("PROP" + n + "N", TValor(15.0))
+               << qMakePair("PROP" + n + "I", TValor(5.0));
+        }
+        Insere("TBA9MQ2", mesAno, id, q2);
+    }
+    void Q31(const QString& mesAno, const QString& id, const char* uf, const char* origem, double prop)
+    {
+        Insere("TBA9MQ31", mesAno, id,
+               {{"UF", uf}, {"ORIGEMPR", origem}, {"QTDEI", 10}, {"QTDENT", 90}, {"QTDDISP", 100},
+                {"PROPORCAO", prop}, {"QTDEF", 5}});
+    }
+    void Q32(const QString& mesAno, const QString& id, const char* uf, const char* origem, double seg, double ant)
+    {
+        Insere("TBA9MQ32", mesAno, id, {{"UF", uf}, {"ORIGEMPR", origem}, {"PROPMESSEG", seg}, {"PROPMESANT", ant}});
+    }
+};
+
+} // namespace
+
+TEST_F(AnexoA9M, Quadro2PorPeriodo)
+{
+    const struct {
+        const char* MesAno;
+        QStringList Linhas;
+    } casos[] = {
+        {"082023", {"Segundo Mês Imediatamente Anterior", "Terceiro Mês Imediatamente Anterior",
+                    "Quarto Mês Imediadamente Anterior", "-", "Total das Entradas", "-", "Média Trimestral", "-"}},
+        {"092023", {"Mês Imediatamente Anterior", "-", "Segundo Mês Imediatamente Anterior",
+                    "Terceiro Mês Imediatamente Anterior", "Quarto Mês Imediadamente Anterior", "-",
+                    "Total das Entradas", "-", "Média Trimestral", "-"}},
+        {"102023", {"Mês Atual", "Mês Imediatamente Anterior", "Segundo Mês Imediatamente Anterior", "-"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.MesAno);
+        Instancia(c.MesAno, "0001");
+        const TCapturaRel r = Mostra("9M", c.MesAno, "0001");
+        const QStringList t = r.Texto();
+        const int inicio = Inicio(t, DeUtf8("QUADRO 2 - ")) + 5;
+        QStringList obtidas;
+        for (int i = inicio; i < inicio + c.Linhas.size(); ++i)
+            obtidas << t[i].left(c.Linhas[obtidas.size()].size());
+        QStringList esperadas;
+        for (const QString& l : c.Linhas)
+            esperadas << (l == "-" ? QString("-") : DeUtf8(l.toUtf8()));
+        EXPECT_EQ(obtidas, esperadas);
+        Executa("DELETE FROM TBA9MQ1");
+        Executa("DELETE FROM TBA9MQ2");
+        Executa("DELETE FROM TBHEADER");
+    }
+}
+
+TEST_F(AnexoA9M, QuadrosTresQuatroECinco)
+{
+    Instancia("082023", "0002");
+    Q31("082023", "0002", "SP", "0", 60.125);
+    Q31("082023", "0002", "PR", "0", 39.875);
+    Q31("082023", "0002", "BA", "1", 100);
+    Q32("082023", "0002", "PR", "0", 55.5, 45.25);
+    Parte("TBA9MQ4H", "0002", CNPJRef, "110042490114", "SP", "REFINARIA PAULISTA SA");
+    Parte("TBA9MQ4H", "0002", CNPJRio, "ISENTO", "RJ", "SEM NOTAS LTDA");
+    // GLP 600 kg; two national parts of PR that add up; an imported part of a
+    // state outside the table, printed but not totalled; a type outside P/N/I
+    Insere("TBA9MQ4D", "082023", "0002",
+           {{"CNPJ", CNPJRef}, {"IE", "110042490114"}, {"UF", "SP"}, {"NUMNF", "123"}, {"MODELO", "55"},
+            {"SERIE", "1"}, {"DTEMISSAO", TValor(QDate(2023, 8, 15))}, {"CFOP", "1652"}, {"QTD", 1000},
+            {"PROPP", 60}, {"PROPN", 30}, {"PROPI", 10},
+            {"DETALHE", "P|60|0||0|600|1.5|900@N|30|0|PR|50|150|1.5|225@N|30|0|PR|50|150|1,5|225@"
+                        "I|10|1|XX|100|100|1.5|150@Z|1|1|SP|1|1|1|1"}});
+    for (const auto& [uf, qtd] : {std::pair{"SP", 800.0}, {"RJ", 200.0}})
+        Insere("TBA9MQ5", "082023", "0002",
+               {{"UF", uf}, {"QTD", qtd}, {"PROPP", 80}, {"QTDP", qtd * 0.8}, {"PROPN", 15}, {"QTDN", qtd * 0.15},
+                {"PROPI", 5}, {"QTDI", qtd * 0.05}});
+    const TCapturaRel r = Mostra("9M", "082023", "0002");
+    ComparaEsperado(r, "anexo9m.txt");
+    const QList<QStringList> p = r.PorPagina();
+    const QStringList t = r.Texto();
+    EXPECT_EQ(r.Celula(1, 40), DeUtf8("Combustível: GPN (GLP/GLGN)"));
+
+    // quadro 3.1: the national part on a new page, the imported one under it
+    int q31 = 0;
+    while (q31 < p.size() && Inicio(p[q31], DeUtf8("QUADRO 3.1.1")) < 0)
+        ++q31;
+    ASSERT_LT(q31, p.size());
+    EXPECT_EQ(p[q31][0], Regra(89));
+    EXPECT_EQ(Linha(p[q31], "PR   |"), "PR   |          10,000 |          90,000 |          100,000 |   39,88   |           5,000");
+    EXPECT_EQ(Linha(p[q31], "Total"), "Total|          20,000 |         180,000 |          200,000 |  100,00   |          10,000");
+    EXPECT_GE(Inicio(p[q31], DeUtf8("QUADRO 3.1.2 - OPERAÇÕES COM GLGNi (Importado)")), 0);
+    // quadro 3.2: no imported rows, a total of zeros without headings
+    const int q322 = r.IndiceInicio(DeUtf8("QUADRO 3.2.1"));
+    ASSERT_GE(q322, 0);
+    EXPECT_EQ(r.IndiceInicio(DeUtf8("QUADRO 3.2.2")), -1);
+    EXPECT_EQ(t.filter(QRegularExpression("^Total             \\|")),
+              QStringList({"Total             |                            55,50   |                    45,25",
+                           "Total             |                             0,00   |                     0,00"}));
+
+    // quadro 4: the P line with the invoice, N lines below it, the I line of XX
+    const int nota = r.IndiceInicio("123      |");
+    ASSERT_GE(nota, 0);
+    EXPECT_EQ(t.mid(nota, 5),
+              QStringList({"123      |  55 | 1  | 15/08/2023 | 1652 |           1.000,000 | (p) |   60,0000 | ////// | //////// |             600,000 |   1,5000  |         900,00",
+                           "                                                              | (n) |   30,0000 |   PR   |  50,0000 |             150,000 |   1,5000  |         225,00",
+                           "                                                              | (n) |   30,0000 |   PR   |  50,0000 |             150,000 |   1,5000  |         225,00",
+                           "                                                              | (i) |   10,0000 |   XX   | 100,0000 |             100,000 |   1,5000  |         150,00",
+                           Regra(150)}));
+    // the totals: P, the one N entry; "|Total|" adds the printed entries only
+    const int rem = r.IndiceInicio("Total do Remetente");
+    EXPECT_EQ(t.mid(rem, 5),
+              QStringList({"Total do Remetente                                            | (p) | ///////// | ////// | //////// |             600,000 | ////////  |         900,00",
+                           "                                                              | (n) | ///////// |   PR   | //////// |             300,000 | ////////  |         450,00",
+                           Regra(150),
+                           "                                                              |Total| ///////// | ////// | //////// |             900,000                     1.350,00",
+                           Regra(150)}));
+    // the supplier without lines: a block of zeros
+    EXPECT_EQ(t.filter("Total do Remetente").size(), 2);
+    EXPECT_TRUE(t.filter("Total do Remetente").last().contains("|               0,000 | ////////  |           0,00"));
+    // quadro 5 on a page of its own
+    EXPECT_EQ(p.last().mid(0, 3), QStringList({"", Regra(146), DeUtf8("QUADRO 5 - RESUMO DAS REMESSAS REALIZADAS NO PERÍODO (SAÍDAS)")}));
+    EXPECT_EQ(Linha(p.last(), DeUtf8("Total do Período       |")),
+              DeUtf8("Total do Período       |              1.000,000 | //////// |             800,000 | //////// |             150,000 | //////// |              50,000"));
+}
+
+TEST_F(AnexoA9M, Quadro4SemRemetentes)
+{
+    Instancia("082023", "0003");
+    const TCapturaRel r = Mostra("9M", "082023", "0003");
+    const QStringList t = r.Texto();
+    // the headings with a plain rule, where quadro 3.2 ended; the period's zeros
+    const int q4 = r.IndiceInicio(DeUtf8("QUADRO 4 -  RELAÇÃO"));
+    ASSERT_GE(q4, 0);
+    EXPECT_EQ(t[q4 + 1], Regra(150));
+    EXPECT_TRUE(t[q4 + 2].startsWith("          Nota Fiscal"));
+    EXPECT_EQ(t.filter(DeUtf8("Total do Período      ")).size(), 2);
+    EXPECT_EQ(r.IndiceInicio("Total do Remetente"), -1);
+    EXPECT_EQ(r.PorPagina().size(), 3);  // quadros 1-3, quadro 4 with them, quadro 5 and the footer
+}
+
+TEST_F(AnexoA9M, Quadro3QuebraRepeteOsCabecalhosDaParte)
+{
+    Instancia("082023", "0004");
+    Q32("082023", "0004", "PR", "0", 100, 100);
+    for (int i = 0; i < 40; ++i)
+        Q32("082023", "0004", ArrayOfUF[i % QtdUF], "1", 1, 2);
+    for (int i = 0; i < QtdUF; ++i)
+        Q32("082023", "0004", ArrayOfUF[i], "2", 1, 2);  // not national: left out
+    const TCapturaRel r = Mostra("9M", "082023", "0004");
+    const QList<QStringList> p = r.PorPagina();
+    // the national part of 3.2 on a new page (3.1 without rows: zeros only);
+    // its 9 headings, 1 row and 4 closing lines; the imported part follows on
+    // the same page (14 + 11 <= 54), 9 headings and 31 of its 40 rows up to
+    // line 54; the rest on a new page under the 3.2.2 headings again
+    int q = 0;
+    while (Inicio(p[q], DeUtf8("QUADRO 3.2.1")) < 0)
+        ++q;
+    EXPECT_EQ(Inicio(p[q], DeUtf8("QUADRO 3.2.1")), 3);
+    EXPECT_EQ(Inicio(p[q], DeUtf8("QUADRO 3.2.2 - OPERAÇÕES COM GLGNi (Importado)")), 17);
+    EXPECT_EQ(p[q].size(), 54);
+    EXPECT_EQ(Inicio(p[q + 1], DeUtf8("QUADRO 3.2.2 - OPERAÇÕES COM GLGNi (Importado)")), 3);
+    EXPECT_EQ(Linha(r.Texto(), "Total             |"), "Total             |                           100,00   |                   100,00");
+    EXPECT_EQ(r.Texto().filter("Total             |").last(), "Total             |                            40,00   |                    80,00");
 }
