@@ -7,10 +7,12 @@
 #include "QNConsAnexoCTB.h"
 #include "QNImprimirAnexo.h"
 #include "QNMaCTB.h"
+#include "TFormRelA9MQ3.h"
 
 #include <QAction>
 #include <QDate>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -82,4 +84,32 @@ TEST_F(EstradaAnexosM, ConsultarEImprimirPeloMenu)
              "RJ | 400,000 | 292,000",
          })
         EXPECT_TRUE(a1m.contains(QString::fromUtf8(linha))) << linha << "\n" << a1m.toStdString();
+}
+
+TEST_F(EstradaAnexosM, QuadrosTresDoAnexo9MPeloMenu)
+{
+    Mes();
+    Insere("TBA9MQ32", "082023", "0005", {{"UF", "PR"}, {"ORIGEMPR", "0"}, {"PROPMESSEG", 70}, {"PROPMESANT", 65.5}});
+    TMainFormCTB janela;
+    VarGlobal.Informante.CNPJ = CNPJInf;
+    VarGlobal.Informante.IE = IEInf;
+    VarGlobal.Informante.UF = UFInf;
+    ASSERT_TRUE(janela.AbrirInformante());
+    QStringList janelas;
+    TModalRoteiro modal([&](QDialog& d) {
+        janelas << d.windowTitle();
+        if (auto* f = dynamic_cast<TFormRelA9MQ3*>(&d)) {
+            Ativa(*f);
+            f->SpeedButtonImprimir->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    for (const char* item : {"Relatórios/Quadro 3.1 - Anexo 9M", "Relatórios/Quadro 3.2 - Anexo 9M"}) {
+        QAction* a = janela.AcaoMenu(QString::fromUtf8(item));
+        ASSERT_TRUE(a && a->isEnabled()) << item;
+        a->trigger();
+    }
+    EXPECT_EQ(janelas, QStringList({"Relatório - Anexo 9 M Quadro 3.1", "Relatório - Anexo 9 M Quadro 3.2"}));
+    ASSERT_EQ(Captura.Relatorios.size(), 2);
+    EXPECT_TRUE(Captura.Relatorios[1].Texto().contains("PR                |                            70,00   |                    65,50"));
 }
