@@ -7,6 +7,7 @@
 #include "QNSysUtils.h"
 #include "QNVar.h"
 
+#include "QNClaViewA10M.h"
 #include "QNClaViewA11M.h"
 #include "QNClaViewA1M.h"
 #include "QNClaViewA2M.h"
@@ -70,8 +71,8 @@ const TDefView Views[] = {
     {"7M", "TClaViewA7M", nullptr},
     {"8M", "TClaViewA8M", &Roda<TClaViewA8M>},
     {"9M", "TClaViewA9M", &Roda<TClaViewA9M>},
-    {"10M", "TClaViewA10M", nullptr, "032025"},
-    {"10M", "TClaViewA10MV2", nullptr, nullptr, "032025"},
+    {"10M", "TClaViewA10M", &Roda<TClaViewA10M>, "032025"},
+    {"10M", "TClaViewA10MV2", &Roda<TClaViewA10MV2>, nullptr, "032025"},
     {"11M", "TClaViewA11M", &Roda<TClaViewA11M>},
     {"11MAJ", "TClaViewA11MAJ", &Roda<TClaViewA11MAJ>},
 };
