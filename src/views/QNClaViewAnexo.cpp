@@ -16,6 +16,8 @@
 #include "QNClaViewA4MB.h"
 #include "QNClaViewA5MA.h"
 #include "QNClaViewA5MB.h"
+#include "QNClaViewA6M.h"
+#include "QNClaViewA7M.h"
 #include "QNClaViewA8M.h"
 #include "QNClaViewA9M.h"
 
@@ -67,8 +69,8 @@ const TDefView Views[] = {
     {"5M", "TClaViewA5MA", &Roda<TClaViewA5MA>},
     {"5MA", "TClaViewA5MA", &Roda<TClaViewA5MA>},
     {"5MB", "TClaViewA5MB", &Roda<TClaViewA5MB>},
-    {"6M", "TClaViewA6M", nullptr},
-    {"7M", "TClaViewA7M", nullptr},
+    {"6M", "TClaViewA6M", &Roda<TClaViewA6M>},
+    {"7M", "TClaViewA7M", &Roda<TClaViewA7M>},
     {"8M", "TClaViewA8M", &Roda<TClaViewA8M>},
     {"9M", "TClaViewA9M", &Roda<TClaViewA9M>},
     {"10M", "TClaViewA10M", &Roda<TClaViewA10M>, "032025"},

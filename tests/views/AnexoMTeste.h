@@ -12,10 +12,13 @@ protected:
     void SetUp() override
     {
         TAnexoTeste::SetUp();
-        // VI-M and VII-M tables exist only in databases that hold them
-        for (const QString& t : TClaStruM::Tabelas())
-            if (ClaCon->FPri->TableExists(t))
-                Executa(QStringLiteral("DELETE FROM ") + t);
+        // the VI-M and VII-M tables exist only in databases that hold them:
+        // these tests make them
+        for (const QString& t : TClaStruM::Tabelas()) {
+            if (!ClaCon->FPri->TableExists(t))
+                ASSERT_TRUE(TClaStru().CreateTabela(*ClaCon->FPri, t)) << t.toStdString();
+            Executa(QStringLiteral("DELETE FROM ") + t);
+        }
     }
 
     // Loads the header of the instance and runs the view of the code; the
