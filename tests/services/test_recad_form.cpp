@@ -24,25 +24,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-void Processa()
+// The window shown and active, its first activation run.
+void AtivaJanela(QWidget& w)
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void Ativa(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    Processa();
-}
-
-// Moves the focus as Tab does and lets the check of the field left run.
-void Foca(QWidget* w)
-{
-    w->setFocus(Qt::TabFocusReason);
+    Ativa(w);
     Processa();
 }
 
@@ -84,7 +69,7 @@ protected:
         EXPECT_TRUE(c);
         if (!c)
             return mrNone;
-        Ativa(*c);
+        AtivaJanela(*c);
         if (!c->MaskEditCPF->isReadOnly())
             c->MaskEditCPF->SetTexto(v[0]);
         c->EditNome->SetTexto(v[1]);
@@ -102,7 +87,7 @@ TEST_F(TRecadFormTeste, PrimeiroCadastroMostraSoAIdentificacao)
 {
     TFormRecadCTB f;
     EXPECT_EQ(f.windowTitle(), "Cadastramento QUARN WEB");
-    Ativa(f);
+    AtivaJanela(f);
     EXPECT_EQ(f.MaskEditCNPJ->Texto(), "11222333000181");
     EXPECT_EQ(f.MaskEditCNPJ->displayText(), "11.222.333/0001-81");
     EXPECT_EQ(f.EditUF->Texto(), "MG");
@@ -128,7 +113,7 @@ TEST_F(TRecadFormTeste, AbreComOCadastroSalvoEOsContatos)
 {
     GravaRegistro();
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
     EXPECT_EQ(f.EditANP->Texto(), "12345/2020");
     EXPECT_EQ(f.EditRazSocial->Texto(), U("POSTO CORAÇÃO LTDA"));
     EXPECT_EQ(f.EditComplemento->Texto(), "SALA 2");
@@ -144,7 +129,7 @@ TEST_F(TRecadFormTeste, AbreComOCadastroSalvoEOsContatos)
 TEST_F(TRecadFormTeste, MascarasDoTelefone)
 {
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
     const struct {
         const char* Digitado;
         const char* Mostrado;
@@ -192,7 +177,7 @@ TEST_F(TRecadFormTeste, CepConsultadoSoComARuaVazia)
 {
     Servidor.Define(CaminhoCep, RespostaJSON(200, CepValido().toUtf8()));
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
     Foca(f.MaskEditCEP);
     QTest::keyClicks(f.MaskEditCEP, "30110000");
     Foca(f.MaskEditFone);
@@ -244,7 +229,7 @@ TEST_F(TRecadFormTeste, CepSemEnderecoNaoMudaNadaNemAvisa)
         EXPECT_EQ(cep.responseServer(), U(c.Resposta));
 
         TFormRecadCTB f;
-        Ativa(f);
+        AtivaJanela(f);
         f.EditBairro->SetTexto("BAIRRO ANTIGO");
         Foca(f.MaskEditCEP);
         f.MaskEditCEP->SetTexto("30110000");
@@ -270,7 +255,7 @@ TEST_F(TRecadFormTeste, CepSemEnderecoNaoMudaNadaNemAvisa)
 TEST_F(TRecadFormTeste, ContatosIncluiAlteraExclui)
 {
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
     QStringList valores = {"52998224725", "ANA SILVA", "ana@posto.com.br", "GERENTE", "3133334444"};
     bool cadastra = true;
     TModalRoteiro modal([&](QDialog& d) { return PreencheContato(d, valores, cadastra); });
@@ -340,7 +325,7 @@ TEST_F(TRecadFormTeste, ContatoChecaCadaCampoNaOrdem)
         SCOPED_TRACE(c.Mensagens.first().toStdString());
         TFormRecadRefContato d;
         EXPECT_EQ(d.windowTitle(), U("Contato / Responsável"));
-        Ativa(d);
+        AtivaJanela(d);
         QList<TMaskEdit*> campos = {d.MaskEditCPF, d.EditNome, d.EditEmail, d.EditCargo, d.MaskEditFone};
         for (int i = 0; i < campos.size(); ++i)
             campos[i]->SetTexto(i == c.Campo ? U(c.Valor) : valido[i]);
@@ -357,7 +342,7 @@ TEST_F(TRecadFormTeste, ContatoChecaCadaCampoNaOrdem)
     d.MaskEditFone->SetTexto("31987654321");
     d.EditNome->SetTexto("ana silva");
     d.EditEmail->SetTexto("Ana@Posto.com.BR");
-    Ativa(d);
+    AtivaJanela(d);
     EXPECT_EQ(d.MaskEditFone->displayText(), "(31) 9 8765-4321");
     EXPECT_EQ(d.EditNome->Texto(), "ANA SILVA");
     EXPECT_EQ(d.EditEmail->Texto(), "ana@posto.com.br");
@@ -367,7 +352,7 @@ TEST_F(TRecadFormTeste, LocalizaMunicipioPeloComecoDoNome)
 {
     TFormLocalizarMunicipio busca;
     busca.UF = QStringLiteral("MG");
-    Ativa(busca);
+    AtivaJanela(busca);
     EXPECT_EQ(busca.windowTitle(), U("Localizar Município"));
     EXPECT_EQ(busca.VT()->RecordCount(), 853);
     EXPECT_EQ(busca.DBGrid->Columns(1).Title().Caption, U("Município"));
@@ -386,7 +371,7 @@ TEST_F(TRecadFormTeste, LocalizaMunicipioPeloComecoDoNome)
     // an apostrophe is just a letter of the name
     TFormLocalizarMunicipio pi;
     pi.UF = QStringLiteral("PI");
-    Ativa(pi);
+    AtivaJanela(pi);
     pi.EditMun->SetTexto("D'A");
     EXPECT_TRUE(pi.VT()->IsEmpty());
     pi.SpeedButtonOK->click();  // no row, no name
@@ -406,7 +391,7 @@ TEST_F(TRecadFormTeste, ListaDeMunicipiosCurtaOuAusente)
     {
         TFormLocalizarMunicipio busca;
         busca.UF = QStringLiteral("MG");
-        Ativa(busca);
+        AtivaJanela(busca);
         EXPECT_TRUE(busca.VT()->IsEmpty());
     }
     QFile f(arquivo);
@@ -415,7 +400,7 @@ TEST_F(TRecadFormTeste, ListaDeMunicipiosCurtaOuAusente)
     f.close();
     TFormLocalizarMunicipio busca;
     busca.UF = QStringLiteral("MG");
-    Ativa(busca);
+    AtivaJanela(busca);
     QStringList nomes;
     for (busca.VT()->First(); !busca.VT()->Eof(); busca.VT()->Next())
         nomes << busca.VT()->FieldByName("MUNICIPIO").AsString();
@@ -426,14 +411,14 @@ TEST_F(TRecadFormTeste, ListaDeMunicipiosCurtaOuAusente)
 TEST_F(TRecadFormTeste, MunicipioEscolhidoNaBusca)
 {
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
     TModalRoteiro modal([&](QDialog& d) {
         auto* busca = dynamic_cast<TFormLocalizarMunicipio*>(&d);
         EXPECT_TRUE(busca);
         if (!busca)
             return int(mrNone);
         EXPECT_EQ(busca->UF, "MG");
-        Ativa(*busca);
+        AtivaJanela(*busca);
         busca->EditMun->SetTexto("BELO H");
         busca->DBGridDblClick();
         return busca->ModalResult();
@@ -447,7 +432,7 @@ TEST_F(TRecadFormTeste, CadastrarGravaEEnviaMesmoComIERecusada)
     VarGlobal.Informante.IE = QStringLiteral("0623079040082");
     ServidorAceita();
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
     Preenche(f);
     const QStringList contato = {"52998224725", "ANA SILVA", "ana@posto.com.br", "GERENTE", "3133334444"};
     {
@@ -473,7 +458,7 @@ TEST_F(TRecadFormTeste, CadastrarParaNaPrimeiraFalha)
 {
     ServidorAceita();
     TFormRecadCTB f;
-    Ativa(f);
+    AtivaJanela(f);
 
     // a refused field: told, focus there, nothing saved or sent
     Preenche(f);
