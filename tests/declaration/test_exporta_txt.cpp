@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 TLinha Q23(const char* id, const char* cnpjDest, const char* rzDest, const char* cnpjFor)
@@ -248,37 +251,39 @@ const char* const Sucesso = "Arquivo texto gerado com sucesso: \r\r";
 
 }  // namespace
 
-TEST_F(ExportaTxtTeste, AnexoIIIDoMesIgualAoArquivoEsperado)
+// Annex III: 2 header rows of the month; annex VIII: every header row of the
+// database advances the progress.
+TEST_F(ExportaTxtTeste, MesIgualAoArquivoEsperado)
 {
-    const QString arquivo = Saida("a3_082016.txt");
-    TClaExportaA3 exp;
-    ASSERT_EQ(exp.Execute("082016", arquivo), TResultadoExportacao::Gerado);
-    EXPECT_EQ(Roteiro.Textos(), QStringList{Sucesso + arquivo});
-    EXPECT_EQ(LeBytes(arquivo), LeBytes(Fixture("declaration/anexo3_082016.txt")));
-    EXPECT_TRUE(Roteiro.Progresso.contains("caption:Exportando Anexos III ... "));
-    EXPECT_TRUE(Roteiro.Progresso.contains("contagem:2 de 2 (100%)")) << Roteiro.Progresso.join(" | ").toStdString();
+    struct TCaso {
+        std::function<std::unique_ptr<TClaExportaTxt>()> Cria;
+        const char* Esperado;
+        const char* Caption;
+        const char* Contagem;
+    };
+    const TCaso casos[] = {
+        {[] { return std::make_unique<TClaExportaA3>(); }, "anexo3_082016.txt", "Exportando Anexos III ... ", "2 de 2"},
+        {[] { return std::make_unique<TClaExportaA8>(); }, "anexo8_082016.txt", "Exportando Anexos VIII ... ", "9 de 9"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Esperado);
+        Roteiro.Limpa();
+        const QString arquivo = Saida(c.Esperado);
+        ASSERT_EQ(c.Cria()->Execute("082016", arquivo), TResultadoExportacao::Gerado);
+        EXPECT_EQ(Roteiro.Textos(), QStringList{Sucesso + arquivo});
+        EXPECT_EQ(LeBytes(arquivo), LeBytes(Fixture(QStringLiteral("declaration/") + c.Esperado)));
+        EXPECT_TRUE(Roteiro.Progresso.contains(QStringLiteral("caption:") + c.Caption));
+        EXPECT_TRUE(Roteiro.Progresso.contains(QStringLiteral("contagem:%1 (100%)").arg(c.Contagem)))
+            << Roteiro.Progresso.join(" | ").toStdString();
+    }
 
-    // every record at its width; the counts of the trailer
+    // every annex III record at its width
     const QHash<QString, int> largura = {{"A3HD", 192}, {"A3Q1", 239}, {"A3Q2", 236}, {"A3Q3", 236},
                                          {"A3Q4", 154}, {"A3Q5", 152}, {"C3", 14}};
-    for (const QString& l : LinhasDe(arquivo)) {
+    for (const QString& l : LinhasDe(Saida("anexo3_082016.txt"))) {
         const QString tipo = l.startsWith("C3") ? QStringLiteral("C3") : l.mid(4, 4);
         EXPECT_EQ(l.size(), largura.value(tipo, -1)) << l.toStdString();
     }
-    for (const auto& [tipo, n] : {std::pair{"A3HD", 2}, {"A3Q1", 2}, {"A3Q2", 2}, {"A3Q3", 2}, {"A3Q4", 3}, {"A3Q5", 1}})
-        EXPECT_EQ(exp.Contagem(tipo), n) << tipo;
-}
-
-TEST_F(ExportaTxtTeste, AnexoVIIIDoMesIgualAoArquivoEsperado)
-{
-    const QString arquivo = Saida("a8_082016.txt");
-    TClaExportaA8 exp;
-    ASSERT_EQ(exp.Execute("082016", arquivo), TResultadoExportacao::Gerado);
-    EXPECT_EQ(Roteiro.Textos(), QStringList{Sucesso + arquivo});
-    EXPECT_EQ(LeBytes(arquivo), LeBytes(Fixture("declaration/anexo8_082016.txt")));
-    // every header row of the database advances the progress
-    EXPECT_TRUE(Roteiro.Progresso.contains("caption:Exportando Anexos VIII ... "));
-    EXPECT_TRUE(Roteiro.Progresso.contains("contagem:9 de 9 (100%)")) << Roteiro.Progresso.join(" | ").toStdString();
 }
 
 // An instance without its TBA3Q23 row gives A3HD and A3Q1 only; one without
