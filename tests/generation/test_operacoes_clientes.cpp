@@ -6,6 +6,7 @@
 
 #include "GeracaoTeste.h"
 #include "QNClaPath.h"
+#include "QNGerarA0.h"
 #include "QNOperacoesClientes.h"
 #include "QNProcArquivos.h"
 #include "QNServlet.h"
@@ -250,4 +251,71 @@ TEST_F(TOperacoesClientesTeste, FalhaDepoisDaConsultaMantemAsOperacoesGravadas)
     }
     EXPECT_EQ(Caminhos(), (QStringList {"AutenticaUsuario", "ContribConsulta", "DownloadControle",
                                        "ContribAtualizaDataLeitura"}));
+}
+
+TEST_F(TOperacoesClientesTeste, GeracaoComOsPassosDoServidor)
+{
+    // the reference tables in use before the run: one row to tell them by
+    const QString gst = TClaPath::GetFileNameBcoGST();
+    ASSERT_TRUE(CriaBancoGST(gst));
+    ASSERT_TRUE(ClaCon->FGST->ConectaBanco(gst));
+    Executa(*ClaCon->FGST, "INSERT INTO TBALIQUOTA (NORMA, UF, PRODUTO, ALIQUOTA) VALUES ('ANTIGA', 'MG', 'GSL', 17)");
+    const auto gera = [this] {
+        TParamGeracao p = Param("032023");
+        p.Etapas.Servidor = std::make_shared<TEtapasServidorCTB>();
+        p.BancoTab = ClaCon->FGST;
+        Geracao = std::make_unique<TGeracaoAnexos>(p);
+        return Geracao->Executa();
+    };
+    const auto normas = [] { return Linhas(*ClaCon->FGST, "SELECT NORMA FROM TBALIQUOTA ORDER BY UF"); };
+    ExecutorA->Acao = [](TContextoGeracao& ctx) {
+        TClaGerarA0(ctx).GerarAnexo0("SP");
+        return true;
+    };
+
+    // not OK: nothing asked further, nothing computed, the month's operations and tables as they were
+    Servidor().Define(Servlet + "ContribConsulta",
+                      TCenario::Xml(RespostaConsulta(ItensOC(ItensDoMes), "Erro no acesso ao banco de dados")));
+    EXPECT_EQ(gera(), TResultadoGeracao::ServidorRecusou);
+    EXPECT_EQ(Caminhos(), (QStringList {"AutenticaUsuario", "ContribConsulta"}));
+    EXPECT_EQ(Operacoes(), Antes);
+    EXPECT_TRUE(ExecutorA->Familias.isEmpty());
+    EXPECT_EQ(normas(), QStringList {"ANTIGA"});
+
+    // the month's movement is what the server answered: an operation of annex III
+    // makes a month with movement, one of annex III-M alone does not
+    const struct {
+        const char* Linha;
+        int Execucoes;
+        QStringList Textos;
+    } casos[] = {
+        {"OPECLI,MG,GSL,10,7,4,40,18,0,0,0", 1, {}},
+        {"OPECLI3M,MG,11222333000181,GLP,10,6,1,4,1,2", 0,
+         {QString::fromUtf8("Não existe entrada ou saída para este período.\r\rDeseja gerar Anexo Sem Movimento?")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Linha);
+        Prepara();
+        Servidor().Define(Servlet + "ContribConsulta",
+                          TCenario::Xml(RespostaConsulta(ItensOC({{"44555666000177", "032023", c.Linha}}))));
+        ExecutorA->Familias.clear();
+        Roteiro.Limpa();
+        Roteiro.Responde(false);
+        const TResultadoGeracao r = gera();
+        EXPECT_EQ(ExecutorA->Familias.size(), c.Execucoes);
+        EXPECT_EQ(Roteiro.Textos().mid(0, c.Textos.size()), c.Textos);
+        EXPECT_EQ(Caminhos(), (QStringList {"AutenticaUsuario", "ContribConsulta", "DownloadControle",
+                                           "ContribAtualizaDataLeitura"}));
+        // the package's tables in use, connected again
+        EXPECT_TRUE(ClaCon->FGST->IsConnected());
+        EXPECT_EQ(normas(), (QStringList {"DECRETO", "CONVENIO"}));
+        if (c.Execucoes) {
+            EXPECT_EQ(r, TResultadoGeracao::Gerado);
+            // the server's date and time in the headers
+            EXPECT_EQ(Linhas(Pri(), "SELECT ID, UFDESTINO, DATA, HORA FROM TBHEADER WHERE MESANO = '032023'"),
+                      QStringList {"0001|SP|12/04/2023|08:09:10"});
+        } else {
+            EXPECT_EQ(r, TResultadoGeracao::SemAnexos);
+        }
+    }
 }
