@@ -24,13 +24,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// The window shown and active, its first activation run.
-void AtivaJanela(QWidget& w)
-{
-    Ativa(w);
-    Processa();
-}
-
 QString CepValido()
 {
     return U(R"({"cep":"30110-000","logradouro":"Rua da Bahia","complemento":"","bairro":"Centro",)"
@@ -69,7 +62,7 @@ protected:
         EXPECT_TRUE(c);
         if (!c)
             return mrNone;
-        AtivaJanela(*c);
+        Ativa(*c);
         if (!c->MaskEditCPF->isReadOnly())
             c->MaskEditCPF->SetTexto(v[0]);
         c->EditNome->SetTexto(v[1]);
@@ -87,7 +80,7 @@ TEST_F(TRecadFormTeste, PrimeiroCadastroMostraSoAIdentificacao)
 {
     TFormRecadCTB f;
     EXPECT_EQ(f.windowTitle(), "Cadastramento QUARN WEB");
-    AtivaJanela(f);
+    Ativa(f);
     EXPECT_EQ(f.MaskEditCNPJ->Texto(), "11222333000181");
     EXPECT_EQ(f.MaskEditCNPJ->displayText(), "11.222.333/0001-81");
     EXPECT_EQ(f.EditUF->Texto(), "MG");
@@ -113,7 +106,7 @@ TEST_F(TRecadFormTeste, AbreComOCadastroSalvoEOsContatos)
 {
     GravaRegistro();
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
     EXPECT_EQ(f.EditANP->Texto(), "12345/2020");
     EXPECT_EQ(f.EditRazSocial->Texto(), U("POSTO CORAÇÃO LTDA"));
     EXPECT_EQ(f.EditComplemento->Texto(), "SALA 2");
@@ -129,7 +122,7 @@ TEST_F(TRecadFormTeste, AbreComOCadastroSalvoEOsContatos)
 TEST_F(TRecadFormTeste, MascarasDoTelefone)
 {
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
     const struct {
         const char* Digitado;
         const char* Mostrado;
@@ -177,7 +170,7 @@ TEST_F(TRecadFormTeste, CepConsultadoSoComARuaVazia)
 {
     Servidor.Define(CaminhoCep, RespostaJSON(200, CepValido().toUtf8()));
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
     Foca(f.MaskEditCEP);
     QTest::keyClicks(f.MaskEditCEP, "30110000");
     Foca(f.MaskEditFone);
@@ -229,7 +222,7 @@ TEST_F(TRecadFormTeste, CepSemEnderecoNaoMudaNadaNemAvisa)
         EXPECT_EQ(cep.responseServer(), U(c.Resposta));
 
         TFormRecadCTB f;
-        AtivaJanela(f);
+        Ativa(f);
         f.EditBairro->SetTexto("BAIRRO ANTIGO");
         Foca(f.MaskEditCEP);
         f.MaskEditCEP->SetTexto("30110000");
@@ -255,7 +248,7 @@ TEST_F(TRecadFormTeste, CepSemEnderecoNaoMudaNadaNemAvisa)
 TEST_F(TRecadFormTeste, ContatosIncluiAlteraExclui)
 {
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
     QStringList valores = {"52998224725", "ANA SILVA", "ana@posto.com.br", "GERENTE", "3133334444"};
     bool cadastra = true;
     TModalRoteiro modal([&](QDialog& d) { return PreencheContato(d, valores, cadastra); });
@@ -325,7 +318,7 @@ TEST_F(TRecadFormTeste, ContatoChecaCadaCampoNaOrdem)
         SCOPED_TRACE(c.Mensagens.first().toStdString());
         TFormRecadRefContato d;
         EXPECT_EQ(d.windowTitle(), U("Contato / Responsável"));
-        AtivaJanela(d);
+        Ativa(d);
         QList<TMaskEdit*> campos = {d.MaskEditCPF, d.EditNome, d.EditEmail, d.EditCargo, d.MaskEditFone};
         for (int i = 0; i < campos.size(); ++i)
             campos[i]->SetTexto(i == c.Campo ? U(c.Valor) : valido[i]);
@@ -342,7 +335,7 @@ TEST_F(TRecadFormTeste, ContatoChecaCadaCampoNaOrdem)
     d.MaskEditFone->SetTexto("31987654321");
     d.EditNome->SetTexto("ana silva");
     d.EditEmail->SetTexto("Ana@Posto.com.BR");
-    AtivaJanela(d);
+    Ativa(d);
     EXPECT_EQ(d.MaskEditFone->displayText(), "(31) 9 8765-4321");
     EXPECT_EQ(d.EditNome->Texto(), "ANA SILVA");
     EXPECT_EQ(d.EditEmail->Texto(), "ana@posto.com.br");
@@ -352,7 +345,7 @@ TEST_F(TRecadFormTeste, LocalizaMunicipioPeloComecoDoNome)
 {
     TFormLocalizarMunicipio busca;
     busca.UF = QStringLiteral("MG");
-    AtivaJanela(busca);
+    Ativa(busca);
     EXPECT_EQ(busca.windowTitle(), U("Localizar Município"));
     EXPECT_EQ(busca.VT()->RecordCount(), 853);
     EXPECT_EQ(busca.DBGrid->Columns(1).Title().Caption, U("Município"));
@@ -371,7 +364,7 @@ TEST_F(TRecadFormTeste, LocalizaMunicipioPeloComecoDoNome)
     // an apostrophe is just a letter of the name
     TFormLocalizarMunicipio pi;
     pi.UF = QStringLiteral("PI");
-    AtivaJanela(pi);
+    Ativa(pi);
     pi.EditMun->SetTexto("D'A");
     EXPECT_TRUE(pi.VT()->IsEmpty());
     pi.SpeedButtonOK->click();  // no row, no name
@@ -391,7 +384,7 @@ TEST_F(TRecadFormTeste, ListaDeMunicipiosCurtaOuAusente)
     {
         TFormLocalizarMunicipio busca;
         busca.UF = QStringLiteral("MG");
-        AtivaJanela(busca);
+        Ativa(busca);
         EXPECT_TRUE(busca.VT()->IsEmpty());
     }
     QFile f(arquivo);
@@ -400,7 +393,7 @@ TEST_F(TRecadFormTeste, ListaDeMunicipiosCurtaOuAusente)
     f.close();
     TFormLocalizarMunicipio busca;
     busca.UF = QStringLiteral("MG");
-    AtivaJanela(busca);
+    Ativa(busca);
     QStringList nomes;
     for (busca.VT()->First(); !busca.VT()->Eof(); busca.VT()->Next())
         nomes << busca.VT()->FieldByName("MUNICIPIO").AsString();
@@ -411,14 +404,14 @@ TEST_F(TRecadFormTeste, ListaDeMunicipiosCurtaOuAusente)
 TEST_F(TRecadFormTeste, MunicipioEscolhidoNaBusca)
 {
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
     TModalRoteiro modal([&](QDialog& d) {
         auto* busca = dynamic_cast<TFormLocalizarMunicipio*>(&d);
         EXPECT_TRUE(busca);
         if (!busca)
             return int(mrNone);
         EXPECT_EQ(busca->UF, "MG");
-        AtivaJanela(*busca);
+        Ativa(*busca);
         busca->EditMun->SetTexto("BELO H");
         busca->DBGridDblClick();
         return busca->ModalResult();
@@ -432,7 +425,7 @@ TEST_F(TRecadFormTeste, CadastrarGravaEEnviaMesmoComIERecusada)
     VarGlobal.Informante.IE = QStringLiteral("0623079040082");
     ServidorAceita();
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
     Preenche(f);
     const QStringList contato = {"52998224725", "ANA SILVA", "ana@posto.com.br", "GERENTE", "3133334444"};
     {
@@ -458,7 +451,7 @@ TEST_F(TRecadFormTeste, CadastrarParaNaPrimeiraFalha)
 {
     ServidorAceita();
     TFormRecadCTB f;
-    AtivaJanela(f);
+    Ativa(f);
 
     // a refused field: told, focus there, nothing saved or sent
     Preenche(f);
