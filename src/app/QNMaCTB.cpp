@@ -42,6 +42,7 @@
 #include "SpeedListButton.h"
 #include "TFormBancoZip.h"
 #include "TFormExcluirAnexos.h"
+#include "TFormExportarTxt.h"
 #include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
 #include "TFormRelNF.h"
@@ -84,8 +85,8 @@ const TDefMenu DefMenus[] = {
     {"Arquivos", "Abrir", THab::SemInformante, &TMainFormCTB::Abrir},
     {"Arquivos", "Fechar", THab::ComInformante, &TMainFormCTB::Fechar},
     {"Arquivos", "-", THab::Sempre, nullptr},
-    {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, nullptr},
-    {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, nullptr},
+    {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportarA3>},
+    {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportarA8>},
     {"Arquivos/Exportar", "Banco de Dados (Zip)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportaBanco>},
     {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, &TMainFormCTB::Roda<TFormImportarCTB>},
     {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, &TMainFormCTB::Roda<TFormImportaBanco>},
