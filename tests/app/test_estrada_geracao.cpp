@@ -1,8 +1,9 @@
 // The generation road from the main window: a new informant with substitute
 // registrations in two other states, Anexos > Gerar for a month without
 // movement, Yes: the month's annexes 0 reach the informant's database,
-// earlier months stay, the work file goes. The server steps are scripted
-// (no server here); the other steps are the program's own.
+// earlier months stay, the work file goes, the month's archive is in
+// Gerados. The server steps are scripted (no server here); the other steps
+// are the program's own.
 
 #include "TesteSQL.h"
 #include "QNClaCon.h"
@@ -13,13 +14,16 @@
 #include "QNID.h"
 #include "QNIE.h"
 #include "QNMaCTB.h"
+#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "TFormGerarAnexo.h"
+#include "TClaZF.h"
 #include "TInteracaoRoteiro.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,8 +132,17 @@ TEST(EstradaGeracao, NovoInformanteMesSemMovimentoAnexos0)
                                 "032023|0003|0|SP|AM|MANAUS|10/04/2023|09:00:00"}));
         EXPECT_FALSE(QFileInfo::exists(TClaPath::GetTemp() + "quarntempctb.fdb"));
         EXPECT_FALSE(ClaCon->FTemp->IsConnected());
-        // the files of the declaration are not part of this build: the run says so after the copy
-        EXPECT_EQ(roteiro.Ultimo(), MsgEtapaPendente(QString::fromUtf8("geração dos arquivos da declaração")));
+        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0003")) << roteiro.Ultimo().toStdString();
+        // the month's archive holds the enciphered file of each state; the receipt stays in Temp
+        const QString sufixo = "11222333000181_044858132_AM_032023";
+        TClaZF zf;
+        zf.SetFileNameZip(TClaPath::GetGerados() + sufixo + ".ZIP");
+        zf.SetBaseDir(arvore.Raiz() + "pacote/");
+        zf.SetPassWord(GetSenhaPacote());
+        ASSERT_TRUE(zf.ExecUnZip());
+        EXPECT_EQ(zf.Files(), (QStringList {"AM" + sufixo + ".pgp", "PR" + sufixo + ".pgp", "SP" + sufixo + ".pgp"}));
+        EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList({"*" + sufixo + "*"}, QDir::Files),
+                  QStringList {"AM" + sufixo + "recibo.dat"});
         form.Fechar();
     }
     FinalizaQNClaParam();
