@@ -147,34 +147,8 @@ protected:
     {
         TArquivosMesTeste::SetUp();
         Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES ('032023', '62154')");
-        ExecutorA->Acao = [this](TContextoGeracao& ctx) {
-            TClaGerarA0(ctx).GerarAnexo0("MG");
-            ctx.ClaID.Add();
-            const QString id = ctx.ClaID.GetStrID();
-            Executa(ctx.Temp,
-                    "INSERT INTO TBHEADER (MESANO, ID, ANEXO, PRODUTO, UFORIGEM, UFDESTINO, CNPJ, IE, UF) "
-                    "VALUES ('032023', :ID, '3', 'GSL', 'MG', 'SP', :C, :I, 'MG')",
-                    {{"ID", id}, {"C", CNPJInf}, {"I", IEInf}});
-            const TListaParams chave = {{"ID", id}, {"C", CNPJInf}, {"I", IEInf}};
-            Executa(ctx.Temp,
-                    "INSERT INTO TBA3Q23 (CNPJH, IEH, UFH, MESANO, ID, CNPJFOR, CNPJDEST, IEDEST, UFDEST) "
-                    "VALUES (:C, :I, 'MG', '032023', :ID, '', '99888777000166', '123', 'SP')",
-                    chave);
-            Executa(ctx.Temp,
-                    "INSERT INTO TBA3Q4 (CNPJH, IEH, UFH, MESANO, ID, QUADRO, PRODUTO, QTDPROP) "
-                    "VALUES (:C, :I, 'MG', '032023', :ID, '1', 'GSL', 1500)",
-                    chave);
-            return true;
-        };
+        ExecutorA->Acao = AnexosComOperacaoCliente();
         Arquivos.reset();
-    }
-
-    TResultadoGeracao GeraComArquivos()
-    {
-        TParamGeracao p = Param("032023");
-        p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
-        Geracao = std::make_unique<TGeracaoAnexos>(p);
-        return Geracao->Executa();
     }
 
     QString Pacote() const { return TClaPath::GetGerados() + GetNomeArquivoGerado(QString(), "ZIP", "032023"); }
@@ -182,7 +156,7 @@ protected:
 
 TEST_F(TRunArquivosTeste, PacoteDoMesEmGeradosEReciboEmTemp)
 {
-    EXPECT_EQ(GeraComArquivos(), TResultadoGeracao::Gerado);
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::Gerado);
     EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0002")) << Roteiro.Textos().join(" | ").toStdString();
 
     // the archive: the enciphered file of each state, the client-operations list as text
@@ -225,7 +199,7 @@ TEST_F(TRunArquivosTeste, PacoteQueNaoPodeSerGravadoNaoDaSucesso)
 {
     // a folder where the archive should be
     ASSERT_TRUE(QDir().mkpath(Pacote() + "/x"));
-    EXPECT_EQ(GeraComArquivos(), TResultadoGeracao::PacoteRecusado);
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::PacoteRecusado);
     const QStringList textos = Roteiro.Textos();
     EXPECT_FALSE(textos.join("|").contains("Anexos gerados com sucesso")) << textos.join(" | ").toStdString();
     ASSERT_GE(textos.size(), 2);
