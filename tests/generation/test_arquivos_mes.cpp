@@ -104,6 +104,22 @@ TEST_F(TArquivosMesTeste, ReciboDoMesComTamanhosCRCEContagens)
     EXPECT_EQ(r.DTTRANS, EncodeDate(1900, 1, 1));
 }
 
+TEST_F(TArquivosMesTeste, IdentificadoresAlemDe500SaoContados)
+{
+    for (int i = 1; i <= 612; ++i)
+        Header(Pri(), "032023", QString("%1").arg(i, 4, 10, QChar('0')), i == 501 ? "9" : i == 612 ? "11MAJ" : "0");
+    QStringList ids;
+    for (int i = 1; i <= 612; ++i)
+        ids << QString("%1").arg(i, 4, 10, QChar('0'));
+    Destino(MG, ids, "MG");
+    EXPECT_TRUE(GerarRecibo(Pri(), "032023", Informante));
+    const TRecUFDest& mg = ArrayOfUFDest[MG];
+    EXPECT_EQ((QList<int> {mg.TotalAnexo, mg.QTDA0, mg.QTDA9, mg.QTDA11MAJ}), (QList<int> {612, 610, 1, 1}));
+    TRecibo r;
+    LerReciboDat(r, GetNomeArquivoRecibo("032023"));
+    EXPECT_EQ(r.TOTALANEXO, 612);
+}
+
 TEST_F(TArquivosMesTeste, AvisosDeVariacaoDeEstoque)
 {
     const QString perda = QString::fromUtf8("Atenção: Variação de Estoque Perda superior a 0,6%\r\rdo estoque disponível no período");
