@@ -139,20 +139,14 @@ bool TEnvioCTB::Descompacta(const QString& pacote)
     zf.SetBaseDir(temp);
     zf.SetPassWord(GetSenhaPacote());
     zf.SetShowGauge(true);
-    const bool ok = zf.ExecUnZip();
+    if (!zf.ExecUnZip())
+        return false;
     // every entry was written into Temp under its name alone; only those are posted
-    QStringList arquivos;
     for (const QString& entrada : zf.Files()) {
         const QString nome = QFileInfo(entrada).fileName();
-        if (nome.isEmpty())
-            continue;
-        const QString arquivo = temp + nome;
-        if (!nome.startsWith(QStringLiteral("XX")))
-            arquivos << arquivo;
+        if (!nome.isEmpty() && !nome.startsWith(QStringLiteral("XX")))
+            FileNameToSend << temp + nome;
     }
-    if (!ok)
-        return false;
-    FileNameToSend = arquivos;
     for (const QString& f : FileNameToSend)
         if (!ArquivoNaPasta(f, temp))
             return false;
