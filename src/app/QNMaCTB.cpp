@@ -41,10 +41,12 @@
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
 #include "TFormBancoZip.h"
+#include "TFormEnviarCTB.h"
 #include "TFormExcluirAnexos.h"
 #include "TFormExportarTxt.h"
 #include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
+#include "TFormRecibosCTB.h"
 #include "TFormRelNF.h"
 #include "TFormRelOIA.h"
 #include "TFormRelTexto.h"
@@ -160,9 +162,9 @@ const TDefMenu DefMenus[] = {
     {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
-    {"Anexos", "Enviar", THab::Sempre, nullptr},
+    {"Anexos", "Enviar", THab::Sempre, &TMainFormCTB::Roda<TFormEnviarCTB>},
     {"Anexos", "-", THab::Sempre, nullptr},
-    {"Anexos", "Recibos", THab::Sempre, nullptr},
+    {"Anexos", "Recibos", THab::Sempre, &TMainFormCTB::Roda<TFormRecibosCTB>},
     {"Ajuda", "Manual do Quarn", THab::Sempre, &TMainFormCTB::AbreManualQuarn},
     {"Ajuda", "Manual de Importação", THab::Sempre, &TMainFormCTB::AbreManualImportacao},
     {"Ajuda", "Descrição Anexo III Texto", THab::Sempre, &TMainFormCTB::DescricaoAnexoIII},
