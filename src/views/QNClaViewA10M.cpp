@@ -51,12 +51,10 @@ using TTabelaDevido = std::map<std::pair<QString, QString>, TDevido>;
 QList<TRec> Itens(const QString& detalhe)
 {
     QList<TRec> itens;
-    QStringList lista;
-    StrToLista(detalhe, lista);
-    for (const QString& item : lista) {
-        const QStringList c = item.split(u'|');
-        auto t = [&c](int i) { return i < c.size() ? Trim(c[i]) : QString(); };
-        auto n = [&](int i) { return StrToFloatDecimal(t(i)); };
+    for (const QString& item : ItensDetalheM(detalhe)) {
+        const TCamposItemM c(item);
+        auto t = [&c](int i) { return c.Texto(i); };
+        auto n = [&c](int i) { return c.Numero(i); };
         TRec r;
         r.Tipo = t(0);
         r.Prop = n(1);

@@ -62,12 +62,8 @@ const TColunasRel& ColunasQ2()
 
 const TColunasRel& ColunasQ3()
 {
-    static const TColunasRel c = {
-        ColTxt(1, QStringLiteral("NUMNF")),      ColBarra(11), ColTxt(13, QStringLiteral("MODELO")),
-        ColBarra(17),                             ColTxt(19, QStringLiteral("SERIE")),
-        ColBarra(23),                             ColData(25, QStringLiteral("DTEMISSAO")),
-        ColBarra(36),                             ColTxt(38, QStringLiteral("CFOP")),
-        ColBarra(43),                             ColVal(45, QStringLiteral("QTD"), MascQtdM),
+    static const TColunasRel c = ColunasNotaM() + TColunasRel{
+        ColVal(45, QStringLiteral("QTD"), MascQtdM),
         ColBarra(61),                             ColVal(63, QStringLiteral("QTDA"), MascQtdM),
         ColBarra(79),                             ColVal(81, QStringLiteral("QTDB"), MascQtdM),
         ColBarra(97),                             ColVal(103, QStringLiteral("ALIQADREM"), MascAliqM),

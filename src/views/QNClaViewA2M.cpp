@@ -11,12 +11,8 @@ const char* const Campos[] = {"QTD", "QTDA", "QTDB", "VLRICMSA", "VLRICMSB", "VL
 
 const TColunasRel& ColunasLinha()
 {
-    static const TColunasRel c = {
-        ColTxt(1, QStringLiteral("NUMNF")),       ColBarra(11),  ColTxt(13, QStringLiteral("MODELO")),
-        ColBarra(17),                              ColTxt(19, QStringLiteral("SERIE")),
-        ColBarra(23),                              ColData(25, QStringLiteral("DTEMISSAO")),
-        ColBarra(36),                              ColTxt(38, QStringLiteral("CFOP")),
-        ColBarra(43),                              ColVal(45, QStringLiteral("QTD"), MascQtdM),
+    static const TColunasRel c = ColunasNotaM() + TColunasRel{
+        ColVal(45, QStringLiteral("QTD"), MascQtdM),
         ColBarra(61),                              ColVal(63, QStringLiteral("QTDA"), MascQtdM),
         ColBarra(79),                              ColVal(85, QStringLiteral("ALIQADREM"), MascAliqM),
         ColBarra(94),                              ColVal(98, QStringLiteral("VLRICMSA"), MascVlrM),
@@ -113,11 +109,9 @@ void TClaViewA2M::Quadro1()
     CarregaOC();
     TQuadroContraparte lista(Rel(), FQry, QStringLiteral("TBA2MQ1H"), QStringLiteral("TBA2MQ1D"), Largura);
     for (const QString& item : lista.Contrapartes()) {
-        const QStringList partes = item.split(u'|');
-        const QString &cnpj = partes[0], &ie = partes[1], &uf = partes[2];
-        AbreQuadro(FQry, QStringLiteral("TBA2MQ1D"), QStringLiteral("TBA2MQ1D.NUMNF"),
-                   QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF"),
-                   {{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("IE"), ie}, {QStringLiteral("UF"), uf}});
+        const TChaveM k = ChaveDe(item);
+        const QString &cnpj = k.CNPJ, &ie = k.IE, &uf = k.UF;
+        AbreLinhas(QStringLiteral("TBA2MQ1D"), k);
         if (FQry.IsEmpty())
             continue;
         TTotaisRel sub;

@@ -150,17 +150,11 @@ void TClaViewA3M::Quadro4()
     AbreQuadro(FQry, QStringLiteral("TBA3MQ4"));
     if (!FQry.IsEmpty()) {
         FQry.First();
-        const struct {
-            const char16_t* Rotulo;
-            const char* Campo;
-        } linhas[] = {
+        LinhasValor({
             {u"4.1 - ICMS COBRADO EM FAVOR DA UF DE ORIGEM CORRESPONDENTE AO ICMS DEVIDO PARA A UF DE DESTINO             |", "VLR41"},
             {u"4.2 - ICMS A SER DEDUZIDO DA UF DE ORIGEM E REPASSADO PARA A UF DE DESTINO                                 |", "VLR42"},
             {u"4.3 - ICMS A SER DEDUZIDO DA UF DE ORIGEM E PROVISIONADO PARA A UF DE DESTINO PELA REFINARIA OU SUAS BASES |", "VLR43"},
-        };
-        for (const auto& l : linhas)
-            Rel().Linha(TLinhaRel(QString::fromUtf16(l.Rotulo))
-                            .Valor(110, MascVlrM, FQry.FieldByName(QLatin1String(l.Campo)).AsFloat()));
+        }, 0, 110, MascVlrM);
     }
     FQry.Close();
     Rel().Regra(123);

@@ -105,18 +105,14 @@ const TColunasRel& ColunasNota()
 QList<TRec> PartesDetalheA4MA(const QString& detalhe, double aliqAdRem, double qtdB)
 {
     QList<TRec> partes;
-    QStringList itens;
-    StrToLista(detalhe, itens);
-    for (const QString& item : itens) {
-        QStringList c = item.split(u'|');
-        for (QString& campo : c)
-            campo = Trim(campo);
+    for (const QString& item : ItensDetalheM(detalhe)) {
+        const TCamposItemM c(item);
         TRec p;
-        if (c.size() == 12 || c.size() == 13) {
+        if (c.Count() == 12 || c.Count() == 13) {
             // 12 fields lack the ICMS due to the state of origin (field 6)
-            const bool curto = c.size() == 12;
-            auto n = [&](int i) { return StrToFloatDecimal(c[curto && i > 6 ? i - 1 : i]); };
-            auto t = [&](int i) { return c[curto && i > 6 ? i - 1 : i]; };
+            const bool curto = c.Count() == 12;
+            auto n = [&](int i) { return c.Numero(curto && i > 6 ? i - 1 : i); };
+            auto t = [&](int i) { return c.Texto(curto && i > 6 ? i - 1 : i); };
             p.PercUFOri = n(0);
             p.OrigemPR = t(1);
             p.UFOrig = t(2);
@@ -206,13 +202,11 @@ void TClaViewA4MA::Quadros()
     for (const QString& item : lista.Contrapartes()) {
         QList<TRec> destinatario;
         TRecTot totDest;
-        const QStringList partes = item.split(u'|');
-        FCNPJ = partes[0];
-        FIE = partes[1];
-        FUF = partes[2];
-        AbreQuadro(FQry, QStringLiteral("TBA4MAQ1D"), QStringLiteral("TBA4MAQ1D.NUMNF"),
-                   QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF"),
-                   {{QStringLiteral("CNPJ"), FCNPJ}, {QStringLiteral("IE"), FIE}, {QStringLiteral("UF"), FUF}});
+        const TChaveM k = ChaveDe(item);
+        FCNPJ = k.CNPJ;
+        FIE = k.IE;
+        FUF = k.UF;
+        AbreLinhas(QStringLiteral("TBA4MAQ1D"), k);
         if (FQry.IsEmpty()) {
             FQry.Close();
             continue;

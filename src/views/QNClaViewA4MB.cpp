@@ -56,14 +56,12 @@ void TClaViewA4MB::Quadros()
     };
     TQuadroContraparte lista(Rel(), FQry, QStringLiteral("TBA4MBQ1H"), QStringLiteral("TBA4MBQ1D"), Largura);
     for (const QString& item : lista.Contrapartes()) {
-        const QStringList partes = item.split(u'|');
-        cnpj = partes[0];
-        ie = partes[1];
-        uf = partes[2];
+        const TChaveM k = ChaveDe(item);
+        cnpj = k.CNPJ;
+        ie = k.IE;
+        uf = k.UF;
         TTotaisRel remetente;
-        AbreQuadro(FQry, QStringLiteral("TBA4MBQ1D"), QStringLiteral("TBA4MBQ1D.NUMNF"),
-                   QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF"),
-                   {{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("IE"), ie}, {QStringLiteral("UF"), uf}});
+        AbreLinhas(QStringLiteral("TBA4MBQ1D"), k);
         if (!FQry.IsEmpty()) {
             Cabecalho(cnpj, ie, uf);
             for (FQry.First(); !FQry.Eof(); FQry.Next()) {

@@ -108,17 +108,11 @@ void TClaViewA5MB::Quadro4()
     AbreQuadro(FQry, QStringLiteral("TBA5MBQ4"));
     if (!FQry.IsEmpty()) {
         FQry.First();
-        const struct {
-            const char16_t* Rotulo;
-            const char* Campo;
-        } linhas[] = {
+        LinhasValor({
             {u"4.1 - ICMS DEVIDO À UF DO REMETENTE                                                                           |", "VLR41"},
             {u"4.2 - ICMS A SER DEDUZIDO DA UF DE DESTINO E REPASSADO PARA A UF DO REMETENTE                                 |", "VLR42"},
             {u"4.3 - ICMS A SER DEDUZIDO DA UF DE DESTINO E PROVISIONADO PARA A UF DO REMETENTE PELA REFINARIA OU SUAS BASES |", "VLR43"},
-        };
-        for (const auto& l : linhas)
-            Rel().Linha(TLinhaRel(QString::fromUtf16(l.Rotulo))
-                            .Valor(113, MascVlrM, FQry.FieldByName(QLatin1String(l.Campo)).AsFloat()));
+        }, 0, 113, MascVlrM);
     }
     FQry.Close();
     Rel().Regra(123);

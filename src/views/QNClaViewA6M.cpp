@@ -194,10 +194,11 @@ void TClaViewA6M::Quadro1()
         return;
     }
     FQry.First();
-    static const struct {
-        const char16_t* Texto;
-        const char* Campo;
-    } linhas[] = {
+    Rel().Linha();
+    Rel().Regra(142);
+    Rel().Linha(QStringLiteral("QUADRO 1 - APURAÇÃO DO ICMS DEVIDO                                                                                        |         VALOR (R$)"));
+    Rel().Regra(142);
+    LinhasValor({
         {u"1.1     VALOR DEVIDO POR OPERAÇÕES COM IMPOSTO COBRADO POR TRIBUTAÇÃO MONOFÁSICA", "VLR11"},
         {u"1.1.1   ICMS SOBRE OPERAÇÕES POR TRIBUTAÇÃO MONOFÁSICA PRÓPRIAS E RETIDAS (QUADRO 3)", "VLR111"},
         {u"1.1.1.2 ICMS SOBRE OPERAÇÕES COM GLGN DEVIDO A UF DE ORIGEM (QUADRO 3.1)", "VLR1112"},
@@ -226,13 +227,7 @@ void TClaViewA6M::Quadro1()
         {u"1.3.1   DEDUÇÃO TRANSFERIDA DE OUTRO ESTABELECIMENTO DO SUJEITO PASSIVO POR TRIBUTAÇÃO MONOFÁSICA (QUADRO 14)", "VLR131"},
         {u"1.3.2   DEDUÇÃO TRANSFERIDA PARA OUTRO ESTABELECIMENTO DO SUJEITO PASSIVO POR TRIBUTAÇÃO MONOFÁSICA (QUADRO 15)", "VLR132"},
         {u"1.3.3   ICMS A RECOLHER (1.3 - 1.3.1) ou (1.3 + 1.3.2)", "VLR133"},
-    };
-    Rel().Linha();
-    Rel().Regra(142);
-    Rel().Linha(QStringLiteral("QUADRO 1 - APURAÇÃO DO ICMS DEVIDO                                                                                        |         VALOR (R$)"));
-    Rel().Regra(142);
-    for (const auto& l : linhas)
-        Rel().Linha(LinhaValor(QString::fromUtf16(l.Texto), FQry.FieldByName(QLatin1String(l.Campo)).AsFloat()));
+    }, 123, 125, MascVlrLM);
     Rel().Regra(142);
     FQry.Close();
 }
@@ -473,59 +468,47 @@ void TClaViewA6M::QuadroPar(bool q712)
 {
     const TPar& p = q712 ? P712 : P412;
     double soma = 0;
-    QString estado, sub;
-    // the members of the two sub-quadros: a header of their own
+    QString estado;  // the last state printed
+    auto cabecalho = [&](const char16_t* subtitulo, const QString& uf) {
+        Rel().Regra(LarguraC);
+        Rel().Negrito(QString::fromUtf16(p.Titulo));
+        Rel().Regra(LarguraC);
+        Rel().Negrito(QString::fromUtf16(subtitulo));
+        Rel().Regra(LarguraC);
+        Rel().Linha(QString::fromUtf16(p.Prefixo) + uf);
+        Rel().Regra(LarguraC);
+        Rel().Linha(*p.Colunas);
+        Rel().Regra(LarguraC);
+    };
     for (const char* quadro : {"21", "22"}) {
-        sub = QLatin1String(quadro);
+        const QString sub = QLatin1String(quadro);
         const char16_t* subtitulo = sub == u"21" ? p.Sub21 : p.Sub22;
-        const TCab cab = {p.Titulo, nullptr, subtitulo, nullptr};
-        const TM m = {p.Tag, quadro, cab, p.Prefixo, p.Colunas, 10, TVazio::Nenhum, nullptr};
-        // rows: shape C without a closing line
         AbreQuadro(FQry, QStringLiteral("TBA6MQ4"), QStringLiteral("TBA6MQ4.CNPJ"),
                    QStringLiteral(" AND TRIM(TAG) = :TAG AND TRIM(QUADRO) = :QUADRO"),
                    {{QStringLiteral("TAG"), QString::fromLatin1(p.Tag)}, {QStringLiteral("QUADRO"), sub}});
-        const bool vazio = FQry.IsEmpty();
         QStringList ufs;
         for (FQry.First(); !FQry.Eof(); FQry.Next())
             ufs << FQry.FieldByName(QStringLiteral("UF")).AsString();
         FQry.Close();
-        if (vazio) {
+        if (ufs.isEmpty()) {
             if (p.NovaPaginaVazio)
                 Rel().NovaPagina();
             Rel().Linha();
-            Rel().Regra(LarguraC);
-            for (const char16_t* l : cab) {
-                if (l)
-                    Rel().Negrito(QString::fromUtf16(l));
-                else
-                    Rel().Regra(LarguraC);
-            }
-            Rel().Linha(QString::fromUtf16(p.Prefixo));
-            Rel().Regra(LarguraC);
-            Rel().Linha(*p.Colunas);
-            Rel().Regra(LarguraC);
+            cabecalho(subtitulo, {});
             Rel().Linha(TLinhaRel(QStringLiteral("Total")).Barra(94).Valor(96, MascVlrLM, 0));
             Rel().Regra(LarguraC);
             continue;
         }
-        ufs.removeDuplicates();
         ufs.sort();
         estado = ufs.last();
+        // shape C under the pair's header, room 10 for its first state
+        const TM m = {p.Tag, quadro, {p.Titulo, nullptr, subtitulo, nullptr}, p.Prefixo, p.Colunas, 10, TVazio::Nenhum,
+                      nullptr};
         QuadroC(m, &soma);
     }
     if (Falta(3)) {
         Rel().NovaPagina();
-        Rel().Regra(LarguraC);
-        for (const char16_t* l : TCab{p.Titulo, nullptr, p.Sub22, nullptr}) {
-            if (l)
-                Rel().Negrito(QString::fromUtf16(l));
-            else
-                Rel().Regra(LarguraC);
-        }
-        Rel().Linha(QString::fromUtf16(p.Prefixo) + estado);
-        Rel().Regra(LarguraC);
-        Rel().Linha(*p.Colunas);
-        Rel().Regra(LarguraC);
+        cabecalho(p.Sub22, estado);
     }
     Rel().Regra(LarguraC);
     Rel().Linha(TLinhaRel(QString::fromUtf16(p.Soma)).Barra(94).Valor(96, MascVlrLM, soma));

@@ -3,15 +3,6 @@
 #include "QNMaskUtils.h"
 #include "QNString.h"
 
-namespace {
-
-QString LinhaValor(const QString& texto, double valor)
-{
-    return TLinhaRel(texto).Barra(95).Valor(97, MascVlrLM, valor);
-}
-
-} // namespace
-
 void TClaViewA7M::Quadros()
 {
     static const struct {
@@ -43,10 +34,11 @@ void TClaViewA7M::Quadro1()
         return;
     }
     FQry.First();
-    static const struct {
-        const char16_t* Texto;
-        const char* Campo;
-    } linhas[] = {
+    Rel().Linha();
+    Rel().Regra(114);
+    Rel().Linha(QStringLiteral("QUADRO 1 - APURAÇÃO DO ICMS DEVIDO                                                            |         VALOR (R$)"));
+    Rel().Regra(114);
+    LinhasValor({
         {u"1.1  VALOR PROVISIONADO CONFORME LINHA 2.3 DO QUADRO 2 DO ANEXO VI-A", "VLR11"},
         {u"1.2  REPASSE GLOSADO REFERENTE OPERAÇÕES REALIZADAS POR DISTRIBUIDORAS/TRRs (QUADRO 2)", "VLR12"},
         {u"1.3  REPASSE GLOSADO REFERENTE OPERAÇÕES REALIZADAS POR IMPORTADORES (QUADRO 3)", "VLR13"},
@@ -57,13 +49,7 @@ void TClaViewA7M::Quadro1()
         {u"1.8  DEDUÇÃO GLOSADA REFERENTE A BIOCOMBUSTÍVEIS (QUADRO 7)", "VLR18"},
         {u"1.9  VALOR DA PROVISÃO PARA DEDUÇÃO GLOSADA (1.6 + 1.7 + 1.8)", "VLR19"},
         {u"1.10 ICMS A RECOLHER (1.5 + 1.9)", "VLR110"},
-    };
-    Rel().Linha();
-    Rel().Regra(114);
-    Rel().Linha(QStringLiteral("QUADRO 1 - APURAÇÃO DO ICMS DEVIDO                                                            |         VALOR (R$)"));
-    Rel().Regra(114);
-    for (const auto& l : linhas)
-        Rel().Linha(LinhaValor(QString::fromUtf16(l.Texto), FQry.FieldByName(QLatin1String(l.Campo)).AsFloat()));
+    }, 95, 97, MascVlrLM);
     Rel().Regra(114);
     FQry.Close();
 }

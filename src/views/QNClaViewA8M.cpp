@@ -85,10 +85,7 @@ void TClaViewA8M::Quadro1()
     Rel().Regra(74);
     Rel().Linha(QStringLiteral("Histórico                                          | Qtd de Biocombustível"));
     Rel().Regra(74);
-    const struct {
-        const char16_t* Rotulo;
-        const char* Campo;
-    } linhas[] = {
+    LinhasValor({
         {u"Estoque Inicial                                    |", "QTDEI"},
         {u"(+) Recebimentos (Entradas)                        |", "QTDENT"},
         {u"(=) Total disponível no período                    |", "QTDTOTDIS"},
@@ -100,10 +97,7 @@ void TClaViewA8M::Quadro1()
         {u"(-) Perdas                                         |", "QTDPERDA"},
         {u"(+) Ganhos                                         |", "QTDGANHO"},
         {u"(=) Estoque Final                                  |", "QTDEF"},
-    };
-    for (const auto& l : linhas)
-        Rel().Linha(TLinhaRel(QString::fromUtf16(l.Rotulo))
-                        .Valor(56, MascQtdLM, FQry.FieldByName(QLatin1String(l.Campo)).AsFloat()));
+    }, 0, 56, MascQtdLM);
     FQry.Close();
     Rel().Regra(74);
 }
@@ -202,17 +196,7 @@ void TClaViewA8M::LinhasNota(const TLayout3& l, TTot3& remetente, TTot3& periodo
         t->QtdA += qtdA;
         t->QtdB += qtdB;
     }
-    TLinhaRel nota;
-    nota.Em(1, FQry.FieldByName(QStringLiteral("NUMNF")).AsString())
-        .Barra(11)
-        .Em(13, FQry.FieldByName(QStringLiteral("MODELO")).AsString())
-        .Barra(17)
-        .Em(19, FQry.FieldByName(QStringLiteral("SERIE")).AsString())
-        .Barra(23)
-        .Em(25, DateToStr(FQry.FieldByName(QStringLiteral("DTEMISSAO")).AsDateTime()))
-        .Barra(36)
-        .Em(38, FQry.FieldByName(QStringLiteral("CFOP")).AsString())
-        .Barra(43);
+    TLinhaRel nota(MontaLinha(ColunasNotaM(), FQry));
     if (l.Qtd > 0)
         nota.Valor(l.Qtd, MascQtdM, qtd).Barra(l.BarraQtd);
     nota.Valor(l.QtdB, MascQtdM, qtdB);
@@ -329,14 +313,10 @@ void TClaViewA8M::Quadro3(const TLayout3& l)
         return;
     }
     for (const QString& item : fornecedores) {
-        const QStringList p = item.split(u'|');
-        const QString &cnpj = p[0], &ie = p[1], &uf = p[2];
-        AbreQuadro(FQry, QStringLiteral("TBA8MQ3D"), QStringLiteral("TBA8MQ3D.NUMNF"),
-                   QStringLiteral(" AND PRODUTO = :PRODUTO AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF AND QUADRO = :QUADRO"),
-                   produto + TListaParams{{QStringLiteral("CNPJ"), cnpj},
-                                          {QStringLiteral("IE"), ie},
-                                          {QStringLiteral("UF"), uf},
-                                          {QStringLiteral("QUADRO"), QString::fromLatin1(l.Quadro)}});
+        const TChaveM k = ChaveDe(item);
+        const QString &cnpj = k.CNPJ, &ie = k.IE, &uf = k.UF;
+        AbreLinhas(QStringLiteral("TBA8MQ3D"), k, QStringLiteral(" AND PRODUTO = :PRODUTO AND QUADRO = :QUADRO"),
+                   produto + TListaParams{{QStringLiteral("QUADRO"), QString::fromLatin1(l.Quadro)}});
         if (!FQry.IsEmpty()) {
             titulos();
             CabecalhoRemetente(l, cnpj, ie, uf);

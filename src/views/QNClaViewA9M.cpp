@@ -34,13 +34,10 @@ struct TRecTotal {
 QList<TXRec> ItensDetalheA9M(const QString& detalhe)
 {
     QList<TXRec> itens;
-    QStringList lista;
-    StrToLista(detalhe, lista);
-    for (const QString& item : lista) {
-        const QStringList c = item.split(u'|');
-        auto t = [&c](int i) { return i < c.size() ? Trim(c[i]) : QString(); };
-        auto n = [&](int i) { return StrToFloatDecimal(t(i)); };
-        itens.append({t(0), n(1), t(2), t(3), n(4), n(5), n(6), n(7)});
+    for (const QString& item : ItensDetalheM(detalhe)) {
+        const TCamposItemM c(item);
+        itens.append({c.Texto(0), c.Numero(1), c.Texto(2), c.Texto(3), c.Numero(4), c.Numero(5), c.Numero(6),
+                      c.Numero(7)});
     }
     return itens;
 }
@@ -241,14 +238,12 @@ void TClaViewA9M::Quadro4()
     if (!temRemetente)
         cabecalho();
     for (const QString& item : fornecedores) {
-        const QStringList p = item.split(u'|');
-        cnpj = p[0];
-        ie = p[1];
-        uf = p[2];
+        const TChaveM k = ChaveDe(item);
+        cnpj = k.CNPJ;
+        ie = k.IE;
+        uf = k.UF;
         TRecTotal remetente;
-        AbreQuadro(FQry, QStringLiteral("TBA9MQ4D"), QStringLiteral("TBA9MQ4D.NUMNF"),
-                   QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF"),
-                   {{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("IE"), ie}, {QStringLiteral("UF"), uf}});
+        AbreLinhas(QStringLiteral("TBA9MQ4D"), k);
         if (!FQry.IsEmpty()) {
             Rel().NovaPagina();
             cabecalho();

@@ -1,6 +1,7 @@
 #include "QNRelAnexoM.h"
 
 #include "QNMaskUtils.h"
+#include "QNNumeric.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
 #include "QNUtilQN.h"
@@ -13,6 +14,29 @@ const QString MascAliqM = QStringLiteral("##0.0000");
 const QString MascPropM = QStringLiteral("##0.000000");
 const QString MascCNPJM = QStringLiteral("99.999.999/9999-99;0");
 const QString MascCEPM = QStringLiteral("99999-999;0");
+
+const TColunasRel& ColunasNotaM()
+{
+    static const TColunasRel c = {
+        ColTxt(1, QStringLiteral("NUMNF")),  ColBarra(11), ColTxt(13, QStringLiteral("MODELO")),
+        ColBarra(17),                         ColTxt(19, QStringLiteral("SERIE")),
+        ColBarra(23),                         ColData(25, QStringLiteral("DTEMISSAO")),
+        ColBarra(36),                         ColTxt(38, QStringLiteral("CFOP")),
+        ColBarra(43),
+    };
+    return c;
+}
+
+QString TCamposItemM::Texto(int i) const { return i < FCampos.size() ? Trim(FCampos[i]) : QString(); }
+
+double TCamposItemM::Numero(int i) const { return StrToFloatDecimal(Texto(i)); }
+
+QStringList ItensDetalheM(const QString& detalhe)
+{
+    QStringList itens;
+    StrToLista(detalhe, itens);
+    return itens;
+}
 
 namespace {
 
@@ -203,4 +227,29 @@ void TViewAnexoM::BlocoParte(const std::optional<TParteM>& parte)
     Rel().Linha(QStringLiteral("Endereço....: ") + Trim(p.Endereco) + QStringLiteral(" Municipio: ") +
                 Trim(p.Municipio) + QStringLiteral(" - ") + p.UF + QStringLiteral("  CEP: ") +
                 FormatMaskText(MascCEPM, p.CEP));
+}
+
+TViewAnexoM::TChaveM TViewAnexoM::ChaveDe(const QString& item)
+{
+    const QStringList p = item.split(u'|');
+    return {p.value(0), p.value(1), p.value(2)};
+}
+
+void TViewAnexoM::AbreLinhas(const QString& tabelaD, const TChaveM& c, const QString& filtro,
+                             const TListaParams& params)
+{
+    AbreQuadro(FQry, tabelaD, tabelaD + QStringLiteral(".NUMNF"),
+               QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF") + filtro,
+               TListaParams{{QStringLiteral("CNPJ"), c.CNPJ}, {QStringLiteral("IE"), c.IE}, {QStringLiteral("UF"), c.UF}} +
+                   params);
+}
+
+void TViewAnexoM::LinhasValor(std::initializer_list<TLinhaValorM> linhas, int barra, int coluna, const QString& mascara)
+{
+    for (const TLinhaValorM& l : linhas) {
+        TLinhaRel s(QString::fromUtf16(l.Rotulo));
+        if (barra > 0)
+            s.Barra(barra);
+        Rel().Linha(s.Valor(coluna, mascara, FQry.FieldByName(QLatin1String(l.Campo)).AsFloat()));
+    }
 }

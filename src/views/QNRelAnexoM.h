@@ -69,6 +69,34 @@ const TDefViewM* DefViewM(const QString& classe);
 // campos resolves the cells of kind Campo.
 TDefViewAnexo DefinicaoM(const TDefViewM& def, const TRecHeader& h, const QHash<QString, QString>& campos = {});
 
+// The invoice columns that open a detail row: NUMNF, MODELO, SERIE,
+// DTEMISSAO and CFOP at 1, 13, 19, 25 and 38, "|" at 11, 17, 23, 36 and 43.
+const TColunasRel& ColunasNotaM();
+
+// The fields of one DETALHE item split at "|", each trimmed; numbers read
+// with "." or "," (EConvertError when a field is no number). A field the
+// item lacks reads as empty and 0: nothing is read past its end.
+class TCamposItemM {
+public:
+    explicit TCamposItemM(const QString& item) : FCampos(item.split(u'|')) {}
+    int Count() const { return int(FCampos.size()); }
+    QString Texto(int i) const;
+    double Numero(int i) const;
+
+private:
+    QStringList FCampos;
+};
+
+// The items of a DETALHE text (at "@", or one per line when there is none).
+QStringList ItensDetalheM(const QString& detalhe);
+
+// A label followed by a value of the current row: "|" at Barra (0: none),
+// the field through the mask at Coluna.
+struct TLinhaValorM {
+    const char16_t* Rotulo;
+    const char* Campo;
+};
+
 class TViewAnexoM : public TViewAnexo {
 protected:
     explicit TViewAnexoM(const char* classe);
@@ -93,6 +121,18 @@ protected:
                            const QString& razao, const QString& endereco, const QString& municipio,
                            const QString& cep);
     void BlocoParte(const std::optional<TParteM>& parte);
+
+    // A counterpart of TQuadroContraparte::Contrapartes ("CNPJ|IE|UF").
+    struct TChaveM {
+        QString CNPJ, IE, UF;
+    };
+    static TChaveM ChaveDe(const QString& item);
+    // Opens FQry on the lines of the counterpart in the D table of the
+    // instance, with the extra conditions, ORDER BY its NUMNF.
+    void AbreLinhas(const QString& tabelaD, const TChaveM& c, const QString& filtro = {},
+                    const TListaParams& params = {});
+    // One line per entry from the current row of FQry.
+    void LinhasValor(std::initializer_list<TLinhaValorM> linhas, int barra, int coluna, const QString& mascara);
 
     QHash<QString, QString> FCamposCab;
 
