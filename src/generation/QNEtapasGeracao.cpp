@@ -1,5 +1,6 @@
 #include "QNEtapasGeracao.h"
 
+#include "QNGerarAnexoA.h"
 #include "QNGerarAnexoM.h"
 #include "QNMsg.h"
 
@@ -44,7 +45,7 @@ TEtapasGeracao EtapasPrograma()
 {
     TEtapasGeracao e;
     e.Servidor = std::make_shared<TEtapaPendente>("recepção das operações de clientes e das tabelas do servidor");
-    e.AnexosA = std::make_shared<TEtapaPendente>("geração dos anexos da tributação ad valorem");
+    e.AnexosA = std::make_shared<TClaGerarAnexoA>();
     e.AnexosM = std::make_shared<TClaGerarAnexoM>();
     e.Arquivos = std::make_shared<TEtapaPendente>("geração dos arquivos da declaração");
     return e;
