@@ -120,6 +120,11 @@ TEST_F(TAnexo1Teste, TabelaDeFornecedores)
     EXPECT_EQ(Fornecedores("OCB", {{"A", "1", 100}, {"B", "1", 100}, {"C", "1", 100}}, 1000),
               (QStringList {"A|1|100.000|0.000|33.333334|333.334", "B|1|100.000|0.000|33.333333|333.333",
                             "C|1|100.000|0.000|33.333333|333.333"}));
+
+    // no supplier left: one row without identification carries the closing
+    // stock, so that the next month's stock adds up; none for a zero stock
+    EXPECT_EQ(Fornecedores("OCB", {}, 100), QStringList {"||0.000|0.000|0.000000|100.000"});
+    EXPECT_EQ(Fornecedores("OCB", {}, 0), QStringList {});
 }
 
 TEST_F(TAnexo1Teste, FornecedorLocalizadoPorPrefixo)
