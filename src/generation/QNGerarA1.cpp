@@ -20,14 +20,6 @@
 
 namespace {
 
-bool Em(const QString& v, std::initializer_list<const char*> lista)
-{
-    for (const char* s : lista)
-        if (v == QLatin1String(s))
-            return true;
-    return false;
-}
-
 auto Chave(const TLinhaFornecedor& l) { return std::tie(l.CNPJ, l.IE, l.UF, l.TIPOICMS); }
 
 // Proportions are kept to six decimals.
@@ -239,9 +231,9 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
         double qtdA = 0;
         if (produto == QLatin1String("GSL") || produto == QLatin1String("GSP"))
             qtdA = vt.AsFloat(l, cQtdGasA);
-        else if (Em(produto, {"DSL", "S10", "DSM"}))
+        else if (TextoEm(produto, {"DSL", "S10", "DSM"}))
             qtdA = Ctx.Tab().GetQtdDiesel(prodNF, qtd, DateTimeFromQDate(vt.AsDate(l, cEmissao)));
-        if (corrige && Em(categoria, {"REF", "FOR", "IMP", "CPQ"})) {
+        if (corrige && IsCategoriaProdutor(categoria)) {
             qtd += GetQtdCorrecaoFCV(Ctx, produto, qtd);
             qtdA += GetQtdCorrecaoFCV(Ctx, produto, qtdA);
         }
@@ -250,7 +242,7 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
             if (!(vt.AsFloat(l, cBCST) > 0))
                 continue;
             if (IsCFOPDevolucaoEntrada(cfop)) {
-                if (Em(QString::number(cfop), {"2208", "2209", "2660", "2661", "2662"}))
+                if (cfop == 2208 || cfop == 2209 || cfop == 2660 || cfop == 2661 || cfop == 2662)
                     AcumulaEntradaDevolucaoUF(g, destino, produto, qtd, qtdA, 0, 0, 0);
                 else if (cfop == 1208 || cfop == 1209)
                     AcumulaSaidaTipo(g, QStringLiteral("TRA"), produto, -qtd, -qtdA, 0);

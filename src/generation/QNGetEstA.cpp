@@ -1,4 +1,5 @@
 #include "QNGetEstA.h"
+#include "QNGetMovReg40.h"
 
 #include "QNClaTab.h"
 #include "QNContextoGeracao.h"
@@ -15,13 +16,7 @@
 namespace {
 
 // Groups whose stock is not compared with its breakdown by supplier.
-bool SemConferencia(const QString& grupo)
-{
-    for (const char* g : {"AEA", "GSC", "BXD", "GLN", "GPN", "B00"})
-        if (grupo == QLatin1String(g))
-            return true;
-    return false;
-}
+bool SemConferencia(const QString& grupo) { return TextoEm(grupo, {"AEA", "GSC", "BXD", "GLN", "GPN", "B00"}); }
 
 // Tolerance of the comparison, in thousandths of the unit.
 constexpr qint64 Tolerancia = 50;

@@ -18,15 +18,17 @@ int CFOPNumerico(const QString& cfop)
     return IsNumerico(t) ? t.toInt() : 0;
 }
 
-namespace {
-
-bool Em(const QString& v, std::initializer_list<const char*> lista)
+bool TextoEm(const QString& texto, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista)
-        if (v == QLatin1String(s))
+        if (texto == QLatin1String(s))
             return true;
     return false;
 }
+
+bool IsCategoriaProdutor(const QString& categoria) { return TextoEm(categoria, {"REF", "IMP", "FOR", "CPQ"}); }
+
+namespace {
 
 // a over b; 0 when b is 0
 double Divide(double a, double b) { return b == 0 ? 0 : a / b; }
@@ -123,9 +125,8 @@ void TClaGetMovReg40::GetQtdEntSai()
                     r->QtdAEnt += qtdA;
                     r->VBCSTEnt += vlrBCST;
                     if (IsProdutoFCV(grupo)
-                        && Em(g.ListaForCli->GetCategoria(vt.AsString(l, col.CNPJ), vt.AsString(l, col.IE),
-                                                          vt.AsString(l, col.UF)),
-                              {"REF", "IMP", "FOR", "CPQ"})) {
+                        && IsCategoriaProdutor(g.ListaForCli->GetCategoria(
+                            vt.AsString(l, col.CNPJ), vt.AsString(l, col.IE), vt.AsString(l, col.UF)))) {
                         r->QtdEntRef += qtd;
                         r->QtdAEntRef += qtdA;
                     }
@@ -216,7 +217,7 @@ void TClaGetMovReg40::AjustarValoresST(int l, const QString& grupo, const QStrin
     vt.SetAsFloat(l, col.TABVLRBCST, vlrBCST);
     vt.SetAsFloat(l, col.TABICMSST, vlrBCST * aliq / 100);
     double partida = 0;
-    if (Em(grupo, {"GSL", "GSP", "DSL", "S10", "B00"}))
+    if (TextoEm(grupo, {"GSL", "GSP", "DSL", "S10", "B00"}))
         partida = qtdGasA > 0 ? vlrBCST / qtdGasA : 0;
     else
         partida = qtd > 0 ? vlrBCST / qtd : 0;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class TContextoGeracao;
 class TTabelaNF;
 
@@ -39,3 +41,7 @@ private:
 
 // The integer of a trimmed CFOP text of digits only, else 0.
 int CFOPNumerico(const QString& cfop);
+// The text equals one of the list's.
+bool TextoEm(const QString& texto, std::initializer_list<const char*> lista);
+// The producer side of the volume correction: REF, IMP, FOR, CPQ.
+bool IsCategoriaProdutor(const QString& categoria);
