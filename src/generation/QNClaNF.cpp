@@ -47,7 +47,8 @@ QString TTabelaNF::AsString(int linha, int coluna) const
     case 'N': return RealParaTexto(c.Numeros[size_t(linha)]);
     case 'I': return QString::number(c.Inteiros[size_t(linha)]);
     case 'D': return TValor(c.Datas[size_t(linha)]).AsString();
-    default: return c.Textos[size_t(linha)];
+    case 'B': return c.Textos[size_t(linha)];
+    default: return c.Distintos[c.Indices[size_t(linha)]];
     }
 }
 
@@ -60,7 +61,7 @@ double TTabelaNF::AsFloat(int linha, int coluna) const
     case 'N': return c.Numeros[size_t(linha)];
     case 'I': return double(c.Inteiros[size_t(linha)]);
     case 'D': return TValor(c.Datas[size_t(linha)]).AsFloat();
-    default: return TValor(c.Textos[size_t(linha)]).AsFloat();
+    default: return TValor(AsString(linha, coluna)).AsFloat();
     }
 }
 
@@ -82,7 +83,7 @@ void TTabelaNF::SetAsFloat(int linha, int coluna, double valor)
     case 'N': c.Numeros[size_t(linha)] = valor; break;
     case 'I': c.Inteiros[size_t(linha)] = TValor(valor).AsLargeInt(); break;
     case 'D': c.Datas[size_t(linha)] = QDateFromDateTime(valor); break;
-    default: c.Textos[size_t(linha)] = RealParaTexto(valor); break;
+    default: SetAsString(linha, coluna, RealParaTexto(valor)); break;
     }
     c.Nulos[size_t(linha)] = false;
 }
@@ -105,8 +106,12 @@ void TTabelaNF::SetAsString(int linha, int coluna, const QString& valor)
         return;
     }
     TColuna& c = FColunas[size_t(coluna)];
-    const int tamanho = FDefs[size_t(coluna)].Tamanho;
-    c.Textos[size_t(linha)] = tipo == 'C' && tamanho > 0 ? valor.left(tamanho) : valor;
+    if (tipo == 'B') {
+        c.Textos[size_t(linha)] = valor;
+    } else {
+        const int tamanho = FDefs[size_t(coluna)].Tamanho;
+        c.Indices[size_t(linha)] = c.Indice(tamanho > 0 ? valor.left(tamanho) : valor);
+    }
     c.Nulos[size_t(linha)] = false;
 }
 
@@ -119,8 +124,20 @@ void TTabelaNF::SetNull(int linha, int coluna)
     case 'N': c.Numeros[size_t(linha)] = 0; break;
     case 'I': c.Inteiros[size_t(linha)] = 0; break;
     case 'D': c.Datas[size_t(linha)] = QDate(); break;
-    default: c.Textos[size_t(linha)].clear(); break;
+    case 'B': c.Textos[size_t(linha)].clear(); break;
+    default: c.Indices[size_t(linha)] = c.Indice(QString()); break;
     }
+}
+
+quint32 TTabelaNF::TColuna::Indice(const QString& texto)
+{
+    const auto it = IndiceDe.constFind(texto);
+    if (it != IndiceDe.constEnd())
+        return *it;
+    const quint32 i = quint32(Distintos.size());
+    Distintos.push_back(texto);
+    IndiceDe.insert(texto, i);
+    return i;
 }
 
 void TTabelaNF::Limpa()
@@ -171,15 +188,7 @@ void TTabelaNF::Acrescenta(const TDataSet& origem)
         case 'I': c.Inteiros.push_back(nulo ? 0 : v.AsLargeInt()); break;
         case 'D': c.Datas.push_back(nulo ? QDate() : v.AsDate()); break;
         case 'B': c.Textos.push_back(v.AsString()); break;
-        default: {
-            // the same text in many rows (month, state, CFOP, product,
-            // counterpart) shares one copy
-            const QString t = v.AsString();
-            auto it = c.Valores.constFind(t);
-            if (it == c.Valores.constEnd())
-                it = c.Valores.insert(t);
-            c.Textos.push_back(*it);
-        }
+        default: c.Indices.push_back(c.Indice(v.AsString())); break;
         }
     }
     ++FLinhas;

@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,12 +70,18 @@ public:
 
 private:
     struct TColuna {
-        std::vector<QString> Textos;  // C and B
+        // C: the row's index into the column's distinct texts (a month
+        // repeats its months, states, CFOPs, products and counterparts)
+        std::vector<quint32> Indices;
+        std::vector<QString> Distintos;
+        QHash<QString, quint32> IndiceDe;
+        std::vector<QString> Textos;  // B
         std::vector<double> Numeros;  // N
         std::vector<qint64> Inteiros; // I
         std::vector<QDate> Datas;     // D
         std::vector<bool> Nulos;
-        QSet<QString> Valores;        // one copy of each distinct text
+
+        quint32 Indice(const QString& texto);
     };
     void VerificaLinha(int linha, int coluna) const;
 

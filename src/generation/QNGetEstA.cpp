@@ -1,8 +1,8 @@
 #include "QNGetEstA.h"
-#include "QNGetMovReg40.h"
 
 #include "QNClaTab.h"
 #include "QNContextoGeracao.h"
+#include "QNGetMovReg40.h"
 #include "QNMsg.h"
 #include "QNNumeric.h"
 #include "QNSysUtils.h"
