@@ -24,7 +24,7 @@ protected:
         Gst();
         for (const auto& [uf, produto, aliq] : std::initializer_list<std::tuple<const char*, const char*, double>> {
                  {"MG", "GSL", 25}, {"SP", "GSL", 18}, {"RJ", "GSL", 20}, {"MG", "AEA", 18}, {"MG", "DSL", 15},
-                 {"MG", "QAV", 25}})
+                 {"MG", "QAV", 25}, {"MG", "B00", 100}})
             Referencia("TBALIQUOTA", {{"UF", uf}, {"PRODUTO", produto}, {"ALIQUOTA", aliq}});
         Referencia("TBPAEAC", {{"PRODUTO", "GSL"}, {"PERCAEAC", 27}});
         Referencia("TBPBX", {{"PRODUTO", "DSL"}, {"PERCBX", 10}});
@@ -94,6 +94,7 @@ TEST_F(TRegistro40Teste, LinhasCorrigidasEmMemoria)
     Linha("14", "6102", "64432", 1000, 0, De(CNPJRef) + TListaParams {{"VLRPROD", 1000}});
     Linha("15", "1102", "64475", 1000, 3000, De(CNPJDis));
     Linha("16", "5102", "64106", 400, 2000, mg);
+    Linha("17", "1102", "64432", 1000, 0, De(CNPJDis) + TListaParams {{"VLRPROD", 1000}});
     TContextoGeracao& ctx = Le();
 
     // rate, QTDGASA, VLRBCST, VLRICMSST, VLRPARTIDA, TABVLRBCST, TABICMSST
@@ -128,6 +129,8 @@ TEST_F(TRegistro40Teste, LinhasCorrigidasEmMemoria)
         {"15", "15.00 900.000 3000.00 0.00 0.0000 0.00 0.00"},
         // QAV: no pure part; 2000 / 400 a litre
         {"16", "25.00 0.000 2000.00 0.00 5.0000 2000.00 500.00"},
+        // a rate of 100 % leaves no base to gross up: 0, not a division by zero
+        {"17", "100.00 0.000 0.00 0.00 0.0000 0.00 0.00"},
     };
     for (const auto& [numnf, esperado] : casos)
         EXPECT_EQ(Corrigida(ctx, numnf), esperado) << "NF " << numnf;
