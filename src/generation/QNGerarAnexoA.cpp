@@ -20,12 +20,6 @@
 
 namespace {
 
-template <class TGerador>
-void Gera(TContextoGeracao& ctx)
-{
-    TGerador(ctx).Execute();
-}
-
 void GeraSemMovimento(TContextoGeracao& ctx) { TClaGerarA0(ctx).GerarAnexoSemMov(true); }
 
 } // namespace

@@ -12,7 +12,9 @@
 //
 // The generators are the members of a table (MembrosAnexoA): each with its
 // status text, its gate and the function that runs it; a member whose
-// generator is not built yet has no function and only shows its text.
+// generator is not built yet has no function and only shows its text. A
+// generator made from the run context with an Execute() takes its slot as
+// Gera<TClaGerarA2> (the month is ctx.GerarVar.MesAno).
 
 #include "QNEtapasGeracao.h"
 
@@ -40,6 +42,13 @@ struct TMembroAnexoA {
 
 // The members in the order of the run.
 std::vector<TMembroAnexoA> MembrosAnexoA();
+
+// Runs a generator made from the run context: TGerador(ctx).Execute().
+template <class TGerador>
+void Gera(TContextoGeracao& ctx)
+{
+    TGerador(ctx).Execute();
+}
 
 class TClaGerarAnexoA : public IExecutorAnexos {
 public:
