@@ -20,61 +20,51 @@ TRegProd* Registro(TGerarVar& g, const QString& uf, const QString& produto)
     return nullptr;
 }
 
+using TParcela = std::pair<double TRegProd::*, double>;
+
+// Adds each value to its field of the product's record in the state.
+void Soma(TGerarVar& g, const QString& uf, const QString& produto, std::initializer_list<TParcela> parcelas)
+{
+    if (TRegProd* r = Registro(g, uf, produto))
+        for (const auto& [campo, valor] : parcelas)
+            r->*campo += valor;
+}
+
 } // namespace
 
 void AcumulaSaidaUF(TGerarVar& g, const QString& uf, const QString& produto, double qtd, double qtdA, double qtdB,
                     double vlrIcmsA, double vlrIcmsB)
 {
-    if (TRegProd* r = Registro(g, uf, produto)) {
-        r->Qtd += qtd;
-        r->QtdA += qtdA;
-        r->QtdB += qtdB;
-        r->VlrIcmsA += vlrIcmsA;
-        r->VlrIcmsB += vlrIcmsB;
-    }
+    Soma(g, uf, produto,
+         {{&TRegProd::Qtd, qtd}, {&TRegProd::QtdA, qtdA}, {&TRegProd::QtdB, qtdB}, {&TRegProd::VlrIcmsA, vlrIcmsA},
+          {&TRegProd::VlrIcmsB, vlrIcmsB}});
 }
 
 void AcumulaEntradaDevolucaoUF(TGerarVar& g, const QString& uf, const QString& produto, double qtd, double qtdA,
                                double qtdB, double vlrIA, double vlrIB)
 {
-    if (TRegProd* r = Registro(g, uf, produto)) {
-        r->QtdEntDev += qtd;
-        r->QtdAEntDev += qtdA;
-        r->QtdBEntDev += qtdB;
-        r->VlrIAEntDev += vlrIA;
-        r->VlrIBEntDev += vlrIB;
-    }
+    Soma(g, uf, produto,
+         {{&TRegProd::QtdEntDev, qtd}, {&TRegProd::QtdAEntDev, qtdA}, {&TRegProd::QtdBEntDev, qtdB},
+          {&TRegProd::VlrIAEntDev, vlrIA}, {&TRegProd::VlrIBEntDev, vlrIB}});
 }
 
 void AcumulaSaidaDevolucaoUF(TGerarVar& g, const QString& uf, const QString& produto, double qtd, double qtdA,
                              double qtdB)
 {
-    if (TRegProd* r = Registro(g, uf, produto)) {
-        r->QtdSaiDev += qtd;
-        r->QtdASaiDev += qtdA;
-        r->QtdBSaiDev += qtdB;
-    }
+    Soma(g, uf, produto, {{&TRegProd::QtdSaiDev, qtd}, {&TRegProd::QtdASaiDev, qtdA}, {&TRegProd::QtdBSaiDev, qtdB}});
 }
 
 void AcumulaOCSubUF(TGerarVar& g, const QString& uf, const QString& produto, double qtd, double qtdA, double qtdB,
                     double vlrIcmsA, double vlrIcmsB)
 {
-    if (TRegProd* r = Registro(g, uf, produto)) {
-        r->QtdOCSub += qtd;
-        r->QtdAOCSub += qtdA;
-        r->QtdBOCSub += qtdB;
-        r->VlrIcmsAOCSub += vlrIcmsA;
-        r->VlrIcmsBOCSub += vlrIcmsB;
-    }
+    Soma(g, uf, produto,
+         {{&TRegProd::QtdOCSub, qtd}, {&TRegProd::QtdAOCSub, qtdA}, {&TRegProd::QtdBOCSub, qtdB},
+          {&TRegProd::VlrIcmsAOCSub, vlrIcmsA}, {&TRegProd::VlrIcmsBOCSub, vlrIcmsB}});
 }
 
 void AcumulaOCAddUF(TGerarVar& g, const QString& uf, const QString& produto, double qtd, double qtdA, double qtdB)
 {
-    if (TRegProd* r = Registro(g, uf, produto)) {
-        r->QtdOCAdd += qtd;
-        r->QtdAOCAdd += qtdA;
-        r->QtdBOCAdd += qtdB;
-    }
+    Soma(g, uf, produto, {{&TRegProd::QtdOCAdd, qtd}, {&TRegProd::QtdAOCAdd, qtdA}, {&TRegProd::QtdBOCAdd, qtdB}});
 }
 
 void AcumulaOCAddUFOrigem(TGerarVar& g, const QString& uf, const QString& produto, double qtd, double qtdA,
@@ -86,10 +76,7 @@ void AcumulaOCAddUFOrigem(TGerarVar& g, const QString& uf, const QString& produt
 void AcumulaIcmsClienteUF(TGerarVar& g, const QString& uf, const QString& produto, double icmsCobrado,
                           double icmsDevolvido)
 {
-    if (TRegProd* r = Registro(g, uf, produto)) {
-        r->IcmsCobCli += icmsCobrado;
-        r->IcmsDevCli += icmsDevolvido;
-    }
+    Soma(g, uf, produto, {{&TRegProd::IcmsCobCli, icmsCobrado}, {&TRegProd::IcmsDevCli, icmsDevolvido}});
 }
 
 void AcumulaSaidaTipo(TGerarVar& g, const QString& tipo, const QString& produto, double qtd, double qtdA,
