@@ -2,6 +2,10 @@
 
 #include "QNClaViewA0.h"
 #include "QNClaViewA1.h"
+#include "QNClaViewA2.h"
+#include "QNClaViewA3.h"
+#include "QNClaViewA4.h"
+#include "QNClaViewA5.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -30,11 +34,11 @@ struct TDefView {
 const TDefView Views[] = {
     {"0", "TClaViewA0", &Roda<TClaViewA0>},
     {"1", "TClaViewA1", &Roda<TClaViewA1>},
-    {"2", "TClaViewA2", nullptr},
-    {"3", "TClaViewA3Ver1", nullptr, "082016"},
-    {"3", "TClaViewA3Ver2", nullptr, nullptr, "082016"},
-    {"4", "TClaViewA4", nullptr},
-    {"5", "TClaViewA5", nullptr},
+    {"2", "TClaViewA2", &Roda<TClaViewA2>},
+    {"3", "TClaViewA3Ver1", &Roda<TClaViewA3Ver1>, "082016"},
+    {"3", "TClaViewA3Ver2", &Roda<TClaViewA3Ver2>, nullptr, "082016"},
+    {"4", "TClaViewA4", &Roda<TClaViewA4>},
+    {"5", "TClaViewA5", &Roda<TClaViewA5>},
     {"6", "TClaViewA6", nullptr},
     {"7", "TClaViewA7", nullptr},
     {"8", "TClaViewA8Ver1", nullptr, "082016"},

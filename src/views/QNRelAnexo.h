@@ -98,6 +98,16 @@ private:
 // A caption aligned in a slot of a heading line: padded with blanks to the
 // width, on the right (numbers) or on the left; a longer caption is cut.
 QString Celula(const QString& texto, int largura, bool direita);
+// The caption centred in the slot (an odd blank goes to the right).
+QString CelulaCentro(const QString& texto, int largura);
+
+// A heading line of slots separated by "|": each caption centred in its
+// width (a slot of '-' fills it with the character).
+struct TSlotTitulo {
+    QString Texto;
+    int Largura = 0;
+};
+QString LinhaTitulos(const QList<TSlotTitulo>& celulas);
 
 // ---------------------------------------------------------------- column tables
 
@@ -156,6 +166,8 @@ public:
     // Adds every total into destino.
     void SomaEm(TTotaisRel& destino) const;
     void Define(const QString& campo, double valor) { FValores[campo] = valor; }
+    // Subtracts every total of t.
+    void Subtrai(const TTotaisRel& t);
     double Valor(const QString& campo) const { return FValores.value(campo); }
 
 private:
@@ -197,7 +209,7 @@ struct TCelulaCab {
 
 // What a view's report is.
 struct TDefViewAnexo {
-    QString Titulo;
+    QString Titulo;                      // null: no title is set
     int MaxContlin = 0;                  // body lines a page allows
     std::optional<int> MargemEsquerda;   // hundredths of a millimetre; none = the renderer's
     std::optional<int> MargemDireita;
@@ -279,9 +291,10 @@ private:
 // For a counterpart whose D query has rows: Abertura (title, new page ...),
 // the counterpart block (PrintHeaderQuarn from its H row, then Colunas); the
 // rows that Imprime accepts, each after the page guard for NLinha lines (the
-// block again on a new page); then, after the guard for NTotais lines,
-// Totais. A counterpart without D rows prints nothing. The caller prints the
-// quadro's own totals after Executa.
+// block again on a new page); then, after the guard for NTotais lines (none:
+// no guard), Totais. A counterpart without D rows prints nothing, or with
+// TotaisSemLinhas only its Totais (after the guard, the block on a new page).
+// The caller prints the quadro's own totals after Executa.
 class TQuadroContraparte {
 public:
     TQuadroContraparte(TRelAnexo& rel, TFBQuery& qry, const QString& tabelaH, const QString& tabelaD, int largura);
@@ -290,7 +303,8 @@ public:
     TListaParams ParamsD;
     QString OrdemD = QStringLiteral("NUMNF");
     int NLinha = 1;
-    int NTotais = 3;
+    std::optional<int> NTotais = 3;
+    bool TotaisSemLinhas = false;
 
     std::function<void()> Abertura;
     std::function<void()> Colunas;
@@ -302,12 +316,20 @@ public:
 
     // The counterparts of the instance in H, in printing order, as CNPJ|IE|UF.
     QStringList Contrapartes();
+    // The counterpart block: PrintHeaderQuarn from its H row (labels alone
+    // when it has none), then Colunas.
+    void Bloco(const QString& cnpj, const QString& ie, const QString& uf);
+
+    // The counterpart being printed, for the callbacks.
+    const QString& CNPJ() const { return FCNPJ; }
+    const QString& IE() const { return FIE; }
+    const QString& UF() const { return FUF; }
 
 private:
-    void Bloco(const QString& cnpj, const QString& ie, const QString& uf);
 
     TRelAnexo& FRel;
     TFBQuery& FQry;
     QString FTabelaH, FTabelaD;
     int FLargura;
+    QString FCNPJ, FIE, FUF;
 };

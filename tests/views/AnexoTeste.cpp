@@ -6,6 +6,7 @@
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "TClaCriTab.h"
+#include "TClaStru.h"
 #include "TFBQuery.h"
 
 #include <QFile>
@@ -113,6 +114,21 @@ THomeTeste::~THomeTeste() { qputenv("HOME", FAnterior); }
 
 QString Regra(int n, QChar c) { return QString(n, c); }
 
+void ComparaEsperado(const TCapturaRel& r, const QString& nome)
+{
+    const QString esperado = Fixture(QStringLiteral("views/") + nome);
+    if (qEnvironmentVariableIsSet("QUARN_GRAVA_ESPERADOS")) {
+        QFile f(esperado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.Bytes);
+    }
+    QFile f(esperado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(r.Comandos, LinhasArquivoRel(bytes));
+    EXPECT_EQ(r.Bytes, bytes);
+}
+
 QStringList TextoPdf(const QString& arquivo)
 {
     QProcess p;
@@ -159,8 +175,9 @@ void TAnexoTeste::TearDownTestSuite()
 void TAnexoTeste::SetUp()
 {
     ASSERT_TRUE(ClaCon->FPri->ConectaBanco(FArquivo));
-    for (const char* t : {"TBHEADER", "TBA1Q1", "TBA1Q2", "TBA1Q3H", "TBA1Q3D", "TBA1Q4"})
-        Executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    for (const QString& t : TClaStruA::Tabelas())
+        if (ClaCon->FPri->TableExists(t))
+            Executa(QStringLiteral("DELETE FROM ") + t);
     ZeraVarGlobal();
     VarGlobal.Informante.CNPJ = CNPJInf;
     VarGlobal.Informante.IE = IEInf;

@@ -1,7 +1,7 @@
 #pragma once
 // Annex view tests: an informant database (MG) made by the program's own
-// creation routine, connected as ClaCon->FPri, its TBHEADER and annex I
-// tables emptied before each test; compact tables of header and section rows;
+// creation routine, connected as ClaCon->FPri, its TBHEADER and ad-valorem
+// annex tables emptied before each test; compact tables of header and section rows;
 // the capture of every report the views show (the command file read back as
 // lines, with the header cells of the moment); HOME in a temporary folder, so
 // the PDF folder is the test's own.
@@ -102,6 +102,10 @@ private:
 
 // A rule of n characters.
 QString Regra(int n, QChar c = u'-');
+
+// The report against the checked-in command file tests/fixtures/views/<nome>
+// (rewritten first when QUARN_GRAVA_ESPERADOS is set).
+void ComparaEsperado(const TCapturaRel& r, const QString& nome);
 
 // The text of a PDF by `pdftotext -layout`, each line with its runs of blanks
 // made one (the layout spaces the columns its own way).
