@@ -7,6 +7,8 @@ namespace {
 const QString MascQ = QStringLiteral("###,###,##0.000");
 const QString MascV = QStringLiteral("###,###,##0.00");
 
+} // namespace
+
 const TColunasRel& ColunasRecebimentos()
 {
     static const TColunasRel c = {
@@ -34,6 +36,8 @@ const TColunasRel& TotaisRecebimentos()
     };
     return c;
 }
+
+namespace {
 
 QString Frete(const TDataSet& r)
 {

@@ -14,3 +14,8 @@ protected:
 // The title of annexes IV and V by the product: the ethanol one for AEA, the
 // biodiesel one for B00, none for another product.
 QString TituloAEAB00(const QString& anexo, const QString& produto);
+
+// The receipt line of annexes IV and VIII (invoice, quantity, unit value,
+// operation value, ST base, rate, ST ICMS) and its totals line.
+const TColunasRel& ColunasRecebimentos();
+const TColunasRel& TotaisRecebimentos();

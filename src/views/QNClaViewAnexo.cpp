@@ -6,6 +6,7 @@
 #include "QNClaViewA3.h"
 #include "QNClaViewA4.h"
 #include "QNClaViewA5.h"
+#include "QNClaViewA8.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -41,8 +42,8 @@ const TDefView Views[] = {
     {"5", "TClaViewA5", &Roda<TClaViewA5>},
     {"6", "TClaViewA6", nullptr},
     {"7", "TClaViewA7", nullptr},
-    {"8", "TClaViewA8Ver1", nullptr, "082016"},
-    {"8", "TClaViewA8Ver2", nullptr, nullptr, "082016"},
+    {"8", "TClaViewA8Ver1", &Roda<TClaViewA8Ver1>, "082016"},
+    {"8", "TClaViewA8Ver2", &Roda<TClaViewA8Ver2>, nullptr, "082016"},
     {"9", "TClaViewA9", nullptr},
     {"10", "TClaViewA10", nullptr},
     {"11", "TClaViewA11", nullptr},

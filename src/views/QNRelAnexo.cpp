@@ -299,7 +299,12 @@ void TQuadroContraparte::Executa()
         AbreQuadro(FQry, FTabelaD, OrdemD, QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF") + FiltroD,
                    TListaParams{{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("IE"), ie}, {QStringLiteral("UF"), uf}} +
                        ParamsD);
-        const bool vazio = FQry.IsEmpty();
+        bool vazio = FQry.IsEmpty();
+        if (!vazio && ExigeLinhaImpressa && Imprime) {
+            vazio = true;
+            for (FQry.First(); vazio && !FQry.Eof(); FQry.Next())
+                vazio = !Imprime(FQry);
+        }
         if (vazio && !TotaisSemLinhas)
             continue;
         if (!vazio) {

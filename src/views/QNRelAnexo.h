@@ -305,6 +305,7 @@ public:
     int NLinha = 1;
     std::optional<int> NTotais = 3;
     bool TotaisSemLinhas = false;
+    bool ExigeLinhaImpressa = false;  // a counterpart none of whose rows Imprime accepts prints nothing
 
     std::function<void()> Abertura;
     std::function<void()> Colunas;
