@@ -7,6 +7,9 @@
 #include "QNClaViewA4.h"
 #include "QNClaViewA5.h"
 #include "QNClaViewA8.h"
+#include "QNClaViewA9.h"
+#include "QNClaViewA10.h"
+#include "QNClaViewA11.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -44,13 +47,13 @@ const TDefView Views[] = {
     {"7", "TClaViewA7", nullptr},
     {"8", "TClaViewA8Ver1", &Roda<TClaViewA8Ver1>, "082016"},
     {"8", "TClaViewA8Ver2", &Roda<TClaViewA8Ver2>, nullptr, "082016"},
-    {"9", "TClaViewA9", nullptr},
-    {"10", "TClaViewA10", nullptr},
-    {"11", "TClaViewA11", nullptr},
+    {"9", "TClaViewA9", &Roda<TClaViewA9>},
+    {"10", "TClaViewA10", &Roda<TClaViewA10>},
+    {"11", "TClaViewA11", &Roda<TClaViewA11>},
     {"12", "TClaViewA12", nullptr},
-    {"9A", "TClaViewA9A", nullptr},
-    {"10A", "TClaViewA10A", nullptr},
-    {"11A", "TClaViewA11A", nullptr},
+    {"9A", "TClaViewA9A", &Roda<TClaViewA9A>},
+    {"10A", "TClaViewA10A", &Roda<TClaViewA10A>},
+    {"11A", "TClaViewA11A", &Roda<TClaViewA11A>},
     {"1M", "TClaViewA1M", nullptr},
     {"2M", "TClaViewA2M", nullptr},
     {"3M", "TClaViewA3M", nullptr},

@@ -47,6 +47,22 @@ QString LinhaTitulos(const QList<TSlotTitulo>& celulas)
     return partes.join(u'|');
 }
 
+QString LinhaBarras(const QStringList& legendas, const QList<int>& barras, int largura)
+{
+    QList<TSlotTitulo> celulas;
+    int inicio = 1;
+    for (int i = 0; i < barras.size(); ++i) {
+        celulas << TSlotTitulo{legendas.value(i), barras[i] - inicio};
+        inicio = barras[i] + 1;
+    }
+    if (largura >= inicio)
+        celulas << TSlotTitulo{legendas.value(int(barras.size())), largura - inicio + 1};
+    QString l = LinhaTitulos(celulas);
+    if (largura < inicio)
+        l += u'|';
+    return l;
+}
+
 // ---------------------------------------------------------------- column tables
 
 namespace {

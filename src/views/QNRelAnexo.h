@@ -108,6 +108,10 @@ struct TSlotTitulo {
     int Largura = 0;
 };
 QString LinhaTitulos(const QList<TSlotTitulo>& celulas);
+// The same line told by the columns of its bars: caption i is centred
+// before bar i, a caption after the last bar up to the width (none: the
+// line ends at the last bar).
+QString LinhaBarras(const QStringList& legendas, const QList<int>& barras, int largura = 0);
 
 // ---------------------------------------------------------------- column tables
 

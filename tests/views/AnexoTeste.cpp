@@ -1,5 +1,9 @@
 #include "AnexoTeste.h"
 
+#include "ApoioJanelas.h"
+#include "QNImprimirAnexo.h"
+#include "QNMaCTB.h"
+
 #include "QNAnsi.h"
 #include "QNClaCon.h"
 #include "QNImprimeAnexos.h"
@@ -9,7 +13,9 @@
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -253,4 +259,32 @@ void TAnexoTeste::CarregaHeader(const QString& mesAno, const QString& id)
            {{QStringLiteral("M"), mesAno}, {QStringLiteral("I"), id}});
     ASSERT_FALSE(q.IsEmpty());
     CarregaHeaderAnexo(q);
+}
+
+void TAnexoTeste::ImprimeTodosPeloMenu()
+{
+    Executa(QStringLiteral("DELETE FROM TBID"));
+    Executa(QStringLiteral("INSERT INTO TBID (CNPJ, IE, RAZSOCIAL, UF) VALUES (:C, :I, 'DISTRIBUIDORA EXEMPLO LTDA', 'MG')"),
+            {{QStringLiteral("C"), CNPJInf}, {QStringLiteral("I"), IEInf}});
+    TMainFormCTB janela;
+    VarGlobal.Informante.CNPJ = CNPJInf;
+    VarGlobal.Informante.IE = IEInf;
+    VarGlobal.Informante.UF = UFInf;
+    ASSERT_TRUE(janela.AbrirInformante());
+    TModalRoteiro modal([&](QDialog& d) {
+        if (auto* f = dynamic_cast<TFormImprimirAnexo*>(&d)) {
+            Ativa(*f);
+            f->SpeedButtonMarcarTodos->click();
+            f->SpeedButtonPDF->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    janela.AcaoMenu(QStringLiteral("Anexos/Imprimir"))->trigger();
+    EXPECT_EQ(Roteiro.Textos(), QStringList(QStringLiteral("Arquivos PDF foram gravados em: ") + Home.PastaPDF()));
+}
+
+QString TAnexoTeste::TextoPdfAnexo(const QString& nome) const
+{
+    return TextoPdf(Home.PastaPDF() + CNPJInf + u'_' + IEInf + QStringLiteral("_MG_") + nome + QStringLiteral(".pdf"))
+        .join(u'\n');
 }

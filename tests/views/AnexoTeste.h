@@ -90,6 +90,12 @@ protected:
     // The header row of the instance into VarGlobal.Header, as the forms copy it.
     static void CarregaHeader(const QString& mesAno, const QString& id);
     static QString Raiz();
+    // Anexos > Imprimir from the main window with every row marked: one PDF
+    // per instance in Home's PDF folder, the box that tells where.
+    void ImprimeTodosPeloMenu();
+    // The text of the PDF of an instance of the informant, by the rest of
+    // its file name ("082016_ID0003_Anexo2_RJ_GSL").
+    QString TextoPdfAnexo(const QString& nome) const;
 
     TInteracaoRoteiro Roteiro;
     TCapturaPreview Captura;

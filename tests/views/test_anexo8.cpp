@@ -263,3 +263,19 @@ TEST_F(Anexo8, OutroProdutoSemTitulosNemLegendas)
     EXPECT_EQ(t[saidas + 1].left(43).trimmed(), "");
     EXPECT_EQ(Em(t[saidas + 1], 44, 19), "500,000");
 }
+
+TEST_F(Anexo8, ImprimirPeloMenuGravaAsDuasVersoes)
+{
+    Instancia("072016", "0040");
+    Instancia("082016", "0041");
+    ImprimeTodosPeloMenu();
+    const QString v1 = TextoPdfAnexo("072016_ID0040_Anexo8__AEA"), v2 = TextoPdfAnexo("082016_ID0041_Anexo8__AEA");
+    for (const char* l : {"Recebimentos (Entradas) por fornecedor (CNPJ) |",
+                          "Total do Período | 355,000 | 262,800 | 97,200",
+                          "Total das Remessas.......................| 250,000 | /////////// | 655,00"})
+        EXPECT_TRUE(v1.contains(QString::fromUtf8(l))) << l << "\n" << v1.toStdString();
+    for (const char* l : {"QUADRO 2.1 - OPERAÇÕES COM GASOLINA COMUM",
+                          "CNPJ 12.345.678/0001-95 UF SP | 250,000 | 182,500 | 67,500",
+                          "Total do Período| 330,000"})
+        EXPECT_TRUE(v2.contains(QString::fromUtf8(l))) << l << "\n" << v2.toStdString();
+}

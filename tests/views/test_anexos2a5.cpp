@@ -4,15 +4,10 @@
 // annex V, titles by product and page breaks; then the road from the menu to
 // one PDF of each.
 
-#include "ApoioJanelas.h"
 #include "AnexoTeste.h"
 #include "QNClaViewAnexo.h"
-#include "QNImprimirAnexo.h"
-#include "QNMaCTB.h"
 
-#include <QAction>
 #include <QDate>
-#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -519,55 +514,37 @@ TEST_F(Anexos2a5, Anexo5Quadro4SomasENovaPagina)
 
 TEST_F(Anexos2a5, ImprimirPeloMenuGravaUmPdfDeCada)
 {
-    Executa("DELETE FROM TBID");
-    Executa("INSERT INTO TBID (CNPJ, IE, RAZSOCIAL, UF) VALUES (:C, :I, 'DISTRIBUIDORA EXEMPLO LTDA', 'MG')",
-            {{"C", CNPJInf}, {"I", IEInf}});
     InstanciaA2("0003");
     InstanciaA3("072016", "0004");
     InstanciaA3("082016", "0005");
     InstanciaA4("0007");
     InstanciaA5("0008");
-    TMainFormCTB janela;
-    VarGlobal.Informante.CNPJ = CNPJInf;
-    VarGlobal.Informante.IE = IEInf;
-    VarGlobal.Informante.UF = UFInf;
-    ASSERT_TRUE(janela.AbrirInformante());
-    TModalRoteiro modal([&](QDialog& d) {
-        if (auto* f = dynamic_cast<TFormImprimirAnexo*>(&d)) {
-            Ativa(*f);
-            f->SpeedButtonMarcarTodos->click();
-            f->SpeedButtonPDF->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    janela.AcaoMenu("Anexos/Imprimir")->trigger();
-    EXPECT_EQ(Roteiro.Textos(), QStringList("Arquivos PDF foram gravados em: " + Home.PastaPDF()));
-    const QString base = Home.PastaPDF() + CNPJInf + "_" + IEInf + "_MG_";
+    ImprimeTodosPeloMenu();
     const struct {
         const char* Arquivo;
         QStringList Linhas;
     } casos[] = {
-        {"082016_ID0003_Anexo2_RJ_GSL.pdf",
+        {"082016_ID0003_Anexo2_RJ_GSL",
          {"ANEXO II - RELATÓRIO DAS OPERAÇÕES INTERESTADUAIS REALIZADAS COM COMBUSTÍVEL DERIVADO DE PETRÓLEO",
           "05/08/2016 | 6652 | 10.000,000 | 7.300,000 | 2,1234 | 35.000,00 | 18,00 | 6.300,00",
           "Total das Operações no período...........| 12.100,250 | 8.833,190 | /////////// | 42.350,87 | /////// | 7.623,16",
           "05/08/2016 | 6652 | 2-FOB | 1-Remessa para comercialização | ABC1234 DEF5678"}},
-        {"072016_ID0004_Anexo3_RJ.pdf",
+        {"072016_ID0004_Anexo3_RJ",
          {"QUADRO 4.1 OPERAÇÕES PRÓPRIAS", "Total do Período | 6.616,00 | 7.350,50",
           "5.1 IMPOSTO COBRADO EM FAVOR DE UNIDADE FEDERADA DE ORIGEM........... 6.616,00"}},
-        {"082016_ID0005_Anexo3_RJ.pdf",
+        {"082016_ID0005_Anexo3_RJ",
          {"(*) ICMS BIOCOMBUSTÍVEL (**) ICMS COBRADO (DISPONÍVEL PARA REPASSE)",
           "5.9 VALOR A SER PROVISIONADO PELA REFINARIA.......................................... 4,44"}},
-        {"082016_ID0007_Anexo4__AEA.pdf",
+        {"082016_ID0007_Anexo4__AEA",
          {"QUADRO 2 - RELAÇÃO DOS RECEBIMENTOS NO PERÍODO",
           "Total dos Recebimentos...................| 46.000,500 | /////////// | 116.397,25 | 116.397,25 | /////// | 13.967,67",
           "09/08/2016 | 2652 | | CIF | AAA1111 CCC3333"}},
-        {"082016_ID0008_Anexo5_MG_AEA.pdf",
+        {"082016_ID0008_Anexo5_MG_AEA",
          {"QUADRO 4.2 AQUISIÇOES EFETUADAS POR CLIENTES DO EMITENTE DO RELATÓRIO",
           "5.2 IMPOSTO A SER PROVISIONADO PELA REFINARIA........................ 333,33"}},
     };
     for (const auto& c : casos) {
-        const QString texto = TextoPdf(base + QString::fromLatin1(c.Arquivo)).join(u'\n');
+        const QString texto = TextoPdfAnexo(QString::fromLatin1(c.Arquivo));
         for (const QString& l : c.Linhas)
             EXPECT_TRUE(texto.contains(l.simplified())) << c.Arquivo << ": " << l.toStdString() << "\n"
                                                         << texto.toStdString();
