@@ -248,11 +248,14 @@ void TViewAnexo::Execute()
 {
     const TDefViewAnexo def = Definicao();
     FRel = std::make_unique<TRelAnexo>(def);
+    FInterrompida = false;
     try {
         Quadros();
-        if (def.Rodape)
-            FRel->Rodape(*def.Rodape);
-        FRel->Mostra();
+        if (!FInterrompida) {
+            if (def.Rodape)
+                FRel->Rodape(*def.Rodape);
+            FRel->Mostra();
+        }
     } catch (...) {
         FQry.Close();
         FRel.reset();

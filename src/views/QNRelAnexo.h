@@ -280,11 +280,15 @@ protected:
     virtual TDefViewAnexo Definicao() const = 0;
     virtual void Quadros() = 0;
     TRelAnexo& Rel() { return *FRel; }
+    // Ends the view after Quadros without footer and without preview (the
+    // view has shown why).
+    void Interrompe() { FInterrompida = true; }
 
     TFBQuery FQry;  // on the informant database
 
 private:
     std::unique_ptr<TRelAnexo> FRel;
+    bool FInterrompida = false;
 };
 
 // ---------------------------------------------------------------- counterpart quadros

@@ -261,7 +261,7 @@ void TAnexoTeste::CarregaHeader(const QString& mesAno, const QString& id)
     CarregaHeaderAnexo(q);
 }
 
-void TAnexoTeste::ImprimeTodosPeloMenu()
+QStringList TAnexoTeste::ImprimeTodosPeloMenu()
 {
     Executa(QStringLiteral("DELETE FROM TBID"));
     Executa(QStringLiteral("INSERT INTO TBID (CNPJ, IE, RAZSOCIAL, UF) VALUES (:C, :I, 'DISTRIBUIDORA EXEMPLO LTDA', 'MG')"),
@@ -270,7 +270,7 @@ void TAnexoTeste::ImprimeTodosPeloMenu()
     VarGlobal.Informante.CNPJ = CNPJInf;
     VarGlobal.Informante.IE = IEInf;
     VarGlobal.Informante.UF = UFInf;
-    ASSERT_TRUE(janela.AbrirInformante());
+    EXPECT_TRUE(janela.AbrirInformante());
     TModalRoteiro modal([&](QDialog& d) {
         if (auto* f = dynamic_cast<TFormImprimirAnexo*>(&d)) {
             Ativa(*f);
@@ -280,7 +280,12 @@ void TAnexoTeste::ImprimeTodosPeloMenu()
         return int(QDialog::Rejected);
     });
     janela.AcaoMenu(QStringLiteral("Anexos/Imprimir"))->trigger();
-    EXPECT_EQ(Roteiro.Textos(), QStringList(QStringLiteral("Arquivos PDF foram gravados em: ") + Home.PastaPDF()));
+    return Roteiro.Textos();
+}
+
+QStringList TAnexoTeste::SoAvisoDoLote() const
+{
+    return {QStringLiteral("Arquivos PDF foram gravados em: ") + Home.PastaPDF()};
 }
 
 QString TAnexoTeste::TextoPdfAnexo(const QString& nome) const

@@ -91,8 +91,10 @@ protected:
     static void CarregaHeader(const QString& mesAno, const QString& id);
     static QString Raiz();
     // Anexos > Imprimir from the main window with every row marked: one PDF
-    // per instance in Home's PDF folder, the box that tells where.
-    void ImprimeTodosPeloMenu();
+    // per instance in Home's PDF folder. The texts of the boxes shown.
+    QStringList ImprimeTodosPeloMenu();
+    // The box that ends a batch without failures.
+    QStringList SoAvisoDoLote() const;
     // The text of the PDF of an instance of the informant, by the rest of
     // its file name ("082016_ID0003_Anexo2_RJ_GSL").
     QString TextoPdfAnexo(const QString& nome) const;

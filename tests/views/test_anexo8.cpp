@@ -268,7 +268,7 @@ TEST_F(Anexo8, ImprimirPeloMenuGravaAsDuasVersoes)
 {
     Instancia("072016", "0040");
     Instancia("082016", "0041");
-    ImprimeTodosPeloMenu();
+    EXPECT_EQ(ImprimeTodosPeloMenu(), SoAvisoDoLote());
     const QString v1 = TextoPdfAnexo("072016_ID0040_Anexo8__AEA"), v2 = TextoPdfAnexo("082016_ID0041_Anexo8__AEA");
     for (const char* l : {"Recebimentos (Entradas) por fornecedor (CNPJ) |",
                           "Total do Período | 355,000 | 262,800 | 97,200",

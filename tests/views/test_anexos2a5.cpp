@@ -519,7 +519,7 @@ TEST_F(Anexos2a5, ImprimirPeloMenuGravaUmPdfDeCada)
     InstanciaA3("082016", "0005");
     InstanciaA4("0007");
     InstanciaA5("0008");
-    ImprimeTodosPeloMenu();
+    EXPECT_EQ(ImprimeTodosPeloMenu(), SoAvisoDoLote());
     const struct {
         const char* Arquivo;
         QStringList Linhas;

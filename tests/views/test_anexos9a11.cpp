@@ -410,7 +410,7 @@ TEST_F(AnexosGas, ImprimirPeloMenuGravaUmPdfDeCada)
     InstanciaA10("10A", "0054");
     InstanciaA11("11", "0055");
     InstanciaA11("11A", "0056");
-    ImprimeTodosPeloMenu();
+    EXPECT_EQ(ImprimeTodosPeloMenu(), SoAvisoDoLote());
     const struct {
         const char *Arquivo, *Linha;
     } casos[] = {
