@@ -1,5 +1,7 @@
 #include "QNClaViewA10.h"
 
+#include "QNClaViewA2.h"
+
 #include "QNClaViewA9.h"
 #include "QNNumeric.h"
 #include "QNSysUtils.h"
@@ -18,17 +20,6 @@ namespace {
 
 const char* const CamposSomados[] = {"QTD", "VLROPE", "BCSTDEST", "ICMSORI", "ICMSDES"};
 const char* const CamposMantidos[] = {"PROP", "ALIQINT", "ALIQDEST"};
-
-QString Destinacao(const QString& d)
-{
-    if (d == u"1")
-        return QStringLiteral("1-Remessa para comercialização");
-    if (d == u"2")
-        return QStringLiteral("2-Transferência");
-    if (d == u"3")
-        return QStringLiteral("3-Remessa para consumo");
-    return {};
-}
 
 const TLayoutA10& LayoutA10()
 {
@@ -183,7 +174,7 @@ void TClaViewA10Base::LinhasNota(const TDataSet& r)
                         .Barra(42)
                         .Valor(57, MascL3, v(QStringLiteral("QTD")))
                         .Barra(77)
-                        .Em(79, Destinacao(t("DEST"))));
+                        .Em(79, TextoDestinacao(t("DEST"))));
         for (QChar p : {u'N', u'I'}) {
             auto c = [&](const char* campo) { return v(QLatin1String(campo) + p); };
             Rel().Linha(ParteX(p, c("PROP"), c("QTD"), c("VLROPE"), c("ALIQINT"), c("BCSTDEST"), c("ALIQDEST"), c("ICMSORI"),

@@ -128,14 +128,9 @@ void TClaViewA11Base::QuadroDestinatario()
 {
     Rel().NovaPagina();
     Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(FLayout.TituloDest);
-    Rel().Regra(134);
     AbreQuadro(FQry, FLayout.TabelaDest);
-    for (const QString& l : LinhasParte(FQry.IsEmpty() ? nullptr : &FQry, QStringLiteral("DEST")))
-        Rel().Linha(l);
+    QuadroParte(Rel(), FLayout.TituloDest, FQry.IsEmpty() ? nullptr : &FQry, QStringLiteral("DEST"));
     FQry.Close();
-    Rel().Regra(134);
 }
 
 void TClaViewA11Base::QuadroImpostoXI()

@@ -1,5 +1,7 @@
 #include "QNClaViewA12.h"
 
+#include "QNClaViewA5.h"
+
 #include "QNMaskUtils.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
@@ -18,19 +20,11 @@ const QString TituloQ1 = QStringLiteral("QUADRO 1 - OPERAÇÕES REALIZADAS PELO 
 
 TDefViewAnexo TClaViewA12::Definicao() const
 {
-    const TRecHeader& h = VarGlobal.Header;
     TDefViewAnexo d;
     d.Titulo = QStringLiteral("ANEXO XII - DEMONSTRATIVO DO RECOLHIMENTO DE ICMS INCIDENTE SOBRE O GLGN");
     d.MaxContlin = 34;
     d.ColunaIE = 36;
-    d.Celulas = {{1, 36, false, QStringLiteral("UF de Origem:")},
-                 {1, 50, true, h.UFOrigem},
-                 {1, 72, false, QStringLiteral("UF de Destino:")},
-                 {1, 87, true, h.UFDestino},
-                 {1, 92, false, QStringLiteral("Combustível:")},
-                 {1, 105, true, GetDescProduto(h.Produto)},
-                 {3, 80, false, QStringLiteral("Categoria:")},
-                 {3, 91, true, GetDescCategoria(h.Categoria)}};
+    d.Celulas = CelulasOrigemDestino(VarGlobal.Header);
     return d;
 }
 

@@ -70,17 +70,7 @@ QString Frete(const TDataSet& r)
                                                                          : QStringLiteral("1-CIF");
 }
 
-QString Destinacao(const TDataSet& r)
-{
-    const QString d = r.FieldByName(QStringLiteral("DESTINACAO")).AsString();
-    if (d == u"1")
-        return QStringLiteral("1-Remessa para comercialização");
-    if (d == u"2")
-        return QStringLiteral("2-Transferência");
-    if (d == u"3")
-        return QStringLiteral("3-Remessa para consumo");
-    return {};
-}
+QString Destinacao(const TDataSet& r) { return TextoDestinacao(r.FieldByName(QStringLiteral("DESTINACAO")).AsString()); }
 
 const TColunasRel& ColunasQ2()
 {
@@ -95,6 +85,17 @@ const TColunasRel& ColunasQ2()
 }
 
 } // namespace
+
+QString TextoDestinacao(const QString& codigo)
+{
+    if (codigo == u"1")
+        return QStringLiteral("1-Remessa para comercialização");
+    if (codigo == u"2")
+        return QStringLiteral("2-Transferência");
+    if (codigo == u"3")
+        return QStringLiteral("3-Remessa para consumo");
+    return {};
+}
 
 TDefViewAnexo TClaViewA2::Definicao() const
 {

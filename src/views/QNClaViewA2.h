@@ -27,3 +27,7 @@ private:
     QList<TRecOC> FOpeCli;
     TTotaisRel FDest, FSubTotal, FOC, FTotal;
 };
+
+// The destination of an invoice by its code: "1-Remessa para
+// comercialização", "2-Transferência", "3-Remessa para consumo", else empty.
+QString TextoDestinacao(const QString& codigo);

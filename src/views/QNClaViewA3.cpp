@@ -198,6 +198,28 @@ QStringList LinhasParte(const TDataSet* linha, const QString& sufixo)
                 FormatMaskText(QStringLiteral("99999-999;0"), campo("CEP"))};
 }
 
+void QuadroParte(TRelAnexo& rel, const QString& titulo, const TDataSet* linha, const QString& sufixo)
+{
+    rel.Regra(134);
+    rel.Negrito(titulo);
+    rel.Regra(134);
+    for (const QString& l : LinhasParte(linha, sufixo))
+        rel.Linha(l);
+    rel.Regra(134);
+}
+
+void QuadrosDestinatarioFornecedor(TRelAnexo& rel, TFBQuery& q, const QString& tabela, const QString& tituloQ3)
+{
+    rel.NovaPagina();
+    rel.Linha();
+    AbreQuadro(q, tabela);
+    const TDataSet* linha = q.IsEmpty() ? nullptr : &q;
+    QuadroParte(rel, QStringLiteral("QUADRO 2 DADOS DO DESTINATÁRIO DO RELATÓRIO"), linha, QStringLiteral("DEST"));
+    rel.Linha();
+    QuadroParte(rel, tituloQ3, linha, QStringLiteral("FOR"));
+    q.Close();
+}
+
 TClaViewA3Ver1::TClaViewA3Ver1() : TClaViewA3(LayoutVer1()) {}
 TClaViewA3Ver2::TClaViewA3Ver2() : TClaViewA3(LayoutVer2()) {}
 
@@ -228,25 +250,9 @@ void TClaViewA3::Quadros()
 
 void TClaViewA3::Quadros23()
 {
-    Rel().NovaPagina();
-    Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 2 DADOS DO DESTINATÁRIO DO RELATÓRIO"));
-    Rel().Regra(134);
-    AbreQuadro(FQry, QStringLiteral("TBA3Q23"));
-    const TDataSet* linha = FQry.IsEmpty() ? nullptr : &FQry;
-    for (const QString& l : LinhasParte(linha, QStringLiteral("DEST")))
-        Rel().Linha(l);
-    Rel().Regra(134);
-    Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral(
-        "QUADRO 3 DADOS DO SUJEITO PASSIVO POR SUBSTITUIÇÃO QUE TIVER ORIGINALMENTE RETIDO O IMPOSTO (FORNECEDOR)"));
-    Rel().Regra(134);
-    for (const QString& l : LinhasParte(linha, QStringLiteral("FOR")))
-        Rel().Linha(l);
-    Rel().Regra(134);
-    FQry.Close();
+    QuadrosDestinatarioFornecedor(
+        Rel(), FQry, QStringLiteral("TBA3Q23"),
+        QStringLiteral("QUADRO 3 DADOS DO SUJEITO PASSIVO POR SUBSTITUIÇÃO QUE TIVER ORIGINALMENTE RETIDO O IMPOSTO (FORNECEDOR)"));
 }
 
 void TClaViewA3::Quadro4()

@@ -37,5 +37,10 @@ public:
 
 // The three lines of a party (CNPJ with its IE at column 40, name, address)
 // from the row's columns with the suffix (DEST, FOR), or the labels alone
-// without a row; annexes III and V.
+// without a row; annexes III, V, XI and XIa.
 QStringList LinhasParte(const TDataSet* linha, const QString& sufixo);
+// A party quadro: its title between rules of 134, the three lines, a rule.
+void QuadroParte(TRelAnexo& rel, const QString& titulo, const TDataSet* linha, const QString& sufixo);
+// Quadros 2 and 3 of annexes III and V on a new page: the recipient and the
+// supplier of the table's row (the labels alone without one).
+void QuadrosDestinatarioFornecedor(TRelAnexo& rel, TFBQuery& q, const QString& tabela, const QString& tituloQ3);

@@ -52,6 +52,18 @@ QString LinhaSoma(const QString& rotulo, double valor)
 
 } // namespace
 
+QList<TCelulaCab> CelulasOrigemDestino(const TRecHeader& h)
+{
+    return {{1, 36, false, QStringLiteral("UF de Origem:")},
+            {1, 50, true, h.UFOrigem},
+            {1, 72, false, QStringLiteral("UF de Destino:")},
+            {1, 87, true, h.UFDestino},
+            {1, 92, false, QStringLiteral("Combustível:")},
+            {1, 105, true, GetDescProduto(h.Produto)},
+            {3, 80, false, QStringLiteral("Categoria:")},
+            {3, 91, true, GetDescCategoria(h.Categoria)}};
+}
+
 TDefViewAnexo TClaViewA5::Definicao() const
 {
     const TRecHeader& h = VarGlobal.Header;
@@ -59,14 +71,7 @@ TDefViewAnexo TClaViewA5::Definicao() const
     d.Titulo = TituloAEAB00(QStringLiteral("ANEXO V"), h.Produto);
     d.MaxContlin = 34;
     d.ColunaIE = 36;
-    d.Celulas = {{1, 36, false, QStringLiteral("UF de Origem:")},
-                 {1, 50, true, h.UFOrigem},
-                 {1, 72, false, QStringLiteral("UF de Destino:")},
-                 {1, 87, true, h.UFDestino},
-                 {1, 92, false, QStringLiteral("Combustível:")},
-                 {1, 105, true, GetDescProduto(h.Produto)},
-                 {3, 80, false, QStringLiteral("Categoria:")},
-                 {3, 91, true, GetDescCategoria(h.Categoria)}};
+    d.Celulas = CelulasOrigemDestino(h);
     d.Rodape = 10;
     return d;
 }
@@ -80,25 +85,9 @@ void TClaViewA5::Quadros()
 
 void TClaViewA5::Quadros23()
 {
-    Rel().NovaPagina();
-    Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 2 DADOS DO DESTINATÁRIO DO RELATÓRIO"));
-    Rel().Regra(134);
-    AbreQuadro(FQry, QStringLiteral("TBA5Q23"));
-    const TDataSet* linha = FQry.IsEmpty() ? nullptr : &FQry;
-    for (const QString& l : LinhasParte(linha, QStringLiteral("DEST")))
-        Rel().Linha(l);
-    Rel().Regra(134);
-    Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 3 DADOS DO SUJEITO PASSIVO POR SUBSTITUIÇÃO QUE TIVER ORIGINALMENTE RETIDO O "
-                                 "IMPOSTO DO DIESEL E GASOLINA \"A\""));
-    Rel().Regra(134);
-    for (const QString& l : LinhasParte(linha, QStringLiteral("FOR")))
-        Rel().Linha(l);
-    Rel().Regra(134);
-    FQry.Close();
+    QuadrosDestinatarioFornecedor(Rel(), FQry, QStringLiteral("TBA5Q23"),
+                                  QStringLiteral("QUADRO 3 DADOS DO SUJEITO PASSIVO POR SUBSTITUIÇÃO QUE TIVER "
+                                                 "ORIGINALMENTE RETIDO O IMPOSTO DO DIESEL E GASOLINA \"A\""));
 }
 
 void TClaViewA5::Quadro4()

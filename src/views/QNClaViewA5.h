@@ -16,3 +16,7 @@ private:
     void Quadro4();
     void Quadro5();
 };
+
+// The header cells of annexes V and XII: states of origin and destination,
+// fuel, category.
+QList<TCelulaCab> CelulasOrigemDestino(const TRecHeader& h);
