@@ -26,7 +26,7 @@ void TClaViewA11M::Quadros()
     Rel().Regra(134);
     Rel().Negrito(QStringLiteral("QUADRO 1 - DADOS DO DESTINATÁRIO DO RELATÓRIO"));
     // the document always with the CNPJ mask
-    BlocoParte(ParteDe(FQry, "CNPJDEST", "IEDEST", "UFDEST", "RZDEST", "ENDDEST", "MUNDEST", "CEPDEST"));
+    BlocoParte(ParteDe(FQry, QStringLiteral("DEST")));
     Rel().Regra(134);
     Rel().Linhas(2);
     Quadro2();

@@ -50,24 +50,18 @@ void TClaViewA3M::Quadros12()
     AbreQuadro(FQry, QStringLiteral("TBA3MQ12"));
     if (!FQry.IsEmpty()) {
         FQry.First();
-        dest = ParteDe(FQry, "CNPJDEST", "IEDEST", "UFDEST", "RZDEST", "ENDDEST", "MUNDEST", "CEPDEST");
-        forn = ParteDe(FQry, "CNPJFOR", "IEFOR", "UFFOR", "RZFOR", "ENDFOR", "MUNFOR", "CEPFOR");
+        dest = ParteDe(FQry, QStringLiteral("DEST"));
+        forn = ParteDe(FQry, QStringLiteral("FOR"));
     }
     FQry.Close();
     Rel().NovaPagina();
     Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 1 DADOS DO DESTINATÁRIO DO RELATÓRIO"));
-    Rel().Regra(134);
-    BlocoParte(dest);
-    Rel().Regra(134);
+    QuadroParte(134, QStringLiteral("QUADRO 1 DADOS DO DESTINATÁRIO DO RELATÓRIO"), dest);
     Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 2 - DADOS DO SUJEITO PASSIVO POR TRIBUTAÇÃO MONOFÁSICA QUE TIVER ORIGINALMENTE "
-                                 "COBRADO O IMPOSTO (FORNECEDOR)"));
-    Rel().Regra(134);
-    BlocoParte(forn);
-    Rel().Regra(134);
+    QuadroParte(134,
+                QStringLiteral("QUADRO 2 - DADOS DO SUJEITO PASSIVO POR TRIBUTAÇÃO MONOFÁSICA QUE TIVER ORIGINALMENTE "
+                               "COBRADO O IMPOSTO (FORNECEDOR)"),
+                forn);
 }
 
 void TClaViewA3M::Quadro31()

@@ -10,11 +10,7 @@ void TClaViewA5MA::Quadros()
     FQry.First();
     Rel().NovaPagina();
     Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 1 - DADOS DO DESTINATÁRIO DO RELATÓRIO"));
-    Rel().Regra(134);
-    BlocoParte(ParteDe(FQry, "CNPJDEST", "IEDEST", "UFDEST", "RZDEST", "ENDDEST", "MUNDEST", "CEPDEST"));
-    Rel().Regra(134);
+    QuadroParte(134, QStringLiteral("QUADRO 1 - DADOS DO DESTINATÁRIO DO RELATÓRIO"), ParteDe(FQry, QStringLiteral("DEST")));
 
     auto valor = [this](const char16_t* rotulo, const char* campo) {
         return TLinhaRel(QString::fromUtf16(rotulo))

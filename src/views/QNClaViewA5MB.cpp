@@ -63,18 +63,12 @@ void TClaViewA5MB::Quadros12()
     FQry.First();
     Rel().NovaPagina();
     Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 1 DADOS DO DESTINATÁRIO DO RELATÓRIO"));
-    Rel().Regra(134);
-    BlocoParte(ParteDe(FQry, "CNPJDEST", "IEDEST", "UFDEST", "RZDEST", "ENDDEST", "MUNDEST", "CEPDEST"));
-    Rel().Regra(134);
+    QuadroParte(134, QStringLiteral("QUADRO 1 DADOS DO DESTINATÁRIO DO RELATÓRIO"), ParteDe(FQry, QStringLiteral("DEST")));
     Rel().Linha();
-    Rel().Regra(134);
-    Rel().Negrito(QStringLiteral("QUADRO 2 - DADOS DO SUJEITO PASSIVO POR TRIBUTAÇÃO MONOFÁSICA QUE TIVER ORIGINALMENTE "
-                                 "RETIDO O IMPOSTO (FORNECEDOR DE GASOLINA A)"));
-    Rel().Regra(134);
-    BlocoParte(ParteDe(FQry, "CNPJFOR", "IEFOR", "UFFOR", "RZFOR", "ENDFOR", "MUNFOR", "CEPFOR"));
-    Rel().Regra(134);
+    QuadroParte(134,
+                QStringLiteral("QUADRO 2 - DADOS DO SUJEITO PASSIVO POR TRIBUTAÇÃO MONOFÁSICA QUE TIVER ORIGINALMENTE "
+                               "RETIDO O IMPOSTO (FORNECEDOR DE GASOLINA A)"),
+                ParteDe(FQry, QStringLiteral("FOR")));
     FQry.Close();
 }
 

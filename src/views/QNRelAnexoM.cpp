@@ -203,12 +203,19 @@ void TViewAnexoM::Negritos(const QStringList& linhas)
     Rel().Report().SetFontStyleNormal();
 }
 
-TViewAnexoM::TParteM TViewAnexoM::ParteDe(const TDataSet& r, const QString& cnpj, const QString& ie,
-                                         const QString& uf, const QString& razao, const QString& endereco,
-                                         const QString& municipio, const QString& cep)
+TViewAnexoM::TParteM TViewAnexoM::ParteDe(const TDataSet& r, const QString& sufixo)
 {
-    auto campo = [&](const QString& nome) { return r.FieldByName(nome).AsString(); };
-    return {campo(cnpj), campo(ie), campo(uf), campo(razao), campo(endereco), campo(municipio), campo(cep)};
+    auto campo = [&](const char* nome) { return r.FieldByName(QLatin1String(nome) + sufixo).AsString(); };
+    return {campo("CNPJ"), campo("IE"), campo("UF"), campo("RZ"), campo("END"), campo("MUN"), campo("CEP")};
+}
+
+void TViewAnexoM::QuadroParte(int largura, const QString& titulo, const std::optional<TParteM>& parte)
+{
+    Rel().Regra(largura);
+    Rel().Negrito(titulo);
+    Rel().Regra(largura);
+    BlocoParte(parte);
+    Rel().Regra(largura);
 }
 
 void TViewAnexoM::BlocoParte(const std::optional<TParteM>& parte)

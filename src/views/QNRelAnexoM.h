@@ -117,10 +117,12 @@ protected:
     struct TParteM {
         QString CNPJ, IE, UF, Razao, Endereco, Municipio, CEP;
     };
-    static TParteM ParteDe(const TDataSet& r, const QString& cnpj, const QString& ie, const QString& uf,
-                           const QString& razao, const QString& endereco, const QString& municipio,
-                           const QString& cep);
+    // From the columns CNPJ, IE, UF, RZ, END, MUN and CEP followed by the
+    // suffix ("DEST" the recipient, "FOR" the supplier).
+    static TParteM ParteDe(const TDataSet& r, const QString& sufixo);
     void BlocoParte(const std::optional<TParteM>& parte);
+    // Rule, the title in bold, rule, the party block, rule.
+    void QuadroParte(int largura, const QString& titulo, const std::optional<TParteM>& parte);
 
     // A counterpart of TQuadroContraparte::Contrapartes ("CNPJ|IE|UF").
     struct TChaveM {
