@@ -29,6 +29,8 @@
 #include "QNIE.h"
 #include "QNManuFC.h"
 #include "QNNF.h"
+#include "QNNFGLN.h"
+#include "QNNFGLPGLN.h"
 #include "QNMsg.h"
 #include "QNPacoteTabela.h"
 #include "QNPrazCo.h"
@@ -102,8 +104,8 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLN>},
+    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLPGLN>},
     {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
     {"Contribuinte", "GNRE", THab::Sempre, nullptr},
     {"Contribuinte", "-", THab::Sempre, nullptr},

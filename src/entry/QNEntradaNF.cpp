@@ -30,6 +30,22 @@ TClaApiFDB& TEntradaNF::Banco() const { return *FBanco; }
 
 QDate TEntradaNF::DataMinima() { return QDate(2001, 1, 1); }
 
+QString TEntradaNF::DescricaoPRDPV(TClaApiFDB& tabelas, const QString& codigo)
+{
+    if (Trim(codigo).isEmpty())
+        return QString();
+    TFBQuery q(tabelas.GetConnection());
+    if (!LeChave(q, QStringLiteral("TBPRDPV"), {{QStringLiteral("PRODUTO"), Trim(codigo)}}))
+        return QString();
+    const QString unidade = Trim(q.FieldByName(QStringLiteral("UNIDADE")).AsString());
+    QString sufixo;
+    if (unidade == QLatin1String("L"))
+        sufixo = QStringLiteral("[Litros]");
+    else if (unidade == QLatin1String("KG"))
+        sufixo = QStringLiteral("[Quilos]");
+    return Trim(q.FieldByName(QStringLiteral("DESCRICAO")).AsString()) + QStringLiteral(" - ") + sufixo;
+}
+
 QString TEntradaNF::TextoItem(int numero) { return QStringLiteral("Ítem ") + StrZero(numero, 3); }
 
 // ---------------------------------------------------------------- events

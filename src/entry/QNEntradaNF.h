@@ -88,6 +88,10 @@ public:
     TBotao ButtonCancelar {this, "ButtonCancelar"};
     TBotao ButtonFechar {this, "ButtonFechar"};
 
+    // "DESCRICAO - [Litros]" (or "[Quilos]") of a product of TBPRDPV; empty
+    // when the code is not there.
+    static QString DescricaoPRDPV(TClaApiFDB& tabelas, const QString& codigo);
+
     // The lowest date of entry or exit.
     static QDate DataMinima();
     // The item caption: "Ítem " and the number in three digits.

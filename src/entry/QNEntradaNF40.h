@@ -90,6 +90,6 @@ private:
     bool IsImportador() const;
     void Grava();
 
-    TFBQuery FQryTab;
+    TClaApiFDB& FTabelas;
     TClaTab FTab;
 };
