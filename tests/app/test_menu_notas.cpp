@@ -69,3 +69,28 @@ TEST(TMenuNotas, CadaRegistroAbreASuaJanela)
     }
     DefineExecucaoModal(anterior);
 }
+
+// The stock, GNRE and percentage windows of the Contribuinte menu.
+TEST(TMenuNotas, JanelasDeEstoqueGNREEPercentuais)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro r;
+    TMainFormCTB form;
+    QStringList janelas;
+    const TExecucaoModal anterior = DefineExecucaoModal([&](QDialog& d) {
+        janelas << QString::fromLatin1(d.metaObject()->className()) + u' ' + d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    for (const char* item : {"GNRE", "Estoque", "Estoque por Fornecedor", "Variação de Estoque", "Excluir Estoque",
+                             "GLN - Percentual de Entradas", "Percentual do Produto por UF de Origem"}) {
+        QAction* menu = form.AcaoMenu(QStringLiteral("Contribuinte/") + QString::fromUtf8(item));
+        ASSERT_NE(menu, nullptr) << item;
+        menu->trigger();
+    }
+    DefineExecucaoModal(anterior);
+    EXPECT_EQ(janelas, QStringList({"TFormManuGNRECTB GNRE", "TFormEstoquePR Estoque por Produto",
+                                    "TFormEstoqueBy Estoque por Fornecedor", "TFormVariacaoEstoque Variação do Estoque",
+                                    "TFormExcluirEstoque Selecionar Estoque",
+                                    "TFormPercEnt GLN - Percentual de Entradas",
+                                    "TFormPRUFSel Selecionar Percentual do Produto por UF de Origem"}));
+}

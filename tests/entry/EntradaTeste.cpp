@@ -13,7 +13,8 @@ namespace {
 
 // The informant's tables the entry forms write.
 const char* const TabelasEntrada[] = {"TBNF",  "TBNFGLN", "TBNFGLPGLN", "TB45",     "TB47",      "TBFORCLI",
-                                      "TBEST", "TBESTFO", "TBVAREST",   "TBGNRE", "TBPERCENT", "TBPRUF"};
+                                      "TBEST", "TBESTFO", "TBVAREST",   "TBGNRE", "TBPERCENT", "TBPRUF",
+                                      "TBOC",  "TBOCPR"};
 
 // The two databases, made by the first test that needs them and kept for the
 // rest of the test program: the reference tables by the program's own

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
@@ -199,9 +200,19 @@ void TFormEntrada::Mostra()
                 numero->SetValue(static_cast<const TCampoNumero*>(c)->Valor);
             break;
         case TControleEntrada::TTipo::Escolha:
-            if (auto* combo = qobject_cast<QComboBox*>(w))
-                combo->setCurrentIndex(static_cast<const TCampoEscolha*>(c)->Indice);
-            else if (auto* grupo = qobject_cast<TRadioGroup*>(w))
+            if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                // a list that follows other fields (the products of a period)
+                const auto* escolha = static_cast<const TCampoEscolha*>(c);
+                QStringList atuais;
+                for (int i = 0; i < combo->count(); ++i)
+                    atuais << combo->itemText(i);
+                if (atuais != escolha->Itens) {
+                    const QSignalBlocker bloqueio(combo);
+                    combo->clear();
+                    combo->addItems(escolha->Itens);
+                }
+                combo->setCurrentIndex(escolha->Indice);
+            } else if (auto* grupo = qobject_cast<TRadioGroup*>(w))
                 grupo->SetItemIndex(static_cast<const TCampoEscolha*>(c)->Indice);
             break;
         case TControleEntrada::TTipo::Rotulo:
@@ -261,4 +272,29 @@ TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMe
     r.Status->setSizeGripEnabled(false);
     layout->addWidget(r.Status);
     return r;
+}
+
+TCurrencyEdit* CriaNumero(QWidget* dono, const char* nome, int largura)
+{
+    auto* edit = new TCurrencyEdit(dono);
+    edit->setObjectName(QString::fromLatin1(nome));
+    edit->setFixedWidth(largura);
+    return edit;
+}
+
+QLabel* CriaRotulo(QWidget* dono, const char* nome)
+{
+    auto* rotulo = new QLabel(dono);
+    rotulo->setObjectName(QString::fromLatin1(nome));
+    return rotulo;
+}
+
+void Rotulado(QBoxLayout* linha, const QString& texto, QWidget* controle, int esticar)
+{
+    auto* coluna = new QVBoxLayout;
+    auto* rotulo = new QLabel(texto, controle->parentWidget());
+    rotulo->setBuddy(controle);
+    coluna->addWidget(rotulo);
+    coluna->addWidget(controle);
+    linha->addLayout(coluna, esticar);
 }

@@ -24,6 +24,8 @@
 #include <functional>
 
 class QBoxLayout;
+class QLabel;
+class TCurrencyEdit;
 class QPushButton;
 class QStatusBar;
 class TControleEntrada;
@@ -78,3 +80,9 @@ struct TRodapeSelecao {
     QStatusBar* Status;
 };
 TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMem* linhas);
+
+// Controls of the entry windows, named as the engine's controls: a number
+// field, a caption the engine writes, a caption over a control in a row.
+TCurrencyEdit* CriaNumero(QWidget* dono, const char* nome, int largura = 130);
+QLabel* CriaRotulo(QWidget* dono, const char* nome);
+void Rotulado(QBoxLayout* linha, const QString& texto, QWidget* controle, int esticar = 0);

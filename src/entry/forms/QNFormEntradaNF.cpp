@@ -43,16 +43,6 @@ QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const 
 
 TFormEntradaNF::TFormEntradaNF(QWidget* parent) : TFormEntrada(parent) {}
 
-void TFormEntradaNF::Rotulado(QHBoxLayout* linha, const QString& texto, QWidget* controle, int esticar)
-{
-    auto* coluna = new QVBoxLayout;
-    auto* rotulo = new QLabel(texto, controle->parentWidget());
-    rotulo->setBuddy(controle);
-    coluna->addWidget(rotulo);
-    coluna->addWidget(controle);
-    linha->addLayout(coluna, esticar);
-}
-
 QGroupBox* TFormEntradaNF::CriaPanelChave()
 {
     QGroupBox* banda = Banda(this, "PanelChave");

@@ -12,13 +12,6 @@
 
 namespace {
 
-TCurrencyEdit* Numero(QWidget* dono, const char* nome)
-{
-    auto* edit = new TCurrencyEdit(dono);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setFixedWidth(130);
-    return edit;
-}
 
 // A caption over a control in a cell of the grid; rotulo is the caption's
 // label when the engine writes it.
@@ -36,12 +29,6 @@ void Celula(QGridLayout* grade, int linha, int coluna, const QString& texto, QWi
     Celula(grade, linha, coluna, new QLabel(texto, controle->parentWidget()), controle);
 }
 
-QLabel* Rotulo(QWidget* dono, const char* nome)
-{
-    auto* rotulo = new QLabel(dono);
-    rotulo->setObjectName(QString::fromLatin1(nome));
-    return rotulo;
-}
 
 }  // namespace
 
@@ -56,21 +43,21 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
     auto* produto = new QGroupBox(this);
     produto->setObjectName(QStringLiteral("PanelProduto"));
     auto* grade = new QGridLayout(produto);
-    LabelItemNF = Rotulo(produto, "LabelItemNF");
-    CEQtd = Numero(produto, "CEQtd");
+    LabelItemNF = CriaRotulo(produto, "LabelItemNF");
+    CEQtd = CriaNumero(produto, "CEQtd");
     int linha = 2;
     if (comGLP) {
         EditProduto = new QLineEdit(produto);
         EditProduto->setObjectName(QStringLiteral("EditProduto"));
         EditProduto->setFixedWidth(60);
-        LabelDescProd = Rotulo(produto, "LabelDescProd");
-        CEVlrPartida = Numero(produto, "CEVlrPartida");
+        LabelDescProd = CriaRotulo(produto, "LabelDescProd");
+        CEVlrPartida = CriaNumero(produto, "CEVlrPartida");
         Celula(grade, 0, 0, LabelItemNF, EditProduto);
         grade->addWidget(LabelDescProd, 0, 1, 1, 3, Qt::AlignBottom);
         Celula(grade, 1, 2, QStringLiteral("Valor de Partida"), CEVlrPartida);
-        CEQtdP = Numero(produto, "CEQtdP");
-        CEVlrOpeP = Numero(produto, "CEVlrOpeP");
-        CEVlrIcmsP = Numero(produto, "CEVlrIcmsP");
+        CEQtdP = CriaNumero(produto, "CEQtdP");
+        CEVlrOpeP = CriaNumero(produto, "CEVlrOpeP");
+        CEVlrIcmsP = CriaNumero(produto, "CEVlrIcmsP");
         Celula(grade, 2, 1, QStringLiteral("Quantidade GLP"), CEQtdP);
         Celula(grade, 2, 2, QStringLiteral("Valor OP GLP"), CEVlrOpeP);
         Celula(grade, 2, 3, QStringLiteral("ICMS OP GLP"), CEVlrIcmsP);
@@ -79,17 +66,17 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
         grade->addWidget(LabelItemNF, 0, 0, Qt::AlignBottom);
     }
     Celula(grade, 1, 1, QStringLiteral("Quantidade Total"), CEQtd);
-    LabelQtdn = Rotulo(produto, "LabelQtdn");
-    CEQtdn = Numero(produto, "CEQtdn");
-    CEVlrOpen = Numero(produto, "CEVlrOpen");
-    CEVlrIcmsn = Numero(produto, "CEVlrIcmsn");
+    LabelQtdn = CriaRotulo(produto, "LabelQtdn");
+    CEQtdn = CriaNumero(produto, "CEQtdn");
+    CEVlrOpen = CriaNumero(produto, "CEVlrOpen");
+    CEVlrIcmsn = CriaNumero(produto, "CEVlrIcmsn");
     Celula(grade, linha, 1, LabelQtdn, CEQtdn);
     Celula(grade, linha, 2, QStringLiteral("Valor OP GLGNn"), CEVlrOpen);
     Celula(grade, linha, 3, QStringLiteral("ICMS OP GLGNn"), CEVlrIcmsn);
-    LabelQtdi = Rotulo(produto, "LabelQtdi");
-    CEQtdi = Numero(produto, "CEQtdi");
-    CEVlrOpei = Numero(produto, "CEVlrOpei");
-    CEVlrIcmsi = Numero(produto, "CEVlrIcmsi");
+    LabelQtdi = CriaRotulo(produto, "LabelQtdi");
+    CEQtdi = CriaNumero(produto, "CEQtdi");
+    CEVlrOpei = CriaNumero(produto, "CEVlrOpei");
+    CEVlrIcmsi = CriaNumero(produto, "CEVlrIcmsi");
     Celula(grade, linha + 1, 1, LabelQtdi, CEQtdi);
     Celula(grade, linha + 1, 2, QStringLiteral("Valor OP GLGNi"), CEVlrOpei);
     Celula(grade, linha + 1, 3, QStringLiteral("ICMS OP GLGNi"), CEVlrIcmsi);
@@ -105,18 +92,18 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
     gradeST->addWidget(RadioGroupTipoInf, 0, 0, 3, 1);
     int linhaST = 0;
     if (comGLP) {
-        CEVlrBCSTp = Numero(totais, "CEVlrBCSTp");
-        CEVlrIcmsSTp = Numero(totais, "CEVlrIcmsSTp");
+        CEVlrBCSTp = CriaNumero(totais, "CEVlrBCSTp");
+        CEVlrIcmsSTp = CriaNumero(totais, "CEVlrIcmsSTp");
         Celula(gradeST, linhaST, 1, QStringLiteral("BC ICMS-ST GLP"), CEVlrBCSTp);
         Celula(gradeST, linhaST, 2, QStringLiteral("ICMS-ST GLP"), CEVlrIcmsSTp);
         ++linhaST;
     }
-    CEVlrBCSTn = Numero(totais, "CEVlrBCSTn");
-    CEVlrIcmsSTn = Numero(totais, "CEVlrIcmsSTn");
+    CEVlrBCSTn = CriaNumero(totais, "CEVlrBCSTn");
+    CEVlrIcmsSTn = CriaNumero(totais, "CEVlrIcmsSTn");
     Celula(gradeST, linhaST, 1, QStringLiteral("BC ICMS-ST GLGNn"), CEVlrBCSTn);
     Celula(gradeST, linhaST, 2, QStringLiteral("ICMS-ST GLGNn"), CEVlrIcmsSTn);
-    CEVlrBCSTi = Numero(totais, "CEVlrBCSTi");
-    CEVlrIcmsSTi = Numero(totais, "CEVlrIcmsSTi");
+    CEVlrBCSTi = CriaNumero(totais, "CEVlrBCSTi");
+    CEVlrIcmsSTi = CriaNumero(totais, "CEVlrIcmsSTi");
     Celula(gradeST, linhaST + 1, 1, QStringLiteral("BC ICMS-ST GLGNi"), CEVlrBCSTi);
     Celula(gradeST, linhaST + 1, 2, QStringLiteral("ICMS-ST GLGNi"), CEVlrIcmsSTi);
     gradeST->setColumnStretch(0, 1);

@@ -1,0 +1,50 @@
+#include "QNVarEst.h"
+
+#include "TCurrencyEdit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormVariacaoEstoque::TFormVariacaoEstoque(QWidget* parent) : TFormEntrada(parent)
+{
+    setObjectName(QStringLiteral("FormVariacaoEstoque"));
+    setWindowTitle(QStringLiteral("Variação do Estoque"));
+    auto* v = new QVBoxLayout(this);
+    auto* campos = new QHBoxLayout;
+    ComboBoxPR = new QComboBox(this);
+    ComboBoxPR->setObjectName(QStringLiteral("ComboBoxPR"));
+    MaskEditMesAno = new QLineEdit(this);
+    MaskEditMesAno->setObjectName(QStringLiteral("MaskEditMesAno"));
+    MaskEditMesAno->setFixedWidth(80);
+    CEQTD = CriaNumero(this, "CEQTD");
+    ComboBoxPerdaGanho = new QComboBox(this);
+    ComboBoxPerdaGanho->setObjectName(QStringLiteral("ComboBoxPerdaGanho"));
+    Rotulado(campos, QStringLiteral("Produto:"), ComboBoxPR, 1);
+    Rotulado(campos, QStringLiteral("Mês / Ano"), MaskEditMesAno);
+    Rotulado(campos, QStringLiteral("Quantidade"), CEQTD);
+    Rotulado(campos, QStringLiteral("Variação"), ComboBoxPerdaGanho);
+    v->addLayout(campos);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
+    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
+    for (QPushButton* b : {ButtonOK, ButtonCancelar, ButtonFechar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    v->addLayout(botoes);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.OK(); }); });
+    connect(ButtonCancelar, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.Cancelar(); }); });
+    connect(ButtonFechar, &QPushButton::clicked, this, [this] { SetModalResult(mrClose); });
+    AoMostrar([this] { FMotor.Inicia(); });
+    Liga(FMotor);
+}
+
+TFormVariacaoEstoque::~TFormVariacaoEstoque() = default;
