@@ -33,6 +33,8 @@
 #include "QNExcluirEst.h"
 #include "QNGNRECTB.h"
 #include "QNNF.h"
+#include "QNNF45.h"
+#include "QNNF47.h"
 #include "QNNFGLN.h"
 #include "QNNFGLPGLN.h"
 #include "QNMsg.h"
@@ -108,8 +110,8 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte", "Identificação do Informante", THab::Sempre, &TMainFormCTB::Identificacao},
     {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, &TMainFormCTB::Roda<TFormIESubstituta>},
     {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormManuForCli>},
-    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, &TMainFormCTB::Roda<TFormNF45>},
+    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, &TMainFormCTB::Roda<TFormNF47>},
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
     {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLN>},
     {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLPGLN>},

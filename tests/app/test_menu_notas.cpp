@@ -56,6 +56,8 @@ TEST(TMenuNotas, CadaRegistroAbreASuaJanela)
     } itens[] = {
         {"GLN - Gás Liquefeito de Gás Natural Registro 41", "TFormManuNFGLN"},
         {"GLP / GLN Registro 42", "TFormManuNFGLPGLN"},
+        {"Tributação Monofásica Registro 45", "TFormNF45"},
+        {"GLP e GLGN Tributação Monofásica Registro 47", "TFormNF47"},
     };
     for (const auto& i : itens) {
         janelas.clear();

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,3 +299,18 @@ void Rotulado(QBoxLayout* linha, const QString& texto, QWidget* controle, int es
     coluna->addWidget(controle);
     linha->addLayout(coluna, esticar);
 }
+
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, QLabel* rotulo, QWidget* controle)
+{
+    auto* celula = new QVBoxLayout;
+    rotulo->setBuddy(controle);
+    celula->addWidget(rotulo);
+    celula->addWidget(controle);
+    grade->addLayout(celula, linha, coluna);
+}
+
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* controle)
+{
+    CelulaRotulada(grade, linha, coluna, new QLabel(texto, controle->parentWidget()), controle);
+}
+

@@ -24,6 +24,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class TCurrencyEdit;
 class QPushButton;
@@ -86,3 +87,7 @@ TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMe
 TCurrencyEdit* CriaNumero(QWidget* dono, const char* nome, int largura = 130);
 QLabel* CriaRotulo(QWidget* dono, const char* nome);
 void Rotulado(QBoxLayout* linha, const QString& texto, QWidget* controle, int esticar = 0);
+// A caption over a control in a cell of a grid; rotulo is the caption's
+// label when the engine writes it.
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, QLabel* rotulo, QWidget* controle);
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* controle);

@@ -10,28 +10,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-
-// A caption over a control in a cell of the grid; rotulo is the caption's
-// label when the engine writes it.
-void Celula(QGridLayout* grade, int linha, int coluna, QLabel* rotulo, QWidget* controle)
-{
-    auto* celula = new QVBoxLayout;
-    rotulo->setBuddy(controle);
-    celula->addWidget(rotulo);
-    celula->addWidget(controle);
-    grade->addLayout(celula, linha, coluna);
-}
-
-void Celula(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* controle)
-{
-    Celula(grade, linha, coluna, new QLabel(texto, controle->parentWidget()), controle);
-}
-
-
-}  // namespace
-
 TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(parent)
 {
     auto* v = new QVBoxLayout(this);
@@ -52,34 +30,34 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
         EditProduto->setFixedWidth(60);
         LabelDescProd = CriaRotulo(produto, "LabelDescProd");
         CEVlrPartida = CriaNumero(produto, "CEVlrPartida");
-        Celula(grade, 0, 0, LabelItemNF, EditProduto);
+        CelulaRotulada(grade, 0, 0, LabelItemNF, EditProduto);
         grade->addWidget(LabelDescProd, 0, 1, 1, 3, Qt::AlignBottom);
-        Celula(grade, 1, 2, QStringLiteral("Valor de Partida"), CEVlrPartida);
+        CelulaRotulada(grade, 1, 2, QStringLiteral("Valor de Partida"), CEVlrPartida);
         CEQtdP = CriaNumero(produto, "CEQtdP");
         CEVlrOpeP = CriaNumero(produto, "CEVlrOpeP");
         CEVlrIcmsP = CriaNumero(produto, "CEVlrIcmsP");
-        Celula(grade, 2, 1, QStringLiteral("Quantidade GLP"), CEQtdP);
-        Celula(grade, 2, 2, QStringLiteral("Valor OP GLP"), CEVlrOpeP);
-        Celula(grade, 2, 3, QStringLiteral("ICMS OP GLP"), CEVlrIcmsP);
+        CelulaRotulada(grade, 2, 1, QStringLiteral("Quantidade GLP"), CEQtdP);
+        CelulaRotulada(grade, 2, 2, QStringLiteral("Valor OP GLP"), CEVlrOpeP);
+        CelulaRotulada(grade, 2, 3, QStringLiteral("ICMS OP GLP"), CEVlrIcmsP);
         linha = 3;
     } else {
         grade->addWidget(LabelItemNF, 0, 0, Qt::AlignBottom);
     }
-    Celula(grade, 1, 1, QStringLiteral("Quantidade Total"), CEQtd);
+    CelulaRotulada(grade, 1, 1, QStringLiteral("Quantidade Total"), CEQtd);
     LabelQtdn = CriaRotulo(produto, "LabelQtdn");
     CEQtdn = CriaNumero(produto, "CEQtdn");
     CEVlrOpen = CriaNumero(produto, "CEVlrOpen");
     CEVlrIcmsn = CriaNumero(produto, "CEVlrIcmsn");
-    Celula(grade, linha, 1, LabelQtdn, CEQtdn);
-    Celula(grade, linha, 2, QStringLiteral("Valor OP GLGNn"), CEVlrOpen);
-    Celula(grade, linha, 3, QStringLiteral("ICMS OP GLGNn"), CEVlrIcmsn);
+    CelulaRotulada(grade, linha, 1, LabelQtdn, CEQtdn);
+    CelulaRotulada(grade, linha, 2, QStringLiteral("Valor OP GLGNn"), CEVlrOpen);
+    CelulaRotulada(grade, linha, 3, QStringLiteral("ICMS OP GLGNn"), CEVlrIcmsn);
     LabelQtdi = CriaRotulo(produto, "LabelQtdi");
     CEQtdi = CriaNumero(produto, "CEQtdi");
     CEVlrOpei = CriaNumero(produto, "CEVlrOpei");
     CEVlrIcmsi = CriaNumero(produto, "CEVlrIcmsi");
-    Celula(grade, linha + 1, 1, LabelQtdi, CEQtdi);
-    Celula(grade, linha + 1, 2, QStringLiteral("Valor OP GLGNi"), CEVlrOpei);
-    Celula(grade, linha + 1, 3, QStringLiteral("ICMS OP GLGNi"), CEVlrIcmsi);
+    CelulaRotulada(grade, linha + 1, 1, LabelQtdi, CEQtdi);
+    CelulaRotulada(grade, linha + 1, 2, QStringLiteral("Valor OP GLGNi"), CEVlrOpei);
+    CelulaRotulada(grade, linha + 1, 3, QStringLiteral("ICMS OP GLGNi"), CEVlrIcmsi);
     grade->setColumnStretch(1, 1);
     v->addWidget(produto);
 
@@ -94,18 +72,18 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
     if (comGLP) {
         CEVlrBCSTp = CriaNumero(totais, "CEVlrBCSTp");
         CEVlrIcmsSTp = CriaNumero(totais, "CEVlrIcmsSTp");
-        Celula(gradeST, linhaST, 1, QStringLiteral("BC ICMS-ST GLP"), CEVlrBCSTp);
-        Celula(gradeST, linhaST, 2, QStringLiteral("ICMS-ST GLP"), CEVlrIcmsSTp);
+        CelulaRotulada(gradeST, linhaST, 1, QStringLiteral("BC ICMS-ST GLP"), CEVlrBCSTp);
+        CelulaRotulada(gradeST, linhaST, 2, QStringLiteral("ICMS-ST GLP"), CEVlrIcmsSTp);
         ++linhaST;
     }
     CEVlrBCSTn = CriaNumero(totais, "CEVlrBCSTn");
     CEVlrIcmsSTn = CriaNumero(totais, "CEVlrIcmsSTn");
-    Celula(gradeST, linhaST, 1, QStringLiteral("BC ICMS-ST GLGNn"), CEVlrBCSTn);
-    Celula(gradeST, linhaST, 2, QStringLiteral("ICMS-ST GLGNn"), CEVlrIcmsSTn);
+    CelulaRotulada(gradeST, linhaST, 1, QStringLiteral("BC ICMS-ST GLGNn"), CEVlrBCSTn);
+    CelulaRotulada(gradeST, linhaST, 2, QStringLiteral("ICMS-ST GLGNn"), CEVlrIcmsSTn);
     CEVlrBCSTi = CriaNumero(totais, "CEVlrBCSTi");
     CEVlrIcmsSTi = CriaNumero(totais, "CEVlrIcmsSTi");
-    Celula(gradeST, linhaST + 1, 1, QStringLiteral("BC ICMS-ST GLGNi"), CEVlrBCSTi);
-    Celula(gradeST, linhaST + 1, 2, QStringLiteral("ICMS-ST GLGNi"), CEVlrIcmsSTi);
+    CelulaRotulada(gradeST, linhaST + 1, 1, QStringLiteral("BC ICMS-ST GLGNi"), CEVlrBCSTi);
+    CelulaRotulada(gradeST, linhaST + 1, 2, QStringLiteral("ICMS-ST GLGNi"), CEVlrIcmsSTi);
     gradeST->setColumnStretch(0, 1);
     v->addWidget(totais);
     v->addLayout(CriaBotoes());
