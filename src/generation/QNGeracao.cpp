@@ -33,9 +33,6 @@ const TFamiliasMes FamiliasPorMes[] = {
 
 QStringList Lista(const char* produtos) { return QString::fromLatin1(produtos).split(u',', Qt::SkipEmptyParts); }
 
-// The month's client operations, asked of the server again.
-const char* const TabelasOperacoesClientes[] = {"TBOC", "TBOCM", "TBOCPR"};
-
 } // namespace
 
 void ProdutosDoMes(const QString& mesAno, QStringList& produtosA, QStringList& produtosM)
@@ -114,9 +111,6 @@ TResultadoGeracao TGeracaoAnexos::Roda()
     FInicio = Agora();
     VarGlobal.TimeInicial = FInicio;
 
-    for (const char* t : TabelasOperacoesClientes)
-        ctx.Pri.RunSql(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :MESANO"),
-                       {{QStringLiteral("MESANO"), mes}});
     PeriodoMesAno(mes, ctx.GerarVar.DataIni, ctx.GerarVar.DataFim);
 
     IEtapasServidor& servidor = *FParam.Etapas.Servidor;

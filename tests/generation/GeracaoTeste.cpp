@@ -47,6 +47,12 @@ bool TServidorRoteiro::ReceberOperacoesClientes(TContextoGeracao& ctx)
     Chamadas << QStringLiteral("ReceberOperacoesClientes");
     if (!Aceita)
         return false;
+    // a server without client operations for the month
+    for (const char* t : {"TBOC", "TBOCM", "TBOCPR"}) {
+        TFBSQL cmd(ctx.Pri.GetConnection());
+        cmd.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :M"),
+                    {{QStringLiteral("M"), ctx.GerarVar.MesAno}});
+    }
     ctx.DTServidor = DataServidor();
     ctx.HoraServidor = QStringLiteral("10:20:30");
     return true;

@@ -19,7 +19,8 @@
 
 extern const QString CNPJInf, IEInf;
 
-// The server steps: the server date of the headers, or a refusal.
+// The server steps: no client operations for the month, the server date of
+// the headers; or a refusal.
 struct TServidorRoteiro : IEtapasServidor {
     bool Aceita = true;
     bool AceitaTabelas = true;
