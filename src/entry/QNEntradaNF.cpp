@@ -422,3 +422,28 @@ bool TEntradaNF::Procura(TFBQuery& q)
     }
     return LeChave(q, Tabela(), Chave());
 }
+
+bool TEntradaNF::EscolheProduto(const std::function<void()>& mostra, TCampoTexto& produto, TRotulo& descricao)
+{
+    VarGlobal.SelecionouProduto = false;
+    if (mostra)
+        mostra();
+    if (!VarGlobal.SelecionouProduto)
+        return false;
+    produto.Texto = VarGlobal.produto;
+    descricao.Texto = Trim(VarGlobal.descricao) + QStringLiteral(" - ") + VarGlobal.unidade;
+    return true;
+}
+
+bool TEntradaNF::MostraBusca(bool exigeLinhas)
+{
+    if (exigeLinhas && !Banco().RecordExists(Tabela())) {
+        MsgInformacao(QStringLiteral("Nenhum registro encontrado."));
+        return false;
+    }
+    VarGlobal.SelecionouNF = false;
+    if (MostraLocalizar)
+        MostraLocalizar();
+    Limpa();
+    return VarGlobal.SelecionouNF;
+}

@@ -139,6 +139,14 @@ protected:
     bool CFOPNumero(int& codigo) const;
     bool IsEntrada() const;
 
+    // Shows a product picker (mostra) and puts its answer into the product
+    // field and its description ("description - unit"); false when nothing
+    // was chosen.
+    static bool EscolheProduto(const std::function<void()>& mostra, TCampoTexto& produto, TRotulo& descricao);
+    // Localizar up to the search grid: refused when the table has no row
+    // (exigeLinhas); the grid shown, the form emptied. True when a line was chosen.
+    bool MostraBusca(bool exigeLinhas);
+
     // The header columns a save writes, and the freight code to store.
     TListaParams ValoresCabecalho() const;
     QString TipoFrete() const;

@@ -144,23 +144,11 @@ bool TEntradaNF40::DescreveProduto()
     return true;
 }
 
-bool TEntradaNF40::EscolheProduto()
-{
-    VarGlobal.SelecionouProduto = false;
-    if (MostraSeletorProduto)
-        MostraSeletorProduto();
-    if (!VarGlobal.SelecionouProduto)
-        return false;
-    EditProduto.Texto = VarGlobal.produto;
-    LabelDescProd.Texto = Trim(VarGlobal.descricao) + QStringLiteral(" - ") + VarGlobal.unidade;
-    return true;
-}
-
-void TEntradaNF40::ClicaProduto() { EscolheProduto(); }
+void TEntradaNF40::ClicaProduto() { EscolheProduto(MostraSeletorProduto, EditProduto, LabelDescProd); }
 
 bool TEntradaNF40::AposSairProduto()
 {
-    if (!DescreveProduto() && !EscolheProduto()) {
+    if (!DescreveProduto() && !EscolheProduto(MostraSeletorProduto, EditProduto, LabelDescProd)) {
         EditProduto.Texto.clear();
         LabelDescProd.Texto.clear();
     }
@@ -328,11 +316,7 @@ void TEntradaNF40::Grava()
 
 void TEntradaNF40::Localizar()
 {
-    VarGlobal.SelecionouNF = false;
-    if (MostraLocalizar)
-        MostraLocalizar();
-    Limpa();
-    if (!VarGlobal.SelecionouNF)
+    if (!MostraBusca(false))
         return;
     const TKeyNF& k = VarGlobal.KeyNF;
     const bool achou = LeChave(FQry, Tabela(),

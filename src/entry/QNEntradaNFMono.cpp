@@ -127,19 +127,7 @@ bool TEntradaNFMono::AposProduto()
     return true;
 }
 
-bool TEntradaNFMono::EscolheProduto()
-{
-    VarGlobal.SelecionouProduto = false;
-    if (MostraSeletorProduto)
-        MostraSeletorProduto();
-    if (!VarGlobal.SelecionouProduto)
-        return false;
-    EditProduto.Texto = VarGlobal.produto;
-    LabelDescProd.Texto = Trim(VarGlobal.descricao) + QStringLiteral(" - ") + VarGlobal.unidade;
-    return true;
-}
-
-void TEntradaNFMono::ClicaProduto() { EscolheProduto(); }
+void TEntradaNFMono::ClicaProduto() { EscolheProduto(MostraSeletorProduto, EditProduto, LabelDescProd); }
 
 bool TEntradaNFMono::QtdValida() { return CEQtd.Valor != 0 || Recusa(QStringLiteral("Quantidade requerida!")); }
 
@@ -206,15 +194,7 @@ void TEntradaNFMono::OK()
 
 void TEntradaNFMono::Localizar()
 {
-    if (!Banco().RecordExists(Tabela())) {
-        MsgInformacao(QStringLiteral("Nenhum registro encontrado."));
-        return;
-    }
-    VarGlobal.SelecionouNF = false;
-    if (MostraLocalizar)
-        MostraLocalizar();
-    Limpa();
-    if (!VarGlobal.SelecionouNF)
+    if (!MostraBusca(true))
         return;
     const TKeyNF& k = VarGlobal.KeyNF;
     EditModelo.Texto = k.Modelo;

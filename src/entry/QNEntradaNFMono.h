@@ -84,7 +84,6 @@ protected:
 private:
     bool ProdutoValido();
     bool AposProduto();
-    bool EscolheProduto();
 
     TClaApiFDB* FTabelas;
 };

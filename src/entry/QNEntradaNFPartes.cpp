@@ -50,6 +50,17 @@ TListaParams TEntradaNFPartes::Valores() const
     return v;
 }
 
+TListaParams TEntradaNFPartes::ChaveNota() const
+{
+    QDate data;
+    DataEmissao(data);
+    return {{QStringLiteral("MODELO"), EditModelo.Texto},
+            {QStringLiteral("SERIE"), EditSerie.Texto},
+            {QStringLiteral("NUMNF"), EditNumNF.Texto},
+            {QStringLiteral("CNPJ"), EditCNPJ.Texto},
+            {QStringLiteral("DTEMISSAO"), data}};
+}
+
 TListaParams TEntradaNFPartes::ChaveExclusao() const
 {
     return {{QStringLiteral("MODELO"), EditModelo.Texto},
@@ -90,6 +101,17 @@ void TEntradaNFPartes::Carrega(const TDataSet& q)
     RadioGroupTipoInf.Indice = tipo >= 0 && tipo < RadioGroupTipoInf.Itens.size() ? tipo : -1;
 }
 
+void TEntradaNFPartes::SaidasPartes(const std::function<void()>& produto)
+{
+    SaidasChave();
+    SaidasCFOP();
+    SaidasTransportador();
+    if (produto)
+        produto();
+    Saida(CEQtd, [this] { return QtdValida(); });
+    Saida(RadioGroupTipoInf, [this] { return TipoInfValido(); }, {}, {&ButtonLocalizar});
+}
+
 bool TEntradaNFPartes::QtdValida() { return CEQtd.Valor != 0 || Recusa(QStringLiteral("Quantidade requerida!")); }
 
 bool TEntradaNFPartes::TipoInfValido()
@@ -122,15 +144,7 @@ void TEntradaNFPartes::OK()
 
 void TEntradaNFPartes::Localizar()
 {
-    if (!Banco().RecordExists(Tabela())) {
-        MsgInformacao(QStringLiteral("Nenhum registro encontrado."));
-        return;
-    }
-    VarGlobal.SelecionouNF = false;
-    if (MostraLocalizar)
-        MostraLocalizar();
-    Limpa();
-    if (!VarGlobal.SelecionouNF)
+    if (!MostraBusca(true))
         return;
     if (!LeChave(FQry, Tabela(), ChaveEscolhida(VarGlobal.KeyNF))) {
         FQry.Close();
@@ -153,23 +167,10 @@ void TEntradaNFPartes::Localizar()
 
 TEntradaNF41::TEntradaNF41(TClaApiFDB* banco) : TEntradaNFPartes(banco)
 {
-    SaidasChave();
-    SaidasCFOP();
-    SaidasTransportador();
-    Saida(CEQtd, [this] { return QtdValida(); });
-    Saida(RadioGroupTipoInf, [this] { return TipoInfValido(); }, {}, {&ButtonLocalizar});
+    SaidasPartes();
 }
 
-TListaParams TEntradaNF41::Chave() const
-{
-    QDate data;
-    DataEmissao(data);
-    return {{QStringLiteral("MODELO"), EditModelo.Texto},
-            {QStringLiteral("SERIE"), EditSerie.Texto},
-            {QStringLiteral("NUMNF"), EditNumNF.Texto},
-            {QStringLiteral("CNPJ"), EditCNPJ.Texto},
-            {QStringLiteral("DTEMISSAO"), data}};
-}
+TListaParams TEntradaNF41::Chave() const { return ChaveNota(); }
 
 TListaParams TEntradaNF41::ChaveEscolhida(const TKeyNF& k) const
 {
@@ -198,12 +199,7 @@ bool TEntradaNF41::VerificaPartes()
 TEntradaNF42::TEntradaNF42(TClaApiFDB* banco, TClaApiFDB* tabelas)
     : TEntradaNFPartes(banco), FTabelas(tabelas ? tabelas : ClaCon->FGST)
 {
-    SaidasChave();
-    SaidasCFOP();
-    SaidasTransportador();
-    Saida(EditProduto, [this] { return ProdutoValido(); }, {}, {&ButtonNovaNF});
-    Saida(CEQtd, [this] { return QtdValida(); });
-    Saida(RadioGroupTipoInf, [this] { return TipoInfValido(); }, {}, {&ButtonLocalizar});
+    SaidasPartes([this] { Saida(EditProduto, [this] { return ProdutoValido(); }, {}, {&ButtonNovaNF}); });
 }
 
 QList<std::pair<QString, TCampoNumero*>> TEntradaNF42::Colunas() const
@@ -217,14 +213,7 @@ QList<std::pair<QString, TCampoNumero*>> TEntradaNF42::Colunas() const
 
 TListaParams TEntradaNF42::Chave() const
 {
-    QDate data;
-    DataEmissao(data);
-    return {{QStringLiteral("MODELO"), EditModelo.Texto},
-            {QStringLiteral("SERIE"), EditSerie.Texto},
-            {QStringLiteral("NUMNF"), EditNumNF.Texto},
-            {QStringLiteral("CNPJ"), EditCNPJ.Texto},
-            {QStringLiteral("DTEMISSAO"), data},
-            {QStringLiteral("PRODUTO"), EditProduto.Texto}};
+    return ChaveNota() + TListaParams {{QStringLiteral("PRODUTO"), EditProduto.Texto}};
 }
 
 void TEntradaNF42::Limpa()

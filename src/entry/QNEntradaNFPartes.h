@@ -51,6 +51,8 @@ protected:
     void AposCFOP() override;
     int IndiceTipoFrete(const QString& codigo) const override { return codigo == QLatin1String("1") ? 0 : 1; }
     TListaParams ChaveExclusao() const override;
+    // Model, series, number, CNPJ and date of the invoice on screen.
+    TListaParams ChaveNota() const;
     void Carrega(const TDataSet& q) override;
 
     // The checks of OK after the period against the date: the parts and the
@@ -67,6 +69,11 @@ protected:
     // The CFOP's captions of the GLGN parts.
     void RotulosGLGN();
 
+    // Checks on leaving in the order of the window; produto adds the
+    // product's before the quantity.
+    void SaidasPartes(const std::function<void()>& produto = {});
+
+private:
     bool QtdValida();
     bool TipoInfValido();
 };

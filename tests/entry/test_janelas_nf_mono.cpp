@@ -72,7 +72,7 @@ TSelRegForCli Cliente()
 // Picks a product in the picker by its code.
 int Escolhe(QDialog& d, const char* codigo)
 {
-    auto* p = qobject_cast<TFormSelPRMono*>(&d);
+    auto* p = qobject_cast<TFormSelProduto*>(&d);
     EXPECT_TRUE(p);
     if (!p)
         return int(mrCancel);

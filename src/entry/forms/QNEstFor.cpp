@@ -27,13 +27,6 @@ const TRegStructDBFTitle CamposVTEst[] = {
     {QStringLiteral("RAZSOCIAL"), QStringLiteral("C"), 50, 0, 300, QStringLiteral("Razão Social")},
 };
 
-QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, dono);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -74,8 +67,8 @@ TFormEstoqueByFornec::TFormEstoqueByFornec(TDivisaoEstoque& divisao, const QList
     CEQTDSemIcms = CriaNumero(grupo, "CEQTDSemIcms");
     for (TCurrencyEdit* e : {CEQTDComIcms, CEQTDSemIcms})
         e->SetDecimalPlaces(3);
-    ButtonAdicionar = Botao(grupo, "ButtonAdicionar", QStringLiteral("&Adicionar"));
-    ButtonLimpar = Botao(grupo, "ButtonLimpar", QStringLiteral("&Limpar"));
+    ButtonAdicionar = CriaBotao(grupo, "ButtonAdicionar", QStringLiteral("&Adicionar"));
+    ButtonLimpar = CriaBotao(grupo, "ButtonLimpar", QStringLiteral("&Limpar"));
     linhaFornec->addWidget(ComboBoxFornec, 1);
     Rotulado(linhaFornec, QStringLiteral("Com retenção do ICMS"), CEQTDComIcms);
     Rotulado(linhaFornec, QStringLiteral("Sem retenção do ICMS"), CEQTDSemIcms);
@@ -99,10 +92,10 @@ TFormEstoqueByFornec::TFormEstoqueByFornec(TDivisaoEstoque& divisao, const QList
     v->addWidget(DBGrid, 1);
 
     auto* botoes = new QHBoxLayout;
-    ButtonFornecedor = Botao(this, "ButtonFornecedor", QStringLiteral("F&ornecedor"));
-    ButtonExcluir = Botao(this, "ButtonExcluir", QStringLiteral("&Excluir"));
-    ButtonCancelar = Botao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
-    ButtonOK = Botao(this, "ButtonOK", QStringLiteral("&OK"));
+    ButtonFornecedor = CriaBotao(this, "ButtonFornecedor", QStringLiteral("F&ornecedor"));
+    ButtonExcluir = CriaBotao(this, "ButtonExcluir", QStringLiteral("&Excluir"));
+    ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    ButtonOK = CriaBotao(this, "ButtonOK", QStringLiteral("&OK"));
     botoes->addWidget(ButtonFornecedor);
     botoes->addWidget(ButtonExcluir);
     botoes->addStretch();

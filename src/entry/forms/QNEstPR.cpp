@@ -11,18 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, dono);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 TFormEstoquePR::TFormEstoquePR(QWidget* parent) : TFormEntrada(parent)
 {
     setObjectName(QStringLiteral("FormEstoquePR"));
@@ -61,10 +49,10 @@ TFormEstoquePR::TFormEstoquePR(QWidget* parent) : TFormEntrada(parent)
     v->addLayout(grade);
 
     auto* botoes = new QHBoxLayout;
-    ButtonOK = Botao(this, "ButtonOK", QStringLiteral("&OK"));
-    ButtonExcluir = Botao(this, "ButtonExcluir", QStringLiteral("&Excluir"));
-    ButtonLocalizar = Botao(this, "ButtonLocalizar", QStringLiteral("&Localizar"));
-    ButtonCancelar = Botao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    ButtonOK = CriaBotao(this, "ButtonOK", QStringLiteral("&OK"));
+    ButtonExcluir = CriaBotao(this, "ButtonExcluir", QStringLiteral("&Excluir"));
+    ButtonLocalizar = CriaBotao(this, "ButtonLocalizar", QStringLiteral("&Localizar"));
+    ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
     for (QPushButton* b : {ButtonOK, ButtonExcluir, ButtonLocalizar, ButtonCancelar})
         botoes->addWidget(b);
     v->addLayout(botoes);

@@ -1,14 +1,21 @@
 #include "QNFormEntrada.h"
 
 #include "QNCampoMaiusculo.h"
+#include "QNClaDBGrid.h"
+#include "QNProcArquivos.h"
 #include "QNEntrada.h"
+#include "QNMesAno.h"
+#include "QNMsg.h"
+#include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
+#include "TDBGrid.h"
 #include "TDBNavigator.h"
 #include "TRadioGroup.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,3 +321,130 @@ void CelulaRotulada(QGridLayout* grade, int linha, int coluna, const QString& te
     CelulaRotulada(grade, linha, coluna, new QLabel(texto, controle->parentWidget()), controle);
 }
 
+
+QPushButton* CriaBotao(QWidget* dono, const char* nome, const QString& texto, const QString& dica)
+{
+    auto* botao = new QPushButton(texto, dono);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoDefault(false);
+    botao->setToolTip(dica);
+    return botao;
+}
+
+void LinhasRotuladas(QGridLayout* grade, std::initializer_list<TLinhaRotulada> linhas)
+{
+    int i = grade->rowCount();
+    for (const TLinhaRotulada& l : linhas) {
+        auto* rotulo = new QLabel(QString::fromUtf8(l.Rotulo), l.Campo->parentWidget());
+        rotulo->setBuddy(l.Campo);
+        grade->addWidget(rotulo, i, 0);
+        grade->addWidget(l.Campo, i++, 1, Qt::AlignLeft);
+    }
+}
+
+void CriaBotoesOKCancelar(QWidget* janela, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancelar)
+{
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    ok = CriaBotao(janela, "ButtonOK", QStringLiteral("&OK"));
+    cancelar = CriaBotao(janela, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    layout->addLayout(botoes);
+}
+
+bool IsEnterNaGrade(QObject* objeto, QEvent* evento, const QWidget* grade)
+{
+    if (objeto != grade || evento->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+TDBGrid* CriaGradeLista(QWidget* janela, TDataSetMem* linhas, std::span<const TRegStructDBFTitle> campos)
+{
+    auto* grade = new TDBGrid(janela);
+    grade->setObjectName(QStringLiteral("DBGrid"));
+    grade->SetDataSet(linhas);
+    for (const TRegStructDBFTitle& c : campos) {
+        if (c.Width == 0)
+            continue;  // a field not shown
+        TColumn& coluna = grade->AddColumn(c.Nome);
+        coluna.SetTitleCaption(c.Title);
+        coluna.SetWidth(c.Width);
+        if (c.Tipo == QLatin1String("D"))
+            coluna.SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        else if (c.Tipo == QLatin1String("N")) {
+            coluna.SetDisplayFormat(QStringLiteral("##,##0.") + QString(c.Decimal, u'0'));
+            coluna.SetTitleAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    grade->SetOptions(dgRowSelect | dgTitleClick);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->OnTitleClick = [](TColumn& c) { OrdenaColunaGrid(c); };
+    grade->OnDrawColumnCell = [grade](TDrawColumnCell& c) {
+        DesenhaSetaTituloGrid(*grade, c);
+        PintaLinhaGrid(*grade, c);
+    };
+    grade->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    return grade;
+}
+
+TFormListaMemoria::TFormListaMemoria(const char* nome, const QString& titulo,
+                                     std::span<const TRegStructDBFTitle> campos, const QString& mesAno,
+                                     QWidget* parent)
+    : TFormBase(parent)
+{
+    setObjectName(QString::fromLatin1(nome));
+    setWindowTitle(titulo);
+    CriaVirtualTable(FVT, campos);
+    auto* v = new QVBoxLayout(this);
+    DBGrid = CriaGradeLista(this, FVT.get(), campos);
+    DBGrid->ColumnByFieldName(mesAno)->SetEditMask(QStringLiteral("99/9999;0;_"));
+    v->addWidget(DBGrid, 1);
+    auto* barra = new QHBoxLayout;
+    DBNavigator = new TDBNavigator(this);
+    DBNavigator->SetDataSet(FVT.get());
+    barra->addWidget(DBNavigator);
+    barra->addStretch();
+    ButtonIncluir = CriaBotao(this, "ButtonIncluir", QStringLiteral("&Incluir"));
+    ButtonAlterar = CriaBotao(this, "ButtonAlterar", QStringLiteral("&Alterar"));
+    ButtonExcluir = CriaBotao(this, "ButtonExcluir", QStringLiteral("&Excluir"));
+    ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
+    for (QPushButton* botao : {ButtonIncluir, ButtonAlterar, ButtonExcluir, ButtonFechar})
+        barra->addWidget(botao);
+    v->addLayout(barra);
+    connect(ButtonIncluir, &QPushButton::clicked, this, [this] { ButtonIncluirClick(); });
+    connect(ButtonAlterar, &QPushButton::clicked, this, [this] { ButtonAlterarClick(); });
+    connect(ButtonExcluir, &QPushButton::clicked, this, [this] { ButtonExcluirClick(); });
+    connect(ButtonFechar, &QPushButton::clicked, this, [this] { SetModalResult(mrClose); });
+}
+
+TFormListaMemoria::~TFormListaMemoria()
+{
+    DBGrid->SetDataSet(nullptr);
+    DBNavigator->SetDataSet(nullptr);
+}
+
+QLineEdit* CriaMaskEditMesAno(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("MaskEditMesAno"));
+    e->setInputMask(QStringLiteral("99/9999;_"));
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 12);
+    return e;
+}
+
+QString TextoMesAno(const QLineEdit* edit)
+{
+    QString t = edit->text();
+    return t.remove(u'/').remove(u'_');
+}
+
+bool MesAnoValidoOuErro(const QLineEdit* campo)
+{
+    if (ValidaMesAno(TextoMesAno(campo)))
+        return true;
+    MsgErro(QStringLiteral("Campo inválido."));
+    return false;
+}

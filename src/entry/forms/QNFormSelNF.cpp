@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString MascaraMesAno = QStringLiteral("99/9999;0;_");
 
 QLineEdit* CampoFiltro(QWidget* dono, QHBoxLayout* linha, const char* nome, const QString& rotulo, int tamanho)
 {
@@ -77,7 +74,7 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     }
     EditCFOP = CampoFiltro(this, filtros, "EditCFOP", QStringLiteral("CFOP"), 4);
     MaskEditMesAno = CampoFiltro(this, filtros, "MaskEditMesAno", QStringLiteral("Mês/Ano"), 7);
-    MaskEditMesAno->setInputMask(MascaraQt(MascaraMesAno));
+    MaskEditMesAno->setInputMask(MascaraQt(QStringLiteral("99/9999;0;_")));
     v->addLayout(filtros);
 
     DBGrid = new TDBGrid(this);
@@ -142,7 +139,7 @@ TFiltroNF TFormSelNFBase::Filtro() const
 {
     TFiltroNF f;
     f.NumNF = EditNumNF->text();
-    f.MesAno = Trim(TextoDaMascara(MascaraMesAno, MaskEditMesAno->displayText()));
+    f.MesAno = TextoMesAno(MaskEditMesAno);
     f.CFOP = EditCFOP->text();
     f.CNPJ = EditCNPJ->text();
     if (ComboBoxUF->currentIndex() > 0)
@@ -170,12 +167,9 @@ void TFormSelNFBase::FormClose(TCloseAction& Action) { FQry.Close(); }
 bool TFormSelNFBase::eventFilter(QObject* objeto, QEvent* evento)
 {
     // Enter in the grid is OK.
-    if (objeto == DBGrid && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            ButtonOKClick();
-            return true;
-        }
+    if (IsEnterNaGrade(objeto, evento, DBGrid)) {
+        ButtonOKClick();
+        return true;
     }
     return TFormBase::eventFilter(objeto, evento);
 }

@@ -1,7 +1,7 @@
 #include "QNGNRECTB.h"
 
 #include "QNClaCon.h"
-#include "QNClaDBGrid.h"
+#include "QNFormEntrada.h"
 #include "QNGNREMan.h"
 #include "QNGravaGNRE.h"
 #include "QNMsg.h"
@@ -11,74 +11,13 @@
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormManuGNRECTB::TFormManuGNRECTB(QWidget* parent) : TFormBase(parent)
+TFormManuGNRECTB::TFormManuGNRECTB(QWidget* parent)
+    : TFormListaMemoria("FormManuGNRECTB", QStringLiteral("GNRE"), CamposGNRE(), QStringLiteral("MESANOREF"), parent)
 {
-    setObjectName(QStringLiteral("FormManuGNRECTB"));
-    setWindowTitle(QStringLiteral("GNRE"));
-    CriaVirtualTable(FVT, CamposGNRE());
-
-    auto* v = new QVBoxLayout(this);
-    DBGrid = new TDBGrid(this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->SetDataSet(FVT.get());
-    for (const TRegStructDBFTitle& c : CamposGNRE()) {
-        if (c.Width == 0)
-            continue;  // the informant's identification
-        TColumn& coluna = DBGrid->AddColumn(c.Nome);
-        coluna.SetTitleCaption(c.Title);
-        coluna.SetWidth(c.Width);
-        if (c.Tipo == QLatin1String("D"))
-            coluna.SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-        else if (c.Nome == QLatin1String("VALOR")) {
-            coluna.SetDisplayFormat(QStringLiteral("##,##0.00"));
-            coluna.SetTitleAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        } else if (c.Nome == QLatin1String("MESANOREF"))
-            coluna.SetEditMask(QStringLiteral("99/9999;0;_"));
-    }
-    DBGrid->SetOptions(dgRowSelect | dgTitleClick);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->OnTitleClick = [](TColumn& c) { OrdenaColunaGrid(c); };
-    DBGrid->OnDrawColumnCell = [g = DBGrid](TDrawColumnCell& c) {
-        DesenhaSetaTituloGrid(*g, c);
-        PintaLinhaGrid(*g, c);
-    };
-    DBGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
-    connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormManuGNRECTB::ButtonAlterarClick);
-    v->addWidget(DBGrid, 1);
-
-    auto* barra = new QHBoxLayout;
-    DBNavigator = new TDBNavigator(this);
-    DBNavigator->SetDataSet(FVT.get());
-    barra->addWidget(DBNavigator);
-    barra->addStretch();
-    const auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        barra->addWidget(b);
-        return b;
-    };
-    ButtonIncluir = botao("ButtonIncluir", QStringLiteral("&Incluir"));
-    ButtonAlterar = botao("ButtonAlterar", QStringLiteral("&Alterar"));
-    ButtonExcluir = botao("ButtonExcluir", QStringLiteral("&Excluir"));
-    ButtonFechar = botao("ButtonFechar", QStringLiteral("&Fechar"));
-    v->addLayout(barra);
-    connect(ButtonIncluir, &QPushButton::clicked, this, &TFormManuGNRECTB::ButtonIncluirClick);
-    connect(ButtonAlterar, &QPushButton::clicked, this, &TFormManuGNRECTB::ButtonAlterarClick);
-    connect(ButtonExcluir, &QPushButton::clicked, this, &TFormManuGNRECTB::ButtonExcluirClick);
-    connect(ButtonFechar, &QPushButton::clicked, this, [this] { SetModalResult(mrClose); });
     resize(900, 450);
-}
-
-TFormManuGNRECTB::~TFormManuGNRECTB()
-{
-    DBGrid->SetDataSet(nullptr);
-    DBNavigator->SetDataSet(nullptr);
 }
 
 void TFormManuGNRECTB::Escreve(const TGuiaGNRE& g)

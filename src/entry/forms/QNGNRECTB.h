@@ -3,34 +3,18 @@
 // memory, edited through the guide dialog (TFormGnreMan) and written back
 // when the window closes.
 
-#include "QNForm.h"
-#include "TDataSetMem.h"
+#include "QNFormEntrada.h"
 
-#include <memory>
-
-class QPushButton;
-class TDBGrid;
-class TDBNavigator;
 struct TGuiaGNRE;
 
-class TFormManuGNRECTB : public TFormBase {
+class TFormManuGNRECTB : public TFormListaMemoria {
     Q_OBJECT
 public:
     explicit TFormManuGNRECTB(QWidget* parent = nullptr);
-    ~TFormManuGNRECTB() override;
 
-    TDBGrid* DBGrid;
-    TDBNavigator* DBNavigator;
-    QPushButton* ButtonIncluir;
-    QPushButton* ButtonAlterar;
-    QPushButton* ButtonExcluir;
-    QPushButton* ButtonFechar;
-
-    TVirtualTable& VT() { return *FVT; }
-
-    void ButtonIncluirClick();
-    void ButtonAlterarClick();
-    void ButtonExcluirClick();
+    void ButtonIncluirClick() override;
+    void ButtonAlterarClick() override;
+    void ButtonExcluirClick() override;
 
 protected:
     void FormShow() override;
@@ -39,6 +23,5 @@ protected:
 private:
     void Escreve(const TGuiaGNRE& guia);
 
-    std::unique_ptr<TVirtualTable> FVT;
     bool FCarregada = false;
 };

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString MascaraMesAno = QStringLiteral("99/9999;0;_");
 const QString MascaraData = QStringLiteral("!99/99/9999;1;_");
 
 QLineEdit* Edit(QWidget* dono, const char* nome, int tamanho)
@@ -41,8 +40,7 @@ TFormGnreMan::TFormGnreMan(QWidget* parent) : TFormBase(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* v = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
-    MaskEditMesAno = Edit(this, "MaskEditMesAno", 7);
-    MaskEditMesAno->setInputMask(MascaraQt(MascaraMesAno));
+    MaskEditMesAno = CriaMaskEditMesAno(this);
     DateEditEmissao = Edit(this, "DateEditEmissao", 10);
     DateEditEmissao->setInputMask(MascaraQt(MascaraData));
     DateEditVencto = Edit(this, "DateEditVencto", 10);
@@ -55,45 +53,24 @@ TFormGnreMan::TFormGnreMan(QWidget* parent) : TFormBase(parent)
     EditUFFavor = Edit(this, "EditUFFavor", 2);
     CampoMaiusculo(EditUFSubst, 2);
     CampoMaiusculo(EditUFFavor, 2);
-    const struct {
-        const char* Rotulo;
-        QWidget* Campo;
-    } linhas[] = {{"Mês/Ano Referência", MaskEditMesAno}, {"Data de Emissão:", DateEditEmissao},
-                  {"Data de Vencimento", DateEditVencto},   {"Banco", EditBANCO},
-                  {"Agência:", EditAgencia},                {"Número:", EditNumero},
-                  {"Valor", CEValor},                       {"UF Substituta", EditUFSubst},
-                  {"UF Favorecida", EditUFFavor}};
-    int i = 0;
-    for (const auto& l : linhas) {
-        auto* rotulo = new QLabel(QString::fromUtf8(l.Rotulo), this);
-        rotulo->setBuddy(l.Campo);
-        grade->addWidget(rotulo, i, 0);
-        grade->addWidget(l.Campo, i++, 1, Qt::AlignLeft);
-    }
+    LinhasRotuladas(grade, {{"Mês/Ano Referência", MaskEditMesAno},
+                            {"Data de Emissão:", DateEditEmissao},
+                            {"Data de Vencimento", DateEditVencto},
+                            {"Banco", EditBANCO},
+                            {"Agência:", EditAgencia},
+                            {"Número:", EditNumero},
+                            {"Valor", CEValor},
+                            {"UF Substituta", EditUFSubst},
+                            {"UF Favorecida", EditUFFavor}});
     v->addLayout(grade);
     RadioGroupProdRef = new TRadioGroup(QStringLiteral("Produto Referência"),
                                         {QStringLiteral("GLGN"), QStringLiteral("Demais Produtos"), QStringLiteral("GPN")},
                                         this);
     RadioGroupProdRef->setObjectName(QStringLiteral("RadioGroupProdRef"));
     v->addWidget(RadioGroupProdRef);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-    for (QPushButton* b : {ButtonOK, ButtonCancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    v->addLayout(botoes);
+    CriaBotoesOKCancelar(this, v, ButtonOK, ButtonCancelar);
 
-    VerificaSaida(MaskEditMesAno, [this](QWidget*) {
-        if (ValidaMesAno(Texto(MaskEditMesAno, MascaraMesAno)))
-            return true;
-        MsgErro(QStringLiteral("Campo inválido."));
-        return false;
-    }, {ButtonCancelar});
+    VerificaSaida(MaskEditMesAno, [this](QWidget*) { return MesAnoValidoOuErro(MaskEditMesAno); }, {ButtonCancelar});
     for (QLineEdit* uf : {EditUFSubst, EditUFFavor})
         VerificaSaida(uf, [uf](QWidget*) {
             if (IsUF(Trim(uf->text())))
@@ -109,7 +86,7 @@ TFormGnreMan::TFormGnreMan(QWidget* parent) : TFormBase(parent)
 
 void TFormGnreMan::Define(const TGuiaGNRE& g)
 {
-    MaskEditMesAno->setText(TextoParaMascara(MascaraMesAno, g.MesAno));
+    MaskEditMesAno->setText(TextoParaMascara(QStringLiteral("99/9999;0;_"), g.MesAno));
     const auto data = [](const QDate& d) { return d.isValid() && d.year() > 1 ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
     DateEditEmissao->setText(data(g.Emissao));
     DateEditVencto->setText(data(g.Vencimento));
@@ -125,7 +102,7 @@ void TFormGnreMan::Define(const TGuiaGNRE& g)
 TGuiaGNRE TFormGnreMan::Guia() const
 {
     TGuiaGNRE g;
-    g.MesAno = Texto(MaskEditMesAno, MascaraMesAno);
+    g.MesAno = TextoMesAno(MaskEditMesAno);
     g.Emissao = QDate::fromString(Texto(DateEditEmissao, MascaraData), QStringLiteral("dd/MM/yyyy"));
     g.Vencimento = QDate::fromString(Texto(DateEditVencto, MascaraData), QStringLiteral("dd/MM/yyyy"));
     g.Banco = EditBANCO->text();

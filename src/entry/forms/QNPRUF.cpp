@@ -17,22 +17,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString MascaraMesAno = QStringLiteral("99/9999;0;_");
-
-}  // namespace
-
 TFormPRUF::TFormPRUF(QWidget* parent) : TFormBase(parent)
 {
     setObjectName(QStringLiteral("FormPRUF"));
     setWindowTitle(QStringLiteral("Percentual do Produto por UF de Origem"));
     auto* v = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
-    MaskEditMesAno = new QLineEdit(this);
-    MaskEditMesAno->setObjectName(QStringLiteral("MaskEditMesAno"));
-    MaskEditMesAno->setInputMask(MascaraQt(MascaraMesAno));
-    MaskEditMesAno->setFixedWidth(80);
+    MaskEditMesAno = CriaMaskEditMesAno(this);
     ComboBox = new QComboBox(this);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
     ComboBox->addItems(ItensPRUF());
@@ -40,31 +31,15 @@ TFormPRUF::TFormPRUF(QWidget* parent) : TFormBase(parent)
     CEQtd = CriaNumero(this, "CEQtd");
     CEQtd->SetDecimalPlaces(3);
     CEQtd->SetDisplayFormat(QStringLiteral("##,#0.000"));
-    const struct {
-        const char* Rotulo;
-        QWidget* Campo;
-    } linhas[] = {{"Mês/Ano", MaskEditMesAno}, {"Produto", ComboBox}, {" Quantidade (KG) (Estoque Final)", CEQtd}};
-    int i = 0;
-    for (const auto& l : linhas) {
-        auto* rotulo = new QLabel(QString::fromUtf8(l.Rotulo), this);
-        rotulo->setBuddy(l.Campo);
-        grade->addWidget(rotulo, i, 0);
-        grade->addWidget(l.Campo, i++, 1, Qt::AlignLeft);
-    }
+    LinhasRotuladas(grade, {{"Mês/Ano", MaskEditMesAno},
+                            {"Produto", ComboBox},
+                            {" Quantidade (KG) (Estoque Final)", CEQtd}});
     v->addLayout(grade);
     auto* botoes = new QHBoxLayout;
-    const auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        return b;
-    };
-    ButtonPercUF = botao("ButtonPercUF", QStringLiteral("Percentuais por UF"));
-    botoes->addStretch();
-    ButtonOK = botao("ButtonOK", QStringLiteral("&OK"));
-    ButtonCancelar = botao("ButtonCancelar", QStringLiteral("&Cancelar"));
+    ButtonPercUF = CriaBotao(this, "ButtonPercUF", QStringLiteral("Percentuais por UF"));
+    botoes->addWidget(ButtonPercUF);
     v->addLayout(botoes);
+    CriaBotoesOKCancelar(this, botoes, ButtonOK, ButtonCancelar);
     DefineBotaoCancelar(ButtonCancelar);
     VerificaSaida(MaskEditMesAno, [this](QWidget*) { return PeriodoValido(); });
     connect(ComboBox, &QComboBox::activated, this, &TFormPRUF::RegToVar);
@@ -73,17 +48,11 @@ TFormPRUF::TFormPRUF(QWidget* parent) : TFormBase(parent)
     connect(ButtonCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 }
 
-QString TFormPRUF::MesAno() const { return Trim(TextoDaMascara(MascaraMesAno, MaskEditMesAno->displayText())); }
+QString TFormPRUF::MesAno() const { return TextoMesAno(MaskEditMesAno); }
 
 QString TFormPRUF::Produto() const { return ComboBox->currentIndex() < 0 ? QString() : Trim(ComboBox->currentText().left(5)); }
 
-bool TFormPRUF::PeriodoValido()
-{
-    if (ValidaMesAno(MesAno()))
-        return true;
-    MsgErro(QStringLiteral("Campo inválido."));
-    return false;
-}
+bool TFormPRUF::PeriodoValido() { return MesAnoValidoOuErro(MaskEditMesAno); }
 
 bool TFormPRUF::DefineAlteracao(const QString& mesAno, const QString& produto, double qtd)
 {
@@ -93,7 +62,7 @@ bool TFormPRUF::DefineAlteracao(const QString& mesAno, const QString& produto, d
             item = i;
     if (item < 0)
         return false;
-    MaskEditMesAno->setText(TextoParaMascara(MascaraMesAno, mesAno));
+    MaskEditMesAno->setText(TextoParaMascara(QStringLiteral("99/9999;0;_"), mesAno));
     ComboBox->setCurrentIndex(item);
     MaskEditMesAno->setEnabled(false);
     ComboBox->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
 #include "QNClaPercUF.h"
+#include "QNFormEntrada.h"
 #include "QNGravaPRUF.h"
 #include "QNMsg.h"
 #include "QNPRUF.h"
@@ -62,9 +63,7 @@ TFormPRUFSel::TFormPRUFSel(QWidget* parent) : TFormBase(parent)
     auto* v = new QVBoxLayout(this);
     auto* ferramentas = new QHBoxLayout;
     const auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
+        QPushButton* b = CriaBotao(this, nome, texto);
         ferramentas->addWidget(b);
         return b;
     };

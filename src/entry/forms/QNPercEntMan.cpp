@@ -14,12 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString MascaraMesAno = QStringLiteral("99/9999;0;_");
-
-}  // namespace
-
 TFormPercEntMan::TFormPercEntMan(QWidget* parent) : TFormBase(parent)
 {
     setObjectName(QStringLiteral("FormPercEntMan"));
@@ -27,10 +21,7 @@ TFormPercEntMan::TFormPercEntMan(QWidget* parent) : TFormBase(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* v = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
-    MaskEditMesAno = new QLineEdit(this);
-    MaskEditMesAno->setObjectName(QStringLiteral("MaskEditMesAno"));
-    MaskEditMesAno->setInputMask(MascaraQt(MascaraMesAno));
-    MaskEditMesAno->setFixedWidth(80);
+    MaskEditMesAno = CriaMaskEditMesAno(this);
     CEQtd = CriaNumero(this, "CEQtd");
     CEQtd->SetDecimalPlaces(3);
     CEQtd->SetDisplayFormat(QStringLiteral("##,#0.000"));
@@ -41,33 +32,13 @@ TFormPercEntMan::TFormPercEntMan(QWidget* parent) : TFormBase(parent)
         e->SetDecimalPlaces(4);
         e->SetDisplayFormat(QStringLiteral("##,#0.0000"));
     }
-    const struct {
-        const char* Rotulo;
-        QWidget* Campo;
-    } linhas[] = {{"Mês/Ano", MaskEditMesAno},
-                  {" Quantidade (KG)", CEQtd},
-                  {"Percentual GLP (p)", CEPercGLP},
-                  {"Percentual Nacional GLGN (n)", CEPercNac},
-                  {"Percentual Importado GLGN (i)", CEPercImp}};
-    int i = 0;
-    for (const auto& l : linhas) {
-        auto* rotulo = new QLabel(QString::fromUtf8(l.Rotulo), this);
-        rotulo->setBuddy(l.Campo);
-        grade->addWidget(rotulo, i, 0);
-        grade->addWidget(l.Campo, i++, 1, Qt::AlignLeft);
-    }
+    LinhasRotuladas(grade, {{"Mês/Ano", MaskEditMesAno},
+                            {" Quantidade (KG)", CEQtd},
+                            {"Percentual GLP (p)", CEPercGLP},
+                            {"Percentual Nacional GLGN (n)", CEPercNac},
+                            {"Percentual Importado GLGN (i)", CEPercImp}});
     v->addLayout(grade);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-    for (QPushButton* b : {ButtonOK, ButtonCancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    v->addLayout(botoes);
+    CriaBotoesOKCancelar(this, v, ButtonOK, ButtonCancelar);
     DefineBotaoCancelar(ButtonCancelar);
     VerificaSaida(MaskEditMesAno, [this](QWidget*) { return PeriodoValido(); });
     connect(ButtonOK, &QPushButton::clicked, this, &TFormPercEntMan::ButtonOKClick);
@@ -76,7 +47,7 @@ TFormPercEntMan::TFormPercEntMan(QWidget* parent) : TFormBase(parent)
 
 void TFormPercEntMan::Define(const TPercEnt& p)
 {
-    MaskEditMesAno->setText(TextoParaMascara(MascaraMesAno, p.MesAno));
+    MaskEditMesAno->setText(TextoParaMascara(QStringLiteral("99/9999;0;_"), p.MesAno));
     MaskEditMesAno->setEnabled(false);
     CEQtd->SetValue(p.QtdEnt);
     CEPercGLP->SetValue(p.PercGLP);
@@ -84,13 +55,7 @@ void TFormPercEntMan::Define(const TPercEnt& p)
     CEPercImp->SetValue(p.PercImp);
 }
 
-bool TFormPercEntMan::PeriodoValido()
-{
-    if (ValidaMesAno(Trim(TextoDaMascara(MascaraMesAno, MaskEditMesAno->displayText()))))
-        return true;
-    MsgErro(QStringLiteral("Campo inválido."));
-    return false;
-}
+bool TFormPercEntMan::PeriodoValido() { return MesAnoValidoOuErro(MaskEditMesAno); }
 
 void TFormPercEntMan::ButtonOKClick()
 {
@@ -99,7 +64,7 @@ void TFormPercEntMan::ButtonOKClick()
         MaskEditMesAno->setFocus();
         return;
     }
-    const TPercEnt p {Trim(TextoDaMascara(MascaraMesAno, MaskEditMesAno->displayText())), CEQtd->Value(),
+    const TPercEnt p {TextoMesAno(MaskEditMesAno), CEQtd->Value(),
                       CEPercGLP->Value(), CEPercNac->Value(), CEPercImp->Value()};
     if (!VerificaPercEnt(p)) {
         CEPercNac->setFocus();

@@ -1,5 +1,7 @@
 #include "QNSelNF.h"
 
+#include "TDBGrid.h"
+
 namespace {
 
 const TColunaSelNF Colunas40[] = {
@@ -18,7 +20,7 @@ const TColunaSelNF Colunas40[] = {
     {"VLRPROD", "Vlr Produto", 100, "##,##0.00", ""},
 };
 
-// Registers 41, 42, 45 and 47; the product column is wider for the ANP codes.
+// Registers 41, 42, 45 and 47.
 const TColunaSelNF ColunasGas[] = {
     {"MESANOAPU", "Mês/Ano", 57, "", ""},
     {"NUMNF", "Nro NF", 89, "", ""},
@@ -33,25 +35,12 @@ const TColunaSelNF ColunasGas[] = {
     {"QTD", "Quantidade", 130, "##,##0.000", ""},
 };
 
-const TColunaSelNF Colunas4547[] = {
-    {"MESANOAPU", "Mês/Ano", 57, "", ""},
-    {"NUMNF", "Nro NF", 89, "", ""},
-    {"MODELO", "Modelo", 0, "", ""},
-    {"SERIE", "Série", 0, "", ""},
-    {"DTEMISSAO", "Emissão", 0, "dd/mm/yyyy", ""},
-    {"CFOP", "CFOP", 0, "", ""},
-    {"CNPJ", "CNPJ", 126, "", "99.999.999/9999-99;0;_"},
-    {"IE", "IE", 113, "", ""},
-    {"UF", "UF", 27, "", ""},
-    {"PRODUTO", "Produto", 77, "", ""},
-    {"QTD", "Quantidade", 130, "##,##0.000", ""},
-};
 
 const TDefSelNF Def40 {"FormSelNF", "Localizar Nota Fiscal", "TBNF", Colunas40, true};
 const TDefSelNF DefGLN {"FormSelNFGLN", "Localizar Nota Fiscal - GLN Gás Liquefeito de Gás Natural", "TBNFGLN",
                         ColunasGas, false};
 const TDefSelNF DefGLPGLN {"FormSelNFGLPGLN", "Localizar Nota Fiscal - GLP / GLN ", "TBNFGLPGLN", ColunasGas, false};
-const TDefSelNF Def4547 {"FormSelNF4547", "Localizar Nota Fiscal", "TB45", Colunas4547, false};
+const TDefSelNF Def4547 {"FormSelNF4547", "Localizar Nota Fiscal", "TB45", ColunasGas, false};
 
 }  // namespace
 
@@ -61,4 +50,8 @@ TFormSelNFGLN::TFormSelNFGLN(QWidget* parent) : TFormSelNFBase(DefGLN, parent) {
 
 TFormSelNFGLPGLN::TFormSelNFGLPGLN(QWidget* parent) : TFormSelNFBase(DefGLPGLN, parent) {}
 
-TFormSelNF4547::TFormSelNF4547(QWidget* parent) : TFormSelNFBase(Def4547, parent) {}
+TFormSelNF4547::TFormSelNF4547(QWidget* parent) : TFormSelNFBase(Def4547, parent)
+{
+    // wider for the ANP codes
+    DBGrid->ColumnByFieldName(QStringLiteral("PRODUTO"))->SetWidth(77);
+}

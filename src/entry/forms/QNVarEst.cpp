@@ -29,16 +29,11 @@ TFormVariacaoEstoque::TFormVariacaoEstoque(QWidget* parent) : TFormEntrada(paren
     v->addLayout(campos);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
-    for (QPushButton* b : {ButtonOK, ButtonCancelar, ButtonFechar}) {
-        b->setAutoDefault(false);
+    ButtonOK = CriaBotao(this, "ButtonOK", QStringLiteral("&OK"));
+    ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
+    for (QPushButton* b : {ButtonOK, ButtonCancelar, ButtonFechar})
         botoes->addWidget(b);
-    }
     v->addLayout(botoes);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.OK(); }); });
     connect(ButtonCancelar, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.Cancelar(); }); });

@@ -1,5 +1,7 @@
 #include "TFormRelTexto.h"
 
+#include "QNFormEntrada.h"
+
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNRelCadastro.h"
@@ -56,21 +58,6 @@ void TFormRelTexto::ButtonOKClick()
 }
 
 void TFormRelTexto::ButtonCancelarClick() { close(); }
-
-QLineEdit* CriaMaskEditMesAno(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("MaskEditMesAno"));
-    e->setInputMask(QStringLiteral("99/9999;_"));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 12);
-    return e;
-}
-
-QString TextoMesAno(const QLineEdit* edit)
-{
-    QString t = edit->text();
-    return t.remove(u'/').remove(u'_');
-}
 
 // ---------------------------------------------------------------- one period
 
