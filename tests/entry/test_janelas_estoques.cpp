@@ -27,6 +27,7 @@
 #include "TDBGrid.h"
 #include "TRadioGroup.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -214,13 +215,27 @@ TEST_F(TJanelasEstoques, GNRERegravadaAoFechar)
         });
         f.ButtonIncluirClick();
         EXPECT_EQ(f.VT().RecordCount(), 1);
+        // cells changed in place: the states from a list, numbers and dates as typed
+        QAbstractItemModel* modelo = f.DBGrid->model();
+        const auto celula = [&](const char* campo) {
+            return modelo->index(0, f.DBGrid->ColumnByFieldName(QString::fromLatin1(campo))->Index());
+        };
+        EXPECT_TRUE(modelo->flags(celula("UFFAVOR")) & Qt::ItemIsEditable);
+        std::unique_ptr<QWidget> editor(f.DBGrid->itemDelegate()->createEditor(f.DBGrid->viewport(), {}, celula("UFFAVOR")));
+        auto* lista = qobject_cast<QComboBox*>(editor.get());
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->count(), 27);
+        EXPECT_TRUE(modelo->setData(celula("BANCO"), QStringLiteral("341")));
+        EXPECT_TRUE(modelo->setData(celula("VALOR"), QStringLiteral("1.234,5")));
+        EXPECT_FALSE(modelo->setData(celula("DTVENCTO"), QStringLiteral("31/02/2024")));
+        EXPECT_EQ(f.VT().FieldByName("BANCO").AsString(), "341");
         // nothing reaches the database before the window closes
         EXPECT_TRUE(Linhas(QStringLiteral("SELECT * FROM TBGNRE")).isEmpty());
         f.ButtonFechar->click();
     }
     EXPECT_EQ(Linhas(QStringLiteral("SELECT CNPJ, UF, DTEMISSAO, DTVENCTO, UFSUBST, UFFAVOR, BANCO, NUMERO, VALOR, "
                                     "MESANOREF, OBS FROM TBGNRE")),
-              QStringList {"11222333000181|SP|10/03/2024|20/03/2024|MG|EX|001|NSU1|150,25|032024|DEMAIS"});
+              QStringList {"11222333000181|SP|10/03/2024|20/03/2024|MG|EX|341|NSU1|1234,5|032024|DEMAIS"});
 }
 
 TEST_F(TJanelasEstoques, PercentuaisDeEntradaPelaJanela)

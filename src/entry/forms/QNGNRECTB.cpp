@@ -7,6 +7,7 @@
 #include "QNMsg.h"
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
+#include "QNTabelas.h"
 #include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
@@ -17,6 +18,13 @@
 TFormManuGNRECTB::TFormManuGNRECTB(QWidget* parent)
     : TFormListaMemoria("FormManuGNRECTB", QStringLiteral("GNRE"), CamposGNRE(), QStringLiteral("MESANOREF"), parent)
 {
+    // cells are changed in place too, the states from a list
+    DBGrid->SetOptions(dgTitleClick | dgEditing);
+    QStringList estados;
+    for (int i = 0; i < QtdUF - 1; ++i)
+        estados << QString::fromLatin1(ArrayOfUF[std::size_t(i)]);
+    for (const char* campo : {"UFSUBST", "UFFAVOR"})
+        DBGrid->ColumnByFieldName(QString::fromLatin1(campo))->SetPickList(estados);
     resize(900, 450);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The GNRE guides of the informant ("GNRE"): a copy of the whole table in
-// memory, edited through the guide dialog (TFormGnreMan) and written back
-// when the window closes.
+// memory, edited through the guide dialog (TFormGnreMan) or in the grid's
+// cells, and written back when the window closes.
 
 #include "QNFormEntrada.h"
 
