@@ -1,5 +1,6 @@
 #include "QNEtapasGeracao.h"
 
+#include "QNEtapasArquivos.h"
 #include "QNGerarAnexoM.h"
 #include "QNMsg.h"
 #include "QNOperacoesClientes.h"
@@ -47,7 +48,7 @@ TEtapasGeracao EtapasPrograma()
     e.Servidor = std::make_shared<TEtapasServidorCTB>();
     e.AnexosA = std::make_shared<TEtapaPendente>("geração dos anexos da tributação ad valorem");
     e.AnexosM = std::make_shared<TClaGerarAnexoM>();
-    e.Arquivos = std::make_shared<TEtapaPendente>("geração dos arquivos da declaração");
+    e.Arquivos = std::make_shared<TEtapasArquivosCTB>();
     return e;
 }
 

@@ -4,7 +4,8 @@
 // client operation is of annex III-M (no movement): the login dialog, the
 // client operations stored, the tables refreshed, Yes: the month's annexes 0
 // reach the informant's database with the server's date, earlier months
-// stay, the work file goes. Every step is the program's own.
+// stay, the work file goes, the month's archive is in Gerados. Every step
+// is the program's own.
 
 #include "TesteSQL.h"
 #include "QNClaCon.h"
@@ -13,17 +14,18 @@
 #include "QNID.h"
 #include "QNIE.h"
 #include "QNMaCTB.h"
+#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "TFormGerarAnexo.h"
+#include "TClaZF.h"
 #include "TClaLogin.h"
 #include "TFormLogin.h"
 #include "TInteracaoRoteiro.h"
 #include "TRedeTeste.h"
 #include "TRespostasPadrao.h"
 #include "TClaCriTab.h"
-#include "QNProcArquivos.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -162,6 +164,17 @@ TEST(EstradaGeracao, NovoInformanteMesSemMovimentoAnexos0)
         EXPECT_FALSE(ClaCon->FTemp->IsConnected());
         EXPECT_EQ(roteiro.Textos().value(0),
                   QString::fromUtf8("Não existe entrada ou saída para este período.\r\rDeseja gerar Anexo Sem Movimento?"));
+        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0003")) << roteiro.Ultimo().toStdString();
+        // the month's archive holds the enciphered file of each state; the receipt stays in Temp
+        const QString sufixo = "11222333000181_044858132_AM_032023";
+        TClaZF zf;
+        zf.SetFileNameZip(TClaPath::GetGerados() + sufixo + ".ZIP");
+        zf.SetBaseDir(arvore.Raiz() + "pacote/");
+        zf.SetPassWord(GetSenhaPacote());
+        ASSERT_TRUE(zf.ExecUnZip());
+        EXPECT_EQ(zf.Files(), (QStringList {"AM" + sufixo + ".pgp", "PR" + sufixo + ".pgp", "SP" + sufixo + ".pgp"}));
+        EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList({"*" + sufixo + "*"}, QDir::Files),
+                  QStringList {"AM" + sufixo + "recibo.dat"});
         form.Fechar();
     }
     DefineDialogoLogin({});

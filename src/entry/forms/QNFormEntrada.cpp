@@ -426,21 +426,6 @@ TFormListaMemoria::~TFormListaMemoria()
     DBNavigator->SetDataSet(nullptr);
 }
 
-QLineEdit* CriaMaskEditMesAno(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("MaskEditMesAno"));
-    e->setInputMask(QStringLiteral("99/9999;_"));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 12);
-    return e;
-}
-
-QString TextoMesAno(const QLineEdit* edit)
-{
-    QString t = edit->text();
-    return t.remove(u'/').remove(u'_');
-}
-
 bool MesAnoValidoOuErro(const QLineEdit* campo)
 {
     if (ValidaMesAno(TextoMesAno(campo)))

@@ -17,6 +17,7 @@
 //
 // FormShow runs the engine's Inicia (set with AoMostrar).
 
+#include "QNCampoMesAno.h"
 #include "QNForm.h"
 
 #include "TRegStructDBFTitle.h"
@@ -148,9 +149,6 @@ protected:
     std::unique_ptr<TVirtualTable> FVT;
 };
 
-// The period field "99/9999;0;_" (MaskEditMesAno), its text mmyyyy without
-// the "/", and its check of the dialogs: ValidaMesAno's message, then
-// "Campo inválido.".
-QLineEdit* CriaMaskEditMesAno(QWidget* parent);
-QString TextoMesAno(const QLineEdit* edit);
+// The check of the dialogs' period field (QNCampoMesAno): ValidaMesAno's
+// message, then "Campo inválido.".
 bool MesAnoValidoOuErro(const QLineEdit* campo);

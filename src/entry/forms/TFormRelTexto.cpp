@@ -1,7 +1,5 @@
 #include "TFormRelTexto.h"
 
-#include "QNFormEntrada.h"
-
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNRelCadastro.h"
@@ -63,9 +61,6 @@ void TFormRelTexto::ButtonCancelarClick() { close(); }
 
 namespace {
 
-const QString DicaMesAno =
-    QStringLiteral("Infome o MÊS e ANO do Período de Apuração\na que se refere a Nota Fiscal (formato mm/aaaa)");
-
 const TDefFormRelMesAno DefOCA5 = {QStringLiteral("Relatório Operações Realizadas por Clientes -  Anexo V"), true,
                                    [](const QString& m) { return DefRelOC(TRelOC::A5, m); }};
 const TDefFormRelMesAno DefOCA3 = {QStringLiteral("Relatório Operações Realizadas por Clientes - Anexo III"), true,
@@ -84,7 +79,6 @@ TFormRelMesAno::TFormRelMesAno(const TDefFormRelMesAno& def, QWidget* parent)
     : TFormRelTexto(def.Caption, parent), FDef(def)
 {
     MaskEditMesAno = CriaMaskEditMesAno(this);
-    MaskEditMesAno->setToolTip(DicaMesAno);
     Filtros->addRow(QStringLiteral("Mês/Ano de Referência:"), MaskEditMesAno);
     if (FDef.Verifica)
         VerificaAoSair(MaskEditMesAno, [this] { return ErroMesAno(TextoMesAno(MaskEditMesAno)); });

@@ -23,7 +23,7 @@
 // A checked period is tested when the focus leaves it (unless it goes to
 // Cancelar): a refused one shows why and keeps the focus.
 
-#include "QNFormEntrada.h"
+#include "QNCampoMesAno.h"
 #include "QNForm.h"
 #include "QNRelTexto.h"
 
