@@ -317,6 +317,17 @@ bool TEntradaNF::VerificaCabecalho()
     return true;
 }
 
+bool TEntradaNF::VerificaLinha(TCampoTexto* produto, TCampoNumero& qtd)
+{
+    if (!VerificaCampos() || !VerificaCabecalho())
+        return false;
+    if (produto && Trim(produto->Texto).isEmpty())
+        return Recusa(*produto, QStringLiteral("Produto requerido!"));
+    if (qtd.Valor == 0)
+        return Recusa(qtd, QStringLiteral("Quantidade requerida!"));
+    return true;
+}
+
 bool TEntradaNF::VerificaPeriodo()
 {
     const QString data = Trim(DateEditEmissao.Texto);

@@ -129,6 +129,9 @@ protected:
     // OK, steps 1 to 7: period, date, model, number, CFOP, UF of consumption,
     // counterpart.
     bool VerificaCabecalho();
+    // OK up to the line: the field checks repeated, steps 1 to 7, then the
+    // product (when the register has one) and the quantity required.
+    bool VerificaLinha(TCampoTexto* produto, TCampoNumero& qtd);
     // The date's month against the period: an exit CFOP is refused, any other
     // asks to go on.
     bool VerificaPeriodo();

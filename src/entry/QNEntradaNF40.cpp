@@ -259,16 +259,8 @@ void TEntradaNF40::RegraInterestadual(bool soSemImportador)
 
 void TEntradaNF40::OK()
 {
-    if (!VerificaCampos() || !VerificaCabecalho())
+    if (!VerificaLinha(&EditProduto, CEQtd))
         return;
-    if (Trim(EditProduto.Texto).isEmpty()) {
-        Recusa(EditProduto, QStringLiteral("Produto requerido!"));
-        return;
-    }
-    if (CEQtd.Valor == 0) {
-        Recusa(CEQtd, QStringLiteral("Quantidade requerida!"));
-        return;
-    }
     if (!VerificaPeriodo())
         return;
     if (RadioGroupTipoInf.Usavel() && RadioGroupTipoInf.Indice < 0) {

@@ -163,16 +163,8 @@ bool TEntradaNFMono::ComparaIcms(double informado, double calculado)
 
 void TEntradaNFMono::OK()
 {
-    if (!VerificaCampos() || !VerificaCabecalho())
+    if (!VerificaLinha(&EditProduto, CEQtd))
         return;
-    if (Trim(EditProduto.Texto).isEmpty()) {
-        Recusa(EditProduto, QStringLiteral("Produto requerido!"));
-        return;
-    }
-    if (CEQtd.Valor == 0) {
-        Recusa(CEQtd, QStringLiteral("Quantidade requerida!"));
-        return;
-    }
     if (!VerificaRegistro())
         return;
     const QString detalhe = Percentuais.GetString();

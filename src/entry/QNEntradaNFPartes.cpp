@@ -122,12 +122,8 @@ bool TEntradaNFPartes::TipoInfValido()
 
 void TEntradaNFPartes::OK()
 {
-    if (!VerificaCampos() || !VerificaCabecalho())
+    if (!VerificaLinha(nullptr, CEQtd))
         return;
-    if (CEQtd.Valor == 0) {
-        Recusa(CEQtd, QStringLiteral("Quantidade requerida!"));
-        return;
-    }
     if (!VerificaPeriodo())
         return;
     if (RadioGroupTipoInf.Indice < 0) {
