@@ -66,7 +66,12 @@ QStringList ProdutosEstoque(TTipoEst tipo)
 
 QStringList FiltroProdutosEstoque() { return QStringList {QStringLiteral("Todos")} + Itens(ArrayOfGrupoProduto); }
 
-QDate DataDoEstoque(const QString& mesAno) { return QDateFromDateTime(MesAnoToFimDoMes(MesAnoAnterior(mesAno))); }
+QDate DataDoEstoque(const QString& mesAno)
+{
+    if (!ErroMesAno(mesAno).isEmpty())
+        return QDate();
+    return QDateFromDateTime(MesAnoToFimDoMes(MesAnoAnterior(mesAno)));
+}
 
 bool ExcluiEstoque(TClaApiFDB& banco, const QString& produto, const QDate& data)
 {

@@ -18,7 +18,8 @@ enum TTipoEst { pIgnorado, pNormal, pMono1, pMono2 };
 TTipoEst TipoEstDoPeriodo(const QString& mesAno);
 // The items of the list: code, a blank and description.
 QStringList ProdutosEstoque(TTipoEst tipo);
-// The stock date of a period: the last day of the month before it.
+// The stock date of a period: the last day of the month before it; no date
+// for a text that is no period.
 QDate DataDoEstoque(const QString& mesAno);
 // Deletes a stock and its split by supplier in one transaction; false after
 // the "Erro DSQL: " box.

@@ -38,6 +38,8 @@ protected:
 
 TEST_F(TEstoques, DataEListaDeProdutosPeloPeriodo)
 {
+    EXPECT_FALSE(DataDoEstoque(QString()).isValid());
+    EXPECT_FALSE(DataDoEstoque(QStringLiteral("132023")).isValid());
     const struct {
         const char* Periodo;
         const char* Data;
@@ -127,6 +129,10 @@ TEST_F(TEstoques, LocalizarEExcluirComADivisao)
 {
     TEntradaEstoque e;
     e.Inicia();
+    // nothing typed: nothing to delete, and no error
+    Roteiro.Responde(true);
+    e.Excluir();
+    Roteiro.Limpa();
     bool abriu = false;
     e.MostraLocalizar = [&](TLinhaEstoque&) { return abriu = true; };
     e.Localizar();
