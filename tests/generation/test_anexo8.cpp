@@ -296,3 +296,15 @@ TEST_F(TAnexo8Teste, AliquotaMediaDe100OuMaisGravadaComoZero)
                             "AND DTESTOQUE = '2023-05-31'"),
               QStringList {"60|120|0|180"});
 }
+
+TEST_F(TAnexo8Teste, CanceladoNaoGravaInstanciaNemEstoques)
+{
+    // partial totals would become the next month's opening stocks
+    Linha("052023", "1", "2102", "99600", 100, De(CNPJA, "SP") + TListaParams {{"VLRPROD", 88}});
+    TContextoGeracao& ctx = ContextoA("052023");
+    VarGlobal.IsCancelado = true;
+    TClaGerarA8(ctx).Execute();
+    VarGlobal.IsCancelado = false;
+    EXPECT_EQ(Linhas(Temp(), "SELECT COUNT(*) FROM TBHEADER"), QStringList {"0"});
+    EXPECT_EQ(Linhas(Pri(), "SELECT COUNT(*) FROM TBEST WHERE DTESTOQUE = '2023-05-31'"), QStringList {"0"});
+}
