@@ -308,3 +308,16 @@ TEST_F(TAnexo8Teste, CanceladoNaoGravaInstanciaNemEstoques)
     EXPECT_EQ(Linhas(Temp(), "SELECT COUNT(*) FROM TBHEADER"), QStringList {"0"});
     EXPECT_EQ(Linhas(Pri(), "SELECT COUNT(*) FROM TBEST WHERE DTESTOQUE = '2023-05-31'"), QStringList {"0"});
 }
+
+TEST_F(TAnexo8Teste, GeracaoDoMesCopiaOAnexoParaOInformante)
+{
+    // the month run with the ad-valorem runner: annex VIII reaches the
+    // informant's database, where the annex views read it
+    Linha("052023", "1", "2102", "99600", 100, De(CNPJA, "SP") + TListaParams {{"VLRPROD", 88}});
+    ExecutorA->Acao = [](TContextoGeracao& ctx) { return TClaGerarAnexoA().Execute(ctx); };
+    ASSERT_EQ(Gera("052023"), TResultadoGeracao::Gerado) << Roteiro.Textos().join("|").toStdString();
+    EXPECT_EQ(Linhas(Pri(), "SELECT H.ANEXO, H.PRODUTO, Q.QTDENT, Q.BCENT, Q.ICMSENT FROM TBHEADER H "
+                            "JOIN TBA8Q1 Q ON Q.MESANO = H.MESANO AND Q.ID = H.ID WHERE H.MESANO = '052023'"),
+              QStringList {"8|AEA|100|100|12"});
+    EXPECT_EQ(Linhas(Pri(), "SELECT COUNT(*) FROM TBA8Q2 WHERE MESANO = '052023'"), QStringList {"72"});
+}
