@@ -39,9 +39,18 @@ bool TClaKey::Existe(const QStringList& textos, TDateTime data) const
     return FLista.contains(Chave(textos, d.isValid() ? d.toJulianDay() : 0));
 }
 
-bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
+QStringList TClaKey::RetiraLinhas(const QStringList& textos, TDateTime data)
+{
+    if (FLinhas.isEmpty())
+        return {};
+    const QDate d = QDateFromDateTime(data);
+    return FLinhas.take(Chave(textos, d.isValid() ? d.toJulianDay() : 0));
+}
+
+bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos, bool comLinhas)
 {
     FLista.clear();
+    FLinhas.clear();
     QString filtro;
     TListaParams valores;
     if (!FColunaData.isEmpty()) {
@@ -64,6 +73,9 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
     QStringList colunas = FColunas;
     if (!FColunaData.isEmpty())
         colunas << FColunaData;
+    const int cpoLinha = int(colunas.size());
+    if (comLinhas)
+        colunas << QStringLiteral("RDB$DB_KEY");
     TFBCursor cursor(banco.GetConnection());
     cursor.FetchRows = 1000;
     cursor.Open(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FTabela + filtro,
@@ -85,7 +97,10 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
             const QDate d = cursor.Fields(nTextos).AsDate();
             dia = d.isValid() ? d.toJulianDay() : 0;
         }
-        FLista.insert(Chave(textos, dia));
+        const QString chave = Chave(textos, dia);
+        FLista.insert(chave);
+        if (comLinhas)
+            FLinhas[chave].append(cursor.Fields(cpoLinha).AsString());
     }
     cursor.Close();
     return !cancelado;

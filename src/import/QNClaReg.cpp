@@ -13,7 +13,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <optional>
 
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
 
@@ -223,84 +222,72 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
 {
     if (FVT.IsEmpty())
         return TFimGravacao::Gravado;
-    const QStringList textos = {QStringLiteral("MODELO"), QStringLiteral("SERIE"), QStringLiteral("NUMNF"),
-                                QStringLiteral("CNPJ"), QStringLiteral("PRODUTO")};
     std::vector<int> cpoTextos;
-    for (const QString& c : textos)
-        cpoTextos.push_back(FVT.FieldIndex(c));
+    for (const char* c : {"MODELO", "SERIE", "NUMNF", "CNPJ", "PRODUTO"})
+        cpoTextos.push_back(FVT.FieldIndex(QLatin1String(c)));
     const int cpoDT = FVT.FieldIndex(QStringLiteral("DTEMISSAO"));
-    TFBConexao* con = Banco().GetConnection();
-    std::optional<TIndicesDesligados> indices;  // on again after everything below is gone
 
-    // Stored lines of the file's keys go first.
-    {
-        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT)))
-            return TFimGravacao::Cancelado;
-        TFBTransacao tra(con);
-        tra.StartTransaction();
-        TLoteGravacao lote(tra);
-        if (chaves.Count() > 0) {
-            TComandoGravacao apaga(*this, tra,
-                                   QStringLiteral("DELETE FROM ") + def.Tabela
-                                       + QStringLiteral(" WHERE MODELO = :MODELO AND SERIE = :SERIE AND NUMNF = :NUMNF "
-                                                        "AND CNPJ = :CNPJ AND DTEMISSAO = :DTEMISSAO AND PRODUTO = :PRODUTO"),
-                                   textos + QStringList{QStringLiteral("DTEMISSAO")});
-            for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-                QStringList chave;
-                for (int c : cpoTextos)
-                    chave << Trim(FVT.AsString(pos, c));
-                if (chaves.Existe(chave, FVT.Data(pos, cpoDT)))
-                    apaga.Executa(pos);
-                lote.Conta();
-            }
+    // The stored rows of the file's keys, by their record keys.
+    if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT), true))
+        return TFimGravacao::Cancelado;
+    QStringList apagar;
+    if (chaves.Count() > 0) {
+        QStringList chave;
+        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+            chave.clear();
+            for (int c : cpoTextos)
+                chave << FVT.AsString(pos, c);
+            apagar += chaves.RetiraLinhas(chave, FVT.Data(pos, cpoDT));
         }
-        lote.Fim();
     }
 
-    indices.emplace(Banco(), def.Tabela);
-    bool gravado = false;
-    {
-        TFBTransacao tra(con);
-        tra.StartTransaction();
-        TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
-        TLoteGravacao lote(tra);
-        gravado = GravaLinhas(def.Caption, lote, [&](int pos) { insere.Executa(pos); });
+    TFBConexao* con = Banco().GetConnection();
+    TIndicesDesligados indices(Banco(), def.Tabela);  // on again after the transaction is gone
+    TFBTransacao tra(con);
+    IniciaGravacao(tra);
+    if (!apagar.isEmpty()) {
+        TFBSQL apaga(con);
+        apaga.SetTransaction(&tra);
+        apaga.SetSQL(QStringLiteral("DELETE FROM ") + def.Tabela + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA"));
+        apaga.Prepare();
+        TParametro& linha = apaga.ParamByName(QStringLiteral("LINHA"));
+        for (const QString& l : std::as_const(apagar)) {
+            linha.SetAsString(l);
+            Executa(apaga);
+        }
     }
-    indices->Religa();
-    return gravado ? TFimGravacao::Gravado : TFimGravacao::Cancelado;
+    TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
+    const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) { insere.Executa(pos); }));
+    indices.Religa();
+    return fim;
 }
 
-bool TClaReg::GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava)
+bool TClaReg::GravaLinhas(const QString& caption, const std::function<void(int pos)>& grava)
 {
-    bool cancelado = false;
     TClaGauge gauge(FVT.RecordCount(), caption, QString());
     for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
         gauge.Atualiza(1);
-        if (Cancelou(gauge)) {
-            cancelado = true;
-            break;
-        }
+        if (Cancelou(gauge))
+            return false;
         grava(pos);
-        lote.Conta();
     }
-    lote.Fim();
-    return !cancelado;
+    return true;
 }
 
-void TLoteGravacao::Conta()
+void TClaReg::IniciaGravacao(TFBTransacao& tra)
 {
-    if (++FContador > 50000) {
-        FTransacao.Commit();
-        FTransacao.StartTransaction();
-        FContador = 0;
-    }
+    tra.SetSemDesfazer(true);
+    tra.StartTransaction();
 }
 
-void TLoteGravacao::Fim()
+TFimGravacao TClaReg::ConcluiGravacao(TFBTransacao& tra, bool gravado)
 {
-    if (FContador > 0 && FTransacao.Active())
-        FTransacao.Commit();
-    FContador = 0;
+    if (!gravado) {
+        tra.Rollback();
+        return TFimGravacao::Cancelado;
+    }
+    tra.Commit();
+    return TFimGravacao::Gravado;
 }
 
 TIndicesDesligados::TIndicesDesligados(TClaApiFDB& banco, const QString& tabela) : FBanco(banco), FTabela(tabela)

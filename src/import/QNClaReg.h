@@ -30,7 +30,6 @@ class TClaKey;
 class TClaVal;
 class TFBSQL;
 class TFBTransacao;
-class TLoteGravacao;
 class TParametro;
 
 // How the save of a record type ended.
@@ -157,9 +156,16 @@ protected:
     };
 
     // Runs grava on every row of FVT in its order, under a progress window
-    // with Cancelar, counting the rows for the batch commits and committing
-    // the pending ones at the end: false when the user cancelled.
-    bool GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava);
+    // with Cancelar: false when the user cancelled.
+    bool GravaLinhas(const QString& caption, const std::function<void(int pos)>& grava);
+
+    // A record type's save runs in one transaction, so that a save that
+    // stops (cancel, engine error, a killed process) leaves the type's
+    // stored rows as they were: the transaction keeps no undo log, whatever
+    // the number of rows.
+    static void IniciaGravacao(TFBTransacao& tra);
+    // Commits a save that ran to its end and rolls back one the user stopped.
+    static TFimGravacao ConcluiGravacao(TFBTransacao& tra, bool gravado);
 
     // The INSERT of a definition.
     static QString SQLInsere(const TDefGravacao& def);
@@ -167,27 +173,16 @@ protected:
     // Replaces the stored invoice lines of the file: every stored row of the
     // table whose invoice key (model, series, number, CNPJ, date of issue,
     // product) a row of FVT has is deleted, then every row of FVT is
-    // inserted with the table's indexes switched off. FVT names those
-    // columns as the table does. Cancelled: the rows written so far stay.
+    // inserted, in one transaction, with the table's indexes switched off
+    // (the rows to delete are found by the key index, so the deletes need
+    // none). FVT names those columns as the table does. Cancelled or
+    // failed: the table stays as it was.
     TFimGravacao GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def);
 
     TImpVar& Imp;
 
 private:
     QString FTipo;
-};
-
-// Commits a transaction after every 50,001 rows and, at the end, the rows
-// still pending.
-class TLoteGravacao {
-public:
-    explicit TLoteGravacao(TFBTransacao& transacao) : FTransacao(transacao) {}
-    void Conta();
-    void Fim();
-
-private:
-    TFBTransacao& FTransacao;
-    int FContador = 0;
 };
 
 // Switches the own indexes of a table off, and on again when it goes (also

@@ -151,6 +151,35 @@ bool TClaVal::ValorSinalPto(const QString& spos, const QString& valor, double& n
     return true;
 }
 
+bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double numero, const char* tabela,
+                           const char* coluna)
+{
+    struct TLimite {
+        int Inteiros = 0;  // digits before the point; 0: unknown column
+        int Casas = 0;
+    };
+    static QHash<QString, TLimite> limites;
+    const QString chave = QLatin1String(tabela) + u'.' + QLatin1String(coluna);
+    auto it = limites.constFind(chave);
+    if (it == limites.constEnd()) {
+        TLimite l;
+        TClaStru stru;
+        stru.SetEstruTo(QLatin1String(tabela));
+        for (const TRecStru& c : stru.Data())
+            if (c.Nome == QLatin1String(coluna) && c.Tipo == QLatin1String("N"))
+                l = {c.Tamanho - c.Decimal, c.Decimal};
+        it = limites.insert(chave, l);
+    }
+    if (it->Inteiros <= 0)
+        return true;
+    const long double escala = std::pow(10.0L, it->Casas);
+    const long double limite = std::pow(10.0L, it->Inteiros + it->Casas);
+    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * escala)) < limite)
+        return true;
+    PrintErro(spos, valor, QStringLiteral("Valor excede o tamanho do campo"));
+    return false;
+}
+
 QString TClaVal::TextoNumero(double numero)
 {
     if (!std::isfinite(numero))
