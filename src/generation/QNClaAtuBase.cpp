@@ -54,7 +54,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
                                   {{QStringLiteral("MESANO"), aMesAno}});
             } catch (const Exception& e) {
                 tra.Rollback();
-                MsgInformacao(QStringLiteral("Erro DSQL: \r") + tra.SQL().SQL() + u'\r' + e.Message());
+                MsgErroDSQL(e.Message(), tra.SQL().SQL());
                 return false;
             }
         }

@@ -9,6 +9,7 @@
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
+#include "TClaApiFDB.h"
 #include "TFBQuery.h"
 
 #include <QScopeGuard>
@@ -116,7 +117,7 @@ bool EmTransacao(TTrabalho trabalho)
         trabalho(sql);
         tra.Commit();
     } catch (const Exception& e) {
-        MsgInformacao(QStringLiteral("Erro DSQL: \r") + sql.SQL() + u'\r' + e.Message());
+        MsgErroDSQL(e.Message(), sql.SQL());
         return false;
     }
     return true;

@@ -24,28 +24,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-void Processa()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void Ativa(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    Processa();
-}
-
-// Moves the focus as Tab does and lets the check of the field left run.
-void Foca(QWidget* w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    Processa();
-}
-
 QString CepValido()
 {
     return U(R"({"cep":"30110-000","logradouro":"Rua da Bahia","complemento":"","bairro":"Centro",)"

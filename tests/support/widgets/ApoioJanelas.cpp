@@ -19,6 +19,7 @@ void Ativa(QWidget& janela)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     janela.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    Processa();
 }
 
 void Foca(QWidget* w)
