@@ -33,10 +33,11 @@ QString TClaKey::Chave(const QStringList& textos, qint64 dia) const
 
 bool TClaKey::Existe(const QStringList& textos, TDateTime data) const
 {
-    if (FLista.isEmpty())
+    if (FLista.isEmpty() && FLinhas.isEmpty())
         return false;
     const QDate d = QDateFromDateTime(data);
-    return FLista.contains(Chave(textos, d.isValid() ? d.toJulianDay() : 0));
+    const QString chave = Chave(textos, d.isValid() ? d.toJulianDay() : 0);
+    return FLista.contains(chave) || FLinhas.contains(chave);
 }
 
 QStringList TClaKey::RetiraLinhas(const QStringList& textos, TDateTime data)
@@ -98,9 +99,10 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos, bool comLin
             dia = d.isValid() ? d.toJulianDay() : 0;
         }
         const QString chave = Chave(textos, dia);
-        FLista.insert(chave);
         if (comLinhas)
             FLinhas[chave].append(cursor.Fields(cpoLinha).AsString());
+        else
+            FLista.insert(chave);
     }
     cursor.Close();
     return !cancelado;

@@ -42,7 +42,7 @@ public:
     // The record keys of the stored rows of a key, taken out of the index
     // (a second call for the same key answers none).
     QStringList RetiraLinhas(const QStringList& textos, TDateTime data);
-    int Count() const { return int(FLista.size()); }
+    int Count() const { return int(FLista.size() + FLinhas.size()); }
 
     // The whole months touched by a date column of a memory table, joined
     // into periods of consecutive months.

@@ -8,6 +8,7 @@
 #include "QNReportBase.h"
 #include "QNString.h"
 #include "TClaApiFDB.h"
+#include "TClaStru.h"
 #include "TFBComando.h"
 
 #include <QHash>
@@ -201,6 +202,8 @@ TClaReg::TComandoGravacao::TComandoGravacao(const TClaReg& reg, TFBTransacao& tr
 
 TClaReg::TComandoGravacao::~TComandoGravacao() = default;
 
+TParametro& TClaReg::TComandoGravacao::Parametro(const QString& nome) { return FCmd->ParamByName(nome); }
+
 qint64 TClaReg::TComandoGravacao::Executa(int pos)
 {
     for (const auto& [param, campo] : FVinculos)
@@ -230,14 +233,21 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
     // The stored rows of the file's keys, by their record keys.
     if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT), true))
         return TFimGravacao::Cancelado;
+    // Each file row whose key is stored takes the place of the first stored
+    // row of the key; the other stored rows of the key go.
     QStringList apagar;
+    std::vector<QString> substitui(size_t(FVT.RecordCount()));
     if (chaves.Count() > 0) {
         QStringList chave;
         for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
             chave.clear();
             for (int c : cpoTextos)
                 chave << FVT.AsString(pos, c);
-            apagar += chaves.RetiraLinhas(chave, FVT.Data(pos, cpoDT));
+            QStringList linhas = chaves.RetiraLinhas(chave, FVT.Data(pos, cpoDT));
+            if (linhas.isEmpty())
+                continue;
+            substitui[size_t(pos)] = linhas.takeFirst();
+            apagar += linhas;
         }
     }
 
@@ -256,8 +266,36 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
             Executa(apaga);
         }
     }
+    // The columns the INSERT leaves out take their defaults, as a new row.
+    QStringList sets;
+    for (const QString& c : def.Insere)
+        sets << c + QStringLiteral(" = :") + c;
+    TClaStru stru;
+    stru.SetEstruTo(def.Tabela);
+    for (const TRecStru& c : stru.Data()) {
+        if (def.Insere.contains(c.Nome, Qt::CaseInsensitive))
+            continue;
+        const QString padrao = c.Tipo == QLatin1String("C")   ? QStringLiteral("''")
+                               : c.Tipo == QLatin1String("D") ? QStringLiteral("DATE '0001-01-01'")
+                               : c.Tipo == QLatin1String("B") ? QStringLiteral("NULL")
+                                                              : QStringLiteral("0");
+        sets << c.Nome + QStringLiteral(" = ") + padrao;
+    }
     TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
-    const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) { insere.Executa(pos); }));
+    TComandoGravacao atualiza(*this, tra,
+                              QStringLiteral("UPDATE ") + def.Tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA__"),
+                              def.Insere, def.Fixos);
+    TParametro& linha = atualiza.Parametro(QStringLiteral("LINHA__"));
+    const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) {
+        const QString& l = substitui[size_t(pos)];
+        if (!l.isEmpty()) {
+            linha.SetAsString(l);
+            if (atualiza.Executa(pos) > 0)
+                return;
+        }
+        insere.Executa(pos);
+    }));
     indices.Religa();
     return fim;
 }

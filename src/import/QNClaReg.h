@@ -148,6 +148,8 @@ protected:
         ~TComandoGravacao();
         // Binds the fields of the row and runs: the rows affected.
         qint64 Executa(int pos);
+        // A parameter bound by the caller.
+        TParametro& Parametro(const QString& nome);
 
     private:
         const TClaReg& FReg;
@@ -170,13 +172,17 @@ protected:
     // The INSERT of a definition.
     static QString SQLInsere(const TDefGravacao& def);
 
-    // Replaces the stored invoice lines of the file: every stored row of the
+    // Replaces the stored invoice lines of the file: the stored rows of the
     // table whose invoice key (model, series, number, CNPJ, date of issue,
-    // product) a row of FVT has is deleted, then every row of FVT is
-    // inserted, in one transaction, with the table's indexes switched off
-    // (the rows to delete are found by the key index, so the deletes need
-    // none). FVT names those columns as the table does. Cancelled or
-    // failed: the table stays as it was.
+    // product) a row of FVT has give way to the rows of FVT, in one
+    // transaction, with the table's indexes switched off. The stored rows
+    // are found by the key index (by their record keys, so no index is
+    // needed): a row of FVT is written over the first stored row of its key
+    // and the others of the key are deleted; the rows of new keys are
+    // inserted. The rows stored in the end are those of a delete of the keys
+    // followed by an insert of FVT, at a fraction of the engine's work. FVT
+    // names those columns as the table does. Cancelled or failed: the table
+    // stays as it was.
     TFimGravacao GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def);
 
     TImpVar& Imp;

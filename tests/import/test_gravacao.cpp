@@ -181,8 +181,12 @@ TEST_F(TGravacaoTeste, ReimportacaoSubstituiAsLinhasDaChave)
 {
     const QString nf124 = Troca(L40, 9, QStringLiteral("124"));
     ASSERT_EQ(Importa(ComMoldura({L20, L40, nf124})), TResultadoImp::Gravado);
-    // A stored line of the same key but for the letter case of the series.
+    // A stored line of the same key but for the letter case of the series,
+    // and a second stored line of another key's (another IE): both go.
     Executa(QStringLiteral("UPDATE TBNF SET SERIE = 'a' WHERE NUMNF = '000000124'"));
+    Executa(QStringLiteral("INSERT INTO TBNF (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, NUMNF, PRODUTO, QTD) "
+                           "SELECT MESANOAPU, CNPJ, 'OUTRA', UF, DTEMISSAO, MODELO, SERIE, NUMNF, PRODUTO, 7 "
+                           "FROM TBNF WHERE NUMNF = '000000123'"));
 
     const QString nf123 = Troca(L40, 18, QStringLiteral("2000"));
     const QString nf124b = Troca(Troca(nf124, 8, QStringLiteral("A")), 18, QStringLiteral("3000"));
@@ -192,6 +196,7 @@ TEST_F(TGravacaoTeste, ReimportacaoSubstituiAsLinhasDaChave)
     EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000123'"), 0), 2000);
     EXPECT_EQ(Valor(QStringLiteral("SELECT SERIE FROM TBNF WHERE NUMNF = '000000124'")), QStringLiteral("A"));
     EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000124'"), 0), 3000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TBNF WHERE IE = 'OUTRA'")), QStringLiteral("0"));
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
 
     // Lines of other keys stay, also in the same month; a key of another

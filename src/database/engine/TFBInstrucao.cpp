@@ -240,10 +240,14 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
     if (valores.size() != n)
         throw EDatabaseError(QStringLiteral("A instrução espera %1 parâmetros e recebeu %2").arg(n).arg(valores.size()));
 
-    // The kind of each value as it travels, and its bytes.
-    std::vector<TAssinatura> assinatura(n);
-    std::vector<QByteArray> textos(n);
-    std::vector<qint64> inteiros(n, 0);
+    // The kind of each value as it travels, and its bytes (the vectors are
+    // kept from row to row).
+    std::vector<TAssinatura>& assinatura = FAssinaturaNova;
+    std::vector<QByteArray>& textos = FTextos;
+    std::vector<qint64>& inteiros = FInteiros;
+    assinatura.resize(n);
+    textos.resize(n);
+    inteiros.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const TColuna& d = FDeclEntrada[i];
         const TValor& v = *valores[i];

@@ -147,6 +147,9 @@ private:
     TRefFB<Firebird::IMessageMetadata> FDeclMeta;
     TRefFB<Firebird::IMessageMetadata> FEntrada;
     std::vector<TAssinatura> FAssinatura;
+    std::vector<TAssinatura> FAssinaturaNova;
+    std::vector<QByteArray> FTextos;
+    std::vector<qint64> FInteiros;
     std::vector<TColuna> FColEntrada;
     std::vector<unsigned char> FBufEntrada;
     TRefFB<Firebird::IMessageMetadata> FSaida;
