@@ -7,7 +7,12 @@
 // a second database of the same schema, as the reference. A second import of
 // the same file shows the replacement of stored lines (key index and deletes).
 //
-// Usage: bench_importacao_movimento [lines]
+// Then the import (critique and save, and a second import of the same file)
+// is compared with the floor program bench_piso_importacao, the two
+// alternated over some rounds, each on fresh databases: the median ratio and
+// its range.
+//
+// Usage: bench_importacao_movimento [lines] [rounds]
 
 #include "MovimentoBench.h"
 #include "QNAnsi.h"
@@ -23,7 +28,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -107,6 +116,7 @@ int main(int argc, char** argv)
     AplicaFormatosRegionais();
     const int notas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     const int partes = 2000;
+    const int rodadas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
     QTemporaryDir pasta;
     try {
         const QString raiz = pasta.path() + u'/';
@@ -172,6 +182,71 @@ int main(int argc, char** argv)
                     tempos[1][1], tempos[1][2], tempos[1][2] / direta);
         std::printf("%-34s %9s %9s %8.2fs %9.2f\n", "inserção direta das mesmas notas", "", "", direta, 1.0);
         std::printf("\npico de memória da importação: %ld MB\n", pico);
+
+        // Against the floor: the import and a plain program on the engine's
+        // object API (bench_piso_importacao), alternated, each on fresh files.
+        const QString piso = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_piso_importacao");
+        if (!QFileInfo::exists(piso)) {
+            std::printf("\n%s não encontrado: sem a comparação com o piso\n", qPrintable(piso));
+        } else {
+            std::vector<double> razoes[2];
+            std::printf("\n%-8s %12s %14s %9s %14s\n", "rodada", "importação", "reimportação", "piso", "razões");
+            for (int rodada = 0; rodada < rodadas; ++rodada) {
+                const QString nomeInf = raiz + QStringLiteral("inf%1.fdb").arg(rodada);
+                const QString nomePiso = raiz + QStringLiteral("piso%1.fdb").arg(rodada);
+                {
+                    TClaApiFDB novo, chao;
+                    if (!novo.ConectaBanco(nomeInf) || !chao.ConectaBanco(nomePiso))
+                        throw Exception(QStringLiteral("bancos da rodada não criados"));
+                    CriaTabelas(novo, false);
+                    CriaTabelas(chao, false);
+                    CadastraClientes(novo, partes);
+                }
+                auto rodaPiso = [&] {
+                    QProcess proc;
+                    proc.setProcessEnvironment(TFBMotor::AmbienteFerramentas());
+                    QElapsedTimer t;
+                    t.start();
+                    proc.start(piso, {nomePiso, arquivo});
+                    proc.waitForFinished(-1);
+                    const double s = Segundos(t);
+                    const QStringList saida = QString::fromLocal8Bit(proc.readAllStandardOutput()).split(u' ');
+                    if (proc.exitCode() != 0 || saida.value(1).trimmed().toInt() != notas)
+                        throw Exception(QStringLiteral("piso: ") + QString::fromLocal8Bit(proc.readAllStandardError()));
+                    return s;
+                };
+                auto rodaImportacao = [&](TClaApiFDB& banco) {
+                    TParamImportacao pr = p;
+                    pr.Banco = &banco;
+                    TImportacaoCTB imp(pr);
+                    QElapsedTimer t;
+                    t.start();
+                    if (imp.Executa() != TResultadoImp::Gravado)
+                        throw Exception(QStringLiteral("importação da rodada não gravada"));
+                    return Segundos(t);
+                };
+                double chao = 0, primeira = 0, segunda = 0;
+                TClaApiFDB banco;
+                if (!banco.ConectaBanco(nomeInf))
+                    throw Exception(QStringLiteral("banco da rodada não conectado"));
+                if (rodada % 2 == 0)
+                    chao = rodaPiso();
+                primeira = rodaImportacao(banco);
+                segunda = rodaImportacao(banco);
+                if (rodada % 2 != 0)
+                    chao = rodaPiso();
+                razoes[0].push_back(primeira / chao);
+                razoes[1].push_back(segunda / chao);
+                std::printf("%-8d %11.2fs %13.2fs %8.2fs %6.2f %6.2f\n", rodada + 1, primeira, segunda, chao,
+                            primeira / chao, segunda / chao);
+            }
+            for (int i = 0; i < 2; ++i) {
+                std::vector<double>& r = razoes[i];
+                std::sort(r.begin(), r.end());
+                std::printf("%s / piso: mediana %.2f (de %.2f a %.2f)\n", i == 0 ? "importação" : "reimportação",
+                            r[r.size() / 2], r.front(), r.back());
+            }
+        }
     } catch (const Exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
         return 1;
