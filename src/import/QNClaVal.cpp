@@ -155,8 +155,8 @@ bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double num
                            const char* coluna)
 {
     struct TLimite {
-        int Inteiros = 0;  // digits before the point; 0: unknown column
-        int Casas = 0;
+        long double Escala = 0;  // 10^places; 0: no NUMERIC column of the name
+        long double Limite = 0;  // 10^(places + digits before the point)
     };
     static QHash<QString, TLimite> limites;
     const QString chave = QLatin1String(tabela) + u'.' + QLatin1String(coluna);
@@ -166,15 +166,13 @@ bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double num
         TClaStru stru;
         stru.SetEstruTo(QLatin1String(tabela));
         for (const TRecStru& c : stru.Data())
-            if (c.Nome == QLatin1String(coluna) && c.Tipo == QLatin1String("N"))
-                l = {c.Tamanho - c.Decimal, c.Decimal};
+            if (c.Nome == QLatin1String(coluna) && c.Tipo == QLatin1String("N") && c.Tamanho > c.Decimal)
+                l = {std::pow(10.0L, c.Decimal), std::pow(10.0L, c.Tamanho)};
         it = limites.insert(chave, l);
     }
-    if (it->Inteiros <= 0)
+    if (it->Escala == 0)
         return true;
-    const long double escala = std::pow(10.0L, it->Casas);
-    const long double limite = std::pow(10.0L, it->Inteiros + it->Casas);
-    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * escala)) < limite)
+    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * it->Escala)) < it->Limite)
         return true;
     PrintErro(spos, valor, QStringLiteral("Valor excede o tamanho do campo"));
     return false;
