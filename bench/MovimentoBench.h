@@ -23,7 +23,10 @@ inline const char* const Indices[] = {"TBNF_MEANOAPU_IDX ON TBNF (MESANOAPU)", "
                                "TBNF_MODELO_IDX ON TBNF (MODELO)",       "TBNF_SERIE_IDX ON TBNF (SERIE)",
                                "TBNF_CNPJ_IDX ON TBNF (CNPJ)",           "TBNF_IE_IDX ON TBNF (IE)",
                                "TBNF_UF_IDX ON TBNF (UF)",               "TBNF_DTEMISSAO_IDX ON TBNF (DTEMISSAO)",
-                               "TBNF_PRODUTO_IDX ON TBNF (PRODUTO)"};
+                               "TBNF_PRODUTO_IDX ON TBNF (PRODUTO)",
+                               // the clients' indexes of the program's schema
+                               "TBFORCLI_CNPJ_IDX ON TBFORCLI (CNPJ)",  "TBFORCLI_IE_IDX ON TBFORCLI (IE)",
+                               "TBFORCLI_UF_IDX ON TBFORCLI (UF)"};
 
 // Parties of SP (valid IE) and of MG, the informant's state.
 inline const char* const IESP = "110042490000";
@@ -66,7 +69,8 @@ inline void CriaTabelas(TClaApiFDB& db, bool somenteTBNF)
             throw Exception(QStringLiteral("tabela não criada: ") + tabela);
     }
     for (const char* ind : Indices)
-        db.RunSql(QStringLiteral("CREATE INDEX ") + QLatin1String(ind));
+        if (!somenteTBNF || QLatin1String(ind).contains(QLatin1String(" ON TBNF ")))
+            db.RunSql(QStringLiteral("CREATE INDEX ") + QLatin1String(ind));
 }
 
 inline void CriaTabelasReferencia(TClaApiFDB& db)

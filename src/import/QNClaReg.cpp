@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
 
@@ -251,8 +252,14 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
         }
     }
 
+    // Rewriting a row keeps its index entries where its keys stay the same:
+    // a save that mostly rewrites leaves the indexes on; one that mostly
+    // inserts is faster with them off and rebuilt at the end.
+    const qsizetype reescritas = std::count_if(substitui.cbegin(), substitui.cend(), [](const QString& l) { return !l.isEmpty(); });
     TFBConexao* con = Banco().GetConnection();
-    TIndicesDesligados indices(Banco(), def.Tabela);  // on again after the transaction is gone
+    std::optional<TIndicesDesligados> indices;  // on again after the transaction is gone
+    if (FVT.RecordCount() - reescritas > reescritas)
+        indices.emplace(Banco(), def.Tabela);
     TFBTransacao tra(con);
     IniciaGravacao(tra);
     if (!apagar.isEmpty()) {
@@ -296,7 +303,8 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
         }
         insere.Executa(pos);
     }));
-    indices.Religa();
+    if (indices)
+        indices->Religa();
     return fim;
 }
 

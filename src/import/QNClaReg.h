@@ -175,7 +175,8 @@ protected:
     // Replaces the stored invoice lines of the file: the stored rows of the
     // table whose invoice key (model, series, number, CNPJ, date of issue,
     // product) a row of FVT has give way to the rows of FVT, in one
-    // transaction, with the table's indexes switched off. The stored rows
+    // transaction; the table's indexes are switched off when most rows of
+    // FVT are new (a rewritten row keeps its index entries). The stored rows
     // are found by the key index (by their record keys, so no index is
     // needed): a row of FVT is written over the first stored row of its key
     // and the others of the key are deleted; the rows of new keys are
