@@ -41,9 +41,12 @@
 #include "QNViewTxt.h"
 #include "SpeedListButton.h"
 #include "TFormBancoZip.h"
+#include "TFormEnviarCTB.h"
 #include "TFormExcluirAnexos.h"
+#include "TFormExportarTxt.h"
 #include "TFormGerarAnexo.h"
 #include "TFormImportarCTB.h"
+#include "TFormRecibosCTB.h"
 #include "TFormRelNF.h"
 #include "TFormRelOIA.h"
 #include "TFormRelTexto.h"
@@ -84,8 +87,8 @@ const TDefMenu DefMenus[] = {
     {"Arquivos", "Abrir", THab::SemInformante, &TMainFormCTB::Abrir},
     {"Arquivos", "Fechar", THab::ComInformante, &TMainFormCTB::Fechar},
     {"Arquivos", "-", THab::Sempre, nullptr},
-    {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, nullptr},
-    {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, nullptr},
+    {"Arquivos/Exportar", "Anexo III (Texto)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportarA3>},
+    {"Arquivos/Exportar", "Anexo VIII (Texto)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportarA8>},
     {"Arquivos/Exportar", "Banco de Dados (Zip)", THab::ComInformante, &TMainFormCTB::Roda<TFormExportaBanco>},
     {"Arquivos/Importar", "Via Arquivo Texto", THab::ComInformante, &TMainFormCTB::Roda<TFormImportarCTB>},
     {"Arquivos/Importar", "Banco de Dados (Zip)", THab::SemInformante, &TMainFormCTB::Roda<TFormImportaBanco>},
@@ -159,9 +162,9 @@ const TDefMenu DefMenus[] = {
     {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
-    {"Anexos", "Enviar", THab::Sempre, nullptr},
+    {"Anexos", "Enviar", THab::Sempre, &TMainFormCTB::Roda<TFormEnviarCTB>},
     {"Anexos", "-", THab::Sempre, nullptr},
-    {"Anexos", "Recibos", THab::Sempre, nullptr},
+    {"Anexos", "Recibos", THab::Sempre, &TMainFormCTB::Roda<TFormRecibosCTB>},
     {"Ajuda", "Manual do Quarn", THab::Sempre, &TMainFormCTB::AbreManualQuarn},
     {"Ajuda", "Manual de Importação", THab::Sempre, &TMainFormCTB::AbreManualImportacao},
     {"Ajuda", "Descrição Anexo III Texto", THab::Sempre, &TMainFormCTB::DescricaoAnexoIII},

@@ -36,14 +36,14 @@ bool SoLetrasEDigitos(const QString& texto)
     return true;
 }
 
+bool ComecaComOC(const QString& arquivo) { return QFileInfo(arquivo).fileName().startsWith(QStringLiteral("OC")); }
+
+}  // namespace
+
 QString NomePacoteMes(const QString& mesAno)
 {
     return TClaPath::GetGerados() + GetNomeArquivoGerado(QString(), QStringLiteral("ZIP"), mesAno);
 }
-
-bool ComecaComOC(const QString& arquivo) { return QFileInfo(arquivo).fileName().startsWith(QStringLiteral("OC")); }
-
-}  // namespace
 
 QString GetNomeArquivoGerado(const QString& prefixo, const QString& extensao, const QString& sufixo)
 {

@@ -45,6 +45,8 @@ int64_t GetTamanhoArquivo(const QString& nome);
 // 0 when the file does not exist.
 int ContaLinhas(const QString& nome);
 
+// The month package (mmyyyy) in Gerados.
+QString NomePacoteMes(const QString& mesAno);
 // Deletes the month package (mmyyyy) when it exists; always true.
 bool ExcluiPacoteMes(const QString& mesAno);
 // Builds the month package in Gerados from the destinations holding annexes

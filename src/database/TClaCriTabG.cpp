@@ -75,6 +75,8 @@ bool TClaCriTabG::Execute()
         return false;
     for (int i = 0; i <= 58; ++i)
         db.CheckFieldSizeVarChar(recibo, QStringLiteral("DADOS%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("150"));
+    // the protocol is the server's, kept whole
+    db.CheckFieldSizeVarChar(recibo, QStringLiteral("PROTOCOLO"), QStringLiteral("255"));
 
     if (!CriaTabela(QStringLiteral("TBPERCENT")))
         return false;

@@ -428,7 +428,7 @@ constexpr TCampoFixo TBRECIBO[] = {
     {"FONE", 'C', 12, 0},
     {"CATEGORIA", 'C', 3, 0},
     {"CONTATO", 'C', 40, 0},
-    {"PROTOCOLO", 'C', 20, 0},
+    {"PROTOCOLO", 'C', 255, 0},
     {"DTTRANS", 'D', 8, 0},
     {"HORATRANS", 'C', 8, 0},
     {"VERSAO", 'C', 10, 0},

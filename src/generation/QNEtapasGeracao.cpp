@@ -1,7 +1,9 @@
 #include "QNEtapasGeracao.h"
 
+#include "QNEtapasArquivos.h"
 #include "QNGerarAnexoM.h"
 #include "QNMsg.h"
+#include "QNOperacoesClientes.h"
 
 namespace {
 
@@ -43,10 +45,10 @@ QString MsgEtapaPendente(const QString& etapa)
 TEtapasGeracao EtapasPrograma()
 {
     TEtapasGeracao e;
-    e.Servidor = std::make_shared<TEtapaPendente>("recepção das operações de clientes e das tabelas do servidor");
+    e.Servidor = std::make_shared<TEtapasServidorCTB>();
     e.AnexosA = std::make_shared<TEtapaPendente>("geração dos anexos da tributação ad valorem");
     e.AnexosM = std::make_shared<TClaGerarAnexoM>();
-    e.Arquivos = std::make_shared<TEtapaPendente>("geração dos arquivos da declaração");
+    e.Arquivos = std::make_shared<TEtapasArquivosCTB>();
     return e;
 }
 

@@ -27,8 +27,9 @@ class TContextoGeracao;
 class IEtapasServidor {
 public:
     virtual ~IEtapasServidor() = default;
-    // Login, the month's client operations into TBOC, TBOCM and TBOCPR, the
-    // server's date and time into ctx.DTServidor and ctx.HoraServidor, the
+    // Login, the month's client operations in place of those stored in TBOC,
+    // TBOCM and TBOCPR (left as they were when the step fails), the server's
+    // date and time into ctx.DTServidor and ctx.HoraServidor, the
     // reference-table package downloaded into Temp.
     virtual bool ReceberOperacoesClientes(TContextoGeracao& ctx) = 0;
     // Rebuilds the reference-table database from the downloaded package.

@@ -33,9 +33,6 @@ const TFamiliasMes FamiliasPorMes[] = {
 
 QStringList Lista(const char* produtos) { return QString::fromLatin1(produtos).split(u',', Qt::SkipEmptyParts); }
 
-// The month's client operations, asked of the server again.
-const char* const TabelasOperacoesClientes[] = {"TBOC", "TBOCM", "TBOCPR"};
-
 } // namespace
 
 void ProdutosDoMes(const QString& mesAno, QStringList& produtosA, QStringList& produtosM)
@@ -67,6 +64,7 @@ bool TGeracaoAnexos::FechaJanela(TResultadoGeracao r)
     case TResultadoGeracao::SemAnexos:
     case TResultadoGeracao::Cancelado:
     case TResultadoGeracao::ArquivosRecusados:
+    case TResultadoGeracao::PacoteRecusado:
     case TResultadoGeracao::Gerado: return true;
     default: return false;
     }
@@ -87,7 +85,7 @@ TResultadoGeracao TGeracaoAnexos::Executa()
     });
     const TResultadoGeracao r = Roda();
     excluiTemp = r == TResultadoGeracao::Cancelado || r == TResultadoGeracao::ArquivosRecusados
-                 || r == TResultadoGeracao::Gerado;
+                 || r == TResultadoGeracao::PacoteRecusado || r == TResultadoGeracao::Gerado;
     return r;
 }
 
@@ -114,9 +112,6 @@ TResultadoGeracao TGeracaoAnexos::Roda()
     FInicio = Agora();
     VarGlobal.TimeInicial = FInicio;
 
-    for (const char* t : TabelasOperacoesClientes)
-        ctx.Pri.RunSql(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :MESANO"),
-                       {{QStringLiteral("MESANO"), mes}});
     PeriodoMesAno(mes, ctx.GerarVar.DataIni, ctx.GerarVar.DataFim);
 
     IEtapasServidor& servidor = *FParam.Etapas.Servidor;
@@ -206,10 +201,17 @@ TResultadoGeracao TGeracaoAnexos::FinalizaMes()
     ctx.Status(QStringLiteral("Preparando arquivos. Aguarde ..."));
     if (!arquivos.GeraArquivos(ctx) || !arquivos.GerarRecibo(ctx))
         return TResultadoGeracao::ArquivosRecusados;
-    if (arquivos.ZipArquivosGerados(ctx))
+    const bool pacote = arquivos.ZipArquivosGerados(ctx);
+    if (pacote)
         ExcluiArquivosDestinos();
     ctx.Status(QString());
     arquivos.AvisarVariacaoEstoque(ctx);
+    // a month without its archive cannot be sent: no success box
+    if (!pacote) {
+        MsgErro(QStringLiteral("Os anexos foram gravados, mas o pacote do mês não pôde ser criado.\r\r"
+                               "Gere os anexos deste mês novamente antes de transmiti-los."));
+        return TResultadoGeracao::PacoteRecusado;
+    }
     MsgInformacao(QStringLiteral("Anexos gerados com sucesso: ") + ctx.ClaID.GetStrID() + u'\r' + u'\r'
                   + GetTempoGasto(FInicio, Agora()));
     return TResultadoGeracao::Gerado;

@@ -47,6 +47,7 @@ enum class TResultadoGeracao {
     Cancelado,             // the user cancelled: nothing copied
     ErroCopia,             // the copy into the informant's database failed
     ArquivosRecusados,     // annexes copied; the files or the receipt failed
+    PacoteRecusado,        // annexes copied, files written; no month archive
     Gerado,                // annexes copied, files written
 };
 

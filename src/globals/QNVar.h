@@ -94,7 +94,7 @@ struct TRecUFDest {
     QString FileNameTXT;
     QString FileNameZIP;
     QString FileNamePGP;
-    int32_t nSize = 0;
+    int64_t nSize = 0;
     QString SCRC32;
     QString UF;
     int32_t TotalAnexo = 0;

@@ -1,41 +1,41 @@
-// The generation road from the main window: a new informant with substitute
-// registrations in two other states, Anexos > Gerar for a month without
-// movement, Yes: the month's annexes 0 reach the informant's database,
-// earlier months stay, the work file goes. The server steps are scripted
-// (no server here); the other steps are the program's own.
+// The generation road from the main window against the local test server
+// with the answers of the standalone one: a new informant with substitute
+// registrations in two other states, Anexos > Gerar for a month whose only
+// client operation is of annex III-M (no movement): the login dialog, the
+// client operations stored, the tables refreshed, Yes: the month's annexes 0
+// reach the informant's database with the server's date, earlier months
+// stay, the work file goes, the month's archive is in Gerados. Every step
+// is the program's own.
 
 #include "TesteSQL.h"
 #include "QNClaCon.h"
 #include "QNClaParam.h"
 #include "QNClaPath.h"
-#include "QNContextoGeracao.h"
-#include "QNEtapasGeracao.h"
 #include "QNID.h"
 #include "QNIE.h"
 #include "QNMaCTB.h"
+#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "TFormGerarAnexo.h"
+#include "TClaZF.h"
+#include "TClaLogin.h"
+#include "TFormLogin.h"
 #include "TInteracaoRoteiro.h"
+#include "TRedeTeste.h"
+#include "TRespostasPadrao.h"
+#include "TClaCriTab.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TServidorLocal : IEtapasServidor {
-    bool ReceberOperacoesClientes(TContextoGeracao& ctx) override
-    {
-        ctx.DTServidor = EncodeDate(2023, 4, 10);
-        ctx.HoraServidor = "09:00:00";
-        return true;
-    }
-    bool ImportaTabelas(TContextoGeracao&) override { return true; }
-};
 
 QStringList Linhas(const QString& sql) { return LinhasSQL(ClaCon->FPri->GetConnection(), sql); }
 
@@ -73,6 +73,13 @@ struct TUsuarioGeracao {
                 f->ButtonOK->click();
                 return f->result();
             }
+            if (auto* login = dynamic_cast<TFormLogin*>(&d)) {
+                login->show();
+                login->EditLogin->setText("usuario");
+                login->EditSenha->setText("s3nha");
+                login->ButtonOKClick();
+                return login->result();
+            }
             if (auto* f = dynamic_cast<TFormGerarAnexo*>(&d)) {
                 f->show();
                 f->MaskEditMesAno->setText(mes);
@@ -95,6 +102,24 @@ TEST(EstradaGeracao, NovoInformanteMesSemMovimentoAnexos0)
 {
     TArvoreTeste arvore;
     TInteracaoRoteiro roteiro;
+    TRedeTeste rede;
+    // the table package as the standalone server's answer folder holds it
+    const QString respostas = arvore.Raiz() + "respostas/";
+    QDir().mkpath(respostas);
+    QProcess zip;
+    zip.start("zip", {"-j", "-q", "-P", GetSenhaPacote(), arvore.Raiz() + "quarn_tabela.zip",
+                      Fixture("services/pacote/tbaliquota.txt")});
+    ASSERT_TRUE(zip.waitForFinished());
+    ASSERT_EQ(zip.exitCode(), 0);
+    ASSERT_TRUE(QFile::rename(arvore.Raiz() + "quarn_tabela.zip", respostas + "DownloadControle"));
+    TOpcoesRespostas opcoes;
+    opcoes.PastaRespostas = respostas;
+    opcoes.ArquivoOperacoes = Fixture("generation/operacoes_OC.txt");
+    opcoes.DataHora = "10/04/2023 09:00:00";
+    ASSERT_TRUE(DefineRespostasPadrao(rede.Servidor, opcoes));
+    ASSERT_TRUE(CriaBancoGST(TClaPath::GetFileNameBcoGST()));
+    InstalaFormLogin();  // as the program does at start-up
+
     TUsuarioGeracao usuario("03/2023");
     {
         TMainFormCTB form;
@@ -108,30 +133,51 @@ TEST(EstradaGeracao, NovoInformanteMesSemMovimentoAnexos0)
         ASSERT_TRUE(form.AcaoMenu("Anexos/Gerar")->isEnabled());
         ASSERT_TRUE(form.AcaoBotao("Gerar Anexos")->isEnabled());
 
-        // the program's own steps: no server here, the run stops at once
         roteiro.Limpa();
-        form.AcaoMenu("Anexos/Gerar")->trigger();
-        EXPECT_EQ(roteiro.Textos(),
-                  QStringList {MsgEtapaPendente(QString::fromUtf8("recepção das operações de clientes e das tabelas do servidor"))});
-
-        // with the server steps: Yes to the annexes 0
-        const TEtapasGeracao anteriores = DefineEtapasGeracao({std::make_shared<TServidorLocal>(), {}, {}, {}});
-        roteiro.Limpa();
-        roteiro.Responde(true);
+        rede.Servidor.Limpa();
+        ASSERT_TRUE(DefineRespostasPadrao(rede.Servidor, opcoes));
+        roteiro.Responde(true);  // the annexes 0
         form.AcaoBotao("Gerar Anexos")->trigger();
-        DefineEtapasGeracao(anteriores);
         EXPECT_EQ(roteiro.FaltouResposta, 0);
-        EXPECT_EQ(usuario.Abertas.count("TFormGerarAnexo"), 2);
+        EXPECT_EQ(usuario.Abertas, (QStringList {"TFormIDCont", "TFormIESubstituta", "TFormGerarAnexo", "TFormLogin"}));
+        QStringList pedidos;
+        for (const TRequisicaoHTTP& r : rede.Servidor.Requisicoes())
+            pedidos << QString::fromLatin1(r.Caminho);
+        EXPECT_EQ(pedidos, (QStringList {"/quarn/servlet/AutenticaUsuario", "/quarn/servlet/ContribConsulta",
+                                         "/quarn/servlet/DownloadControle",
+                                         "/quarn/servlet/ContribAtualizaDataLeitura"}));
+        // the month's client operation of this informant, and nothing else
+        EXPECT_EQ(Linhas("SELECT MESANO, CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDA, VLRICMSA, QTDB, VLRICMSB, "
+                         "VLRICMSREP FROM TBOCM UNION ALL SELECT MESANO, CNPJ, IE, UF, UFDEST, PRODUTO, QTD, 0, 0, 0, "
+                         "0, 0 FROM TBOC"),
+                  QStringList {"032023|55666777000188|0012345670080|SP|AM|GLP|10|6|1,5|4|1|2,5"});
+        // the package's tables in use
+        EXPECT_TRUE(ClaCon->FGST->IsConnected());
+        EXPECT_EQ(LinhasSQL(ClaCon->FGST->GetConnection(), "SELECT NORMA FROM TBALIQUOTA ORDER BY UF"),
+                  (QStringList {"DECRETO", "CONVENIO"}));
+
         EXPECT_EQ(Linhas("SELECT MESANO, ID, ANEXO, UFDESTINO, UF, LOCALIDADE, DATA, HORA FROM TBHEADER ORDER BY MESANO, ID"),
                   (QStringList {"022023|0001|1|AM|||01/01/0001|", "032023|0001|0|AM|AM|MANAUS|10/04/2023|09:00:00",
                                 "032023|0002|0|PR|AM|MANAUS|10/04/2023|09:00:00",
                                 "032023|0003|0|SP|AM|MANAUS|10/04/2023|09:00:00"}));
         EXPECT_FALSE(QFileInfo::exists(TClaPath::GetTemp() + "quarntempctb.fdb"));
         EXPECT_FALSE(ClaCon->FTemp->IsConnected());
-        // the files of the declaration are not part of this build: the run says so after the copy
-        EXPECT_EQ(roteiro.Ultimo(), MsgEtapaPendente(QString::fromUtf8("geração dos arquivos da declaração")));
+        EXPECT_EQ(roteiro.Textos().value(0),
+                  QString::fromUtf8("Não existe entrada ou saída para este período.\r\rDeseja gerar Anexo Sem Movimento?"));
+        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0003")) << roteiro.Ultimo().toStdString();
+        // the month's archive holds the enciphered file of each state; the receipt stays in Temp
+        const QString sufixo = "11222333000181_044858132_AM_032023";
+        TClaZF zf;
+        zf.SetFileNameZip(TClaPath::GetGerados() + sufixo + ".ZIP");
+        zf.SetBaseDir(arvore.Raiz() + "pacote/");
+        zf.SetPassWord(GetSenhaPacote());
+        ASSERT_TRUE(zf.ExecUnZip());
+        EXPECT_EQ(zf.Files(), (QStringList {"AM" + sufixo + ".pgp", "PR" + sufixo + ".pgp", "SP" + sufixo + ".pgp"}));
+        EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList({"*" + sufixo + "*"}, QDir::Files),
+                  QStringList {"AM" + sufixo + "recibo.dat"});
         form.Fechar();
     }
+    DefineDialogoLogin({});
     FinalizaQNClaParam();
     ClaCon->FGST->Close();
 }

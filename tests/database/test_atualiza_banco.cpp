@@ -127,6 +127,7 @@ const TCasoAtualizacao Casos[] = {
              EXPECT_TRUE(Coluna(c, "TBRECIBO", nome).startsWith(nome + " C150 ")) << Coluna(c, "TBRECIBO", nome).toStdString();
          }
          EXPECT_EQ(ValorSQL(db, "SELECT DADOS00 || '|' || DADOS38 FROM TBRECIBO"), "PRIMEIRA LINHA|ULTIMA LINHA");
+         EXPECT_TRUE(Coluna(c, "TBRECIBO", "PROTOCOLO").startsWith("PROTOCOLO C255 ")) << Coluna(c, "TBRECIBO", "PROTOCOLO").toStdString();
      }},
     {"TBPERCENTSemPERCGLP", "tbpercent_sem_percglp.sql", {}, {},
      [](TClaApiFDB& db, const TCatalogo& c) {

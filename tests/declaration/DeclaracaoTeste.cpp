@@ -7,6 +7,37 @@
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
+#include <algorithm>
+#include <cstring>
+
+TColunas Identificacao(const TColunas& extra)
+{
+    TColunas c = {{"RAZSOCIAL", "POSTO BOA VIAGEM LTDA"},
+                  {"ENDERECO", "RUA DAS FLORES, 12"},
+                  {"BAIRRO", "CENTRO"},
+                  {"MUNICIPIO", "SÃO PAULO"},
+                  {"CEP", "01001000"},
+                  {"EMAIL", "fiscal@boaviagem.com.br"},
+                  {"CATEGORIA", "DIS"},
+                  {"FONE", "1133334444"},
+                  {"CONTATO", "JOSÉ SILVA"},
+                  {"CARGOCT", "GERENTE"},
+                  {"CPFCT", "12345678909"},
+                  {"RGCT", "123456789"},
+                  {"UFRGCT", "SP"},
+                  {"LOCALIDADE", "SÃO PAULO"},
+                  {"DATA", "2016-09-05"},
+                  {"HORA", "10:30:00"}};
+    for (const auto& e : extra) {
+        auto it = std::find_if(c.begin(), c.end(), [&e](const auto& x) { return std::strcmp(x.first, e.first) == 0; });
+        if (it != c.end())
+            it->second = e.second;
+        else
+            c.push_back(e);
+    }
+    return c;
+}
+
 TArvoreTeste* DeclaracaoTeste::FArvore = nullptr;
 QString DeclaracaoTeste::FArquivo;
 

@@ -35,6 +35,10 @@ struct TLinha {
     TColunas Colunas;
 };
 
+// The identification every annex header carries (informant, contact, date
+// and time of the run); extra adds columns or replaces them.
+TColunas Identificacao(const TColunas& extra = {});
+
 class DeclaracaoTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

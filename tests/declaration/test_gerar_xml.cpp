@@ -24,29 +24,6 @@ namespace {
 const char* const InfCNPJ = "11222333000181";
 const char* const InfIE = "110042490114";
 
-// The identification every annex header carries.
-TColunas Identificacao(TColunas extra = {})
-{
-    TColunas c = {{"RAZSOCIAL", "POSTO BOA VIAGEM LTDA"},
-                  {"ENDERECO", "RUA DAS FLORES, 12"},
-                  {"BAIRRO", "CENTRO"},
-                  {"MUNICIPIO", "SÃO PAULO"},
-                  {"CEP", "01001000"},
-                  {"EMAIL", "fiscal@boaviagem.com.br"},
-                  {"CATEGORIA", "DIS"},
-                  {"FONE", "1133334444"},
-                  {"CONTATO", "JOSÉ SILVA"},
-                  {"CARGOCT", "GERENTE"},
-                  {"CPFCT", "12345678909"},
-                  {"RGCT", "123456789"},
-                  {"UFRGCT", "SP"},
-                  {"LOCALIDADE", "SÃO PAULO"},
-                  {"DATA", "2016-09-05"},
-                  {"HORA", "10:30:00"}};
-    c.insert(c.end(), extra.begin(), extra.end());
-    return c;
-}
-
 TLinha Gnre(const char* mesRef, const char* favor, const char* valor)
 {
     return {"TBGNRE",

@@ -2,6 +2,8 @@
 
 #include "TesteSQL.h"
 #include "QNClaCon.h"
+#include "QNEtapasArquivos.h"
+#include "QNGerarA0.h"
 #include "QNSysUtils.h"
 #include "TClaCriTab.h"
 #include "TFBQuery.h"
@@ -47,6 +49,12 @@ bool TServidorRoteiro::ReceberOperacoesClientes(TContextoGeracao& ctx)
     Chamadas << QStringLiteral("ReceberOperacoesClientes");
     if (!Aceita)
         return false;
+    // a server without client operations for the month
+    for (const char* t : {"TBOC", "TBOCM", "TBOCPR"}) {
+        TFBSQL cmd(ctx.Pri.GetConnection());
+        cmd.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :M"),
+                    {{QStringLiteral("M"), ctx.GerarVar.MesAno}});
+    }
     ctx.DTServidor = DataServidor();
     ctx.HoraServidor = QStringLiteral("10:20:30");
     return true;
@@ -192,6 +200,40 @@ TParamGeracao TGeracaoTeste::Param(const QString& mes)
     p.Etapas.AnexosM = ExecutorM;
     p.Etapas.Arquivos = Arquivos;
     return p;
+}
+
+TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes)
+{
+    TParamGeracao p = Param(mes);
+    p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
+    Geracao = std::make_unique<TGeracaoAnexos>(p);
+    return Geracao->Executa();
+}
+
+std::function<bool(TContextoGeracao&)> AnexosComOperacaoCliente()
+{
+    return [](TContextoGeracao& ctx) {
+        const QString mes = ctx.GerarVar.MesAno;
+        TClaGerarA0(ctx).GerarAnexo0(QStringLiteral("MG"));
+        ctx.ClaID.Add();
+        const TListaParams chave = {{QStringLiteral("M"), mes},
+                                    {QStringLiteral("ID"), ctx.ClaID.GetStrID()},
+                                    {QStringLiteral("C"), CNPJInf},
+                                    {QStringLiteral("I"), IEInf}};
+        ExecutaSQL(ctx.Temp,
+                   QStringLiteral("INSERT INTO TBHEADER (MESANO, ID, ANEXO, PRODUTO, UFORIGEM, UFDESTINO, CNPJ, IE, UF) "
+                                  "VALUES (:M, :ID, '3', 'GSL', 'MG', 'SP', :C, :I, 'MG')"),
+                   chave);
+        ExecutaSQL(ctx.Temp,
+                   QStringLiteral("INSERT INTO TBA3Q23 (CNPJH, IEH, UFH, MESANO, ID, CNPJFOR, CNPJDEST, IEDEST, UFDEST) "
+                                  "VALUES (:C, :I, 'MG', :M, :ID, '', '99888777000166', '123', 'SP')"),
+                   chave);
+        ExecutaSQL(ctx.Temp,
+                   QStringLiteral("INSERT INTO TBA3Q4 (CNPJH, IEH, UFH, MESANO, ID, QUADRO, PRODUTO, QTDPROP) "
+                                  "VALUES (:C, :I, 'MG', :M, :ID, '1', 'GSL', 1500)"),
+                   chave);
+        return true;
+    };
 }
 
 TResultadoGeracao TGeracaoTeste::Gera(const QString& mes)

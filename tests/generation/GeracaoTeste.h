@@ -19,7 +19,8 @@
 
 extern const QString CNPJInf, IEInf;
 
-// The server steps: the server date of the headers, or a refusal.
+// The server steps: no client operations for the month, the server date of
+// the headers; or a refusal.
 struct TServidorRoteiro : IEtapasServidor {
     bool Aceita = true;
     bool AceitaTabelas = true;
@@ -70,6 +71,8 @@ protected:
     // The parameters of a run of the month with the scripted steps.
     TParamGeracao Param(const QString& mes);
     TResultadoGeracao Gera(const QString& mes);
+    // A run of the month with the program's file steps.
+    TResultadoGeracao GeraComArquivos(const QString& mes);
 
     TArvoreTeste Arvore;
     TInteracaoRoteiro Roteiro;
@@ -85,3 +88,7 @@ protected:
 
 // The server date the scripted server gives: 10/04/2023, "10:20:30".
 TDateTime DataServidor();
+
+// A runner that writes an annex 0 of the informant's own state (MG) and an
+// annex III of GSL for SP holding one client operation (the receiver OC).
+std::function<bool(TContextoGeracao&)> AnexosComOperacaoCliente();

@@ -275,8 +275,9 @@ TEST_F(TRunTeste, EtapasDeArquivos)
     } casos[] = {
         {"tudo", true, true, true, TResultadoGeracao::Gerado,
          {"GeraArquivos", "GerarRecibo", "ZipArquivosGerados", "AvisarVariacaoEstoque"}, true, false},
-        {"pacote", true, true, false, TResultadoGeracao::Gerado,
-         {"GeraArquivos", "GerarRecibo", "ZipArquivosGerados", "AvisarVariacaoEstoque"}, true, true},
+        // no archive, no success box: the month cannot be sent as it stands
+        {"pacote", true, true, false, TResultadoGeracao::PacoteRecusado,
+         {"GeraArquivos", "GerarRecibo", "ZipArquivosGerados", "AvisarVariacaoEstoque"}, false, true},
         {"recibo", true, false, true, TResultadoGeracao::ArquivosRecusados, {"GeraArquivos", "GerarRecibo"}, false, true},
         {"declaração", false, true, true, TResultadoGeracao::ArquivosRecusados, {"GeraArquivos"}, false, true},
     };
@@ -293,6 +294,7 @@ TEST_F(TRunTeste, EtapasDeArquivos)
         EXPECT_TRUE(TGeracaoAnexos::FechaJanela(c.Esperado)) << c.Caso;
         EXPECT_EQ(Arquivos->Chamadas, c.Chamadas) << c.Caso;
         EXPECT_EQ(Roteiro.Textos().join("|").contains("Anexos gerados com sucesso: 0003"), c.Sucesso) << c.Caso;
+        EXPECT_EQ(Roteiro.Ultimo().contains(QString::fromUtf8("pacote do mês não pôde ser criado")), !c.Zip) << c.Caso;
         EXPECT_EQ(QFileInfo::exists(txt), c.ArquivoDoDestino) << c.Caso;
         // the annexes were copied before the files
         EXPECT_EQ(Linhas(Pri(), "SELECT COUNT(*) FROM TBHEADER WHERE MESANO = '032023'"), QStringList {"3"}) << c.Caso;

@@ -4,51 +4,35 @@
 // and the CEP 01001-000, and prints every request it gets. It listens on
 // 127.0.0.1 only.
 //
-//   servidor-teste [--porta N] [--respostas PASTA]
+//   servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO]
 //
 // A file NAME in PASTA answers /quarn/servlet/NAME and /download/NAME.
+// ARQUIVO: a client-operations list (the program's OC file); ContribConsulta
+// answers an informant with the lines of which it is the client.
 
+#include "TRespostasPadrao.h"
 #include "TServidorTeste.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTextStream>
 #include <cstdio>
-
-namespace {
-
-QByteArray Agora() { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toLatin1(); }
-
-TCenario Retorno(const QByteArray& elementos)
-{
-    TCenario c;
-    c.Gera = [elementos](const TRequisicaoHTTP&) {
-        QByteArray corpo = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<retorno><status>OK</status>" + elementos + "</retorno>\n";
-        corpo.replace("$DATA_HORA", Agora());
-        corpo.replace("$PROTOCOLO", QByteArray::number(QRandomGenerator::global()->bounded(100000000, 999999999)));
-        return TCenario::Xml(corpo);
-    };
-    return c;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     quint16 porta = 0;
-    QString pastaRespostas;
+    TOpcoesRespostas opcoes;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--porta") && i + 1 < args.size())
             porta = quint16(args[++i].toUInt());
         else if (args[i] == QLatin1String("--respostas") && i + 1 < args.size())
-            pastaRespostas = args[++i];
+            opcoes.PastaRespostas = args[++i];
+        else if (args[i] == QLatin1String("--operacoes") && i + 1 < args.size())
+            opcoes.ArquivoOperacoes = args[++i];
         else {
-            std::fprintf(stderr, "uso: servidor-teste [--porta N] [--respostas PASTA]\n");
+            std::fprintf(stderr, "uso: servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO]\n");
             return 2;
         }
     }
@@ -58,55 +42,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "não foi possível escutar em 127.0.0.1\n");
         return 1;
     }
-    const QString servlet = QStringLiteral("/quarn/servlet/");
-    servidor.Define(servlet + "AutenticaUsuario", Retorno({}));
-    servidor.Define(servlet + "ConsultaData", Retorno("<data_hora>$DATA_HORA</data_hora>"));
-    servidor.Define(servlet + "ConsultaVersoes", Retorno("<versoes><item sistema=\"CTB\" versao=\"" +
-                                                          QByteArray(QUARN_VERSAO) + "\" release=\"0\"/></versoes>"));
-    servidor.Define(servlet + "ContribConsulta", Retorno("<data_hora>$DATA_HORA</data_hora><ocs/>"));
-    servidor.Define(servlet + "ContribAtualizaDataLeitura", Retorno({}));
-    servidor.Define(servlet + "ContribEnvio",
-                    Retorno("<protocolo>$PROTOCOLO</protocolo><data_hora>$DATA_HORA</data_hora>"));
-    // registration: a token made at start, checked on the post
-    const QByteArray token = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    TCenario json;
-    json.Cabecalhos = {{"Content-Type", "application/json"}};
-    TCenario cToken = json;
-    cToken.Corpo = "{\"access_token\":\"" + token +
-                   "\",\"expires_in\":300,\"refresh_expires_in\":0,\"token_type\":\"Bearer\","
-                   "\"not-before-policy\":0,\"scope\":\"profile email\"}";
-    servidor.Define("/realms/intranet/protocol/openid-connect/token", cToken);
-    TCenario cSaude = json;
-    cSaude.Corpo = "{\"status\":\"UP\"}";
-    servidor.Define("/actuator/health", cSaude);
-    TCenario cCadastro;
-    cCadastro.Gera = [token, json](const TRequisicaoHTTP& r) {
-        TCenario c = json;
-        if (r.Cabecalho("Authorization") != "Bearer " + token) {
-            c.Status = 401;
-            c.Corpo = "{\"status\":401,\"userMessage\":\"Token inv\\u00e1lido.\"}";
-        } else {
-            c.Corpo = "{\"status\":200,\"mensagem\":\"Cadastro recebido.\"}";
-        }
-        return c;
-    };
-    servidor.Define("/api/v1/recadastros/cadastractb", cCadastro);
-    TCenario cCep = json;
-    cCep.Corpo = "{\"cep\":\"01001-000\",\"logradouro\":\"Pra\\u00e7a da S\\u00e9\",\"complemento\":\"lado \\u00edmpar\","
-                 "\"bairro\":\"S\\u00e9\",\"localidade\":\"S\\u00e3o Paulo\",\"uf\":\"SP\",\"estado\":\"S\\u00e3o Paulo\","
-                 "\"regiao\":\"Sudeste\",\"ibge\":\"3550308\",\"ddd\":\"11\"}";
-    servidor.Define("/ws/01001000/json/", cCep);
-
-    if (!pastaRespostas.isEmpty()) {
-        for (const QFileInfo& info : QDir(pastaRespostas).entryInfoList(QDir::Files)) {
-            QFile f(info.filePath());
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            TCenario c;
-            c.Corpo = f.readAll();
-            servidor.Define(servlet + info.fileName(), c);
-            servidor.Define(QStringLiteral("/download/") + info.fileName(), c);
-        }
+    if (!DefineRespostasPadrao(servidor, opcoes)) {
+        std::fprintf(stderr, "não foi possível ler as respostas ou as operações\n");
+        return 1;
     }
 
     servidor.AoRegistrar([](const TRequisicaoHTTP& r) {

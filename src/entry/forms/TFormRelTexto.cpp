@@ -57,27 +57,9 @@ void TFormRelTexto::ButtonOKClick()
 
 void TFormRelTexto::ButtonCancelarClick() { close(); }
 
-QLineEdit* CriaMaskEditMesAno(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("MaskEditMesAno"));
-    e->setInputMask(QStringLiteral("99/9999;_"));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 12);
-    return e;
-}
-
-QString TextoMesAno(const QLineEdit* edit)
-{
-    QString t = edit->text();
-    return t.remove(u'/').remove(u'_');
-}
-
 // ---------------------------------------------------------------- one period
 
 namespace {
-
-const QString DicaMesAno =
-    QStringLiteral("Infome o MÊS e ANO do Período de Apuração\na que se refere a Nota Fiscal (formato mm/aaaa)");
 
 const TDefFormRelMesAno DefOCA5 = {QStringLiteral("Relatório Operações Realizadas por Clientes -  Anexo V"), true,
                                    [](const QString& m) { return DefRelOC(TRelOC::A5, m); }};
@@ -97,7 +79,6 @@ TFormRelMesAno::TFormRelMesAno(const TDefFormRelMesAno& def, QWidget* parent)
     : TFormRelTexto(def.Caption, parent), FDef(def)
 {
     MaskEditMesAno = CriaMaskEditMesAno(this);
-    MaskEditMesAno->setToolTip(DicaMesAno);
     Filtros->addRow(QStringLiteral("Mês/Ano de Referência:"), MaskEditMesAno);
     if (FDef.Verifica)
         VerificaAoSair(MaskEditMesAno, [this] { return ErroMesAno(TextoMesAno(MaskEditMesAno)); });

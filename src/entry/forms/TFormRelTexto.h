@@ -23,6 +23,7 @@
 // A checked period is tested when the focus leaves it (unless it goes to
 // Cancelar): a refused one shows why and keeps the focus.
 
+#include "QNCampoMesAno.h"
 #include "QNForm.h"
 #include "QNRelTexto.h"
 
@@ -54,10 +55,6 @@ protected:
 
     QFormLayout* Filtros;  // one row per label and filter
 };
-
-// The period field "99/9999;0;_": mmyyyy without the "/".
-QLineEdit* CriaMaskEditMesAno(QWidget* parent);
-QString TextoMesAno(const QLineEdit* edit);
 
 // ---------------------------------------------------------------- one period
 
