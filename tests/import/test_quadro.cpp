@@ -89,7 +89,7 @@ TEST_F(TImpTeste, PrimeiraLinhaDoArquivoEscolhido)
 
 // A folder, or a file the user may not read, named as the movement file:
 // the same kind of box as a missing file, and nothing else happens.
-TEST_F(TImpTeste, PastaOuArquivoIlegivelComoArquivoDeImportacao)
+TEST_F(TImpTeste, PastaComoArquivoDeImportacao)
 {
     Param.Arquivo = Arvore.Raiz() + QStringLiteral("Dados");
     QDir().mkpath(Param.Arquivo);
@@ -101,7 +101,10 @@ TEST_F(TImpTeste, PastaOuArquivoIlegivelComoArquivoDeImportacao)
     EXPECT_FALSE(ValidaArquivoImportacao(Param.Arquivo));
     EXPECT_EQ(Roteiro.Textos(), QStringList {QStringLiteral("Arquivo ") + Param.Arquivo
                                              + QStringLiteral("\r\rNão foi possível ler o arquivo.")});
+}
 
+TEST_F(TImpTeste, ArquivoIlegivelComoArquivoDeImportacao)
+{
     GravaArquivo(ComMoldura({L20}));
     QFile::setPermissions(Param.Arquivo, QFileDevice::WriteOwner);
     QFile teste(Param.Arquivo);
