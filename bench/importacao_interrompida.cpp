@@ -5,9 +5,13 @@
 //                            same keys with other quantities in novo.txt
 //   importa <pasta> <file>   imports the file as the program does; prints
 //                            "GRAVANDO" when the save begins
-//   verifica <pasta>         opens the informant as the program does and
-//                            checks that its invoices are all of one file and
-//                            that no index is left off
+//   esvazia <pasta>          deletes the stored invoices (the next import
+//                            then inserts every line, with the indexes off)
+//   verifica <pasta> [lines] [vazio]
+//                            opens the informant as the program does and
+//                            checks that its invoices are all of one file (or
+//                            none, when "vazio" is given) and that no index is
+//                            left off
 // The exit code of verifica tells the result (0: nothing lost).
 
 #include "MovimentoBench.h"
@@ -80,8 +84,23 @@ int Importa(const QString& raiz, const QString& arquivo)
     return r == TResultadoImp::Gravado ? 0 : 1;
 }
 
-int Verifica(const QString& raiz, int notas)
+int Esvazia(const QString& raiz)
 {
+    TClaApiFDB inf;
+    if (!inf.ConectaBanco(Banco(raiz)) || !inf.RunSql(QStringLiteral("DELETE FROM TBNF")))
+        throw Exception(QStringLiteral("notas não excluídas"));
+    return 0;
+}
+
+int Verifica(const QString& raiz, int notas, bool vazioAceito)
+{
+    qsizetype antes = 0;
+    {
+        TClaApiFDB inf;
+        if (!inf.ConectaBanco(Banco(raiz)))
+            throw Exception(QStringLiteral("banco não conectado"));
+        antes = inf.IndicesInativos().size();
+    }
     // the opening of an informant by the program
     if (!CriaBancoCTB(Banco(raiz)))
         throw Exception(QStringLiteral("o informante não abre"));
@@ -95,9 +114,10 @@ int Verifica(const QString& raiz, int notas)
     const qint64 novas = q.Fields(1).AsLargeInt();
     q.Close();
     const QStringList inativos = inf.IndicesInativos();
-    std::printf("notas: %lld (de novo.txt %lld, de antigo.txt %lld); índices desligados: %lld\n", total, novas,
-                total - novas, qint64(inativos.size()));
-    const bool inteiro = total == notas && (novas == 0 || novas == total);
+    std::printf("notas: %lld (de novo.txt %lld, de antigo.txt %lld); índices desligados: %lld antes da abertura, "
+                "%lld depois\n",
+                total, novas, total - novas, qint64(antes), qint64(inativos.size()));
+    const bool inteiro = (total == notas && (novas == 0 || novas == total)) || (vazioAceito && total == 0);
     return inteiro && inativos.isEmpty() ? 0 : 1;
 }
 
@@ -109,7 +129,7 @@ int main(int argc, char** argv)
     AplicaFormatosRegionais();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "uso: %s prepara|importa|verifica <pasta> [linhas|arquivo]\n", argv[0]);
+        std::fprintf(stderr, "uso: %s prepara|importa|esvazia|verifica <pasta> [linhas|arquivo] [vazio]\n", argv[0]);
         return 2;
     }
     const QString raiz = QDir(args[2]).absolutePath() + u'/';
@@ -124,8 +144,10 @@ int main(int argc, char** argv)
             r = Prepara(raiz, notas);
         else if (modo == QLatin1String("importa") && args.size() > 3)
             r = Importa(raiz, args[3]);
+        else if (modo == QLatin1String("esvazia"))
+            r = Esvazia(raiz);
         else if (modo == QLatin1String("verifica"))
-            r = Verifica(raiz, notas);
+            r = Verifica(raiz, notas, args.value(4) == QLatin1String("vazio"));
     } catch (const Exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
         r = 3;
