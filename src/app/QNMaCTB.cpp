@@ -156,7 +156,7 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Variação de Estoques", THab::Sempre, &TMainFormCTB::Roda<TFormRelVarEstoque>},
     {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ5A3>},
     {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ4A11>},
-    {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ3A11A>},
     {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
     {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
     {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},

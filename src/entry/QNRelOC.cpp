@@ -118,6 +118,16 @@ const TMembroQuadro MembrosQuadro[] = {
      QStringLiteral("ID  CNPJ               Insc.Estadual  UF Razão Social                        |UF Destino|       Item "
                     "4.6       Item 4.7       Item 4.8       Item 4.9"),
      {QStringLiteral("VLR46"), QStringLiteral("VLR47"), QStringLiteral("VLR48"), QStringLiteral("VLR49")}},
+    {QStringLiteral("TBA11AQ3"), QStringLiteral("TBA11AQ1"), QStringLiteral("Quadro 3 - Anexo 11A - Mês/Ano: "),
+     QStringLiteral("Nenhum Anexo XI encontrado."),
+     {QStringLiteral("3.6 IMPOSTO A SER RESSARCIDO"), QStringLiteral("3.7 IMPOSTO A SER COMPLEMENTADO"),
+      QStringLiteral("3.8 COMPLEMENTO RECOLHIDO ATRAVÉS DE GNRE A FAVOR DA UF DE DESTINO"),
+      QStringLiteral("3.9 VALOR A SER COMPLEMENTADO (3.7 - 3.8)")},
+     QStringLiteral("    Quadro 1 - Anexo 11 A - Destinatário do Relatório").leftJustified(88) +
+         QStringLiteral("| Quadro 3 - Anexo 11A"),
+     QStringLiteral("ID  CNPJ               Insc.Estadual  UF Razão Social                        |UF Destino|       Item "
+                    "3.6       Item 3.7       Item 3.8       Item 3.9"),
+     {QStringLiteral("VLR36"), QStringLiteral("VLR37"), QStringLiteral("VLR38"), QStringLiteral("VLR39")}},
 };
 
 const TLayoutLinha Destinatario = {

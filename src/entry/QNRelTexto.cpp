@@ -4,6 +4,7 @@
 #include "QNClaGauge.h"
 #include "QNMsg.h"
 #include "QNReportBase.h"
+#include "QNReportCabAnexo.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
 #include "QNUtilQN.h"
@@ -36,6 +37,9 @@ TResultadoRel ExecutaRelTexto(const TDefRelTexto& def, QObject* owner)
         return TResultadoRel::Vazio;
     }
 
+    // these reports have no header cells of their own: none of the last
+    // annex shown may stay on their pages
+    ClaCabAnexo.Clear();
     TMyReport rel(owner);
     rel.SetTitle(def.Titulo);
     rel.HeaderClear();

@@ -47,7 +47,7 @@ struct TDefRelTexto {
     QStringList Final;           // after the last row
 };
 
-// Runs the report: an empty selection shows MensagemVazio and prints nothing;
+// Runs the report: the annex header cells are cleared first; an empty selection shows MensagemVazio and prints nothing;
 // a Cancelar confirmed in the progress window stops before the next row and
 // shows nothing; otherwise the preview (or the batch PDF) of the pages.
 // The command file is gone when this returns. Database errors of the

@@ -1,7 +1,11 @@
 #include "QNContextoGeracao.h"
 
+#include "QNClaCon.h"
 #include "QNClaMat.h"
+#include "QNClaNF.h"
+#include "QNClaTab.h"
 #include "QNInteracao.h"
+#include "TClaApiFDB.h"
 
 TContextoGeracao::TContextoGeracao(TClaApiFDB& pri, TClaApiFDB& temp) : Pri(pri), Temp(temp) {}
 
@@ -15,3 +19,19 @@ void TContextoGeracao::Status(const QString& texto) const
 }
 
 bool TContextoGeracao::Cancelado() const { return VarGlobal.IsCancelado; }
+
+TClaApiFDB& TContextoGeracao::BancoTab() const
+{
+    if (GST)
+        return *GST;
+    if (!ClaCon || !ClaCon->FGST)
+        throw EDatabaseError(QStringLiteral("Banco de dados de tabelas não definido"));
+    return *ClaCon->FGST;
+}
+
+TClaTab& TContextoGeracao::Tab()
+{
+    if (!FTab)
+        FTab = std::make_unique<TClaTab>(&BancoTab());
+    return *FTab;
+}

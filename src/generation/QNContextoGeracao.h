@@ -16,12 +16,15 @@
 #include "QNVar.h"
 #include "TClaCriTab.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
 
 class TClaApiFDB;
 class TClaMat;
+class TClaNF;
+class TClaTab;
 
 class TContextoGeracao {
 public:
@@ -42,10 +45,24 @@ public:
     TClaID ClaID;
     std::unique_ptr<TClaMat> ClaMat;  // the month's products with movement
     TBarraStatus StatusBar;           // the window's status line; may be empty
+    // The month's invoices, made by each runner for its own run.
+    std::unique_ptr<TClaNF> ClaNF;
+    // Volume-correction factors read in this run, by state, product and month.
+    QHash<QString, double> FatoresFCV;
+
+    // The reference-table database: GST, else ClaCon->FGST.
+    TClaApiFDB& BancoTab() const;
+    // The dated lookups of the reference tables for this run, made on first
+    // use (after the tables were reloaded): each lookup prepared once, its
+    // answers remembered while the run lasts.
+    TClaTab& Tab();
 
     // Shows a step text on the status line and lets the window repaint.
     void Status(const QString& texto) const;
     // The user confirmed Cancelar in a progress window of this run. The run
     // clears the flag once at its start; it holds until the run ends.
     bool Cancelado() const;
+
+private:
+    std::unique_ptr<TClaTab> FTab;
 };

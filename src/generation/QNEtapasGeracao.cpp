@@ -1,6 +1,7 @@
 #include "QNEtapasGeracao.h"
 
 #include "QNEtapasArquivos.h"
+#include "QNGerarAnexoA.h"
 #include "QNGerarAnexoM.h"
 #include "QNMsg.h"
 #include "QNOperacoesClientes.h"
@@ -46,7 +47,7 @@ TEtapasGeracao EtapasPrograma()
 {
     TEtapasGeracao e;
     e.Servidor = std::make_shared<TEtapasServidorCTB>();
-    e.AnexosA = std::make_shared<TEtapaPendente>("geração dos anexos da tributação ad valorem");
+    e.AnexosA = std::make_shared<TClaGerarAnexoA>();
     e.AnexosM = std::make_shared<TClaGerarAnexoM>();
     e.Arquivos = std::make_shared<TEtapasArquivosCTB>();
     return e;

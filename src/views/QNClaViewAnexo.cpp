@@ -2,6 +2,17 @@
 
 #include "QNClaViewA0.h"
 #include "QNClaViewA1.h"
+#include "QNClaViewA2.h"
+#include "QNClaViewA3.h"
+#include "QNClaViewA4.h"
+#include "QNClaViewA5.h"
+#include "QNClaViewA6.h"
+#include "QNClaViewA7.h"
+#include "QNClaViewA8.h"
+#include "QNClaViewA9.h"
+#include "QNClaViewA10.h"
+#include "QNClaViewA11.h"
+#include "QNClaViewA12.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -30,22 +41,22 @@ struct TDefView {
 const TDefView Views[] = {
     {"0", "TClaViewA0", &Roda<TClaViewA0>},
     {"1", "TClaViewA1", &Roda<TClaViewA1>},
-    {"2", "TClaViewA2", nullptr},
-    {"3", "TClaViewA3Ver1", nullptr, "082016"},
-    {"3", "TClaViewA3Ver2", nullptr, nullptr, "082016"},
-    {"4", "TClaViewA4", nullptr},
-    {"5", "TClaViewA5", nullptr},
-    {"6", "TClaViewA6", nullptr},
-    {"7", "TClaViewA7", nullptr},
-    {"8", "TClaViewA8Ver1", nullptr, "082016"},
-    {"8", "TClaViewA8Ver2", nullptr, nullptr, "082016"},
-    {"9", "TClaViewA9", nullptr},
-    {"10", "TClaViewA10", nullptr},
-    {"11", "TClaViewA11", nullptr},
-    {"12", "TClaViewA12", nullptr},
-    {"9A", "TClaViewA9A", nullptr},
-    {"10A", "TClaViewA10A", nullptr},
-    {"11A", "TClaViewA11A", nullptr},
+    {"2", "TClaViewA2", &Roda<TClaViewA2>},
+    {"3", "TClaViewA3Ver1", &Roda<TClaViewA3Ver1>, "082016"},
+    {"3", "TClaViewA3Ver2", &Roda<TClaViewA3Ver2>, nullptr, "082016"},
+    {"4", "TClaViewA4", &Roda<TClaViewA4>},
+    {"5", "TClaViewA5", &Roda<TClaViewA5>},
+    {"6", "TClaViewA6", &Roda<TClaViewA6>},
+    {"7", "TClaViewA7", &Roda<TClaViewA7>},
+    {"8", "TClaViewA8Ver1", &Roda<TClaViewA8Ver1>, "082016"},
+    {"8", "TClaViewA8Ver2", &Roda<TClaViewA8Ver2>, nullptr, "082016"},
+    {"9", "TClaViewA9", &Roda<TClaViewA9>},
+    {"10", "TClaViewA10", &Roda<TClaViewA10>},
+    {"11", "TClaViewA11", &Roda<TClaViewA11>},
+    {"12", "TClaViewA12", &Roda<TClaViewA12>},
+    {"9A", "TClaViewA9A", &Roda<TClaViewA9A>},
+    {"10A", "TClaViewA10A", &Roda<TClaViewA10A>},
+    {"11A", "TClaViewA11A", &Roda<TClaViewA11A>},
     {"1M", "TClaViewA1M", nullptr},
     {"2M", "TClaViewA2M", nullptr},
     {"3M", "TClaViewA3M", nullptr},

@@ -32,6 +32,37 @@ QString Celula(const QString& texto, int largura, bool direita)
     return direita ? brancos + t : t + brancos;
 }
 
+QString CelulaCentro(const QString& texto, int largura)
+{
+    const QString t = texto.left(largura);
+    const int livre = largura - int(t.size());
+    return QString(livre / 2, u' ') + t + QString(livre - livre / 2, u' ');
+}
+
+QString LinhaTitulos(const QList<TSlotTitulo>& celulas)
+{
+    QStringList partes;
+    for (const TSlotTitulo& s : celulas)
+        partes << (s.Texto == u"-" ? QString(s.Largura, u'-') : CelulaCentro(s.Texto, s.Largura));
+    return partes.join(u'|');
+}
+
+QString LinhaBarras(const QStringList& legendas, const QList<int>& barras, int largura)
+{
+    QList<TSlotTitulo> celulas;
+    int inicio = 1;
+    for (int i = 0; i < barras.size(); ++i) {
+        celulas << TSlotTitulo{legendas.value(i), barras[i] - inicio};
+        inicio = barras[i] + 1;
+    }
+    if (largura >= inicio)
+        celulas << TSlotTitulo{legendas.value(int(barras.size())), largura - inicio + 1};
+    QString l = LinhaTitulos(celulas);
+    if (largura < inicio)
+        l += u'|';
+    return l;
+}
+
 // ---------------------------------------------------------------- column tables
 
 namespace {
@@ -60,6 +91,12 @@ void TTotaisRel::Soma(const TColunasRel& colunas, const TDataSet& linha)
     for (const TColRel& c : colunas)
         if (c.Tipo == TTipoColRel::Valor && !c.Campo.isEmpty())
             Soma(c.Campo, linha.FieldByName(c.Campo).AsFloat());
+}
+
+void TTotaisRel::Subtrai(const TTotaisRel& t)
+{
+    for (auto i = t.FValores.cbegin(); i != t.FValores.cend(); ++i)
+        FValores[i.key()] -= i.value();
 }
 
 void TTotaisRel::SomaEm(TTotaisRel& destino) const
@@ -144,7 +181,8 @@ TRelAnexo::TRelAnexo(const TDefViewAnexo& def) : FReport(std::make_unique<TMyRep
 {
     const TRecHeader& h = VarGlobal.Header;
     FReport->SetMaxContlin(def.MaxContlin);
-    FReport->SetTitle(def.Titulo);
+    if (!def.Titulo.isNull())
+        FReport->SetTitle(def.Titulo);
     FReport->SetUF(h.UF);
     FReport->SetOrientation(poPaisagem);
     if (def.MargemEsquerda)
@@ -210,11 +248,14 @@ void TViewAnexo::Execute()
 {
     const TDefViewAnexo def = Definicao();
     FRel = std::make_unique<TRelAnexo>(def);
+    FInterrompida = false;
     try {
         Quadros();
-        if (def.Rodape)
-            FRel->Rodape(*def.Rodape);
-        FRel->Mostra();
+        if (!FInterrompida) {
+            if (def.Rodape)
+                FRel->Rodape(*def.Rodape);
+            FRel->Mostra();
+        }
     } catch (...) {
         FQry.Close();
         FRel.reset();
@@ -270,15 +311,26 @@ void TQuadroContraparte::Executa()
 {
     for (const QString& item : Contrapartes()) {
         const QStringList partes = item.split(u'|');
-        const QString &cnpj = partes[0], &ie = partes[1], &uf = partes[2];
+        FCNPJ = partes[0];
+        FIE = partes[1];
+        FUF = partes[2];
+        const QString &cnpj = FCNPJ, &ie = FIE, &uf = FUF;
         AbreQuadro(FQry, FTabelaD, OrdemD, QStringLiteral(" AND CNPJ = :CNPJ AND IE = :IE AND UF = :UF") + FiltroD,
                    TListaParams{{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("IE"), ie}, {QStringLiteral("UF"), uf}} +
                        ParamsD);
-        if (FQry.IsEmpty())
+        bool vazio = FQry.IsEmpty();
+        if (!vazio && ExigeLinhaImpressa && Imprime) {
+            vazio = true;
+            for (FQry.First(); vazio && !FQry.Eof(); FQry.Next())
+                vazio = !Imprime(FQry);
+        }
+        if (vazio && !TotaisSemLinhas)
             continue;
-        if (Abertura)
-            Abertura();
-        Bloco(cnpj, ie, uf);
+        if (!vazio) {
+            if (Abertura)
+                Abertura();
+            Bloco(cnpj, ie, uf);
+        }
         for (FQry.First(); !FQry.Eof(); FQry.Next()) {
             if (Imprime && !Imprime(FQry))
                 continue;
@@ -287,7 +339,7 @@ void TQuadroContraparte::Executa()
             if (LinhaD)
                 LinhaD(FQry);
         }
-        if (FRel.Quebra(NTotais))
+        if (NTotais && FRel.Quebra(*NTotais))
             Bloco(cnpj, ie, uf);
         if (Totais)
             Totais();

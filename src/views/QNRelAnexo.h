@@ -98,6 +98,20 @@ private:
 // A caption aligned in a slot of a heading line: padded with blanks to the
 // width, on the right (numbers) or on the left; a longer caption is cut.
 QString Celula(const QString& texto, int largura, bool direita);
+// The caption centred in the slot (an odd blank goes to the right).
+QString CelulaCentro(const QString& texto, int largura);
+
+// A heading line of slots separated by "|": each caption centred in its
+// width (a slot of '-' fills it with the character).
+struct TSlotTitulo {
+    QString Texto;
+    int Largura = 0;
+};
+QString LinhaTitulos(const QList<TSlotTitulo>& celulas);
+// The same line told by the columns of its bars: caption i is centred
+// before bar i, a caption after the last bar up to the width (none: the
+// line ends at the last bar).
+QString LinhaBarras(const QStringList& legendas, const QList<int>& barras, int largura = 0);
 
 // ---------------------------------------------------------------- column tables
 
@@ -156,6 +170,8 @@ public:
     // Adds every total into destino.
     void SomaEm(TTotaisRel& destino) const;
     void Define(const QString& campo, double valor) { FValores[campo] = valor; }
+    // Subtracts every total of t.
+    void Subtrai(const TTotaisRel& t);
     double Valor(const QString& campo) const { return FValores.value(campo); }
 
 private:
@@ -197,7 +213,7 @@ struct TCelulaCab {
 
 // What a view's report is.
 struct TDefViewAnexo {
-    QString Titulo;
+    QString Titulo;                      // null: no title is set
     int MaxContlin = 0;                  // body lines a page allows
     std::optional<int> MargemEsquerda;   // hundredths of a millimetre; none = the renderer's
     std::optional<int> MargemDireita;
@@ -264,11 +280,15 @@ protected:
     virtual TDefViewAnexo Definicao() const = 0;
     virtual void Quadros() = 0;
     TRelAnexo& Rel() { return *FRel; }
+    // Ends the view after Quadros without footer and without preview (the
+    // view has shown why).
+    void Interrompe() { FInterrompida = true; }
 
     TFBQuery FQry;  // on the informant database
 
 private:
     std::unique_ptr<TRelAnexo> FRel;
+    bool FInterrompida = false;
 };
 
 // ---------------------------------------------------------------- counterpart quadros
@@ -279,9 +299,10 @@ private:
 // For a counterpart whose D query has rows: Abertura (title, new page ...),
 // the counterpart block (PrintHeaderQuarn from its H row, then Colunas); the
 // rows that Imprime accepts, each after the page guard for NLinha lines (the
-// block again on a new page); then, after the guard for NTotais lines,
-// Totais. A counterpart without D rows prints nothing. The caller prints the
-// quadro's own totals after Executa.
+// block again on a new page); then, after the guard for NTotais lines (none:
+// no guard), Totais. A counterpart without D rows prints nothing, or with
+// TotaisSemLinhas only its Totais (after the guard, the block on a new page).
+// The caller prints the quadro's own totals after Executa.
 class TQuadroContraparte {
 public:
     TQuadroContraparte(TRelAnexo& rel, TFBQuery& qry, const QString& tabelaH, const QString& tabelaD, int largura);
@@ -290,7 +311,9 @@ public:
     TListaParams ParamsD;
     QString OrdemD = QStringLiteral("NUMNF");
     int NLinha = 1;
-    int NTotais = 3;
+    std::optional<int> NTotais = 3;
+    bool TotaisSemLinhas = false;
+    bool ExigeLinhaImpressa = false;  // a counterpart none of whose rows Imprime accepts prints nothing
 
     std::function<void()> Abertura;
     std::function<void()> Colunas;
@@ -302,12 +325,20 @@ public:
 
     // The counterparts of the instance in H, in printing order, as CNPJ|IE|UF.
     QStringList Contrapartes();
+    // The counterpart block: PrintHeaderQuarn from its H row (labels alone
+    // when it has none), then Colunas.
+    void Bloco(const QString& cnpj, const QString& ie, const QString& uf);
+
+    // The counterpart being printed, for the callbacks.
+    const QString& CNPJ() const { return FCNPJ; }
+    const QString& IE() const { return FIE; }
+    const QString& UF() const { return FUF; }
 
 private:
-    void Bloco(const QString& cnpj, const QString& ie, const QString& uf);
 
     TRelAnexo& FRel;
     TFBQuery& FQry;
     QString FTabelaH, FTabelaD;
     int FLargura;
+    QString FCNPJ, FIE, FUF;
 };

@@ -17,9 +17,15 @@
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNVar.h"
+#include "QNContextoGeracao.h"
+#include "QNEtapasGeracao.h"
+#include "QNTabelas.h"
 #include "QuarnTeste.h"
+#include "TCapturaRelatorios.h"
+#include "TClaApiFDB.h"
 #include "TFormGerarAnexo.h"
 #include "TClaZF.h"
+#include "TFormImportarCTB.h"
 #include "TClaLogin.h"
 #include "TFormLogin.h"
 #include "TInteracaoRoteiro.h"
@@ -29,8 +35,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QFileInfo>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -39,17 +47,43 @@ namespace {
 
 QStringList Linhas(const QString& sql) { return LinhasSQL(ClaCon->FPri->GetConnection(), sql); }
 
+// The server of a month with movement: its date, and reference tables with
+// the gasoline's ethanol share and SP's PMPF.
+struct TServidorComTabelas : IEtapasServidor {
+    bool ReceberOperacoesClientes(TContextoGeracao& ctx) override
+    {
+        ctx.DTServidor = EncodeDate(2016, 2, 10);
+        ctx.HoraServidor = "08:30:00";
+        return true;
+    }
+    bool ImportaTabelas(TContextoGeracao& ctx) override
+    {
+        TFBSQL cmd(ctx.BancoTab().GetConnection());
+        cmd.Execute("DELETE FROM TBPAEAC");
+        cmd.Execute("DELETE FROM TBPMPF");
+        cmd.Execute("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES ('GSL', '2015-01-01', '2016-12-31', 27)");
+        cmd.Execute("INSERT INTO TBPMPF (UF, PRODUTO, DTINICIO, DTFIM, VALOR) "
+                    "VALUES ('SP', 'GSL', '2015-01-01', '2016-12-31', 3.5)");
+        return true;
+    }
+};
+
 // Plays the user in the windows of the road.
 struct TUsuarioGeracao {
-    explicit TUsuarioGeracao(const QString& mes)
+    QString Mes;
+    QString Arquivo;  // the movement file of the import window
+    QString CNPJ = "11222333000181", IE = "044858132", UF = "AM";
+    QStringList Substitutas {"SP", "110042490114", "PR", "1234567850"};
+
+    explicit TUsuarioGeracao(const QString& mes) : Mes(mes)
     {
-        FAnterior = DefineExecucaoModal([this, mes](QDialog& d) -> int {
+        FAnterior = DefineExecucaoModal([this](QDialog& d) -> int {
             Abertas << QString::fromLatin1(d.metaObject()->className());
             if (auto* f = dynamic_cast<TFormIDCont*>(&d)) {
                 f->show();
-                f->EditCNPJ->setText("11222333000181");
-                f->EditUF->setText("AM");
-                f->EditIE->setText("044858132");
+                f->EditCNPJ->setText(CNPJ);
+                f->EditUF->setText(UF);
+                f->EditIE->setText(IE);
                 f->EditRazSocial->setText("POSTO RIO NEGRO");
                 f->EditEndereco->setText("AV BRASIL 10");
                 f->EditBairro->setText("CENTRO");
@@ -62,14 +96,14 @@ struct TUsuarioGeracao {
                 f->EditCargoCT->setText("GERENTE");
                 f->EditCPFCT->setText("52998224725");
                 f->EditRGCT->setText("1234567");
-                f->EditUFRGCT->setText("AM");
+                f->EditUFRGCT->setText(UF);
                 f->ButtonOKClick();
                 return f->result();
             }
             if (auto* f = dynamic_cast<TFormIESubstituta*>(&d)) {
                 f->show();
-                f->Edit("SP")->setText("110042490114");
-                f->Edit("PR")->setText("1234567850");
+                for (int i = 0; i + 1 < Substitutas.size(); i += 2)
+                    f->Edit(Substitutas[i])->setText(Substitutas[i + 1]);
                 f->ButtonOK->click();
                 return f->result();
             }
@@ -82,8 +116,15 @@ struct TUsuarioGeracao {
             }
             if (auto* f = dynamic_cast<TFormGerarAnexo*>(&d)) {
                 f->show();
-                f->MaskEditMesAno->setText(mes);
+                f->MaskEditMesAno->setText(Mes);
                 f->ButtonOKClick();
+                return f->result();
+            }
+            if (auto* f = dynamic_cast<TFormImportarCTB*>(&d)) {
+                f->show();
+                f->FilenameEdit->setText(Arquivo);
+                f->FilenameEditExit();
+                f->ButtonOK->click();
                 return f->result();
             }
             return int(QDialog::Rejected);
@@ -178,6 +219,86 @@ TEST(EstradaGeracao, NovoInformanteMesSemMovimentoAnexos0)
         form.Fechar();
     }
     DefineDialogoLogin({});
+    FinalizaQNClaParam();
+    ClaCon->FGST->Close();
+}
+
+// A month with movement from the program: the movement file with opening
+// stocks imported through its window (its record 10 brings the substitute
+// registrations: SP), Anexos > Gerar: annex I of the gasoline and the annex
+// 0 of the other registered state reach the
+// informant's database, with the next month's stocks; the next month then
+// passes the stock check on them and carries the stock on.
+TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
+    TUsuarioGeracao usuario("01/2016");
+    usuario.IE = "0639916194652";
+    usuario.UF = "MG";
+    usuario.Substitutas = {};
+    usuario.Arquivo = Fixture("generation/movimento_estoques.txt");
+    TCapturaRelatorios captura;
+    {
+        TMainFormCTB form;
+        form.WMInicializacao();
+        form.Novo();
+        ASSERT_TRUE(form.IsOpen()) << roteiro.Textos().join(" | ").toStdString();
+        // what the import checks the file against: the CFOP table, the
+        // ethanol share and the ad-rem rates of the period
+        const QString cfop = TClaPath::GetTabelas() + "TABCFOP.TXT";
+        QFile::remove(cfop);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_BIN_DIR "/../Tabelas/TABCFOP.TXT"), cfop));
+        {
+            TFBSQL cmd(ClaCon->FGST->GetConnection());
+            cmd.Execute("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES ('GSL', '2015-01-01', '2016-12-31', 27)");
+            cmd.Execute("INSERT INTO TBPBX (PRODUTO, DTINICIO, DTFIM, PERCBX) VALUES ('DSL', '2015-01-01', '2016-12-31', 10)");
+            QSet<QString> siglas {"GPN"};
+            for (const auto& p : ArrayOfProdutoReg45)
+                siglas.insert(QString::fromUtf8(p[1]));
+            for (const QString& sigla : std::as_const(siglas))
+                cmd.Execute("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) "
+                            "VALUES (:P, '2015-01-01', '2016-12-31', 1)",
+                            {{"P", sigla}});
+        }
+        roteiro.Limpa();
+        form.AcaoMenu("Arquivos/Importar/Via Arquivo Texto")->trigger();
+        ASSERT_EQ(roteiro.Textos(), QStringList {QString::fromUtf8("Importação realizada com sucesso!")})
+            << captura.Relatorios.value(0).Linhas().join("\n").toStdString();
+
+        const TEtapasGeracao anteriores = DefineEtapasGeracao({std::make_shared<TServidorComTabelas>(), {}, {}, {}});
+        roteiro.Limpa();
+        form.AcaoMenu("Anexos/Gerar")->trigger();
+        EXPECT_EQ(roteiro.FaltouResposta, 0);
+        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0002"))
+            << roteiro.Textos().join(" | ").toStdString();
+        EXPECT_EQ(Linhas("SELECT MESANO, ID, ANEXO, PRODUTO, UFDESTINO, DATA FROM TBHEADER ORDER BY ID"),
+                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|0||SP|10/02/2016"}));
+        // 2000 litres of gasoline A at 3.50; 1000 of gasoline C (27 % ethanol)
+        // to SP priced by SP's PMPF: 730 pure litres out, 1270 left at 3.50
+        EXPECT_EQ(Linhas("SELECT QTDAEI, VBCSTEI, QTDASAI, QTDAEF, MEDPOND, VBCSTEF FROM TBA1Q1"),
+                  QStringList {"2000|7000|730|1270|3,5|4445"});
+        EXPECT_EQ(Linhas("SELECT CNPJ, PROPORCAO, QTDEF FROM TBA1Q2"), QStringList {"11444777000161|100|1270"});
+        EXPECT_EQ(Linhas("SELECT UF, TIPO, QTD, QTDGASA FROM TBA1Q4"), QStringList {"SP||1000|730"});
+        EXPECT_EQ(Linhas("SELECT PRODUTO, DTESTOQUE, QTD, VLRBCST FROM TBEST WHERE PRODUTO = 'GSL' ORDER BY DTESTOQUE"),
+                  (QStringList {"GSL|31/12/2015|2000|7000", "GSL|31/01/2016|1270|4445"}));
+        EXPECT_EQ(Linhas("SELECT PRODUTO, DTESTOQUE, QTD FROM TBESTFO WHERE PRODUTO = 'GSL' ORDER BY DTESTOQUE"),
+                  (QStringList {"GSL|31/12/2015|2000", "GSL|31/01/2016|1270"}));
+
+        // the next month: only the stock, which passes the check and goes on
+        usuario.Mes = "02/2016";
+        roteiro.Limpa();
+        form.AcaoBotao("Gerar Anexos")->trigger();
+        DefineEtapasGeracao(anteriores);
+        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0002"))
+            << roteiro.Textos().join(" | ").toStdString();
+        EXPECT_EQ(Linhas("SELECT ID, ANEXO, PRODUTO FROM TBHEADER WHERE MESANO = '022016' ORDER BY ID"),
+                  (QStringList {"0001|1|GSL", "0002|0|"}));
+        EXPECT_EQ(Linhas("SELECT QTDAEI, QTDAEF FROM TBA1Q1 WHERE MESANO = '022016'"), QStringList {"1270|1270"});
+        EXPECT_EQ(Linhas("SELECT QTD FROM TBESTFO WHERE PRODUTO = 'GSL' AND DTESTOQUE = '2016-02-29'"),
+                  QStringList {"1270"});
+        form.Fechar();
+    }
     FinalizaQNClaParam();
     ClaCon->FGST->Close();
 }

@@ -95,6 +95,7 @@ TEST(MenuRelatoriosTexto, CadaLinhaMostraSeuRelatorioQueViraPdf)
     Linha("TBVAREST", {{"PRODUTO", "DSL"}, {"MESANO", "082016"}, {"QTD", 5}, {"PERDAGANHO", "P"}});
     Linha("TBA3Q5", {{"MESANO", "082016"}, {"ID", "0031"}});
     Linha("TBA11Q4", {{"MESANO", "082016"}, {"ID", "0041"}});
+    Linha("TBA11AQ3", {{"MESANO", "082016"}, {"ID", "0051"}});
 
     const struct {
         const char* Linha;
@@ -122,6 +123,7 @@ TEST(MenuRelatoriosTexto, CadaLinhaMostraSeuRelatorioQueViraPdf)
         {"Variação de Estoques", Periodo, "Variação de Estoques", "Perda"},
         {"Quadro 5 - Anexo III", Periodo, "Quadro 5 - Anexo III - Mês/Ano: 08/2016", "0031"},
         {"Quadro 4 - Anexo XI", Periodo, "Quadro 4 - Anexo XI - Mês/Ano: 08/2016", "0041"},
+        {"Quadro 3 - Anexo XIa", Periodo, "Quadro 3 - Anexo 11A - Mês/Ano: 08/2016", "0051"},
     };
 
     const TExecutorPreview executor = DefineExecutorPreview({});

@@ -1,9 +1,15 @@
 // The client-operation reports (annexes V, III and III-M) and the quadro
-// reports (quadro 5 of annex III, quadro 4 of annex XI) of one period: the
+// reports (quadro 5 of annex III, quadro 4 of annex XI, quadro 3 of annex
+// XIa with its window) of one period: the
 // rows of the period, the client's name and category, every line at its
 // columns, the titles, headings and progress messages.
 
 #include "QNRelOC.h"
+#include "QNReportCabAnexo.h"
+#include "TFormRelTexto.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "RelTextoTeste.h"
 
 namespace {
@@ -175,4 +181,67 @@ TEST_F(TRelOCTeste, QuadrosDoPeriodoComDestinatarioEUFDeDestino)
     EXPECT_EQ(Linhas(), (QStringList{l4, Traco(149)}));
     EXPECT_EQ(Captura.Ultimo().Titulo(), QString::fromUtf8("Quadro 4 - Anexo XI - Mês/Ano: 08/2016"));
     EXPECT_EQ(Captura.Ultimo().Cabecalho().value(4), "4.6 IMPOSTO A SER RESSARCIDO");
+}
+
+TEST_F(TRelOCTeste, Quadro3DoAnexoXIa)
+{
+    EXPECT_EQ(ExecutaRelTexto(DefRelQuadro(TRelQuadro::Q3A11A, "032024")), TResultadoRel::Vazio);
+    EXPECT_EQ(Roteiro.Textos(), QStringList{"Nenhum Anexo XI encontrado."});
+
+    Insere("TBA11AQ3", {{"MESANO", "032024"}, {"ID", "0007"}, {"VLR36", 10.5}, {"VLR37", 20}, {"VLR38", 30.25},
+                        {"VLR39", -10.25}, {"VLR31", 999}});
+    Insere("TBA11AQ3", {{"MESANO", "032024"}, {"ID", "0008"}, {"VLR36", 1}});  // no addressee, no header
+    Insere("TBA11AQ1", {{"MESANO", "032024"}, {"ID", "0007"}, {"CNPJDEST", CNPJCli}, {"IEDEST", IECli},
+                        {"UFDEST", "MG"}, {"RZDEST", "DISTRIBUIDORA DE GAS LIQUEFEITO DO TRIANGULO MINEIRO S/A"}});
+    Insere("TBHEADER", {{"MESANO", "032024"}, {"ID", "0007"}, {"ANEXO", "11A"}, {"UFDESTINO", "SP"}});
+    // the cells of the last annex shown are not drawn on this report
+    ClaCabAnexo.Add(1, 1, false, QString::fromUtf8("Período.....:"));
+
+    Roteiro.Limpa();
+    EXPECT_EQ(ExecutaRelTexto(DefRelQuadro(TRelQuadro::Q3A11A, "032024")), TResultadoRel::Impresso);
+    EXPECT_FALSE(ClaCabAnexo.Find(1, 1));
+    const auto valores = [](const char* a, const char* b, const char* c, const char* d) {
+        return QList<std::pair<int, QString>>{
+            {89, "|"}, {91, Dir(a, 14)}, {106, Dir(b, 14)}, {121, Dir(c, 14)}, {136, Dir(d, 14)}};
+    };
+    QString l1 = NasColunas({{1, "0007"}, {5, "44.555.666/0001-99"}, {24, "0620001234"}, {39, "MG"},
+                             {42, "DISTRIBUIDORA DE GAS LIQUEFEITO DO"}, {78, "|"}, {83, "SP"}});
+    QString l2 = NasColunas({{1, "0008"}, {78, "|"}});
+    l1 += NasColunas(valores("10,50", "20,00", "30,25", "-10,25")).mid(l1.size());
+    l2 += NasColunas(valores("1,00", "0,00", "0,00", "0,00")).mid(l2.size());
+    EXPECT_EQ(Linhas(), (QStringList{l1, l2, Traco(149)}));
+    const TRelatorioCapturado& r = Captura.Ultimo();
+    EXPECT_EQ(r.Titulo(), QString::fromUtf8("Quadro 3 - Anexo 11A - Mês/Ano: 03/2024"));
+    EXPECT_TRUE(r.Tem("/LEFTMARGIN 1500"));
+    EXPECT_EQ(r.Cabecalho().mid(3),
+              (QStringList{Traco(138), "3.6 IMPOSTO A SER RESSARCIDO", "3.7 IMPOSTO A SER COMPLEMENTADO",
+                           QString::fromUtf8("3.8 COMPLEMENTO RECOLHIDO ATRAVÉS DE GNRE A FAVOR DA UF DE DESTINO"),
+                           "3.9 VALOR A SER COMPLEMENTADO (3.7 - 3.8)", Traco(149),
+                           QString::fromUtf8("    Quadro 1 - Anexo 11 A - Destinatário do Relatório").leftJustified(88) +
+                               "| Quadro 3 - Anexo 11A",
+                           Traco(149),
+                           QString::fromUtf8("ID  CNPJ               Insc.Estadual  UF Razão Social                    "
+                                             "    |UF Destino|       Item 3.6       Item 3.7       Item 3.8       Item 3.9"),
+                           Traco(149)}));
+}
+
+TEST_F(TRelOCTeste, JanelaDoQuadro3DoAnexoXIaFechaAoCancelar)
+{
+    Insere("TBA11AQ3", {{"MESANO", "032024"}, {"ID", "0007"}, {"VLR36", 1}});
+    TFormRelQ3A11A f;
+    EXPECT_EQ(f.windowTitle(), "Relatório - Quadro 3 Anexo 11A");
+    f.show();
+    // another month: the message, the window stays
+    f.MaskEditMesAno->setText("042024");
+    f.ButtonOK->click();
+    EXPECT_EQ(Roteiro.Textos(), QStringList{"Nenhum Anexo XI encontrado."});
+    EXPECT_TRUE(f.isVisible());
+    // cancelled in the progress window: no preview, the window closes
+    Roteiro.Limpa();
+    Roteiro.CancelaProgressoNaAtualizacao(2);
+    Roteiro.Responde(true);
+    f.MaskEditMesAno->setText("032024");
+    f.ButtonOK->click();
+    EXPECT_TRUE(Captura.Relatorios.isEmpty());
+    EXPECT_FALSE(f.isVisible());
 }

@@ -2,8 +2,10 @@
 
 #include "TesteSQL.h"
 #include "QNClaCon.h"
+#include "QNClaNF.h"
 #include "QNEtapasArquivos.h"
 #include "QNGerarA0.h"
+#include "QNMesAno.h"
 #include "QNSysUtils.h"
 #include "TClaCriTab.h"
 #include "TFBQuery.h"
@@ -19,17 +21,20 @@ namespace {
 // The databases every test starts from, made once per process.
 struct TModelos {
     QTemporaryDir Dir;
-    QString Inf, Temp;
+    QString Inf, Temp, Gst;
 
     TModelos()
     {
         TInteracaoRoteiro r;
         Inf = Dir.path() + QStringLiteral("/inf.fdb");
         Temp = Dir.path() + QStringLiteral("/temp.fdb");
+        Gst = Dir.path() + QStringLiteral("/gst.fdb");
         // test copies: no disk flush per write
         TFBConexao::CreateDatabase(Inf);
         TFBConexao::DefineEscritaForcada(Inf, false);
-        if (!CriaBancoCTB(Inf) || !CriaBancoAnexos(Temp))
+        TFBConexao::CreateDatabase(Gst);
+        TFBConexao::DefineEscritaForcada(Gst, false);
+        if (!CriaBancoCTB(Inf) || !CriaBancoAnexos(Temp) || !CriaBancoGST(Gst))
             throw Exception(QStringLiteral("modelos não criados: ") + r.Ultimo());
     }
 };
@@ -132,6 +137,7 @@ void TGeracaoTeste::TearDown()
     Ctx.reset();
     Temp().Close();
     Pri().Close();
+    ClaCon->FGST->Close();
     ZeraVarGlobal();
 }
 
@@ -240,4 +246,74 @@ TResultadoGeracao TGeracaoTeste::Gera(const QString& mes)
 {
     Geracao = std::make_unique<TGeracaoAnexos>(Param(mes));
     return Geracao->Executa();
+}
+
+TClaApiFDB& TGeracaoTeste::Gst()
+{
+    TClaApiFDB& gst = *ClaCon->FGST;
+    if (!gst.IsConnected()) {
+        const QString arquivo = Arvore.Raiz() + QStringLiteral("gst.fdb");
+        QFile::remove(arquivo);
+        if (!QFile::copy(Modelos().Gst, arquivo) || !gst.ConectaBanco(arquivo))
+            throw Exception(QStringLiteral("banco de tabelas não preparado"));
+    }
+    return gst;
+}
+
+void TGeracaoTeste::Insere(TClaApiFDB& db, const QString& tabela, const TListaParams& valores)
+{
+    QStringList colunas, parametros;
+    for (const auto& v : valores) {
+        colunas << v.first;
+        parametros << u':' + v.first;
+    }
+    Executa(db, QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
+                    + QStringLiteral(") VALUES (") + parametros.join(QStringLiteral(", ")) + u')',
+            valores);
+}
+
+void TGeracaoTeste::NF40(const QString& mes, const TListaParams& valores)
+{
+    TListaParams linha {{QStringLiteral("MESANOAPU"), mes},
+                        {QStringLiteral("CNPJ"), QStringLiteral("11444777000161")},
+                        {QStringLiteral("IE"), QStringLiteral("110042490114")},
+                        {QStringLiteral("UF"), QStringLiteral("SP")},
+                        {QStringLiteral("DTEMISSAO"), QDate(2023, 3, 20)},
+                        {QStringLiteral("MODELO"), QStringLiteral("55")},
+                        {QStringLiteral("SERIE"), QStringLiteral("1")},
+                        {QStringLiteral("NUMNF"), QStringLiteral("1")},
+                        {QStringLiteral("CFOP"), QStringLiteral("1102")},
+                        {QStringLiteral("PRODUTO"), QStringLiteral("62154")},
+                        {QStringLiteral("QTD"), 1000},
+                        {QStringLiteral("VLRBCST"), 0},
+                        {QStringLiteral("TIPOINF"), 0}};
+    for (const auto& v : valores) {
+        auto it = std::find_if(linha.begin(), linha.end(), [&v](const auto& c) { return c.first == v.first; });
+        if (it != linha.end())
+            it->second = v.second;
+        else
+            linha.append(v);
+    }
+    Insere(*ClaCon->FPri, QStringLiteral("TBNF"), linha);
+}
+
+void TGeracaoTeste::Referencia(const QString& tabela, const TListaParams& valores)
+{
+    TListaParams linha = valores;
+    linha.append({QStringLiteral("DTINICIO"), QDate(2015, 1, 1)});
+    linha.append({QStringLiteral("DTFIM"), QDate(2025, 12, 31)});
+    Insere(*ClaCon->FGST, tabela, linha);
+}
+
+TContextoGeracao& TGeracaoTeste::ContextoA(const QString& mes)
+{
+    Gst();
+    TContextoGeracao& ctx = Contexto(mes);
+    ProdutosDoMes(mes, ctx.GerarVar.ProdutosA, ctx.GerarVar.ProdutosM);
+    PeriodoMesAno(mes, ctx.GerarVar.DataIni, ctx.GerarVar.DataFim);
+    InicializarVariaveis(ctx.GerarVar, QStringLiteral("A"), mes);
+    ctx.GerarVar.ListaForCli = std::make_unique<TListaForCli>(Pri());
+    ctx.ClaNF = std::make_unique<TClaNF>(ctx);
+    ctx.ClaNF->Inicializar(mes);
+    return ctx;
 }

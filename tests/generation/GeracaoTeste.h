@@ -67,6 +67,22 @@ protected:
     // A fresh work database (the model's copy) open as ClaCon->FTemp, and a
     // context of the month on it.
     TContextoGeracao& Contexto(const QString& mes = QStringLiteral("032023"));
+    // The same, ready for the ad-valorem readers: the month's families and
+    // period, the work area reset for "A", the client and supplier index,
+    // the reference tables (Gst) and the month's invoices loaded into ClaNF.
+    TContextoGeracao& ContextoA(const QString& mes);
+
+    // An empty reference-table database (the model's copy), open as
+    // ClaCon->FGST.
+    TClaApiFDB& Gst();
+    // One row: the named columns with their values, the rest at defaults.
+    static void Insere(TClaApiFDB& db, const QString& tabela, const TListaParams& valores);
+    // A register-40 line of the month: the given columns over a plain one
+    // (counterpart 11444777000161 / 110042490114 / SP, 20/03/2023, CFOP
+    // 1102, product 62154, 1000 litres, VLRBCST 0, TIPOINF 0).
+    static void NF40(const QString& mes, const TListaParams& valores);
+    // A dated reference row valid for the whole of 2015 to 2025.
+    static void Referencia(const QString& tabela, const TListaParams& valores);
 
     // The parameters of a run of the month with the scripted steps.
     TParamGeracao Param(const QString& mes);

@@ -1,14 +1,21 @@
 #include "AnexoTeste.h"
 
+#include "ApoioJanelas.h"
+#include "QNImprimirAnexo.h"
+#include "QNMaCTB.h"
+
 #include "QNAnsi.h"
 #include "QNClaCon.h"
 #include "QNImprimeAnexos.h"
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "TClaCriTab.h"
+#include "TClaStru.h"
 #include "TFBQuery.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -113,6 +120,21 @@ THomeTeste::~THomeTeste() { qputenv("HOME", FAnterior); }
 
 QString Regra(int n, QChar c) { return QString(n, c); }
 
+void ComparaEsperado(const TCapturaRel& r, const QString& nome)
+{
+    const QString esperado = Fixture(QStringLiteral("views/") + nome);
+    if (qEnvironmentVariableIsSet("QUARN_GRAVA_ESPERADOS")) {
+        QFile f(esperado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.Bytes);
+    }
+    QFile f(esperado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(r.Comandos, LinhasArquivoRel(bytes));
+    EXPECT_EQ(r.Bytes, bytes);
+}
+
 QStringList TextoPdf(const QString& arquivo)
 {
     QProcess p;
@@ -159,8 +181,9 @@ void TAnexoTeste::TearDownTestSuite()
 void TAnexoTeste::SetUp()
 {
     ASSERT_TRUE(ClaCon->FPri->ConectaBanco(FArquivo));
-    for (const char* t : {"TBHEADER", "TBA1Q1", "TBA1Q2", "TBA1Q3H", "TBA1Q3D", "TBA1Q4"})
-        Executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    for (const QString& t : TClaStruA::Tabelas())
+        if (ClaCon->FPri->TableExists(t))
+            Executa(QStringLiteral("DELETE FROM ") + t);
     ZeraVarGlobal();
     VarGlobal.Informante.CNPJ = CNPJInf;
     VarGlobal.Informante.IE = IEInf;
@@ -236,4 +259,37 @@ void TAnexoTeste::CarregaHeader(const QString& mesAno, const QString& id)
            {{QStringLiteral("M"), mesAno}, {QStringLiteral("I"), id}});
     ASSERT_FALSE(q.IsEmpty());
     CarregaHeaderAnexo(q);
+}
+
+QStringList TAnexoTeste::ImprimeTodosPeloMenu()
+{
+    Executa(QStringLiteral("DELETE FROM TBID"));
+    Executa(QStringLiteral("INSERT INTO TBID (CNPJ, IE, RAZSOCIAL, UF) VALUES (:C, :I, 'DISTRIBUIDORA EXEMPLO LTDA', 'MG')"),
+            {{QStringLiteral("C"), CNPJInf}, {QStringLiteral("I"), IEInf}});
+    TMainFormCTB janela;
+    VarGlobal.Informante.CNPJ = CNPJInf;
+    VarGlobal.Informante.IE = IEInf;
+    VarGlobal.Informante.UF = UFInf;
+    EXPECT_TRUE(janela.AbrirInformante());
+    TModalRoteiro modal([&](QDialog& d) {
+        if (auto* f = dynamic_cast<TFormImprimirAnexo*>(&d)) {
+            Ativa(*f);
+            f->SpeedButtonMarcarTodos->click();
+            f->SpeedButtonPDF->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    janela.AcaoMenu(QStringLiteral("Anexos/Imprimir"))->trigger();
+    return Roteiro.Textos();
+}
+
+QStringList TAnexoTeste::SoAvisoDoLote() const
+{
+    return {QStringLiteral("Arquivos PDF foram gravados em: ") + Home.PastaPDF()};
+}
+
+QString TAnexoTeste::TextoPdfAnexo(const QString& nome) const
+{
+    return TextoPdf(Home.PastaPDF() + CNPJInf + u'_' + IEInf + QStringLiteral("_MG_") + nome + QStringLiteral(".pdf"))
+        .join(u'\n');
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Annex view tests: an informant database (MG) made by the program's own
-// creation routine, connected as ClaCon->FPri, its TBHEADER and annex I
-// tables emptied before each test; compact tables of header and section rows;
+// creation routine, connected as ClaCon->FPri, its TBHEADER and ad-valorem
+// annex tables emptied before each test; compact tables of header and section rows;
 // the capture of every report the views show (the command file read back as
 // lines, with the header cells of the moment); HOME in a temporary folder, so
 // the PDF folder is the test's own.
@@ -90,6 +90,14 @@ protected:
     // The header row of the instance into VarGlobal.Header, as the forms copy it.
     static void CarregaHeader(const QString& mesAno, const QString& id);
     static QString Raiz();
+    // Anexos > Imprimir from the main window with every row marked: one PDF
+    // per instance in Home's PDF folder. The texts of the boxes shown.
+    QStringList ImprimeTodosPeloMenu();
+    // The box that ends a batch without failures.
+    QStringList SoAvisoDoLote() const;
+    // The text of the PDF of an instance of the informant, by the rest of
+    // its file name ("082016_ID0003_Anexo2_RJ_GSL").
+    QString TextoPdfAnexo(const QString& nome) const;
 
     TInteracaoRoteiro Roteiro;
     TCapturaPreview Captura;
@@ -102,6 +110,10 @@ private:
 
 // A rule of n characters.
 QString Regra(int n, QChar c = u'-');
+
+// The report against the checked-in command file tests/fixtures/views/<nome>
+// (rewritten first when QUARN_GRAVA_ESPERADOS is set).
+void ComparaEsperado(const TCapturaRel& r, const QString& nome);
 
 // The text of a PDF by `pdftotext -layout`, each line with its runs of blanks
 // made one (the layout spaces the columns its own way).

@@ -96,17 +96,7 @@ TEST_F(Anexo1, DieselComOsQuatroQuadrosIgualAoArquivoEsperado)
 {
     InstanciaDiesel();
     const TCapturaRel& r = Mostra("082016", "0002");
-    const QString esperado = Fixture("views/anexo1_dsl.txt");
-    if (qEnvironmentVariableIsSet("QUARN_GRAVA_ESPERADOS")) {
-        QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(r.Bytes);
-    }
-    QFile f(esperado);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    EXPECT_EQ(r.Comandos, LinhasArquivoRel(bytes));
-    EXPECT_EQ(r.Bytes, bytes);
+    ComparaEsperado(r, "anexo1_dsl.txt");
 
     // the common cells, then the fuel and the category on line 1
     const QStringList celulas = {

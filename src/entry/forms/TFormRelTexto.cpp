@@ -51,7 +51,8 @@ void TFormRelTexto::ButtonOKClick()
     TDefRelTexto def;
     if (!Relatorio(def))
         return;
-    if (ExecutaRelTexto(def, this) == TResultadoRel::Impresso && !FicaAberto())
+    const TResultadoRel r = ExecutaRelTexto(def, this);
+    if ((r == TResultadoRel::Impresso && !FicaAberto()) || (r == TResultadoRel::Cancelado && FechaAoCancelar()))
         close();
 }
 
@@ -71,6 +72,8 @@ const TDefFormRelMesAno DefQ5A3 = {QStringLiteral("Relatório - Quadro 5 Anexo I
                                    [](const QString& m) { return DefRelQuadro(TRelQuadro::Q5A3, m); }};
 const TDefFormRelMesAno DefQ4A11 = {QStringLiteral("Relatório - Quadro 4 Anexo XI"), true,
                                     [](const QString& m) { return DefRelQuadro(TRelQuadro::Q4A11, m); }};
+const TDefFormRelMesAno DefQ3A11A = {QStringLiteral("Relatório - Quadro 3 Anexo 11A"), true,
+                                     [](const QString& m) { return DefRelQuadro(TRelQuadro::Q3A11A, m); }};
 const TDefFormRelMesAno DefVarEstoque = {QStringLiteral("Variação de Estoques"), false, DefRelVarEstoque};
 
 } // namespace
@@ -95,6 +98,7 @@ TFormRelOCA3::TFormRelOCA3(QWidget* parent) : TFormRelMesAno(DefOCA3, parent) {}
 TFormRelOCA3M::TFormRelOCA3M(QWidget* parent) : TFormRelMesAno(DefOCA3M, parent) {}
 TFormRelQ5A3::TFormRelQ5A3(QWidget* parent) : TFormRelMesAno(DefQ5A3, parent) {}
 TFormRelQ4A11::TFormRelQ4A11(QWidget* parent) : TFormRelMesAno(DefQ4A11, parent) {}
+TFormRelQ3A11A::TFormRelQ3A11A(QWidget* parent) : TFormRelMesAno(DefQ3A11A, parent) {}
 TFormRelVarEstoque::TFormRelVarEstoque(QWidget* parent) : TFormRelMesAno(DefVarEstoque, parent) {}
 
 // ---------------------------------------------------------------- the register

@@ -15,6 +15,7 @@
 // | TFormRelOCA3M        | Relatório Operações Realizadas por Clientes - Anexo III-M    | period, checked |
 // | TFormRelQ5A3         | Relatório - Quadro 5 Anexo III                               | period, checked |
 // | TFormRelQ4A11        | Relatório - Quadro 4 Anexo XI                                | period, checked |
+// | TFormRelQ3A11A       | Relatório - Quadro 3 Anexo 11A                               | period, checked |
 // | TFormRelVarEstoque   | Variação de Estoques                                         | period          |
 // | TFormRelForCli       | Relatório Cliente / Fornecedor                               | none            |
 // | TFormRelEstoque      | Estoques                                                     | dates, supplier |
@@ -52,6 +53,8 @@ protected:
     virtual bool Relatorio(TDefRelTexto& def) = 0;
     // The window stays open after a printed report.
     virtual bool FicaAberto() const { return false; }
+    // The window closes after a report cancelled in its progress window.
+    virtual bool FechaAoCancelar() const { return false; }
 
     QFormLayout* Filtros;  // one row per label and filter
 };
@@ -105,6 +108,15 @@ class TFormRelQ4A11 : public TFormRelMesAno {
     Q_OBJECT
 public:
     explicit TFormRelQ4A11(QWidget* parent = nullptr);
+};
+
+class TFormRelQ3A11A : public TFormRelMesAno {
+    Q_OBJECT
+public:
+    explicit TFormRelQ3A11A(QWidget* parent = nullptr);
+
+protected:
+    bool FechaAoCancelar() const override { return true; }
 };
 
 class TFormRelVarEstoque : public TFormRelMesAno {

@@ -1,0 +1,273 @@
+#include "QNClaNF.h"
+
+#include "QNContextoGeracao.h"
+#include "QNMsg.h"
+#include "TClaApiFDB.h"
+#include "TClaStru.h"
+#include "TFBQuery.h"
+
+// ---------------------------------------------------------------- month table
+
+QStringList TTabelaNF::NomesColunas() const
+{
+    QStringList r;
+    for (const TDefColuna& d : FDefs)
+        r << d.Nome;
+    return r;
+}
+
+int TTabelaNF::Coluna(const QString& nome) const { return FNomes.value(nome.toUpper(), -1); }
+
+int TTabelaNF::ColunaObrigatoria(const QString& nome) const
+{
+    const int c = Coluna(nome);
+    if (c < 0)
+        throw EDatabaseError(QStringLiteral("Campo não encontrado em ") + FTabela + QStringLiteral(": ") + nome);
+    return c;
+}
+
+void TTabelaNF::VerificaLinha(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= FLinhas || coluna < 0 || coluna >= Colunas())
+        throw EDatabaseError(QStringLiteral("Posição inválida em ") + FTabela);
+}
+
+bool TTabelaNF::IsNull(int linha, int coluna) const
+{
+    VerificaLinha(linha, coluna);
+    return FColunas[size_t(coluna)].Nulos[size_t(linha)];
+}
+
+QString TTabelaNF::AsString(int linha, int coluna) const
+{
+    if (IsNull(linha, coluna))
+        return {};
+    const TColuna& c = FColunas[size_t(coluna)];
+    switch (FDefs[size_t(coluna)].Tipo) {
+    case 'N': return RealParaTexto(c.Numeros[size_t(linha)]);
+    case 'I': return QString::number(c.Inteiros[size_t(linha)]);
+    case 'D': return TValor(c.Datas[size_t(linha)]).AsString();
+    case 'B': return c.Textos[size_t(linha)];
+    default: return c.Distintos[c.Indices[size_t(linha)]];
+    }
+}
+
+double TTabelaNF::AsFloat(int linha, int coluna) const
+{
+    if (IsNull(linha, coluna))
+        return 0;
+    const TColuna& c = FColunas[size_t(coluna)];
+    switch (FDefs[size_t(coluna)].Tipo) {
+    case 'N': return c.Numeros[size_t(linha)];
+    case 'I': return double(c.Inteiros[size_t(linha)]);
+    case 'D': return TValor(c.Datas[size_t(linha)]).AsFloat();
+    default: return TValor(AsString(linha, coluna)).AsFloat();
+    }
+}
+
+QDate TTabelaNF::AsDate(int linha, int coluna) const
+{
+    if (IsNull(linha, coluna))
+        return {};
+    const TColuna& c = FColunas[size_t(coluna)];
+    if (FDefs[size_t(coluna)].Tipo == 'D')
+        return c.Datas[size_t(linha)];
+    return TValor(AsString(linha, coluna)).AsDate();
+}
+
+void TTabelaNF::SetAsFloat(int linha, int coluna, double valor)
+{
+    VerificaLinha(linha, coluna);
+    TColuna& c = FColunas[size_t(coluna)];
+    switch (FDefs[size_t(coluna)].Tipo) {
+    case 'N': c.Numeros[size_t(linha)] = valor; break;
+    case 'I': c.Inteiros[size_t(linha)] = TValor(valor).AsLargeInt(); break;
+    case 'D': c.Datas[size_t(linha)] = QDateFromDateTime(valor); break;
+    default: SetAsString(linha, coluna, RealParaTexto(valor)); break;
+    }
+    c.Nulos[size_t(linha)] = false;
+}
+
+void TTabelaNF::SetAsString(int linha, int coluna, const QString& valor)
+{
+    VerificaLinha(linha, coluna);
+    const char tipo = FDefs[size_t(coluna)].Tipo;
+    if (tipo != 'C' && tipo != 'B') {
+        // numbers and dates read from the text; empty text is null
+        const TValor v(valor);
+        if (valor.isEmpty()) {
+            SetNull(linha, coluna);
+        } else if (tipo == 'D') {
+            FColunas[size_t(coluna)].Datas[size_t(linha)] = v.AsDate();
+            FColunas[size_t(coluna)].Nulos[size_t(linha)] = false;
+        } else {
+            SetAsFloat(linha, coluna, v.AsFloat());
+        }
+        return;
+    }
+    TColuna& c = FColunas[size_t(coluna)];
+    if (tipo == 'B') {
+        c.Textos[size_t(linha)] = valor;
+    } else {
+        const int tamanho = FDefs[size_t(coluna)].Tamanho;
+        c.Indices[size_t(linha)] = c.Indice(tamanho > 0 ? valor.left(tamanho) : valor);
+    }
+    c.Nulos[size_t(linha)] = false;
+}
+
+void TTabelaNF::SetNull(int linha, int coluna)
+{
+    VerificaLinha(linha, coluna);
+    TColuna& c = FColunas[size_t(coluna)];
+    c.Nulos[size_t(linha)] = true;
+    switch (FDefs[size_t(coluna)].Tipo) {
+    case 'N': c.Numeros[size_t(linha)] = 0; break;
+    case 'I': c.Inteiros[size_t(linha)] = 0; break;
+    case 'D': c.Datas[size_t(linha)] = QDate(); break;
+    case 'B': c.Textos[size_t(linha)].clear(); break;
+    default: c.Indices[size_t(linha)] = c.Indice(QString()); break;
+    }
+}
+
+quint32 TTabelaNF::TColuna::Indice(const QString& texto)
+{
+    const auto it = IndiceDe.constFind(texto);
+    if (it != IndiceDe.constEnd())
+        return *it;
+    const quint32 i = quint32(Distintos.size());
+    Distintos.push_back(texto);
+    IndiceDe.insert(texto, i);
+    return i;
+}
+
+void TTabelaNF::Limpa()
+{
+    FTabela.clear();
+    FDefs.clear();
+    FColunas.clear();
+    FNomes.clear();
+    FLinhas = 0;
+    FOrigem = nullptr;
+    FCamposOrigem.clear();
+}
+
+bool TTabelaNF::Define(const QString& tabela, const QList<TDefColuna>& colunas, QString& tipoInvalido)
+{
+    Limpa();
+    for (const TDefColuna& d : colunas) {
+        if (QByteArrayView("CNIDB").indexOf(d.Tipo) < 0) {
+            tipoInvalido = d.Nome + u' ' + QChar::fromLatin1(d.Tipo);
+            Limpa();
+            return false;
+        }
+        if (FNomes.contains(d.Nome.toUpper()))
+            continue;
+        FNomes.insert(d.Nome.toUpper(), int(FDefs.size()));
+        FDefs.push_back(d);
+    }
+    FTabela = tabela;
+    FColunas.resize(FDefs.size());
+    return true;
+}
+
+void TTabelaNF::Acrescenta(const TDataSet& origem)
+{
+    if (FOrigem != &origem) {
+        FCamposOrigem.clear();
+        for (const TDefColuna& d : FDefs)
+            FCamposOrigem.push_back(origem.FieldByName(d.Nome).Index());
+        FOrigem = &origem;
+    }
+    for (size_t i = 0; i < FDefs.size(); ++i) {
+        const TValor& v = origem.Fields(FCamposOrigem[i]).Value();
+        TColuna& c = FColunas[i];
+        const bool nulo = v.IsNull();
+        c.Nulos.push_back(nulo);
+        switch (FDefs[i].Tipo) {
+        case 'N': c.Numeros.push_back(nulo ? 0 : v.AsFloat()); break;
+        case 'I': c.Inteiros.push_back(nulo ? 0 : v.AsLargeInt()); break;
+        case 'D': c.Datas.push_back(nulo ? QDate() : v.AsDate()); break;
+        case 'B': c.Textos.push_back(v.AsString()); break;
+        default: c.Indices.push_back(c.Indice(v.AsString())); break;
+        }
+    }
+    ++FLinhas;
+}
+
+// ---------------------------------------------------------------- store
+
+TClaNF::TClaNF(TContextoGeracao& ctx)
+    : FCtx(ctx), FCursor45(std::make_unique<TFBCursor>(ctx.Pri.GetConnection())),
+      FCursor47(std::make_unique<TFBCursor>(ctx.Pri.GetConnection()))
+{
+    FCursor45->FetchRows = 100;
+    FCursor47->FetchRows = 100;
+}
+
+TClaNF::~TClaNF()
+{
+    FCursor45->Close();
+    FCursor47->Close();
+}
+
+void TClaNF::Inicializar(const QString& aMesAno)
+{
+    const std::pair<const char*, TTabelaNF*> registros[] = {{"TBNF", &FVT40}, {"TBNFGLN", &FVT41}, {"TBNFGLPGLN", &FVT42}};
+    for (const auto& [tabela, vt] : registros) {
+        CreateVT(QLatin1String(tabela), *vt);
+        if (!vt->Tabela().isEmpty())
+            CopiarDados(QLatin1String(tabela), aMesAno, *vt);
+    }
+}
+
+void TClaNF::CreateVT(const QString& tabela, TTabelaNF& vt)
+{
+    vt.Limpa();
+    if (!FCtx.Pri.TableExists(tabela)) {
+        MsgErro(QStringLiteral("Arquivo não encontrado: ") + tabela);
+        return;
+    }
+    TClaStru stru;
+    stru.SetEstruTo(tabela);
+    QList<TTabelaNF::TDefColuna> colunas;
+    for (const TRecStru& c : stru.Data())
+        colunas.append({c.Nome, c.Tipo.isEmpty() ? '?' : c.Tipo.at(0).toLatin1(), c.Tamanho});
+    QString invalido;
+    if (!vt.Define(tabela, colunas, invalido))
+        MsgErro(QStringLiteral("Campo não esperado Tabela:") + tabela + u' ' + invalido);
+}
+
+void TClaNF::CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt)
+{
+    // the table name comes from the fixed list of Inicializar
+    TFBCursor q(FCtx.Pri.GetConnection());
+    q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
+           {{QStringLiteral("MES"), mesAno}});
+    for (; !q.Eof(); q.Next())
+        vt.Acrescenta(q);
+    q.Close();
+}
+
+TFBCursor& TClaNF::AbreCursor(TFBCursor& cursor, const QString& tabela)
+{
+    cursor.Close();
+    cursor.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
+                {{QStringLiteral("MES"), FCtx.GerarVar.MesAno}});
+    return cursor;
+}
+
+TFBCursor& TClaNF::OpenCursor45() { return AbreCursor(*FCursor45, QStringLiteral("TB45")); }
+
+TFBCursor& TClaNF::OpenCursor47() { return AbreCursor(*FCursor47, QStringLiteral("TB47")); }
+
+int TClaNF::GetRecordCount(const QString& aTableName)
+{
+    if (aTableName != QLatin1String("TB45") && aTableName != QLatin1String("TB47"))
+        return 0;
+    TFBQuery q(FCtx.Pri.GetConnection());
+    q.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM ") + aTableName + QStringLiteral(" WHERE MESANOAPU = :MES"),
+           {{QStringLiteral("MES"), FCtx.GerarVar.MesAno}});
+    const int n = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("QTD")).AsInteger();
+    q.Close();
+    return n;
+}

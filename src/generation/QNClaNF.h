@@ -1,0 +1,135 @@
+#pragma once
+// The month's invoices for one runner of a generation run (ClaNF).
+//
+// Registers 40, 41 and 42 (TBNF, TBNFGLN, TBNFGLPGLN) are copied once into
+// memory tables that the readers and generators walk as often as they need;
+// a reader may correct values of a row there: every later reader of the same
+// run sees the correction, the database never does, and a new store (the
+// next runner's) starts again from the stored values. Registers 45 and 47
+// (TB45, TB47) stay in the database and are read through forward-only
+// cursors, reopened by each consumer.
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TClaApiFDB;
+class TContextoGeracao;
+class TDataSet;
+class TFBCursor;
+class TFBQuery;
+
+// One month table in memory: the columns of the table's column list, in its
+// order, each held in a typed column (text, floating point, integer, date,
+// blob as text), with its nulls. Rows are numbered 0 .. Count() - 1 in the
+// order the database returned them.
+class TTabelaNF {
+public:
+    struct TDefColuna {
+        QString Nome;
+        char Tipo = 'C';  // C, N, I, D or B
+        int Tamanho = 0;
+    };
+
+    // Name of the database table; empty before the definition.
+    const QString& Tabela() const { return FTabela; }
+    int Count() const { return FLinhas; }
+    int Colunas() const { return int(FDefs.size()); }
+    const TDefColuna& DefColuna(int coluna) const { return FDefs[size_t(coluna)]; }
+    QStringList NomesColunas() const;
+    // Index of a column (name without regard to letter case); -1 when absent.
+    int Coluna(const QString& nome) const;
+    // The same; EDatabaseError when absent.
+    int ColunaObrigatoria(const QString& nome) const;
+
+    bool IsNull(int linha, int coluna) const;
+    // Values converted as a field converts them: null gives "", 0 or an
+    // invalid date; a number as text with the regional separator.
+    QString AsString(int linha, int coluna) const;
+    double AsFloat(int linha, int coluna) const;
+    QDate AsDate(int linha, int coluna) const;
+
+    // Corrections in memory; the value takes the column's kind.
+    void SetAsFloat(int linha, int coluna, double valor);
+    void SetAsString(int linha, int coluna, const QString& valor);
+    void SetNull(int linha, int coluna);
+
+    // Drops columns and rows.
+    void Limpa();
+    // Defines the columns (a column list's entries: name, type, size); a
+    // repeated name keeps its first entry. False, with nothing defined, at
+    // a type other than C, N, I, D, B: tipoInvalido names the column and type.
+    bool Define(const QString& tabela, const QList<TDefColuna>& colunas, QString& tipoInvalido);
+    // Appends the current row of a dataset, each column from the field of
+    // the same name (EDatabaseError when the dataset has none).
+    void Acrescenta(const TDataSet& origem);
+
+private:
+    struct TColuna {
+        // C: the row's index into the column's distinct texts (a month
+        // repeats its months, states, CFOPs, products and counterparts)
+        std::vector<quint32> Indices;
+        std::vector<QString> Distintos;
+        QHash<QString, quint32> IndiceDe;
+        std::vector<QString> Textos;  // B
+        std::vector<double> Numeros;  // N
+        std::vector<qint64> Inteiros; // I
+        std::vector<QDate> Datas;     // D
+        std::vector<bool> Nulos;
+
+        quint32 Indice(const QString& texto);
+    };
+    void VerificaLinha(int linha, int coluna) const;
+
+    QString FTabela;
+    std::vector<TDefColuna> FDefs;
+    std::vector<TColuna> FColunas;
+    QHash<QString, int> FNomes;  // upper-case name -> index
+    int FLinhas = 0;
+    // Columns of the dataset read by Acrescenta, by the dataset's address.
+    const TDataSet* FOrigem = nullptr;
+    std::vector<int> FCamposOrigem;
+};
+
+class TClaNF {
+public:
+    explicit TClaNF(TContextoGeracao& ctx);
+    ~TClaNF();
+    TClaNF(const TClaNF&) = delete;
+    TClaNF& operator=(const TClaNF&) = delete;
+
+    // Loads the month (mmyyyy): TBNF into VT40, TBNFGLN into VT41, TBNFGLPGLN
+    // into VT42. A table missing from the informant's database shows
+    // "Arquivo não encontrado: " + table, a column of an unknown type
+    // "Campo não esperado Tabela:" + table + " " + column + " " + type; that
+    // register then has no rows. Database errors reach the caller.
+    void Inicializar(const QString& aMesAno);
+
+    TTabelaNF& VT40() { return FVT40; }
+    TTabelaNF& VT41() { return FVT41; }
+    TTabelaNF& VT42() { return FVT42; }
+
+    // (Re)opens the cursor on the rows of TB45 / TB47 of the run's month
+    // (GerarVar.MesAno), from its first row.
+    TFBCursor& OpenCursor45();
+    TFBCursor& OpenCursor47();
+    TFBCursor& Cursor45() { return *FCursor45; }
+    TFBCursor& Cursor47() { return *FCursor47; }
+
+    // Rows of the run's month in "TB45" or "TB47"; 0 for any other name,
+    // without a query.
+    int GetRecordCount(const QString& aTableName);
+
+private:
+    void CreateVT(const QString& tabela, TTabelaNF& vt);
+    void CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt);
+    TFBCursor& AbreCursor(TFBCursor& cursor, const QString& tabela);
+
+    TContextoGeracao& FCtx;
+    TTabelaNF FVT40, FVT41, FVT42;
+    std::unique_ptr<TFBCursor> FCursor45, FCursor47;
+};

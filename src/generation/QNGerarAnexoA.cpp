@@ -1,0 +1,153 @@
+#include "QNGerarAnexoA.h"
+
+#include "QNCFOP.h"
+#include "QNClaGauge.h"
+#include "QNClaNF.h"
+#include "QNClaTab.h"
+#include "QNContextoGeracao.h"
+#include "QNGerarA0.h"
+#include "QNGerarA1.h"
+#include "QNGetEstA.h"
+#include "QNGetMovReg40.h"
+#include "QNMesAno.h"
+#include "QNReportBase.h"
+#include "QNString.h"
+#include "QNSysUtils.h"
+#include "TClaApiFDB.h"
+#include "TFBQuery.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+void GeraSemMovimento(TContextoGeracao& ctx) { TClaGerarA0(ctx).GerarAnexoSemMov(true); }
+
+} // namespace
+
+std::vector<TMembroAnexoA> MembrosAnexoA()
+{
+    using P = TPortaoAnexoA;
+    return {
+        {QStringLiteral("Gerar Anexo I"), P::Sempre, Gera<TClaGerarA1>},
+        {QStringLiteral("Gerar Anexo II"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo VIII"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo III"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo IV"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo V"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento},
+        {QStringLiteral("Gerar Anexo IX"), P::GLN, {}},
+        {QStringLiteral("Gerar Anexo X"), P::GLN, {}},
+        {QStringLiteral("Gerar Anexo XI"), P::GLN, {}},
+        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, {}},
+        {QStringLiteral("Gerar Anexo Xa"), P::GPN, {}},
+        {QStringLiteral("Gerar Anexo XIa"), P::GPN, {}},
+    };
+}
+
+TClaGerarAnexoA::TClaGerarAnexoA(std::vector<TMembroAnexoA> membros) : FMembros(std::move(membros)) {}
+
+bool TClaGerarAnexoA::Passa(TContextoGeracao& ctx, TPortaoAnexoA portao, double estoqueGPN) const
+{
+    const bool distribuidor = ctx.Informante.Categoria == QLatin1String("DIS");
+    const bool gpn = distribuidor && (ctx.GerarVar.TemMovGPN || estoqueGPN > 0);
+    switch (portao) {
+    case TPortaoAnexoA::Sempre:
+    case TPortaoAnexoA::SemMovimento: return true;
+    case TPortaoAnexoA::GLN: return distribuidor && ctx.GerarVar.TemMovGLN;
+    case TPortaoAnexoA::GPN: return gpn;
+    case TPortaoAnexoA::GPNAte042023:
+        return gpn && CompararMesAno(ctx.GerarVar.MesAno, QStringLiteral("052023")) == -1
+               && ctx.Pri.RecordExists(QStringLiteral("TBNFGLPGLN"));
+    }
+    return false;
+}
+
+bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
+{
+    if (VerificarBCST(ctx))
+        return false;
+    const QString& mes = ctx.GerarVar.MesAno;
+    ctx.ClaNF = std::make_unique<TClaNF>(ctx);
+    const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
+    ctx.ClaNF->Inicializar(mes);
+    TClaGetMovReg40(ctx).GetQtdEntSai();
+    if (!TClaGetEstA(ctx).Execute())
+        return false;
+
+    double estoqueGPN = 0;
+    {
+        TFBQuery q(ctx.Pri.GetConnection());
+        q.Open(QStringLiteral("SELECT QTD FROM TBEST WHERE PRODUTO = 'GPN' AND DTESTOQUE = :DATA"),
+               {{QStringLiteral("DATA"), QDateFromDateTime(ctx.GerarVar.DataIni)}});
+        estoqueGPN = q.IsEmpty() ? 0 : q.Fields(0).AsFloat();
+        q.Close();
+    }
+
+    for (const TMembroAnexoA& m : FMembros) {
+        if (!Passa(ctx, m.Portao, estoqueGPN))
+            continue;
+        ctx.Status(m.Status);
+        if (m.Gera && (m.Portao == TPortaoAnexoA::SemMovimento || !ctx.Cancelado()))
+            m.Gera(ctx);
+    }
+    return true;
+}
+
+bool TClaGerarAnexoA::VerificarBCST(TContextoGeracao& ctx)
+{
+    const QString& mes = ctx.GerarVar.MesAno;
+    const TListaParams mesParam {{QStringLiteral("MES"), mes}};
+    int total = 0;
+    {
+        TFBQuery q(ctx.Pri.GetConnection());
+        q.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM TBNF WHERE MESANOAPU = :MES"), mesParam);
+        total = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+        q.Close();
+    }
+    if (total == 0) {
+        ctx.Status(QString());
+        return false;
+    }
+
+    const QString regra(80, u'-');
+    TMyReport relatorio;
+    relatorio.SetTitle(QStringLiteral("Irregularidade: Notas Fiscais sem Valor BC-ST"));
+    relatorio.HeaderAdd(regra);
+    relatorio.HeaderAdd(QStringLiteral("Data        Modelo  Serie  Nro.NF"));
+    relatorio.HeaderAdd(regra);
+    relatorio.SetOrientation(poRetrato);
+
+    int irregulares = 0;
+    {
+        TClaGauge gauge(total, QStringLiteral("Verificando Base de Cálculo de ST ..."), QString());
+        TClaTab& tab = ctx.Tab();
+        TFBCursor q(ctx.Pri.GetConnection());
+        q.Open(QStringLiteral("SELECT DTEMISSAO, MODELO, SERIE, NUMNF, CFOP, PRODUTO, UF, VLRBCST FROM TBNF "
+                              "WHERE MESANOAPU = :MES ORDER BY NUMNF"),
+               mesParam);
+        for (; !q.Eof() && !ctx.Cancelado(); q.Next()) {
+            gauge.Atualiza();
+            const int cfop = CFOPNumerico(q.Fields(4).AsString());
+            const TDateTime emissao = DateTimeFromQDate(q.Fields(0).AsDate());
+            const QString uf = q.Fields(6).AsString();
+            if (!IsCFOPSaidaInterestadual(cfop) || uf == ctx.Informante.UF || q.Fields(7).AsEscalado(2) != 0
+                || tab.GetTipoVlrPartida(emissao, q.Fields(5).AsString(), uf) != QLatin1String("MVA"))
+                continue;
+            QString linha = FormatDateTime(QStringLiteral("dd/mm/yyyy"), emissao);
+            InsereNaColuna(linha, 13, q.Fields(1).AsString());
+            InsereNaColuna(linha, 21, q.Fields(2).AsString());
+            InsereNaColuna(linha, 28, q.Fields(3).AsString());
+            relatorio.LinePrint(linha);
+            ++irregulares;
+        }
+        q.Close();
+    }
+    if (irregulares > 0) {
+        relatorio.LinePrint(regra);
+        relatorio.LinePrint(QStringLiteral("Informar nas NF acima o valor da base de cálculo da substituição tributária."));
+        relatorio.LinePrint(regra);
+        relatorio.ExecutePreview();
+    }
+    ctx.Status(QString());
+    return irregulares > 0;
+}

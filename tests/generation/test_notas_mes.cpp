@@ -1,0 +1,103 @@
+// The month's invoice store: registers 40, 41 and 42 in memory with their
+// nulls, corrections that stay in memory, the cursors and counts of
+// registers 45 and 47.
+
+#include "GeracaoTeste.h"
+#include "QNClaNF.h"
+#include "TClaStru.h"
+#include "TFBQuery.h"
+
+TEST_F(TGeracaoTeste, LojaDoMesSoComLinhasDoMesENulosMantidos)
+{
+    NF40("032023", {{"NUMNF", "1"}, {"UFCONSUMO", TValor()}, {"VLRBCST", 1234.56}});
+    NF40("032023", {{"NUMNF", "2"}, {"QTD", TValor()}});
+    NF40("022023", {{"NUMNF", "3"}});
+    Insere(Pri(), "TBNFGLN", {{"MESANOAPU", "032023"}, {"NUMNF", "41"}, {"QTDN", 10.5}});
+
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    TTabelaNF& vt = nf.VT40();
+    ASSERT_EQ(vt.Count(), 2);
+    TClaStru stru;
+    stru.SetEstruTo("TBNF");
+    QStringList colunas;
+    for (const TRecStru& c : stru.Data())
+        colunas << c.Nome;
+    EXPECT_EQ(vt.NomesColunas(), colunas);
+
+    const int numnf = vt.Coluna("numnf"), ufConsumo = vt.Coluna("UFCONSUMO"), qtd = vt.Coluna("QTD");
+    QStringList lidas;
+    for (int l = 0; l < vt.Count(); ++l)
+        lidas << vt.AsString(l, numnf) + "|" + (vt.IsNull(l, ufConsumo) ? "nulo" : vt.AsString(l, ufConsumo)) + "|"
+                     + (vt.IsNull(l, qtd) ? "nulo" : vt.AsString(l, qtd)) + "|" + vt.AsString(l, vt.Coluna("VLRBCST"))
+                     + "|" + vt.AsDate(l, vt.Coluna("DTEMISSAO")).toString("dd/MM/yyyy");
+    lidas.sort();
+    EXPECT_EQ(lidas, (QStringList {"1|nulo|1000|1234,56|20/03/2023", "2||nulo|0|20/03/2023"}));
+    EXPECT_EQ(vt.AsFloat(1, qtd) + vt.AsFloat(0, qtd), 1000);  // a null number reads 0
+    EXPECT_EQ(vt.Coluna("NADA"), -1);
+    EXPECT_THROW(vt.ColunaObrigatoria("NADA"), EDatabaseError);
+
+    EXPECT_EQ(nf.VT41().Count(), 1);
+    EXPECT_EQ(nf.VT41().AsFloat(0, nf.VT41().Coluna("QTDN")), 10.5);
+    // a register without rows: every column, no row
+    EXPECT_EQ(nf.VT42().Count(), 0);
+    EXPECT_GT(nf.VT42().Colunas(), 30);
+    EXPECT_TRUE(Roteiro.Textos().isEmpty());
+}
+
+TEST_F(TGeracaoTeste, CorrecaoNaLojaNaoChegaAoBancoNemANovaLoja)
+{
+    NF40("032023", {{"QTDGASA", 5}});
+    TContextoGeracao& ctx = Contexto("032023");
+    auto nf = std::make_unique<TClaNF>(ctx);
+    nf->Inicializar("032023");
+    TTabelaNF& vt = nf->VT40();
+    const int c = vt.Coluna("QTDGASA");
+    vt.SetAsFloat(0, c, 730.25);
+    vt.SetAsString(0, vt.Coluna("UF"), "RJX");  // cut to the column's size
+    EXPECT_EQ(vt.AsFloat(0, c), 730.25);
+    EXPECT_EQ(vt.AsString(0, vt.Coluna("UF")), "RJ");
+    vt.SetNull(0, vt.Coluna("QTD"));
+    EXPECT_TRUE(vt.IsNull(0, vt.Coluna("QTD")));
+
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTDGASA, UF, QTD FROM TBNF"), QStringList {"5|SP|1000"});
+    TClaNF outra(ctx);
+    outra.Inicializar("032023");
+    EXPECT_EQ(outra.VT40().AsFloat(0, c), 5);
+}
+
+TEST_F(TGeracaoTeste, LojaSemTabelaAvisaESegue)
+{
+    Executa(Pri(), "DROP TABLE TBNFGLN");
+    NF40("032023", {});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    EXPECT_EQ(Roteiro.Textos(), QStringList {QString::fromUtf8("Arquivo não encontrado: TBNFGLN")});
+    EXPECT_EQ(nf.VT41().Colunas(), 0);
+    EXPECT_EQ(nf.VT41().Count(), 0);
+    EXPECT_EQ(nf.VT40().Count(), 1);
+}
+
+TEST_F(TGeracaoTeste, CursoresEContagensDos45E47)
+{
+    for (const char* n : {"1", "2", "3"})
+        Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", n}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "022023"}, {"NUMNF", "9"}});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    EXPECT_EQ(nf.GetRecordCount("TB45"), 3);
+    EXPECT_EQ(nf.GetRecordCount("TB47"), 0);
+    EXPECT_EQ(nf.GetRecordCount("TBNF"), 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        // each pass reopens at the month's first row
+        TFBCursor& c = nf.OpenCursor45();
+        int n = 0;
+        for (; !c.Eof(); c.Next())
+            ++n;
+        EXPECT_EQ(n, 3);
+    }
+    TFBCursor& c47 = nf.OpenCursor47();
+    EXPECT_TRUE(c47.Eof());
+}
