@@ -49,12 +49,14 @@ public:
     static TPeriodos PeriodosDe(const TTabelaImp& tabela, int campoData);
 
 private:
-    QString Chave(const QStringList& textos, qint64 dia) const;
+    // The key as stored: UTF-8 text (one byte a character for the usual
+    // codes), for the index of a large table to stay small.
+    QByteArray Chave(const QStringList& textos, qint64 dia) const;
 
     QString FTabela;
     QStringList FColunas;
     QString FColunaData;
     QString FTipo;
-    QSet<QString> FLista;
-    QHash<QString, QStringList> FLinhas;
+    QSet<QByteArray> FLista;
+    QHash<QByteArray, QByteArray> FLinhas;  // the 8-byte record keys of a key, one after the other
 };
