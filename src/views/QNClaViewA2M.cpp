@@ -35,7 +35,7 @@ TColunasRel ColunasGrupo(const QString& filler)
             ColVal(155, QStringLiteral("VLRICMSREP"), MascVlrM)};
 }
 
-TTotaisRel GrupoDe(const TRecOC* oc)
+TTotaisRel GrupoDe(const QNClaViewA2M::TRecOC* oc)
 {
     TTotaisRel g;
     if (oc) {
@@ -72,9 +72,9 @@ void TClaViewA2M::CarregaOC()
         const QString ie = FQry.FieldByName(QStringLiteral("IE")).AsString();
         const QString uf = FQry.FieldByName(QStringLiteral("UF")).AsString();
         auto i = std::find_if(FOC.begin(), FOC.end(),
-                              [&](const TRecOC& o) { return o.CNPJ == cnpj && o.IE == ie && o.UF == uf; });
+                              [&](const QNClaViewA2M::TRecOC& o) { return o.CNPJ == cnpj && o.IE == ie && o.UF == uf; });
         if (i == FOC.end()) {
-            FOC.append(TRecOC{cnpj, ie, uf, {}});
+            FOC.append(QNClaViewA2M::TRecOC{cnpj, ie, uf, {}});
             i = FOC.end() - 1;
         }
         i->Qtd += f("QTD");
@@ -128,8 +128,8 @@ void TClaViewA2M::Quadro1()
         Rel().Regra(Largura);
         Rel().Linha(MontaLinha(grupo, sub, QStringLiteral("Sub-Total                                 |")));
         Rel().Regra(Largura);
-        TRecOC* oc = nullptr;
-        for (TRecOC& o : FOC)
+        QNClaViewA2M::TRecOC* oc = nullptr;
+        for (QNClaViewA2M::TRecOC& o : FOC)
             if (o.CNPJ == cnpj && o.IE == ie && o.UF == uf) {
                 oc = &o;
                 break;

@@ -6,12 +6,15 @@
 
 #include "QNRelAnexoM.h"
 
-// The client operations of one counterpart, summed.
+namespace QNClaViewA2M {
+// The client operations of one counterpart, summed (not the servlet reply's
+// operation of the same name).
 struct TRecOC {
     QString CNPJ, IE, UF;
     QString Usado;  // "S" once a recipient took them
     double Qtd = 0, QtdA = 0, QtdB = 0, VlrIcmsA = 0, VlrIcmsB = 0, VlrIcmsRep = 0;
 };
+} // namespace QNClaViewA2M
 
 class TClaViewA2M : public TViewAnexoM {
 public:
@@ -25,5 +28,5 @@ private:
     void Cabecalho(const QString& cnpj, const QString& ie, const QString& uf);
     void Quadro1();
 
-    QList<TRecOC> FOC;
+    QList<QNClaViewA2M::TRecOC> FOC;
 };
