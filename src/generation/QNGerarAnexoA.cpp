@@ -7,6 +7,7 @@
 #include "QNContextoGeracao.h"
 #include "QNGerarA0.h"
 #include "QNGerarA1.h"
+#include "QNGerarA2.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
@@ -29,7 +30,7 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
     using P = TPortaoAnexoA;
     return {
         {QStringLiteral("Gerar Anexo I"), P::Sempre, Gera<TClaGerarA1>},
-        {QStringLiteral("Gerar Anexo II"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo II"), P::Sempre, Gera<TClaGerarA2>},
         {QStringLiteral("Gerar Anexo VIII"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo III"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo IV"), P::Sempre, {}},
