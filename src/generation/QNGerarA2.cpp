@@ -49,11 +49,28 @@ void TClaGerarA2::SepararLinhas()
     QHash<QString, int> estados;
     for (int u = 0; u < int(Ctx.GerarVar.MyRegSaiUF.size()); ++u)
         estados.insert(Ctx.GerarVar.MyRegSaiUF[size_t(u)].UF, u);
-    const int cMes = vt.ColunaObrigatoria(QStringLiteral("MESANOAPU"));
-    const int cProduto = vt.ColunaObrigatoria(QStringLiteral("PRODUTO"));
-    const int cCFOP = vt.ColunaObrigatoria(QStringLiteral("CFOP"));
-    const int cUF = vt.ColunaObrigatoria(QStringLiteral("UF"));
-    const int cUFConsumo = vt.ColunaObrigatoria(QStringLiteral("UFCONSUMO"));
+    const auto coluna = [&vt](const char* nome) { return vt.ColunaObrigatoria(QLatin1String(nome)); };
+    FTextos.clear();
+    for (const char* c : {"CNPJ", "IE", "UF", "MODELO", "SERIE", "NUMNF", "CFOP", "TIPOFRETE", "CNPJFRETE", "UFFRETE",
+                          "PLACA1", "PLACA2", "PLACA3"})
+        FTextos.emplace_back(c, coluna(c));
+    FData = coluna("DTEMISSAO");
+    FProdNF = coluna("PRODUTO");
+    FQtd = coluna("QTD");
+    FQtdGasA = coluna("QTDGASA");
+    FAliq = coluna("TABALIQ");
+    FTabBCST = coluna("TABVLRBCST");
+    FBCST = coluna("VLRBCST");
+    FPartida = coluna("VLRPARTIDA");
+    FCNPJ = coluna("CNPJ");
+    FIE = coluna("IE");
+    FUF = coluna("UF");
+    FCFOP = coluna("CFOP");
+    const int cMes = coluna("MESANOAPU");
+    const int cProduto = FProdNF;
+    const int cCFOP = FCFOP;
+    const int cUF = FUF;
+    const int cUFConsumo = coluna("UFCONSUMO");
     for (int l = 0; l < vt.Count(); ++l) {
         if (vt.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
@@ -80,27 +97,23 @@ void TClaGerarA2::GravarLinha(const TLinhaA2& linha, const QString& ufInstancia,
 {
     const TTabelaNF& vt = Ctx.ClaNF->VT40();
     const int l = linha.Linha;
-    const auto num = [&](const char* coluna) { return vt.AsFloat(l, vt.ColunaObrigatoria(QLatin1String(coluna))); };
-    const auto txt = [&](const char* coluna) { return vt.AsString(l, vt.ColunaObrigatoria(QLatin1String(coluna))); };
-
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA2Q2D"));
     q.Novo();
-    for (const char* coluna : {"CNPJ", "IE", "UF", "MODELO", "SERIE", "NUMNF", "CFOP", "TIPOFRETE", "CNPJFRETE",
-                               "UFFRETE", "PLACA1", "PLACA2", "PLACA3"})
-        q[QLatin1String(coluna)].SetAsString(txt(coluna));
-    q[QStringLiteral("DTEMISSAO")].SetAsDate(vt.AsDate(l, vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO"))));
-    q[QStringLiteral("PRODNF")].SetAsString(txt("PRODUTO"));
+    for (const auto& [coluna, c] : FTextos)
+        q[QLatin1String(coluna)].SetAsString(vt.AsString(l, c));
+    q[QStringLiteral("DTEMISSAO")].SetAsDate(vt.AsDate(l, FData));
+    q[QStringLiteral("PRODNF")].SetAsString(vt.AsString(l, FProdNF));
     q[QStringLiteral("PRODUTO")].SetAsString(produto);
-    const double qtd = num("QTD");
-    const double qtdGasA = num("QTDGASA");
-    const double aliq = num("TABALIQ");
+    const double qtd = vt.AsFloat(l, FQtd);
+    const double qtdGasA = vt.AsFloat(l, FQtdGasA);
+    const double aliq = vt.AsFloat(l, FAliq);
     q[QStringLiteral("ALIQICMS")].SetAsFloat(aliq);
 
-    const QString cnpj = Trim(txt("CNPJ"));
-    const QString ie = Trim(txt("IE"));
-    const QString uf = Trim(txt("UF"));
+    const QString cnpj = Trim(vt.AsString(l, FCNPJ));
+    const QString ie = Trim(vt.AsString(l, FIE));
+    const QString uf = Trim(vt.AsString(l, FUF));
     if (linha.Saida) {
-        double base = num("TABVLRBCST");
+        double base = vt.AsFloat(l, FTabBCST);
         // an importer's base is taken back to the state's volume
         if (Ctx.Informante.Categoria == QLatin1String("IMP")) {
             const double f = GetFatorFCV(Ctx, ufInstancia, produto, Ctx.GerarVar.MesAno);
@@ -110,14 +123,14 @@ void TClaGerarA2::GravarLinha(const TLinhaA2& linha, const QString& ufInstancia,
         const double icms = aliq * base / 100;
         q[QStringLiteral("QTD")].SetAsFloat(qtd);
         q[QStringLiteral("QTDGASA")].SetAsFloat(qtdGasA);
-        q[QStringLiteral("VLRPARTIDA")].SetAsFloat(num("VLRPARTIDA"));
+        q[QStringLiteral("VLRPARTIDA")].SetAsFloat(vt.AsFloat(l, FPartida));
         q[QStringLiteral("VLRBCST")].SetAsFloat(base);
         q[QStringLiteral("VLRICMSST")].SetAsFloat(icms);
         s.SQ += qtd;
         s.SGA += qtdGasA;
         s.SST += icms;
     } else {
-        const double base = num("VLRBCST");
+        const double base = vt.AsFloat(l, FBCST);
         const double icms = aliq * base / 100;
         q[QStringLiteral("QTD")].SetAsFloat(-qtd);
         q[QStringLiteral("QTDGASA")].SetAsFloat(-qtdGasA);
@@ -128,7 +141,7 @@ void TClaGerarA2::GravarLinha(const TLinhaA2& linha, const QString& ufInstancia,
         s.SGA -= qtdGasA;
         s.SST -= icms;
     }
-    const QString cfop = Trim(txt("CFOP"));
+    const QString cfop = Trim(vt.AsString(l, FCFOP));
     QString destinacao = QStringLiteral("1");
     if (IsNumerico(cfop) && IsCFOPTransferencia(cfop.toInt()))
         destinacao = QStringLiteral("2");

@@ -12,6 +12,7 @@
 #include "QNGeradorAnexo.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class TClaGerarA2 : public TGeradorAnexo {
@@ -44,4 +45,8 @@ private:
 
     // lines per state and product (28 x 10), in the store's order
     std::array<std::array<std::vector<TLinhaA2>, 10>, 28> FLinhas;
+    // columns of the month's lines, found once
+    std::vector<std::pair<const char*, int>> FTextos;  // copied as they are: (quadro column, line column)
+    int FData = -1, FProdNF = -1, FQtd = -1, FQtdGasA = -1, FAliq = -1, FTabBCST = -1, FBCST = -1, FPartida = -1,
+        FCNPJ = -1, FIE = -1, FUF = -1, FCFOP = -1;
 };
