@@ -67,19 +67,16 @@ void TClaGerarA2::SepararLinhas()
     FUF = coluna("UF");
     FCFOP = coluna("CFOP");
     const int cMes = coluna("MESANOAPU");
-    const int cProduto = FProdNF;
-    const int cCFOP = FCFOP;
-    const int cUF = FUF;
     const int cUFConsumo = coluna("UFCONSUMO");
     for (int l = 0; l < vt.Count(); ++l) {
         if (vt.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        const int p = IndiceProdutoFixo(GetGrupoProduto(vt.AsString(l, cProduto)));
-        const QString cfopTexto = Trim(vt.AsString(l, cCFOP));
+        const int p = IndiceProdutoFixo(GetGrupoProduto(vt.AsString(l, FProdNF)));
+        const QString cfopTexto = Trim(vt.AsString(l, FCFOP));
         const int cfop = CFOPNumerico(cfopTexto);
         if (p < 0 || cfop == 5667)
             continue;
-        const QString uf = Trim(vt.AsString(l, cUF));
+        const QString uf = Trim(vt.AsString(l, FUF));
         if (IsCFOPSaida(cfop) && !IsCFOPDevolucaoSaida(cfop)) {
             const QString destino = cfopTexto == QLatin1String("6667") ? Trim(vt.AsString(l, cUFConsumo)) : uf;
             const auto u = estados.constFind(destino);
