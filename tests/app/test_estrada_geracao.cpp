@@ -273,7 +273,8 @@ TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
         EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0002"))
             << roteiro.Textos().join(" | ").toStdString();
         EXPECT_EQ(Linhas("SELECT MESANO, ID, ANEXO, PRODUTO, UFDESTINO, DATA FROM TBHEADER ORDER BY ID"),
-                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|0||SP|10/02/2016"}));
+                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|2|GSL|SP|10/02/2016"}));
+        EXPECT_EQ(Linhas("SELECT ID, QTD, QTDGASA FROM TBA2Q2D"), QStringList {"0002|1000|730"});
         // 2000 litres of gasoline A at 3.50; 1000 of gasoline C (27 % ethanol)
         // to SP priced by SP's PMPF: 730 pure litres out, 1270 left at 3.50
         EXPECT_EQ(Linhas("SELECT QTDAEI, VBCSTEI, QTDASAI, QTDAEF, MEDPOND, VBCSTEF FROM TBA1Q1"),

@@ -206,19 +206,22 @@ TEST_F(TAnexo8Teste, PeriodosECamadas)
     Linha("072016", "2", "6102", "64475", 1000, De(CNPJD, "SP") + TListaParams {{"VLRBCST", 1}});  // 900 + 100
     TContextoGeracao& ctx = ContextoA("072016");
     ASSERT_TRUE(TClaGerarAnexoA().Execute(ctx)) << Roteiro.Textos().join("|").toStdString();
+    // annex II of the exit to SP comes first
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, UFDESTINO FROM TBHEADER WHERE ANEXO = '2'"),
+              QStringList {"0002|DSL|SP"});
     EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO FROM TBHEADER WHERE ANEXO = '8' ORDER BY ID"),
-              (QStringList {"0002|B00", "0003|AEA"}));
+              (QStringList {"0003|B00", "0004|AEA"}));
     EXPECT_EQ(Linhas(Temp(), "SELECT ID, TIPOQUADRO, COUNT(*) FROM TBA8Q2 GROUP BY ID, TIPOQUADRO"),
-              (QStringList {"0002|Q2|36", "0003|Q2|36"}));
-    EXPECT_EQ(Linhas(Temp(), "SELECT TIPO, QTDGASC, QTDGASA, QTDAEAMIST FROM TBA8Q2 WHERE ID = '0002' AND "
+              (QStringList {"0003|Q2|36", "0004|Q2|36"}));
+    EXPECT_EQ(Linhas(Temp(), "SELECT TIPO, QTDGASC, QTDGASA, QTDAEAMIST FROM TBA8Q2 WHERE ID = '0003' AND "
                              "(TIPO IN ('EI', 'TERCEI', 'PROPRI', 'PROPOR') OR UF = 'SP')"),
               (QStringList {"EI|700|0|0", "|1000|900|100", "TERCEI|0|0|0", "PROPRI|0|0|0", "PROPOR|0|0|0"}));
     // the biofuel is there, without a proportion
     EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF, QTDAEAMIST, QTDPROP, VLRBC FROM TBA8Q3"),
-              QStringList {"0002|SP|100|0|0"});
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID, COUNT(*) FROM TBA8Q6 GROUP BY ID"), (QStringList {"0002|3", "0003|3"}));
+              QStringList {"0003|SP|100|0|0"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, COUNT(*) FROM TBA8Q6 GROUP BY ID"), (QStringList {"0003|3", "0004|3"}));
     // each instance lists only its own counterparts
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID, CNPJ FROM TBA8Q4H"), QStringList {"0002|11444777000161"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, CNPJ FROM TBA8Q4H"), QStringList {"0003|11444777000161"});
     // diesel B closes at 700 - 1000; nothing sold pure: B100 closes at what came in
     EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD, VLRBCST FROM TBEST WHERE DTESTOQUE = '2016-07-31' "
                             "AND PRODUTO <> 'DSL' ORDER BY PRODUTO"),
