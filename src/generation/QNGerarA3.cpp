@@ -37,7 +37,6 @@ void TClaGerarA3::Execute()
     TGerarVar& g = Ctx.GerarVar;
     const QString& mes = g.MesAno;
     FDesde082016 = CompararMesAno(mes, QStringLiteral("082016")) >= 0;
-    FPrimeiroDia = EncodeDate(mes.mid(2, 4).toInt(), mes.left(2).toInt(), 1);
     FBasesGSL.reset();
     CarregarGNRE();
     CarregarFornecedoresA3();
@@ -302,7 +301,9 @@ void TClaGerarA3::CalcularQuadro2(int p, int j)
 
 double TClaGerarA3::GetAliquota(const QString& produto)
 {
-    const double r = Ctx.Tab().GetAliquotaInterna(Ctx.Informante.UF, produto, FPrimeiroDia);
+    const QString& mes = Ctx.GerarVar.MesAno;
+    const TDateTime dia = EncodeDate(mes.mid(2, 4).toInt(), mes.left(2).toInt(), 1);
+    const double r = Ctx.Tab().GetAliquotaInterna(Ctx.Informante.UF, produto, dia);
     if (Ctx.GerarVar.MesAno == QLatin1String("032015") && Ctx.Informante.UF == QLatin1String("MG"))
         return GetAliquotaPonderada(r);
     return r;

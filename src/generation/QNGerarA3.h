@@ -89,7 +89,6 @@ private:
     QString FCatFor;
     QString FUF;  // destination state of the instance being built
     bool FDesde082016 = false;
-    TDateTime FPrimeiroDia = 0;
     // B (opening base of annex I's first instance), SB and SI (GSL entry
     // bases and ICMS-ST), read on first use
     std::optional<std::array<double, 3>> FBasesGSL;
