@@ -228,3 +228,27 @@ TEST_F(TAnexo3Teste, AliquotaPonderadaDeMarco2015)
     Executa(Temp(), "DELETE FROM TBA1Q3D");
     EXPECT_DOUBLE_EQ(TClaGerarA3(ctx).GetAliquota("GSL"), 25);
 }
+
+TEST_F(TAnexo3Teste, GeradoPeloExecutorDepoisDoAnexo1)
+{
+    ForCli("55666777000188", "ISENTO", "SP", "POSTO SP", "PRV");
+    Referencia("TBPAEAC", {{"PRODUTO", "GSL"}, {"PERCAEAC", 25}});
+    const QDate abertura(2023, 2, 28);
+    Insere(Pri(), "TBEST", {{"PRODUTO", "GSL"}, {"DTESTOQUE", abertura}, {"QTD", 1000}, {"VLRBCST", 4000}});
+    Insere(Pri(), "TBESTFO", {{"PRODUTO", "GSL"}, {"DTESTOQUE", abertura}, {"TIPOICMS", "1"}, {"QTD", 1000},
+                              {"CNPJFORNEC", CNPJA}, {"IEFORNEC", IEA}, {"UFFORNEC", "SP"}});
+    // 800 litres of gasoline C (600 pure) to a filling station in SP
+    NF40("032023", {{"NUMNF", "5"}, {"CFOP", "6102"}, {"PRODUTO", "62154"}, {"QTD", 800}, {"VLRBCST", 4000}, {"CNPJ", CNPJC},
+                    {"IE", "ISENTO"}, {"UF", "SP"}});
+    TContextoGeracao& ctx = ContextoA("032023");
+    ASSERT_TRUE(TClaGerarAnexoA().Execute(ctx)) << Roteiro.Textos().join("|").toStdString();
+
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, ANEXO, PRODUTO, UFORIGEM, UFDESTINO FROM TBHEADER WHERE ANEXO IN ('1', '3') "
+                             "ORDER BY ID"),
+              (QStringList {"0001|1|GSL||MG", "0002|3||SP|SP"}));
+    // the refinery's whole share: 600 pure at the mean 4.00, 25 %
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, QUADRO, PRODUTO, PROPORCAO, QTDTOTAL, QTDPROP, QTDGASA, VLRMED, VLRBCST, "
+                             "ALIQICMS, VLRICMSCOB FROM TBA3Q4"),
+              QStringList {"0002|1|GSL|100|800|800|600|4|2400|25|600"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, VLR51, VLR52, VLR53, VLR57 FROM TBA3Q5"), QStringList {"0002|600|0|0|0"});
+}
