@@ -252,3 +252,22 @@ TEST_F(TAnexo3Teste, GeradoPeloExecutorDepoisDoAnexo1)
               QStringList {"0002|1|GSL|100|800|800|600|4|2400|25|600"});
     EXPECT_EQ(Linhas(Temp(), "SELECT ID, VLR51, VLR52, VLR53, VLR57 FROM TBA3Q5"), QStringList {"0002|600|0|0|0"});
 }
+
+TEST_F(TAnexo3Teste, SobraDeUmCentavoNaoEDistribuida)
+{
+    // charged and due both 100: nothing left to pay, nothing drawn; the
+    // instance still holds the state, and a leftover above one cent goes to it
+    for (const auto& [pago, v56] : {std::pair {0.01, "0|0"}, std::pair {0.02, "0,02|-0,02"}}) {
+        Executa(Pri(), "DELETE FROM TBGNRE");
+        GNRE("SP", pago);
+        TContextoGeracao& ctx = ContextoA("032023");
+        Fornecedor(CNPJB, IEB, "MG", "0", "GSL", 100);
+        ctx.GerarVar.MyReg[size_t(ctx.GerarVar.IndiceMyReg("GSL"))].MedPond = 4;
+        TRegProd& sp = Saida("SP", "GSL");
+        sp.Qtd = 100, sp.QtdA = 100, sp.IcmsDev = 100;
+        TClaGerarA3(ctx).Execute();
+        EXPECT_EQ(Linhas(Temp(), "SELECT VLR51, VLR52, VLR53, VLR54, VLR55, VLR56, VLR57 FROM TBA3Q5"),
+                  QStringList {QStringLiteral("100|100|100|0|0|") + QLatin1String(v56)})
+            << pago;
+    }
+}
