@@ -253,6 +253,8 @@ TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
             TFBSQL cmd(ClaCon->FGST->GetConnection());
             cmd.Execute("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES ('GSL', '2015-01-01', '2016-12-31', 27)");
             cmd.Execute("INSERT INTO TBPBX (PRODUTO, DTINICIO, DTFIM, PERCBX) VALUES ('DSL', '2015-01-01', '2016-12-31', 10)");
+            cmd.Execute("INSERT INTO TBALIQUOTA (UF, PRODUTO, DTINICIO, DTFIM, ALIQUOTA) "
+                        "VALUES ('MG', 'GSL', '2015-01-01', '2016-12-31', 25)");
             QSet<QString> siglas {"GPN"};
             for (const auto& p : ArrayOfProdutoReg45)
                 siglas.insert(QString::fromUtf8(p[1]));
@@ -273,7 +275,12 @@ TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
         EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0002"))
             << roteiro.Textos().join(" | ").toStdString();
         EXPECT_EQ(Linhas("SELECT MESANO, ID, ANEXO, PRODUTO, UFDESTINO, DATA FROM TBHEADER ORDER BY ID"),
-                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|0||SP|10/02/2016"}));
+                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|3||SP|10/02/2016"}));
+        // annex III of SP: the refinery's whole share of the 730 pure litres at
+        // 3.50, 2555 at MG's 25 %
+        EXPECT_EQ(Linhas("SELECT ID, QUADRO, PRODUTO, PROPORCAO, QTDTOTAL, QTDPROP, QTDGASA, VLRMED, VLRBCST, ALIQICMS, "
+                         "VLRICMSCOB, VLRICMSBIO FROM TBA3Q4"),
+                  QStringList {"0002|1|GSL|100|1000|1000|730|3,5|2555|25|638,75|0"});
         // 2000 litres of gasoline A at 3.50; 1000 of gasoline C (27 % ethanol)
         // to SP priced by SP's PMPF: 730 pure litres out, 1270 left at 3.50
         EXPECT_EQ(Linhas("SELECT QTDAEI, VBCSTEI, QTDASAI, QTDAEF, MEDPOND, VBCSTEF FROM TBA1Q1"),
