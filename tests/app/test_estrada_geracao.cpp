@@ -8,6 +8,8 @@
 // is the program's own.
 
 #include "TesteSQL.h"
+#include "ApoioJanelas.h"
+#include "QNConsAnexoCTB.h"
 #include "QNClaCon.h"
 #include "QNClaParam.h"
 #include "QNClaPath.h"
@@ -286,6 +288,25 @@ TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
         EXPECT_EQ(Linhas("SELECT QTDAEI, VBCSTEI, QTDASAI, QTDAEF, MEDPOND, VBCSTEF FROM TBA1Q1"),
                   QStringList {"2000|7000|730|1270|3,5|4445"});
         EXPECT_EQ(Linhas("SELECT CNPJ, PROPORCAO, QTDEF FROM TBA1Q2"), QStringList {"11444777000161|100|1270"});
+        // and Anexos > Consultar shows it
+        {
+            const qsizetype antes = captura.Relatorios.size();
+            TModalRoteiro modal([&](QDialog& d) {
+                if (auto* f = dynamic_cast<TFormConsAnexoCTB*>(&d)) {
+                    Ativa(*f);
+                    f->VT()->Locate("ID", TValor(QStringLiteral("0002")));
+                    f->SpeedButtonVerAnexo->click();
+                }
+                return int(QDialog::Rejected);
+            });
+            form.AcaoMenu("Anexos/Consultar")->trigger();
+            ASSERT_EQ(captura.Relatorios.size(), antes + 1);
+            const QString texto = captura.Ultimo().Linhas().join(u'\n');
+            EXPECT_TRUE(captura.Ultimo().Titulo().startsWith(QString::fromUtf8("ANEXO III - RESUMO")))
+                << captura.Ultimo().Titulo().toStdString();
+            for (const char* valor : {"2.555,00", "638,75"})
+                EXPECT_TRUE(texto.contains(QLatin1String(valor))) << valor << "\n" << texto.toStdString();
+        }
         EXPECT_EQ(Linhas("SELECT UF, TIPO, QTD, QTDGASA FROM TBA1Q4"), QStringList {"SP||1000|730"});
         EXPECT_EQ(Linhas("SELECT PRODUTO, DTESTOQUE, QTD, VLRBCST FROM TBEST WHERE PRODUTO = 'GSL' ORDER BY DTESTOQUE"),
                   (QStringList {"GSL|31/12/2015|2000|7000", "GSL|31/01/2016|1270|4445"}));
