@@ -8,6 +8,7 @@
 #include "QNGerarA0.h"
 #include "QNGerarA1.h"
 #include "QNGerarA2.h"
+#include "QNGerarA3.h"
 #include "QNGerarA8.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
@@ -33,7 +34,7 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
         {QStringLiteral("Gerar Anexo I"), P::Sempre, Gera<TClaGerarA1>},
         {QStringLiteral("Gerar Anexo II"), P::Sempre, Gera<TClaGerarA2>},
         {QStringLiteral("Gerar Anexo VIII"), P::Sempre, Gera<TClaGerarA8>},
-        {QStringLiteral("Gerar Anexo III"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo III"), P::Sempre, Gera<TClaGerarA3>},
         {QStringLiteral("Gerar Anexo IV"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo V"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento},

@@ -8,6 +8,8 @@
 // is the program's own.
 
 #include "TesteSQL.h"
+#include "ApoioJanelas.h"
+#include "QNConsAnexoCTB.h"
 #include "QNClaCon.h"
 #include "QNClaParam.h"
 #include "QNClaPath.h"
@@ -253,6 +255,8 @@ TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
             TFBSQL cmd(ClaCon->FGST->GetConnection());
             cmd.Execute("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES ('GSL', '2015-01-01', '2016-12-31', 27)");
             cmd.Execute("INSERT INTO TBPBX (PRODUTO, DTINICIO, DTFIM, PERCBX) VALUES ('DSL', '2015-01-01', '2016-12-31', 10)");
+            cmd.Execute("INSERT INTO TBALIQUOTA (UF, PRODUTO, DTINICIO, DTFIM, ALIQUOTA) "
+                        "VALUES ('MG', 'GSL', '2015-01-01', '2016-12-31', 25)");
             QSet<QString> siglas {"GPN"};
             for (const auto& p : ArrayOfProdutoReg45)
                 siglas.insert(QString::fromUtf8(p[1]));
@@ -270,16 +274,41 @@ TEST(EstradaGeracao, MesComMovimentoImportadoEGerado)
         roteiro.Limpa();
         form.AcaoMenu("Anexos/Gerar")->trigger();
         EXPECT_EQ(roteiro.FaltouResposta, 0);
-        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0002"))
+        EXPECT_TRUE(roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0003"))
             << roteiro.Textos().join(" | ").toStdString();
         EXPECT_EQ(Linhas("SELECT MESANO, ID, ANEXO, PRODUTO, UFDESTINO, DATA FROM TBHEADER ORDER BY ID"),
-                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|2|GSL|SP|10/02/2016"}));
+                  (QStringList {"012016|0001|1|GSL|MG|10/02/2016", "012016|0002|2|GSL|SP|10/02/2016",
+                                "012016|0003|3||SP|10/02/2016"}));
         EXPECT_EQ(Linhas("SELECT ID, QTD, QTDGASA FROM TBA2Q2D"), QStringList {"0002|1000|730"});
+        // annex III of SP: the refinery's whole share of the 730 pure litres at
+        // 3.50, 2555 at MG's 25 %
+        EXPECT_EQ(Linhas("SELECT ID, QUADRO, PRODUTO, PROPORCAO, QTDTOTAL, QTDPROP, QTDGASA, VLRMED, VLRBCST, ALIQICMS, "
+                         "VLRICMSCOB, VLRICMSBIO FROM TBA3Q4"),
+                  QStringList {"0003|1|GSL|100|1000|1000|730|3,5|2555|25|638,75|0"});
         // 2000 litres of gasoline A at 3.50; 1000 of gasoline C (27 % ethanol)
         // to SP priced by SP's PMPF: 730 pure litres out, 1270 left at 3.50
         EXPECT_EQ(Linhas("SELECT QTDAEI, VBCSTEI, QTDASAI, QTDAEF, MEDPOND, VBCSTEF FROM TBA1Q1"),
                   QStringList {"2000|7000|730|1270|3,5|4445"});
         EXPECT_EQ(Linhas("SELECT CNPJ, PROPORCAO, QTDEF FROM TBA1Q2"), QStringList {"11444777000161|100|1270"});
+        // and Anexos > Consultar shows it
+        {
+            const qsizetype antes = captura.Relatorios.size();
+            TModalRoteiro modal([&](QDialog& d) {
+                if (auto* f = dynamic_cast<TFormConsAnexoCTB*>(&d)) {
+                    Ativa(*f);
+                    f->VT()->Locate("ID", TValor(QStringLiteral("0003")));
+                    f->SpeedButtonVerAnexo->click();
+                }
+                return int(QDialog::Rejected);
+            });
+            form.AcaoMenu("Anexos/Consultar")->trigger();
+            ASSERT_EQ(captura.Relatorios.size(), antes + 1);
+            const QString texto = captura.Ultimo().Linhas().join(u'\n');
+            EXPECT_TRUE(captura.Ultimo().Titulo().startsWith(QString::fromUtf8("ANEXO III - RESUMO")))
+                << captura.Ultimo().Titulo().toStdString();
+            for (const char* valor : {"2.555,00", "638,75"})
+                EXPECT_TRUE(texto.contains(QLatin1String(valor))) << valor << "\n" << texto.toStdString();
+        }
         EXPECT_EQ(Linhas("SELECT UF, TIPO, QTD, QTDGASA FROM TBA1Q4"), QStringList {"SP||1000|730"});
         EXPECT_EQ(Linhas("SELECT PRODUTO, DTESTOQUE, QTD, VLRBCST FROM TBEST WHERE PRODUTO = 'GSL' ORDER BY DTESTOQUE"),
                   (QStringList {"GSL|31/12/2015|2000|7000", "GSL|31/01/2016|1270|4445"}));

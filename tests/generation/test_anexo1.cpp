@@ -166,7 +166,7 @@ TEST_F(TAnexo1Teste, UmaInstanciaCalculadaAMao)
     ASSERT_TRUE(TClaGerarAnexoA().Execute(ctx)) << Roteiro.Textos().join("|").toStdString();
 
     EXPECT_EQ(Linhas(Temp(), "SELECT ID, ANEXO, PRODUTO, UFDESTINO FROM TBHEADER ORDER BY ID"),
-              (QStringList {"0001|1|GSL|MG", "0002|2|GSL|SP", "0003|2|GSL|EX", "0004|0||PR"}));
+              (QStringList {"0001|1|GSL|MG", "0002|2|GSL|SP", "0003|2|GSL|EX", "0004|3||SP", "0005|3||SP", "0006|0||PR"}));
     // Q1 by hand (pure gasoline throughout):
     //   opening 1500, base 6000 (4.00 a litre); entries 748.5 + 300, base 4990 + 2000;
     //   correction of the refinery's 748.5 by (1 - 0.998) / 0.998: 1.5 (998 whole: 2.0);
