@@ -7,6 +7,8 @@
 #include "QNContextoGeracao.h"
 #include "QNGerarA0.h"
 #include "QNGerarA1.h"
+#include "QNGerarA4.h"
+#include "QNGerarA5.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
@@ -32,8 +34,8 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
         {QStringLiteral("Gerar Anexo II"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo VIII"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo III"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo IV"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo V"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo IV"), P::Sempre, Gera<TClaGerarA4>},
+        {QStringLiteral("Gerar Anexo V"), P::Sempre, Gera<TClaGerarA5>},
         {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento},
         {QStringLiteral("Gerar Anexo IX"), P::GLN, {}},
         {QStringLiteral("Gerar Anexo X"), P::GLN, {}},
