@@ -223,3 +223,65 @@ TEST_F(TAnexos4e5Teste, DoExecutorAdValorem)
     EXPECT_EQ(Linhas(Temp(), "SELECT QTDTOTAL, VLRBC, ALIQICMS, VLRICMS FROM TBA5Q4 WHERE UF = 'SP'"),
               QStringList {"900|2700|12|324"});
 }
+
+TEST_F(TAnexos4e5Teste, Anexo5PartesEQuadro5PorTipoECategoria)
+{
+    // AEA from SP: 1000 litres, base 3000, ICMS 360 (12 %); others sent 100
+    // litres bought in SP to GO, base 500 at 10 %. The supplier of gasoline
+    // holds half: to MG ICMS 180, to GO 25.
+    Linha("032023", "1", "2102", "99600", 1000, 2640, CNPJA, "110042490114", "SP");
+    Insere(Pri(), "TBOCPR", {{"MESANO", "032023"}, {"PRODUTO", "AEA"}, {"UFORIGEM", "SP"}, {"UFEMITENTE", "GO"},
+                             {"CNPJPR", "12345678000195"}, {"QTD", 100}, {"VLRBC", 500}, {"ALIQICMS", 10}});
+    const QString S = "55111222000133";
+    const QString ref = RefinariaMG().CNPJ;
+    struct Caso {
+        const char* Tipo;
+        const char* Categoria;
+        QStringList Esperado;  // UFDESTINO|VLR51|VLR52|CNPJDEST|CNPJFOR, by instance
+    };
+    const Caso casos[] = {
+        {"0", "DIS", {"MG|0|0|" + S + "|", "GO|0|0|" + S + "|"}},
+        {"0", "IMP", {"MG|0|180|" + ref + "|" + S, "GO|0|25|" + ref + "|" + S}},
+        {"1", "REF", {"MG|180|0|" + S + "|" + S, "GO|25|0|" + S + "|" + S}},
+        // to other states only a refinery answers in the first column
+        {"1", "FOR", {"MG|180|0|" + S + "|" + S, "GO|0|25|" + S + "|" + S}},
+        {"1", "CPQ", {"MG|0|180|" + S + "|" + S, "GO|0|25|" + S + "|" + S}},
+        // no refinery of its own: the one serving the informant's state
+        {"1", "USI", {"MG|0|180|" + ref + "|" + S, "GO|0|25|" + ref + "|" + S}},
+        {"2", "REF", {}},
+    };
+    for (const Caso& c : casos) {
+        Executa(Pri(), "DELETE FROM TBFORCLI WHERE CNPJ = :C", {{"C", S}});
+        ForCli(S, "5511", "SP", "FORNECEDOR", c.Categoria);
+        TContextoGeracao& ctx = ContextoA("032023");
+        Insere(Temp(), "TBA1Q2", {{"MESANO", "032023"}, {"ID", "0099"}, {"PRODUTO", "GSL"}, {"CNPJ", S},
+                                  {"IE", "5511"}, {"UF", "SP"}, {"TIPOICMS", c.Tipo}, {"PROPORCAO", 50},
+                                  {"TOTDISP", 500}});
+        TClaGerarA4(ctx).Execute();
+        TClaGerarA5(ctx).Execute();
+        EXPECT_EQ(Linhas(Temp(), "SELECT H.UFDESTINO, Q5.VLR51, Q5.VLR52, Q.CNPJDEST, Q.CNPJFOR FROM TBHEADER H "
+                                 "JOIN TBA5Q5 Q5 ON Q5.ID = H.ID JOIN TBA5Q23 Q ON Q.ID = H.ID ORDER BY H.ID"),
+                  c.Esperado)
+            << c.Tipo << " " << c.Categoria;
+    }
+}
+
+TEST_F(TAnexos4e5Teste, Anexo5ValoresNegativosGravadosComoZero)
+{
+    // a seller whose returns exceed its purchases gives no quadro-1 row; an
+    // operation of others with a negative rate counts in the total, which
+    // is written as 0, while its own rate and ICMS are written as 0
+    Linha("032023", "1", "2102", "99600", 100, 264, CNPJA, "110042490114", "SP");
+    Linha("032023", "2", "6202", "99600", 300, 792, CNPJA, "110042490114", "SP");
+    Insere(Pri(), "TBOCPR", {{"MESANO", "032023"}, {"PRODUTO", "AEA"}, {"UFORIGEM", "SP"}, {"UFEMITENTE", "MG"},
+                             {"CNPJPR", "12345678000195"}, {"QTD", 100}, {"VLRBC", 500}, {"ALIQICMS", -10}});
+    ForCli("55111222000133", "5511", "SP", "IMPORTADORA", "IMP");
+    TContextoGeracao& ctx = ContextoA("032023");
+    Insere(Temp(), "TBA1Q2", {{"MESANO", "032023"}, {"ID", "0099"}, {"PRODUTO", "GSL"}, {"CNPJ", "55111222000133"},
+                              {"IE", "5511"}, {"UF", "SP"}, {"TIPOICMS", "0"}, {"PROPORCAO", 100}, {"TOTDISP", 1}});
+    TClaGerarA4(ctx).Execute();
+    TClaGerarA5(ctx).Execute();
+    EXPECT_EQ(Linhas(Temp(), "SELECT QUADRO, QTDPROP, VLRBC, ALIQICMS, VLRICMS FROM TBA5Q4"),
+              QStringList {"2|100|500|0|0"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT VLR51, VLR52 FROM TBA5Q5"), QStringList {"0|0"});
+}
