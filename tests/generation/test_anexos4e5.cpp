@@ -8,7 +8,12 @@
 #include "QNClaNF.h"
 #include "QNGerarA4.h"
 #include "QNGerarA5.h"
+#include "QNClaAtuBase.h"
+#include "QNClaViewAnexo.h"
 #include "QNGerarAnexoA.h"
+#include "QNImprimeAnexos.h"
+#include "TCapturaRelatorios.h"
+#include "TFBQuery.h"
 #include "TClaEncherCTB.h"
 
 namespace {
@@ -222,6 +227,28 @@ TEST_F(TAnexos4e5Teste, DoExecutorAdValorem)
     // annex V reads the bases annex IV computed: SP net 2700, ICMS 324
     EXPECT_EQ(Linhas(Temp(), "SELECT QTDTOTAL, VLRBC, ALIQICMS, VLRICMS FROM TBA5Q4 WHERE UF = 'SP'"),
               QStringList {"900|2700|12|324"});
+
+    // copied into the month, each instance is shown by its view
+    ASSERT_TRUE(TClaAtuBase(Pri(), Temp()).Execute("032023"));
+    TCapturaRelatorios captura;
+    TFBQuery h(Pri().GetConnection());
+    h.Open("SELECT * FROM TBHEADER WHERE MESANO = '032023' AND ANEXO IN ('4', '5') AND UFORIGEM = 'SP' ORDER BY ID");
+    for (; !h.Eof(); h.Next()) {
+        CarregaHeaderAnexo(h);
+        QString erro;
+        EXPECT_EQ(TClaViewAnexo::Executa(VarGlobal.Header.Anexo, erro), TClaViewAnexo::TResultado::Executada)
+            << erro.toStdString();
+    }
+    h.Close();
+    ASSERT_EQ(captura.Relatorios.size(), 2);
+    EXPECT_TRUE(captura.Relatorios[0].Linhas().contains(
+        "Total dos Recebimentos...................|         900,000 | /////////// |        2.376,00 |        "
+        "2.700,00 | /////// |         324,00"));
+    const QStringList v = captura.Relatorios[1].Linhas();
+    EXPECT_TRUE(v.contains("MG      | 11.444.777/0001-61 | 100,000000 |         900,000 |         900,000 |       "
+                           "2.700,000|  12,00  |         324,00"));
+    EXPECT_TRUE(v.contains(QString::fromUtf8("5.2 IMPOSTO A SER PROVISIONADO PELA REFINARIA........................"
+                                             "         324,00")));
 }
 
 TEST_F(TAnexos4e5Teste, Anexo5PartesEQuadro5PorTipoECategoria)
