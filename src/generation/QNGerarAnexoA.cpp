@@ -9,6 +9,9 @@
 #include "QNGerarA1.h"
 #include "QNGerarA4.h"
 #include "QNGerarA5.h"
+#include "QNGerarA9.h"
+#include "QNGerarA10.h"
+#include "QNGerarA11.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
@@ -37,12 +40,12 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
         {QStringLiteral("Gerar Anexo IV"), P::Sempre, Gera<TClaGerarA4>},
         {QStringLiteral("Gerar Anexo V"), P::Sempre, Gera<TClaGerarA5>},
         {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento},
-        {QStringLiteral("Gerar Anexo IX"), P::GLN, {}},
-        {QStringLiteral("Gerar Anexo X"), P::GLN, {}},
-        {QStringLiteral("Gerar Anexo XI"), P::GLN, {}},
-        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, {}},
-        {QStringLiteral("Gerar Anexo Xa"), P::GPN, {}},
-        {QStringLiteral("Gerar Anexo XIa"), P::GPN, {}},
+        {QStringLiteral("Gerar Anexo IX"), P::GLN, Gera<TClaGerarA9>},
+        {QStringLiteral("Gerar Anexo X"), P::GLN, Gera<TClaGerarA10>},
+        {QStringLiteral("Gerar Anexo XI"), P::GLN, Gera<TClaGerarA11>},
+        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, Gera<TClaGerarA9A>},
+        {QStringLiteral("Gerar Anexo Xa"), P::GPN, Gera<TClaGerarA10A>},
+        {QStringLiteral("Gerar Anexo XIa"), P::GPN, Gera<TClaGerarA11A>},
     };
 }
 

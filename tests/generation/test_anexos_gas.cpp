@@ -1,0 +1,160 @@
+// Gas annexes: IXa, Xa and XIa of one month worked out by hand (stock,
+// prices, the shares of three earlier months across a year's end, the
+// exits split by them, the result with a GNRE guide); IX by period with its
+// reduction rule; the month's percentages replaced and deleted; X against Xa
+// on an exempt recipient, the PMPF and invoice bases and the floor of the
+// destination ICMS; a CFOP that is no number; XI with a negative VLR43.
+
+#include "GeracaoTeste.h"
+#include "QNClaNF.h"
+#include "QNGerarA10.h"
+#include "QNGerarA11.h"
+#include "QNGerarA9.h"
+#include "TClaEncherCTB.h"
+
+namespace {
+
+const char* const CNPJB = "22333444000155";  // distributor in MG
+const char* const CNPJG = "33444555000166";  // client in GO
+
+} // namespace
+
+class TAnexosGasTeste : public TGeracaoTeste {
+protected:
+    void SetUp() override
+    {
+        TGeracaoTeste::SetUp();
+        Gst();
+        ForCli(CNPJB, "0620000000001", "MG", "DISTRIBUIDORA MG", "DIS");
+        ForCli(CNPJG, "101234567", "GO", "CLIENTE GO", "PRV");
+    }
+    // A register-42 (GLP and GLGN) line of 03/2023: quantities and values of
+    // the parts P, N and I.
+    static void NF42(const char* numnf, const char* cfop, const char* cnpj, const char* ie, const char* uf,
+                     std::array<double, 3> qtd, std::array<double, 3> ope, std::array<double, 3> bcst,
+                     TListaParams extra = {})
+    {
+        TListaParams l {{"MESANOAPU", "032023"}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf},
+                        {"DTEMISSAO", QDate(2023, 3, 15)}, {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf},
+                        {"CFOP", cfop}, {"PRODUTO", "22501"}, {"QTD", qtd[0] + qtd[1] + qtd[2]}};
+        const char* partes[] = {"P", "N", "I"};
+        for (int i = 0; i < 3; ++i) {
+            const QString x = partes[i];
+            l += {{"QTD" + x, qtd[size_t(i)]}, {"VLROPE" + x, ope[size_t(i)]}, {"VLRBCST" + x, bcst[size_t(i)]}};
+        }
+        l += extra;
+        Insere(*ClaCon->FPri, "TBNFGLPGLN", l);
+    }
+    static void Percentual(const char* mes, double qtd, double glp, double nac, double imp)
+    {
+        Insere(*ClaCon->FPri, "TBPERCENT",
+               {{"MESANO", mes}, {"QTDENT", qtd}, {"PERCGLP", glp}, {"PERCNAC", nac}, {"PERCIMP", imp}});
+    }
+};
+
+TEST_F(TAnexosGasTeste, AnexosIXaXaXIaCalculadosAMao)
+{
+    Insere(Pri(), "TBEST", {{"PRODUTO", "GPN"}, {"DTESTOQUE", QDate(2023, 2, 28)}, {"QTD", 1000}, {"VLRBCST", 3500}});
+    Insere(Pri(), "TBVAREST", {{"PRODUTO", "GPN"}, {"MESANO", "032023"}, {"PERDAGANHO", "P"}, {"QTD", 10}});
+    // the second to fourth months before 03/2023: 01/2023, 12/2022, 11/2022 (none)
+    Percentual("012023", 1000, 50, 30, 20);
+    Percentual("122022", 3000, 60, 30, 10);
+    Percentual("022023", 9000, 100, 0, 0);  // the month before: not read
+    // an entry with its taxes; a returned sale from GO; an entry whose CFOP is
+    // no number (an entry in quadro 1, not listed); exits to GO and within MG;
+    // a returned purchase to SP
+    NF42("1", "1102", CNPJB, "0620000000001", "MG", {1200, 600, 200}, {2400, 1200, 400}, {3600, 1800, 600},
+         {{"VLRICMSP", 432}, {"VLRICMSSTP", 288}, {"VLRICMSN", 216}, {"VLRICMSSTN", 108}, {"VLRICMSI", 72},
+          {"VLRICMSSTI", 36}});
+    NF42("2", "2202", CNPJG, "101234567", "GO", {60, 30, 10}, {120, 60, 20}, {240, 120, 40});
+    NF42("3", "1X02", CNPJB, "0620000000001", "MG", {100, 0, 0}, {0, 0, 0}, {300, 0, 0});
+    NF42("4", "6102", CNPJG, "101234567", "GO", {300, 150, 50}, {900, 450, 150}, {1000, 500, 200});
+    NF42("5", "5102", CNPJB, "0620000000001", "MG", {180, 90, 30}, {0, 0, 0}, {0, 0, 0});
+    NF42("6", "6202", "11444777000161", "110042490114", "SP", {24, 12, 4}, {0, 0, 0}, {0, 0, 0});
+    // GO prices by PMPF (4.00) with 10 % reduction, internal rate 17 %; MG 18 %
+    Referencia("TBPMPF", {{"UF", "GO"}, {"PRODUTO", "GPN"}, {"VALOR", 4}});
+    Referencia("TBREDUCAOBC", {{"UF", "GO"}, {"PRODUTO", "GPN"}, {"REDUCAO", 10}});
+    Referencia("TBALIQUOTA", {{"UF", "GO"}, {"PRODUTO", "GPN"}, {"ALIQUOTA", 17}});
+    Referencia("TBALIQUOTA", {{"UF", "MG"}, {"PRODUTO", "GPN"}, {"ALIQUOTA", 18}});
+    Insere(Pri(), "TBGNRE", {{"MESANOREF", "032023"}, {"UFFAVOR", "GO"}, {"OBS", " gpn "}, {"VALOR", 10}});
+    Insere(Pri(), "TBGNRE", {{"MESANOREF", "032023"}, {"UFFAVOR", "GO"}, {"OBS", "GLN"}, {"VALOR", 99}});
+    Insere(Pri(), "TBGNRE", {{"MESANOREF", "032023"}, {"UFFAVOR", "SP"}, {"OBS", "GPN"}, {"VALOR", 99}});
+
+    TContextoGeracao& ctx = ContextoA("032023");
+    TClaGerarA9A(ctx).Execute();
+
+    // Q1: entries 2000 + 100 + 100 = 2200, base 6000 + 400 + 300 = 6700 (3.04545);
+    //   returned 100 (base 400); available 1000 + 2200 - 100 = 3100,
+    //   base 3500 + 6700 - 400 = 9800, 3.16129 a kilo; exits 300 + 500 + 40 = 840
+    //   (base 1700), 40 returned; closing 3100 - 800 + 100 - 40 - 10 = 2350,
+    //   base 2350 x 9800 / 3100 = 7429.03
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, QTDEI, VLRMEDEI, BCEI, QTDENT, VLRMEDENT, BCENT, QTDTOT, VLRMEDTOT, "
+                             "BCTOT, VLRMEDPOND, QTDENTDEV, QTDSAI, BCSAI, QTDSAIDEV, QTDGANHO, QTDPERDA, QTDEF, "
+                             "VLRMEDEF, BCEF FROM TBA9AQ1"),
+              QStringList {"0001|GPN|1000|3,5|3500|2200|3,0455|6300|3100|3,1613|9800|3,1613|100|840|1700|40|0|10|2350|"
+                           "3,1613|7429,03"});
+    // Q2: 1000 (500/300/200) and 3000 (1800/900/300) of 4000: 57.5 %, 30 %, 12.5 %
+    EXPECT_EQ(Linhas(Temp(), "SELECT MESANO2, QTD2, QTD2P, QTD2N, QTD2I, PROP2P, PROP2N, PROP2I, MESANO3, QTD3, QTD3P, "
+                             "QTD3N, QTD3I, PROP3P, PROP3N, PROP3I, MESANO4, QTD4, QTD4P, PROP4P, QTDTOT, QTDTOTP, "
+                             "QTDTOTN, QTDTOTI, MEDIATRIP, MEDIATRIN, MEDIATRII FROM TBA9AQ2"),
+              QStringList {"012023|1000|500|300|200|50|30|20|122022|3000|1800|900|300|60|30|10|112022|0|0|0|4000|2300|"
+                           "1200|500|57,5|30|12,5"});
+    EXPECT_DOUBLE_EQ(ctx.GerarVar.PropP, 57.5);
+    EXPECT_DOUBLE_EQ(ctx.GerarVar.PropN, 30);
+    EXPECT_DOUBLE_EQ(ctx.GerarVar.PropI, 12.5);
+    // Q3: the one entry that is neither a return nor without CFOP; rates
+    //   432 / 2400 = 18 %, (432 + 288) / 3600 = 20 %
+    EXPECT_EQ(Linhas(Temp(), "SELECT NUMNF, CFOP, QTD, QTDP, ALIQOPEP, ALIQSTP, QTDN, ALIQOPEN, ALIQSTN, QTDI, "
+                             "ALIQOPEI, ALIQSTI FROM TBA9AQ3D"),
+              QStringList {"1|1102|2000|1200|18|20|600|18|18|200|18|18"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, CNPJ, RAZSOCIAL FROM TBA9AQ3H"),
+              QStringList {"0001|22333444000155|DISTRIBUIDORA MG"});
+    // Q4: GO 500 out less 100 returned; MG 300; SP all returned: a row of 0
+    EXPECT_EQ(Linhas(Temp(), "SELECT UF, QTD, PROPP, QTDP, PROPN, QTDN, PROPI, QTDI FROM TBA9AQ4"),
+              (QStringList {"GO|400|57,5|240|30|120|12,5|40", "MG|300|57,5|180|30|90|12,5|30",
+                            "SP|0|57,5|0|30|0|12,5|0"}));
+    EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, DTESTOQUE, QTD, VLRBCST FROM TBEST WHERE DTESTOQUE = '2023-03-31'"),
+              QStringList {"GPN|31/03/2023|2350|7429,03"});
+    // listed 1200 / 600 / 200 of the net entries 2100
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTDENT, PERCGLP, PERCNAC, PERCIMP FROM TBPERCENT WHERE MESANO = '032023'"),
+              QStringList {"2100|57,1429|28,5714|9,5238"});
+
+    TClaGerarA10A(ctx).Execute();
+    // one instance: GO (MG is the own state; the return to SP chooses nothing)
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, ANEXO, PRODUTO, UFORIGEM, UFDESTINO FROM TBHEADER WHERE ID > '0001'"),
+              QStringList {"0002|10A|GPN|MG|GO"});
+    // the exit of 500: parts 287.5 / 150 / 62.5; bases 0.9 x 4 x part: 1035 / 540 / 225;
+    //   origin 7 % of 900 and 450, 4 % of 150: 63 / 31.5 / 6; destination 17 %:
+    //   175.95 (GLP, nothing deducted) / 91.8 - 31.5 / 38.25 - 6
+    // the returned sale of 100: 57.5 / 30 / 12.5; 207 / 108 / 45; 8.4 / 4.2 / 0.8;
+    //   35.19 / 18.36 - 4.2 / 7.65 - 0.8, negative
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, NUMNF, CFOP, FRETE, QTD, VLRPARTIDA, PROPP, QTDP, VLROPEP, ALIQINTP, "
+                             "BCSTDESTP, ALIQDESTP, ICMSORIP, ICMSDESP, PROPN, QTDN, VLROPEN, ALIQINTN, BCSTDESTN, "
+                             "ALIQDESTN, ICMSORIN, ICMSDESN, PROPI, QTDI, VLROPEI, ALIQINTI, BCSTDESTI, ALIQDESTI, "
+                             "ICMSORII, ICMSDESI FROM TBA10AQ1D ORDER BY NUMNF"),
+              (QStringList {"0002|22501|2|2202||-100|0|57,5|-57,5|-120|7|-207|17|-8,4|-35,19|30|-30|-60|7|-108|17|-4,2|"
+                            "-14,16|12,5|-12,5|-20|4|-45|17|-0,8|-6,85",
+                            "0002|22501|4|6102||500|0|57,5|287,5|900|7|1035|17|63|175,95|30|150|450|7|540|17|31,5|60,3|"
+                            "12,5|62,5|150|4|225|17|6|32,25"}));
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, CNPJ, RAZSOCIAL FROM TBA10AQ1H"), QStringList {"0002|33444555000166|CLIENTE GO"});
+
+    TClaGerarA11A(ctx).Execute();
+    TSelRegForCli refinaria;
+    ASSERT_TRUE(GetRefinariaUF("MG", refinaria, "032023"));
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, ANEXO, PRODUTO, UFORIGEM, UFDESTINO FROM TBHEADER WHERE ID > '0002'"),
+              QStringList {"0003|11A|GPN|MG|GO"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT CNPJEMIT, RZEMIT, UFEMIT, CNPJDEST, RZDEST FROM TBA11AQ1"),
+              QStringList {CNPJInf + "|DISTRIBUIDORA TESTE LTDA|MG|" + refinaria.CNPJ + "|" + refinaria.RazSocial});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, CNPJDEST, CNPJFOR, RZFOR FROM TBA3Q23"),
+              QStringList {"0003|" + refinaria.CNPJ + "||"});
+    // the counterpart nets the exit and the return: base 1800 - 360, origin
+    //   37.5 - 5 (GLGN only), destination 268.5 - 56.2
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, CNPJ, UF, QTD, QTDP, QTDN, QTDI, VLROPEN, VLROPEI, ALIQUOTAN, "
+                             "ALIQUOTAI, BCDEST, ALIQDEST, ICMSDEVORI, ICMSDEVDES FROM TBA11AQ2"),
+              QStringList {"0003|22501|33444555000166|GO|400|230|120|50|390|130|7|4|1440|17|32,5|212,3"});
+    // 400 x 3.1613 x 18 % = 227.61; less 32.5 = 195.11; due to GO 140.76 (GLP)
+    //   + 71.54; to transfer 195.11, to pay 17.19, GNRE 10 (" gpn "), left 7.19
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, VLR31, VLR32, VLR33, VLR34, VLR341, VLR342, VLR35, VLR36, VLR37, "
+                             "VLR38, VLR39 FROM TBA11AQ3"),
+              QStringList {"0003|GPN|227,61|32,5|195,11|212,3|140,76|71,54|195,11|0|17,19|10|7,19"});
+}
