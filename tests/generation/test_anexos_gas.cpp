@@ -45,6 +45,20 @@ protected:
         l += extra;
         Insere(*ClaCon->FPri, "TBNFGLPGLN", l);
     }
+    // A register-41 (GLGN) line: national and imported quantities, operation
+    // values and bases.
+    static void NF41(const QString& mes, const char* numnf, const char* cfop, const char* cnpj, const char* ie,
+                     const char* uf, double qn, double qi, double open, double opei, double bcn, double bci,
+                     TListaParams extra = {})
+    {
+        TListaParams l {{"MESANOAPU", mes},   {"CNPJ", cnpj},       {"IE", ie},         {"UF", uf},
+                        {"DTEMISSAO", QDate(2022, 1, 10)}, {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf},
+                        {"CFOP", cfop},       {"PRODUTO", "22450"}, {"QTD", qn + qi},   {"QTDN", qn},
+                        {"QTDI", qi},         {"VLROPEN", open},    {"VLROPEI", opei},  {"VLRBCSTN", bcn},
+                        {"VLRBCSTI", bci}};
+        l += extra;
+        Insere(*ClaCon->FPri, "TBNFGLN", l);
+    }
     static void Percentual(const char* mes, double qtd, double glp, double nac, double imp)
     {
         Insere(*ClaCon->FPri, "TBPERCENT",
@@ -157,4 +171,112 @@ TEST_F(TAnexosGasTeste, AnexosIXaXaXIaCalculadosAMao)
     EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, VLR31, VLR32, VLR33, VLR34, VLR341, VLR342, VLR35, VLR36, VLR37, "
                              "VLR38, VLR39 FROM TBA11AQ3"),
               QStringList {"0003|GPN|227,61|32,5|195,11|212,3|140,76|71,54|195,11|0|17,19|10|7,19"});
+}
+
+
+TEST_F(TAnexosGasTeste, AnexosIXXeXIDoGLNCalculadosAMao)
+{
+    const QString mes = "012022";
+    Insere(Pri(), "TBEST", {{"PRODUTO", "GLN"}, {"DTESTOQUE", QDate(2021, 12, 31)}, {"QTD", 500}, {"VLRBCST", 1000}});
+    // 11/2021 and 09/2021 (10/2021 without entries): 35 % national, 15 % imported
+    Insere(Pri(), "TBPERCENT", {{"MESANO", "112021"}, {"QTDENT", 3000}, {"PERCNAC", 40}, {"PERCIMP", 10}});
+    Insere(Pri(), "TBPERCENT", {{"MESANO", "102021"}, {"QTDENT", 0}, {"PERCNAC", 90}, {"PERCIMP", 10}});
+    Insere(Pri(), "TBPERCENT", {{"MESANO", "092021"}, {"QTDENT", 1000}, {"PERCNAC", 20}, {"PERCIMP", 30}});
+    Insere(Pri(), "TBPERCENT", {{"MESANO", mes}, {"QTDENT", 1}, {"PERCNAC", 1}, {"PERCIMP", 1}});  // replaced
+    // GLP of register 40: bought in MG, sold to GO
+    NF40(mes, {{"NUMNF", "1"}, {"CFOP", "1102"}, {"PRODUTO", "22403"}, {"QTD", 1000}, {"VLRBCST", 3000},
+               {"CNPJ", CNPJB}, {"IE", "0620000000001"}, {"UF", "MG"}});
+    NF40(mes, {{"NUMNF", "2"}, {"CFOP", "6102"}, {"PRODUTO", "22403"}, {"QTD", 200}, {"CNPJ", CNPJG},
+               {"IE", "101234567"}, {"UF", "GO"}});
+    // GLGN of register 41: bought in SP; sold to GO, to an exempt client in GO,
+    // transferred to GO
+    NF41(mes, "3", "2102", "11444777000161", "110042490114", "SP", 300, 100, 600, 200, 1200, 400,
+         {{"VLRICMSN", 72}, {"VLRICMSSTN", 144}, {"VLRICMSI", 8}, {"VLRICMSSTI", 64}});
+    NF41(mes, "4", "6102", CNPJG, "101234567", "GO", 150, 50, 450, 150, 500, 200);
+    NF41(mes, "5", "6102", "44555666000177", "isento", "GO", 75, 25, 300, 100, 300, 100);
+    NF41(mes, "6", "6152", CNPJG, "101234567", "GO", 35, 15, 1000, 10, 100, 50);
+    NF41(mes, "7", "6X02", CNPJG, "101234567", "GO", 1, 1, 1, 1, 1, 1);  // CFOP no number: an entry, never listed
+    // the same exempt client in register 42: annex Xa keeps it
+    Insere(Pri(), "TBNFGLPGLN", {{"MESANOAPU", mes}, {"CNPJ", "44555666000177"}, {"IE", "ISENTO"}, {"UF", "GO"},
+                                 {"NUMNF", "8"}, {"CFOP", "6102"}, {"PRODUTO", "22501"}, {"QTD", 10}, {"QTDP", 10}});
+    Referencia("TBALIQUOTA", {{"UF", "GO"}, {"PRODUTO", "GLP"}, {"ALIQUOTA", 12}});
+    Referencia("TBALIQUOTA", {{"UF", "MG"}, {"PRODUTO", "GLP"}, {"ALIQUOTA", 18}});
+    Insere(Pri(), "TBGNRE", {{"MESANOREF", mes}, {"UFFAVOR", "GO"}, {"OBS", "Gln "}, {"VALOR", 20}});
+
+    TContextoGeracao& ctx = ContextoA(mes);
+    TClaGerarA9(ctx).Execute();
+    // entries 1000 (GLP) + 400 + 2 (the line without CFOP), base 3000 + 1600 + 2;
+    //   exits 200 + 300 + 50, base 0 + 500 + 200 + 300 + 100 + 150 (+ nothing);
+    //   equal reductions: (4602 + 1000) / (500 + 1402) = 2.9453207; closing 1902 - 550 = 1352
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, QTDEI, VLRMEDEI, BCEI, QTDENT, BCENT, VLRMEDPOND, QTDENTDEV, QTDSAI, "
+                             "BCSAI, QTDSAIDEV, QTDGANHO, QTDPERDA, QTDEF, VLRMEDEF, BCEF FROM TBA9Q1"),
+              QStringList {"0001|GLN|500|2|1000|1402|4602|2,9453|0|550|1250|0|0|0|1352|2,9453|3982,07"});
+    // 3000 (1200 / 300) and 1000 (200 / 300) of 4000: 35 % and 15 %
+    EXPECT_EQ(Linhas(Temp(), "SELECT QUADRO, MESANO2, QTD2, PROP2, QTDGLN2, MESANO3, QTD3, PROP3, QTDGLN3, MESANO4, QTD4, "
+                             "PROP4, QTDGLN4, QTDTOT, PERCTOT, QTDTOTGLN, MEDIATRI FROM TBA9Q2 ORDER BY QUADRO"),
+              (QStringList {"A|112021|3000|40|1200|102021|0|0|0|092021|1000|20|200|4000|0|1400|35",
+                            "B|112021|3000|10|300|102021|0|0|0|092021|1000|30|300|4000|0|600|15"}));
+    // 72 / 600 = 12 %, (72 + 144) / 1200 = 18 %; 8 / 200 = 4 %, (8 + 64) / 400 = 18 %
+    EXPECT_EQ(Linhas(Temp(), "SELECT NUMNF, QTD, QTDN, ALIQOPEN, ALIQSTN, QTDI, ALIQOPEI, ALIQSTI FROM TBA9Q3D"),
+              QStringList {"3|400|300|12|18|100|4|18"});
+    // GO: 200 (GLP) + 350 out; the parts from the gross exits
+    EXPECT_EQ(Linhas(Temp(), "SELECT UF, QTD, PROPN, QTDN, PROPI, QTDI FROM TBA9Q4"),
+              QStringList {"GO|550|35|192,5|15|82,5"});
+    // 300 and 100 listed of the net 1402 entries
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTDENT, PERCNAC, PERCIMP, PERCGLP FROM TBPERCENT WHERE MESANO = :M", {{"M", mes}}),
+              QStringList {"1402|21,398|7,1327|0"});
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTD, VLRBCST FROM TBEST WHERE PRODUTO = 'GLN' AND DTESTOQUE = '2022-01-31'"),
+              QStringList {"1352|3982,07"});
+
+    TClaGerarA10(ctx).Execute();
+    // the exempt client is left out; invoice bases (GLP of GO by MVA);
+    //   line 4: origin 7 % of 450 = 31.5 and 4 % of 150 = 6; destination 12 % of
+    //   500 less 31.5 = 28.5, of 200 less 6 = 18; line 6: 12 - 70 gives 0, 6 - 0.4
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, NUMNF, DEST, QTD, PROPN, QTDN, VLROPEN, ALIQINTN, BCSTDESTN, "
+                             "ALIQDESTN, ICMSORIN, ICMSDESN, PROPI, QTDI, VLROPEI, ALIQINTI, BCSTDESTI, ALIQDESTI, "
+                             "ICMSORII, ICMSDESI FROM TBA10Q1D ORDER BY NUMNF"),
+              (QStringList {"0002|GLN|4|1|200|35|70|450|7|500|12|31,5|28,5|15|30|150|4|200|12|6|18",
+                            "0002|GLN|6|2|50|35|17,5|1000|7|100|12|70|0|15|7,5|10|4|50|12|0,4|5,6"}));
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, CNPJ FROM TBA10Q1H"), QStringList {"0002|33444555000166"});
+    TClaGerarA10A(ctx).Execute();
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, NUMNF, IE, QTD FROM TBA10AQ1D"), QStringList {"0003|8|ISENTO|10"});
+
+    TClaGerarA11(ctx).Execute();
+    // one counterpart: 250 (87.5 / 37.5), base 850, origin 37.5 + 70.4, destination 46.5 + 5.6
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, CNPJ, UF, QTD, QTDN, QTDI, VLROPEN, VLROPEI, ALIQUOTAN, ALIQUOTAI, "
+                             "BCDEST, ALIQDEST, ICMSDEVORI, ICMSDEVDES FROM TBA11Q3"),
+              QStringList {"0004|GLN|33444555000166|GO|250|87,5|37,5|1450|160|7|4|850|12|107,9|52,1"});
+    // 125 x 2.9453 x 18 % = 66.27; less 107.9: -41.63; due 52.1; to pay 93.73,
+    //   GNRE 20 ("Gln "), left 73.73
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, PRODUTO, VLR41, VLR42, VLR43, VLR44, VLR45, VLR46, VLR47, VLR48, VLR49 "
+                             "FROM TBA11Q4"),
+              QStringList {"0004|GLN|66,27|107,9|-41,63|52,1|-41,63|0|93,73|20|73,73"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, ANEXO, UFDESTINO FROM TBHEADER ORDER BY ID"),
+              (QStringList {"0001|9|MG", "0002|10|GO", "0003|10A|GO", "0004|11|GO"}));
+
+    // different reductions of GLN and GLP: only the GLGN entries make the price,
+    // 1602 / 402; without net entries the month's percentages go
+    Ctx.reset();
+    Referencia("TBREDUCAOBC", {{"UF", "MG"}, {"PRODUTO", "GLN"}, {"REDUCAO", 10}});
+    TContextoGeracao& outro = ContextoA(mes);
+    TClaGerarA9(outro).Execute();
+    EXPECT_EQ(Linhas(Temp(), "SELECT VLRMEDPOND, BCEF FROM TBA9Q1"), QStringList {"3,9851|5387,82"});
+    Ctx.reset();
+    Executa(Pri(), "DELETE FROM TBNFGLN");
+    Executa(Pri(), "DELETE FROM TBNF");
+    TClaGerarA9(ContextoA(mes)).Execute();
+    EXPECT_TRUE(Linhas(Pri(), "SELECT QTDENT FROM TBPERCENT WHERE MESANO = :M", {{"M", mes}}).isEmpty());
+}
+
+TEST_F(TAnexosGasTeste, AnexosDoGLNSoAte012022)
+{
+    for (const char* mes : {"022022", "032023"}) {
+        NF41(mes, "1", "6102", CNPJG, "101234567", "GO", 10, 10, 1, 1, 1, 1);
+        TContextoGeracao& ctx = ContextoA(mes);
+        TClaGerarA9(ctx).Execute();
+        TClaGerarA10(ctx).Execute();
+        TClaGerarA11(ctx).Execute();
+        EXPECT_TRUE(Linhas(Temp(), "SELECT ID FROM TBHEADER").isEmpty()) << mes;
+        EXPECT_TRUE(Linhas(Pri(), "SELECT QTD FROM TBEST WHERE PRODUTO = 'GLN'").isEmpty()) << mes;
+    }
 }
