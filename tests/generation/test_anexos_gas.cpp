@@ -6,11 +6,17 @@
 // destination ICMS; a CFOP that is no number; XI with a negative VLR43.
 
 #include "GeracaoTeste.h"
+#include "QNClaAtuBase.h"
 #include "QNClaNF.h"
+#include "QNClaViewAnexo.h"
 #include "QNGerarA10.h"
 #include "QNGerarA11.h"
 #include "QNGerarA9.h"
+#include "QNGerarAnexoA.h"
+#include "QNImprimeAnexos.h"
+#include "TCapturaRelatorios.h"
 #include "TClaEncherCTB.h"
+#include "TFBQuery.h"
 
 namespace {
 
@@ -279,4 +285,36 @@ TEST_F(TAnexosGasTeste, AnexosDoGLNSoAte012022)
         EXPECT_TRUE(Linhas(Temp(), "SELECT ID FROM TBHEADER").isEmpty()) << mes;
         EXPECT_TRUE(Linhas(Pri(), "SELECT QTD FROM TBEST WHERE PRODUTO = 'GLN'").isEmpty()) << mes;
     }
+}
+
+TEST_F(TAnexosGasTeste, AnexosDoGPNPeloExecutorAdValorem)
+{
+    // a distributor with a GPN opening stock, before 05/2023, with register 42
+    Insere(Pri(), "TBEST", {{"PRODUTO", "GPN"}, {"DTESTOQUE", QDate(2023, 2, 28)}, {"QTD", 1000}, {"VLRBCST", 3500}});
+    NF42("1", "1102", CNPJB, "0620000000001", "MG", {1200, 600, 200}, {2400, 1200, 400}, {3600, 1800, 600});
+    NF42("4", "6102", CNPJG, "101234567", "GO", {300, 150, 50}, {900, 450, 150}, {1000, 500, 200});
+    TContextoGeracao& ctx = ContextoA("032023");
+    ASSERT_TRUE(TClaGerarAnexoA().Execute(ctx)) << Roteiro.Textos().join("|").toStdString();
+    EXPECT_EQ(Linhas(Temp(), "SELECT ANEXO, PRODUTO, UFDESTINO FROM TBHEADER WHERE ANEXO IN ('9A', '10A', '11A') "
+                             "ORDER BY ID"),
+              (QStringList {"9A|GPN|MG", "10A|GPN|GO", "11A|GPN|GO"}));
+    // the closing stock: 1000 + 2000 - 500
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTD FROM TBEST WHERE PRODUTO = 'GPN' AND DTESTOQUE = '2023-03-31'"),
+              QStringList {"2500"});
+
+    // copied into the month, each instance is shown by its view
+    ASSERT_TRUE(TClaAtuBase(Pri(), Temp()).Execute("032023"));
+    TCapturaRelatorios captura;
+    TFBQuery h(Pri().GetConnection());
+    h.Open("SELECT * FROM TBHEADER WHERE MESANO = '032023' AND ANEXO IN ('9A', '10A', '11A') ORDER BY ID");
+    for (; !h.Eof(); h.Next()) {
+        CarregaHeaderAnexo(h);
+        QString erro;
+        EXPECT_EQ(TClaViewAnexo::Executa(VarGlobal.Header.Anexo, erro), TClaViewAnexo::TResultado::Executada)
+            << erro.toStdString();
+    }
+    h.Close();
+    ASSERT_EQ(captura.Relatorios.size(), 3);
+    EXPECT_TRUE(captura.Relatorios[0].Titulo().startsWith(QString::fromUtf8("ANEXO IXa")))
+        << captura.Relatorios[0].Titulo().toStdString();
 }
