@@ -5,15 +5,11 @@
 // annexes from the ad-valorem runner.
 
 #include "GeracaoTeste.h"
+#include "MostraAnexos.h"
 #include "QNClaNF.h"
 #include "QNGerarA4.h"
 #include "QNGerarA5.h"
-#include "QNClaAtuBase.h"
-#include "QNClaViewAnexo.h"
 #include "QNGerarAnexoA.h"
-#include "QNImprimeAnexos.h"
-#include "TCapturaRelatorios.h"
-#include "TFBQuery.h"
 #include "TClaEncherCTB.h"
 
 namespace {
@@ -229,22 +225,16 @@ TEST_F(TAnexos4e5Teste, DoExecutorAdValorem)
               QStringList {"900|2700|12|324"});
 
     // copied into the month, each instance is shown by its view
-    ASSERT_TRUE(TClaAtuBase(Pri(), Temp()).Execute("032023"));
-    TCapturaRelatorios captura;
-    TFBQuery h(Pri().GetConnection());
-    h.Open("SELECT * FROM TBHEADER WHERE MESANO = '032023' AND ANEXO IN ('4', '5') AND UFORIGEM = 'SP' ORDER BY ID");
-    for (; !h.Eof(); h.Next()) {
-        CarregaHeaderAnexo(h);
-        QString erro;
-        EXPECT_EQ(TClaViewAnexo::Executa(VarGlobal.Header.Anexo, erro), TClaViewAnexo::TResultado::Executada)
-            << erro.toStdString();
-    }
-    h.Close();
-    ASSERT_EQ(captura.Relatorios.size(), 2);
-    EXPECT_TRUE(captura.Relatorios[0].Linhas().contains(
+    QList<TRelatorioCapturado> relatorios;
+    ASSERT_TRUE(CopiaEMostra(Pri(), Temp(), "032023",
+                             "SELECT * FROM TBHEADER WHERE MESANO = '032023' "
+                             "AND ANEXO IN ('4', '5') AND UFORIGEM = 'SP' ORDER BY ID",
+                             relatorios));
+    ASSERT_EQ(relatorios.size(), 2);
+    EXPECT_TRUE(relatorios[0].Linhas().contains(
         "Total dos Recebimentos...................|         900,000 | /////////// |        2.376,00 |        "
         "2.700,00 | /////// |         324,00"));
-    const QStringList v = captura.Relatorios[1].Linhas();
+    const QStringList v = relatorios[1].Linhas();
     EXPECT_TRUE(v.contains("MG      | 11.444.777/0001-61 | 100,000000 |         900,000 |         900,000 |       "
                            "2.700,000|  12,00  |         324,00"));
     EXPECT_TRUE(v.contains(QString::fromUtf8("5.2 IMPOSTO A SER PROVISIONADO PELA REFINARIA........................"

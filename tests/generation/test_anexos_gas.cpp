@@ -6,17 +6,13 @@
 // destination ICMS; a CFOP that is no number; XI with a negative VLR43.
 
 #include "GeracaoTeste.h"
-#include "QNClaAtuBase.h"
+#include "MostraAnexos.h"
 #include "QNClaNF.h"
-#include "QNClaViewAnexo.h"
 #include "QNGerarA10.h"
 #include "QNGerarA11.h"
 #include "QNGerarA9.h"
 #include "QNGerarAnexoA.h"
-#include "QNImprimeAnexos.h"
-#include "TCapturaRelatorios.h"
 #include "TClaEncherCTB.h"
-#include "TFBQuery.h"
 
 namespace {
 
@@ -303,18 +299,12 @@ TEST_F(TAnexosGasTeste, AnexosDoGPNPeloExecutorAdValorem)
               QStringList {"2500"});
 
     // copied into the month, each instance is shown by its view
-    ASSERT_TRUE(TClaAtuBase(Pri(), Temp()).Execute("032023"));
-    TCapturaRelatorios captura;
-    TFBQuery h(Pri().GetConnection());
-    h.Open("SELECT * FROM TBHEADER WHERE MESANO = '032023' AND ANEXO IN ('9A', '10A', '11A') ORDER BY ID");
-    for (; !h.Eof(); h.Next()) {
-        CarregaHeaderAnexo(h);
-        QString erro;
-        EXPECT_EQ(TClaViewAnexo::Executa(VarGlobal.Header.Anexo, erro), TClaViewAnexo::TResultado::Executada)
-            << erro.toStdString();
-    }
-    h.Close();
-    ASSERT_EQ(captura.Relatorios.size(), 3);
-    EXPECT_TRUE(captura.Relatorios[0].Titulo().startsWith(QString::fromUtf8("ANEXO IXa")))
-        << captura.Relatorios[0].Titulo().toStdString();
+    QList<TRelatorioCapturado> relatorios;
+    ASSERT_TRUE(CopiaEMostra(Pri(), Temp(), "032023",
+                             "SELECT * FROM TBHEADER WHERE MESANO = '032023' "
+                             "AND ANEXO IN ('9A', '10A', '11A') ORDER BY ID",
+                             relatorios));
+    ASSERT_EQ(relatorios.size(), 3);
+    EXPECT_TRUE(relatorios[0].Titulo().startsWith(QString::fromUtf8("ANEXO IXa")))
+        << relatorios[0].Titulo().toStdString();
 }
