@@ -28,14 +28,25 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNEstByFor.h"
+#include "QNEstPR.h"
+#include "QNExcluirEst.h"
+#include "QNGNRECTB.h"
 #include "QNNF.h"
+#include "QNNF45.h"
+#include "QNNF47.h"
+#include "QNNFGLN.h"
+#include "QNNFGLPGLN.h"
 #include "QNMsg.h"
+#include "QNPRUFSel.h"
 #include "QNPacoteTabela.h"
+#include "QNPercEnt.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
 #include "QNRecadCTB.h"
 #include "QNTabDPV.h"
 #include "QNUtil.h"
+#include "QNVarEst.h"
 #include "QNVar.h"
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
@@ -48,6 +59,7 @@
 #include "TFormImportarCTB.h"
 #include "TFormRecibosCTB.h"
 #include "TFormRelNF.h"
+#include "TFormRelA9MQ3.h"
 #include "TFormRelOIA.h"
 #include "TFormRelTexto.h"
 
@@ -102,20 +114,20 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte", "Identificação do Informante", THab::Sempre, &TMainFormCTB::Identificacao},
     {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, &TMainFormCTB::Roda<TFormIESubstituta>},
     {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormManuForCli>},
-    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, &TMainFormCTB::Roda<TFormNF45>},
+    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, &TMainFormCTB::Roda<TFormNF47>},
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLN>},
+    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLPGLN>},
     {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
-    {"Contribuinte", "GNRE", THab::Sempre, nullptr},
+    {"Contribuinte", "GNRE", THab::Sempre, &TMainFormCTB::Roda<TFormManuGNRECTB>},
     {"Contribuinte", "-", THab::Sempre, nullptr},
-    {"Contribuinte", "Estoque", THab::Sempre, nullptr},
-    {"Contribuinte", "Estoque por Fornecedor", THab::Sempre, nullptr},
-    {"Contribuinte", "Variação de Estoque", THab::Sempre, nullptr},
-    {"Contribuinte", "Excluir Estoque", THab::Sempre, nullptr},
-    {"Contribuinte", "GLN - Percentual de Entradas", THab::Sempre, nullptr},
-    {"Contribuinte", "Percentual do Produto por UF de Origem", THab::Sempre, nullptr},
+    {"Contribuinte", "Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormEstoquePR>},
+    {"Contribuinte", "Estoque por Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormEstoqueBy>},
+    {"Contribuinte", "Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormVariacaoEstoque>},
+    {"Contribuinte", "Excluir Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormExcluirEstoque>},
+    {"Contribuinte", "GLN - Percentual de Entradas", THab::Sempre, &TMainFormCTB::Roda<TFormPercEnt>},
+    {"Contribuinte", "Percentual do Produto por UF de Origem", THab::Sempre, &TMainFormCTB::Roda<TFormPRUFSel>},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, &TMainFormCTB::Roda<TFormRecadCTB>},
     {"Contribuinte", "Aviso Manutenção e Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormAvisoCTB2>},
@@ -157,8 +169,8 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ5A3>},
     {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ4A11>},
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ3A11A>},
-    {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, &TMainFormCTB::Roda<TFormRelA9MQ31>},
+    {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, &TMainFormCTB::Roda<TFormRelA9MQ32>},
     {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},
