@@ -2,6 +2,8 @@
 
 #include "QNString.h"
 
+using TRecOC = TClaViewA2M::TRecOC;
+
 namespace {
 
 const int Largura = 168;

@@ -6,15 +6,16 @@
 
 #include "QNRelAnexoM.h"
 
-// The client operations of one counterpart, summed.
-struct TRecOC {
-    QString CNPJ, IE, UF;
-    QString Usado;  // "S" once a recipient took them
-    double Qtd = 0, QtdA = 0, QtdB = 0, VlrIcmsA = 0, VlrIcmsB = 0, VlrIcmsRep = 0;
-};
-
 class TClaViewA2M : public TViewAnexoM {
 public:
+    // The client operations of one counterpart, summed (kept inside the view:
+    // the reply reader has a record of the same name).
+    struct TRecOC {
+        QString CNPJ, IE, UF;
+        QString Usado;  // "S" once a recipient took them
+        double Qtd = 0, QtdA = 0, QtdB = 0, VlrIcmsA = 0, VlrIcmsB = 0, VlrIcmsRep = 0;
+    };
+
     TClaViewA2M() : TViewAnexoM("TClaViewA2M") {}
 
 protected:
