@@ -7,9 +7,14 @@
 #include "QNContextoGeracao.h"
 #include "QNGerarA0.h"
 #include "QNGerarA1.h"
+#include "QNGerarA10.h"
+#include "QNGerarA11.h"
 #include "QNGerarA2.h"
 #include "QNGerarA3.h"
+#include "QNGerarA4.h"
+#include "QNGerarA5.h"
 #include "QNGerarA8.h"
+#include "QNGerarA9.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
@@ -35,15 +40,15 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
         {QStringLiteral("Gerar Anexo II"), P::Sempre, Gera<TClaGerarA2>},
         {QStringLiteral("Gerar Anexo VIII"), P::Sempre, Gera<TClaGerarA8>},
         {QStringLiteral("Gerar Anexo III"), P::Sempre, Gera<TClaGerarA3>},
-        {QStringLiteral("Gerar Anexo IV"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo V"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo IV"), P::Sempre, Gera<TClaGerarA4>},
+        {QStringLiteral("Gerar Anexo V"), P::Sempre, Gera<TClaGerarA5>},
         {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento},
-        {QStringLiteral("Gerar Anexo IX"), P::GLN, {}},
-        {QStringLiteral("Gerar Anexo X"), P::GLN, {}},
-        {QStringLiteral("Gerar Anexo XI"), P::GLN, {}},
-        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, {}},
-        {QStringLiteral("Gerar Anexo Xa"), P::GPN, {}},
-        {QStringLiteral("Gerar Anexo XIa"), P::GPN, {}},
+        {QStringLiteral("Gerar Anexo IX"), P::GLN, Gera<TClaGerarA9>},
+        {QStringLiteral("Gerar Anexo X"), P::GLN, Gera<TClaGerarA10>},
+        {QStringLiteral("Gerar Anexo XI"), P::GLN, Gera<TClaGerarA11>},
+        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, Gera<TClaGerarA9A>},
+        {QStringLiteral("Gerar Anexo Xa"), P::GPN, Gera<TClaGerarA10A>},
+        {QStringLiteral("Gerar Anexo XIa"), P::GPN, Gera<TClaGerarA11A>},
     };
 }
 

@@ -1,0 +1,104 @@
+#pragma once
+// Annexes IX (GLN: GLP of register 40 with the national and imported GLGN of
+// register 41) and IXa (GPN: register 42, split into GLP, national and
+// imported GLGN): the month's stock and price account of liquefied gas of a
+// distributor. One instance per run: the stock balance with the weighted
+// average base (quadro 1), the shares of each gas in the entries of the
+// second to fourth months before (quadro 2), the entry invoices and their
+// suppliers (quadro 3) and the exits per state split by the three-month
+// shares (quadro 4). The closing stock and the month's entry percentages go
+// straight into the informant's database (TBEST, TBPERCENT); the shares stay
+// in GerarVar (PropP, PropN, PropI) for annexes X and Xa.
+
+#include "QNGeradorAnexo.h"
+#include "QNTabelas.h"
+
+#include <array>
+
+class TTabelaNF;
+
+// The first day of a month (mmyyyy), for the dated reference lookups.
+TDateTime PrimeiroDiaMes(const QString& mesAno);
+
+// The four quantities of one state.
+struct TRecMovUF {
+    double Ent = 0, EntDev = 0, Sai = 0, SaiDev = 0;
+};
+using TMovUF = std::array<TRecMovUF, QtdUF>;
+
+// What both gas generators share: the reading of one invoice row, the
+// opening stock and variation, the three earlier months, the entry detail
+// and the rows of the informant's database.
+class TGeradorGas : public TGeradorAnexo {
+protected:
+    explicit TGeradorGas(TContextoGeracao& ctx);
+
+    // The CFOP code of a row: the trimmed text when all digits, else 0.
+    static int CodigoCFOP(const QString& cfop);
+    // The state of a row: UFCONSUMO for 6667, the informant's for 5667, else UF.
+    QString EstadoLinha(const TTabelaNF& vt, int linha, int codigo) const;
+    // Adds q to the state's record (entries or exits and their returns).
+    static void AcumulaUF(TMovUF& mov, const QString& uf, int codigo, double q);
+
+    // Opening stock (QTD, VLRBCST at DataIni) and the month's loss or gain.
+    void LerEstoque(const QString& produto);
+    // m2, m3, m4: the second, third and fourth months before the month.
+    void MesesAnteriores();
+
+    // Entry invoices of the month (digits-only CFOP, an entry, not a returned
+    // sale) into the detail table with their rates, suppliers into the H
+    // table; the listed quantities of each part are summed into somas.
+    void GravarQuadro3(const TTabelaNF& vt, const QString& tabelaD, const QString& tabelaH, const QString& produto,
+                       const QStringList& partes, std::array<double, 3>& somas);
+    // TBEST of the month's last day; TBPERCENT of the month replaced (written
+    // only when the net entries are positive).
+    void GravarEstoqueFinal(const QString& produto, double qtd, double bc);
+    void GravarPercentuais(double entradas, const QStringList& colunas, const std::array<double, 3>& somas);
+
+    double QtdEI = 0, VlrMedEI = 0, BCEI = 0, QtdPerda = 0, QtdGanho = 0;
+    double QtdEnt = 0, QtdEntDev = 0, BCEnt = 0, BCEntDev = 0, QtdSai = 0, QtdSaiDev = 0, BCSai = 0;
+    double VlrMedPond = 0, QtdEF = 0, VlrMedEF = 0, BCEF = 0;
+    std::array<QString, 3> Meses;  // m2, m3, m4
+};
+
+class TClaGerarA9 : public TGeradorGas {
+public:
+    explicit TClaGerarA9(TContextoGeracao& ctx);
+    // Nothing from 02/2022 on.
+    void Execute();
+
+private:
+    struct TRegApuEnt {
+        double Qtd = 0, PerNac = 0, PerImp = 0, Qtdn = 0, Qtdi = 0;
+    };
+    void GetMovGLP();
+    void GetQuadro1(const QString& produto);
+    void GetQuadro2();
+    void Gravar(const QString& produto);
+
+    TMovUF FMovGLGN {}, FMovGLP {};
+    double FGLGNEntN = 0, FGLGNEntI = 0, FGLGNBCEnt = 0, FGLGNBCEntDev = 0;
+    double FGLPEnt = 0, FGLPEntDev = 0, FGLPSai = 0, FGLPSaiDev = 0, FGLPBCEnt = 0, FGLPBCEntDev = 0, FGLPBCSai = 0;
+    std::array<TRegApuEnt, 3> FApu {};
+    double FQtdTot = 0, FQtdTotn = 0, FQtdToti = 0, FMediaTrin = 0, FMediaTrii = 0;
+};
+
+class TClaGerarA9A : public TGeradorGas {
+public:
+    explicit TClaGerarA9A(TContextoGeracao& ctx);
+    void Execute();
+
+private:
+    struct TRegApuEnt {
+        double Qtd = 0, Qtdp = 0, Qtdn = 0, Qtdi = 0, PercP = 0, PercN = 0, PercI = 0;
+    };
+    void GetQuadro1();
+    void GetQuadro2();
+    void Gravar();
+
+    // QTD, QTDP, QTDN, QTDI by state
+    std::array<TMovUF, 4> FMov {};
+    double FVlrMedEnt = 0, FQtdTot = 0, FVlrMedTot = 0, FBCTot = 0;
+    std::array<TRegApuEnt, 3> FApu {};
+    double FTotQtd = 0, FTotQtdp = 0, FTotQtdn = 0, FTotQtdi = 0, FMediaTrip = 0, FMediaTrin = 0, FMediaTrii = 0;
+};
