@@ -202,3 +202,26 @@ TEST_F(TExecutorMTeste, GravacaoNoInformanteTudoOuNada)
     }));
     EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD FROM TBEST"), QStringList {"DSL|111"});
 }
+
+TEST_F(TExecutorMTeste, DaGeracaoDoMes)
+{
+    // the program's monophasic runner in a run of the month
+    Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES ('062023', '62154')");
+    Insere(Pri(), "TBEST", {{"PRODUTO", "GSL"}, {"DTESTOQUE", QDate(2023, 5, 31)}, {"QTD", 1000}});
+    Insere(Pri(), "TBESTFO", {{"PRODUTO", "GSL"}, {"DTESTOQUE", QDate(2023, 5, 31)}, {"QTD", 999.94}});
+    ExecutorA->Acao = [](TContextoGeracao&) { return true; };
+    TParamGeracao p = Param("062023");
+    p.BancoTab = &Gst();
+    p.Etapas.AnexosM = std::make_shared<TClaGerarAnexoM>();
+    Geracao = std::make_unique<TGeracaoAnexos>(p);
+    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::ExecutorRecusou);
+    EXPECT_TRUE(Roteiro.Ultimo().contains("Valores divergentes em: 0,060"));
+
+    Executa(Pri(), "UPDATE TBESTFO SET QTD = 999.96");
+    Roteiro.Limpa();
+    Geracao = std::make_unique<TGeracaoAnexos>(p);
+    EXPECT_NE(Geracao->Executa(), TResultadoGeracao::ExecutorRecusou);
+    EXPECT_FALSE(Roteiro.Textos().join("|").contains("Valores divergentes"));
+    EXPECT_TRUE(Status.contains("Gerar Anexo I-M"));
+    EXPECT_TRUE(Status.contains("Gerar Anexo XI-M-AJ"));
+}
