@@ -49,6 +49,33 @@ TLinhaFornecedor* TTabelaFornecedores::Localiza(const QString& cnpj, const QStri
     return nullptr;
 }
 
+void TTabelaFornecedores::CalcularProporcoes()
+{
+    auto& linhas = FLinhas;
+    double total = 0;
+    for (TLinhaFornecedor& l : linhas) {
+        l.TOTDISP = l.QTDEI + l.QTDENT;
+        total += l.TOTDISP;
+    }
+    double soma = 0, maior = 0;
+    bool primeira = true;
+    for (TLinhaFornecedor& l : linhas) {
+        l.PROPORCAO = total == 0 ? 0 : std::min(100.0, l.TOTDISP / total * 100);
+        const double t = Trunca6(l.PROPORCAO);
+        soma += t;
+        if (primeira || t > maior)
+            maior = t;
+        primeira = false;
+    }
+    for (TLinhaFornecedor& l : linhas) {
+        const double t = Trunca6(l.PROPORCAO);
+        if (t == maior) {
+            l.PROPORCAO = t + (100 - soma);
+            break;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- generator
 
 TClaGerarA1::TClaGerarA1(TContextoGeracao& ctx) : TGeradorAnexo(ctx) {}
@@ -289,32 +316,7 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
                  linhas.end());
 }
 
-void TClaGerarA1::CalcularProporcoes()
-{
-    auto& linhas = FVTTemp.Linhas();
-    double total = 0;
-    for (TLinhaFornecedor& l : linhas) {
-        l.TOTDISP = l.QTDEI + l.QTDENT;
-        total += l.TOTDISP;
-    }
-    double soma = 0, maior = 0;
-    bool primeira = true;
-    for (TLinhaFornecedor& l : linhas) {
-        l.PROPORCAO = total == 0 ? 0 : std::min(100.0, l.TOTDISP / total * 100);
-        const double t = Trunca6(l.PROPORCAO);
-        soma += t;
-        if (primeira || t > maior)
-            maior = t;
-        primeira = false;
-    }
-    for (TLinhaFornecedor& l : linhas) {
-        const double t = Trunca6(l.PROPORCAO);
-        if (t == maior) {
-            l.PROPORCAO = t + (100 - soma);
-            break;
-        }
-    }
-}
+void TClaGerarA1::CalcularProporcoes() { FVTTemp.CalcularProporcoes(); }
 
 void TClaGerarA1::ApurarFornecedores(const QString& produto, int i)
 {

@@ -37,6 +37,10 @@ public:
     // The first row, in order, whose fields begin with the given texts
     // (an empty text matches anything); nullptr when none.
     TLinhaFornecedor* Localiza(const QString& cnpj, const QString& ie, const QString& uf, const QString* tipoIcms);
+    // TOTDISP and PROPORCAO of every row: shares of the total available,
+    // capped at 100; the first row of the largest share truncated to six
+    // decimals takes that share plus what the truncated shares lack of 100.
+    void CalcularProporcoes();
 
 private:
     std::vector<TLinhaFornecedor> FLinhas;

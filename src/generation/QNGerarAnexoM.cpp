@@ -1,5 +1,7 @@
 #include "QNGerarAnexoM.h"
 
+#include "QNGerarA1M.h"
+#include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
 #include "QNGetEstM.h"
@@ -13,7 +15,7 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
 {
     using P = TPortaoAnexoM;
     return {
-        {QStringLiteral("Gerar Anexo I-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
         {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
