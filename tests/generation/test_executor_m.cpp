@@ -220,8 +220,12 @@ TEST_F(TExecutorMTeste, DaGeracaoDoMes)
     Executa(Pri(), "UPDATE TBESTFO SET QTD = 999.96");
     Roteiro.Limpa();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
-    EXPECT_NE(Geracao->Executa(), TResultadoGeracao::ExecutorRecusou);
+    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::Gerado);
     EXPECT_FALSE(Roteiro.Textos().join("|").contains("Valores divergentes"));
     EXPECT_TRUE(Status.contains("Gerar Anexo I-M"));
     EXPECT_TRUE(Status.contains("Gerar Anexo XI-M-AJ"));
+    // annex I-M of the stocked product copied; its closing stock for July
+    EXPECT_EQ(Linhas(Pri(), "SELECT ANEXO, PRODUTO FROM TBHEADER WHERE MESANO = '062023'"), QStringList {"1M|GSL"});
+    EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD FROM TBEST WHERE DTESTOQUE = :D", {{"D", QDate(2023, 6, 30)}}),
+              QStringList {"GSL|1000"});
 }
