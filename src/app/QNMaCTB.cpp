@@ -48,6 +48,7 @@
 #include "TFormImportarCTB.h"
 #include "TFormRecibosCTB.h"
 #include "TFormRelNF.h"
+#include "TFormRelA9MQ3.h"
 #include "TFormRelOIA.h"
 #include "TFormRelTexto.h"
 
@@ -157,8 +158,8 @@ const TDefMenu DefMenus[] = {
     {"Relatórios", "Quadro 5 - Anexo III", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ5A3>},
     {"Relatórios", "Quadro 4 - Anexo XI", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ4A11>},
     {"Relatórios", "Quadro 3 - Anexo XIa", THab::Sempre, &TMainFormCTB::Roda<TFormRelQ3A11A>},
-    {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, nullptr},
-    {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, nullptr},
+    {"Relatórios", "Quadro 3.1 - Anexo 9M", THab::Sempre, &TMainFormCTB::Roda<TFormRelA9MQ31>},
+    {"Relatórios", "Quadro 3.2 - Anexo 9M", THab::Sempre, &TMainFormCTB::Roda<TFormRelA9MQ32>},
     {"Anexos", "Gerar", THab::Sempre, &TMainFormCTB::Roda<TFormGerarAnexo>},
     {"Anexos", "Consultar", THab::Sempre, &TMainFormCTB::ConsultarAnexos},
     {"Anexos", "Imprimir", THab::Sempre, &TMainFormCTB::Roda<TFormImprimirAnexo>},

@@ -18,6 +18,20 @@
 #include "QNSysUtils.h"
 #include "QNVar.h"
 
+#include "QNClaViewA10M.h"
+#include "QNClaViewA11M.h"
+#include "QNClaViewA1M.h"
+#include "QNClaViewA2M.h"
+#include "QNClaViewA3M.h"
+#include "QNClaViewA4MA.h"
+#include "QNClaViewA4MB.h"
+#include "QNClaViewA5MA.h"
+#include "QNClaViewA5MB.h"
+#include "QNClaViewA6M.h"
+#include "QNClaViewA7M.h"
+#include "QNClaViewA8M.h"
+#include "QNClaViewA9M.h"
+
 namespace {
 
 template <typename TView>
@@ -57,23 +71,23 @@ const TDefView Views[] = {
     {"9A", "TClaViewA9A", &Roda<TClaViewA9A>},
     {"10A", "TClaViewA10A", &Roda<TClaViewA10A>},
     {"11A", "TClaViewA11A", &Roda<TClaViewA11A>},
-    {"1M", "TClaViewA1M", nullptr},
-    {"2M", "TClaViewA2M", nullptr},
-    {"3M", "TClaViewA3M", nullptr},
-    {"4M", "TClaViewA4MA", nullptr},
-    {"4MA", "TClaViewA4MA", nullptr},
-    {"4MB", "TClaViewA4MB", nullptr},
-    {"5M", "TClaViewA5MA", nullptr},
-    {"5MA", "TClaViewA5MA", nullptr},
-    {"5MB", "TClaViewA5MB", nullptr},
-    {"6M", "TClaViewA6M", nullptr},
-    {"7M", "TClaViewA7M", nullptr},
-    {"8M", "TClaViewA8M", nullptr},
-    {"9M", "TClaViewA9M", nullptr},
-    {"10M", "TClaViewA10M", nullptr, "032025"},
-    {"10M", "TClaViewA10MV2", nullptr, nullptr, "032025"},
-    {"11M", "TClaViewA11M", nullptr},
-    {"11MAJ", "TClaViewA11MAJ", nullptr},
+    {"1M", "TClaViewA1M", &Roda<TClaViewA1M>},
+    {"2M", "TClaViewA2M", &Roda<TClaViewA2M>},
+    {"3M", "TClaViewA3M", &Roda<TClaViewA3M>},
+    {"4M", "TClaViewA4MA", &Roda<TClaViewA4MA>},
+    {"4MA", "TClaViewA4MA", &Roda<TClaViewA4MA>},
+    {"4MB", "TClaViewA4MB", &Roda<TClaViewA4MB>},
+    {"5M", "TClaViewA5MA", &Roda<TClaViewA5MA>},
+    {"5MA", "TClaViewA5MA", &Roda<TClaViewA5MA>},
+    {"5MB", "TClaViewA5MB", &Roda<TClaViewA5MB>},
+    {"6M", "TClaViewA6M", &Roda<TClaViewA6M>},
+    {"7M", "TClaViewA7M", &Roda<TClaViewA7M>},
+    {"8M", "TClaViewA8M", &Roda<TClaViewA8M>},
+    {"9M", "TClaViewA9M", &Roda<TClaViewA9M>},
+    {"10M", "TClaViewA10M", &Roda<TClaViewA10M>, "032025"},
+    {"10M", "TClaViewA10MV2", &Roda<TClaViewA10MV2>, nullptr, "032025"},
+    {"11M", "TClaViewA11M", &Roda<TClaViewA11M>},
+    {"11MAJ", "TClaViewA11MAJ", &Roda<TClaViewA11MAJ>},
 };
 
 const TDefView* ViewDe(const QString& codigo)

@@ -57,8 +57,8 @@ TEST_F(Despacho, SoAsViewsConstruidasAbremEOResultadoESempreFalso)
 {
     InsereHeader({"082016", "0001", "0", "", "SP"});
     CarregaHeader("082016", "0001");
-    // codes outside the table, and the views that are not part of this build
-    for (const char* c : {"11maj", " 0", "13", "", "1M", "11MAJ"})
+    // codes outside the table, and a view that shows nothing (XI-M-AJ without its row)
+    for (const char* c : {"11maj", " 0", "13", "", "11MAJ"})
         EXPECT_FALSE(TClaViewAnexo::Execute(QString::fromLatin1(c))) << c;
     EXPECT_TRUE(Captura.Relatorios.isEmpty());
     EXPECT_TRUE(Roteiro.Registros.isEmpty());

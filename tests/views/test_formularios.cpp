@@ -281,8 +281,8 @@ TEST_F(Formularios, LoteSegueDepoisDeUmaLinhaQuebradaENomesFicamNaPasta)
     Insere("TBA1Q1", "0A2016", "0002", {{"PRODUTO", "GSL"}});
     // stored values that would lead out of the PDF folder
     InsereHeader({.MesAno = "082016", .ID = "0003", .Anexo = "0", .IE = "../../../x", .UF = "/."});
-    // a code whose view is not part of this build: no file, no message
-    InsereHeader({.MesAno = "082016", .ID = "0004", .Anexo = "1M", .Produto = "DSL", .UFDestino = "SP"});
+    // a code without a view: no file, no message
+    InsereHeader({.MesAno = "082016", .ID = "0004", .Anexo = "13", .Produto = "DSL", .UFDestino = "SP"});
     TFormImprimirAnexo f;
     Ativa(f);
     f.SpeedButtonMarcarTodos->click();
