@@ -182,17 +182,7 @@ void TClaGerarA1M::AcumularOperacoesClientes()
 void TClaGerarA1M::MontarFornecedores(const QString& produto)
 {
     TGerarVar& g = Ctx.GerarVar;
-    for (const TRegEstFornec& e : g.RegEstFornec) {
-        if (e.Produto != produto)
-            continue;
-        TLinhaFornecedor l;
-        l.CNPJ = e.CNPJ;
-        l.UF = e.UF;
-        l.IE = e.IE;
-        l.TIPOICMS = e.TipoIcms;
-        l.QTDEI = e.Qtd;
-        FVTTemp.Insere(l);
-    }
+    FVTTemp.Semeia(g.RegEstFornec, produto);
 
     const QString propria = Ctx.Informante.UF;
     const bool informanteDIS = Ctx.Informante.Categoria == QLatin1String("DIS");
@@ -275,10 +265,7 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
         }
     }
     q.Close();
-    auto& linhas = FVTTemp.Linhas();
-    linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
-                                [](const TLinhaFornecedor& l) { return l.QTDEI + l.QTDENT == 0; }),
-                 linhas.end());
+    FVTTemp.RemoveVazias();
 }
 
 void TClaGerarA1M::ApurarFornecedores(const QString& produto, int i)
@@ -291,22 +278,7 @@ void TClaGerarA1M::ApurarFornecedores(const QString& produto, int i)
     const TMyReg& r = Ctx.GerarVar.MyReg[size_t(i)];
     auto& linhas = FVTTemp.Linhas();
     double ei = 0, ent = 0;
-    const auto retira = [&](auto pequeno) {
-        linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
-                                    [&](const TLinhaFornecedor& l) {
-                                        if (!pequeno(l))
-                                            return false;
-                                        ei += l.QTDEI;
-                                        ent += l.QTDENT;
-                                        return true;
-                                    }),
-                     linhas.end());
-    };
-    retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 1; });
-    // suppliers whose entries were all transfers
-    retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 10 && l.QTDENTTRA > 0 && l.QTDENT <= l.QTDENTTRA; });
-    if (r.QtdEITransf > 0)
-        retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 10 && l.QTDENT == 0; });
+    FVTTemp.RetiraPequenos(r.QtdEITransf > 0, ei, ent);
     if (!linhas.empty() && (ei > 0 || ent > 0)) {
         // the first of the largest shares; with none above 0, the first row
         auto maior = linhas.begin();
