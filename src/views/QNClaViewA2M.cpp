@@ -4,6 +4,8 @@
 
 namespace {
 
+using TRecOC = TClaViewA2M::TRecOC;
+
 const int Largura = 168;
 
 // The six values of a group, by field.

@@ -6,16 +6,17 @@
 
 #include "QNRelAnexoM.h"
 
-// The client operations of one counterpart, summed.
-struct TRecOC {
-    QString CNPJ, IE, UF;
-    QString Usado;  // "S" once a recipient took them
-    double Qtd = 0, QtdA = 0, QtdB = 0, VlrIcmsA = 0, VlrIcmsB = 0, VlrIcmsRep = 0;
-};
-
 class TClaViewA2M : public TViewAnexoM {
 public:
     TClaViewA2M() : TViewAnexoM("TClaViewA2M") {}
+
+    // The client operations of one counterpart, summed. Nested: the reply
+    // reader of the services has a TRecOC of its own.
+    struct TRecOC {
+        QString CNPJ, IE, UF;
+        QString Usado;  // "S" once a recipient took them
+        double Qtd = 0, QtdA = 0, QtdB = 0, VlrIcmsA = 0, VlrIcmsB = 0, VlrIcmsRep = 0;
+    };
 
 protected:
     void Quadros() override;
