@@ -7,8 +7,14 @@
 // a second database of the same schema, as the reference. A second import of
 // the same file shows the replacement of stored lines (key index and deletes).
 //
-// Usage: bench_importacao_movimento [lines]
+// Then the import (critique and save, and a second import of the same file)
+// is compared with the floor program bench_piso_importacao, the two
+// alternated over some rounds, each on fresh databases: the median ratio and
+// its range.
+//
+// Usage: bench_importacao_movimento [lines] [rounds]
 
+#include "MovimentoBench.h"
 #include "QNAnsi.h"
 #include "QNClaPath.h"
 #include "QNImpCTB.h"
@@ -22,144 +28,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <sys/resource.h>
 
 namespace {
-
-const QString CNPJInf = QStringLiteral("11222333000181");
-const QString IEInf = QStringLiteral("0639916194652");
-
-const char* const Indices[] = {"TBNF_MEANOAPU_IDX ON TBNF (MESANOAPU)", "TBNF_NUMNF_IDX ON TBNF (NUMNF)",
-                               "TBNF_MODELO_IDX ON TBNF (MODELO)",       "TBNF_SERIE_IDX ON TBNF (SERIE)",
-                               "TBNF_CNPJ_IDX ON TBNF (CNPJ)",           "TBNF_IE_IDX ON TBNF (IE)",
-                               "TBNF_UF_IDX ON TBNF (UF)",               "TBNF_DTEMISSAO_IDX ON TBNF (DTEMISSAO)",
-                               "TBNF_PRODUTO_IDX ON TBNF (PRODUTO)"};
-
-// Parties of SP (valid IE) and of MG, the informant's state.
-const char* const IESP = "110042490000";
-const char* const Produtos[] = {"62154", "64475", "62006", "64483", "64300", "62103"};
-
-double Segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
-
-long PicoMB()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
-// A CNPJ with its check digits.
-QString CNPJ(qint64 base12)
-{
-    QString b = QString::number(base12).rightJustified(12, u'0');
-    auto digito = [](const QString& s) {
-        static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-        int soma = 0;
-        const int desloca = 13 - int(s.size());
-        for (int i = 0; i < s.size(); ++i)
-            soma += (s[i].unicode() - u'0') * pesos[i + desloca];
-        const int r = soma % 11;
-        return QChar(char16_t(u'0' + (r < 2 ? 0 : 11 - r)));
-    };
-    b += digito(b);
-    b += digito(b);
-    return b;
-}
-
-void CriaTabelas(TClaApiFDB& db, bool somenteTBNF)
-{
-    for (const QString& tabela : TClaStruG::Tabelas()) {
-        if (somenteTBNF && tabela != QLatin1String("TBNF"))
-            continue;
-        TClaStru stru;
-        if (!db.RunSql(stru.SQLCreate(tabela)))
-            throw Exception(QStringLiteral("tabela não criada: ") + tabela);
-    }
-    for (const char* ind : Indices)
-        db.RunSql(QStringLiteral("CREATE INDEX ") + QLatin1String(ind));
-}
-
-void CriaTabelasReferencia(TClaApiFDB& db)
-{
-    for (const char* t : {"TBPRDPV", "TBPAEAC", "TBPBX"}) {
-        TClaStru stru;
-        db.RunSql(stru.SQLCreate(QLatin1String(t)));
-    }
-    for (const auto& p : ArrayOfProduto)
-        db.RunSql(QStringLiteral("INSERT INTO TBPRDPV (PRODUTO, DESCRICAO, UNIDADE) VALUES (:P, :D, :U)"),
-                  {{QStringLiteral("P"), QString::fromUtf8(p[0])},
-                   {QStringLiteral("D"), QString::fromUtf8(p[1]).left(60)},
-                   {QStringLiteral("U"), QString::fromUtf8(p[2])}});
-    db.RunSql(QStringLiteral("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES ('GSL', :I, :F, 27)"),
-              {{QStringLiteral("I"), QDate(2015, 3, 16)}, {QStringLiteral("F"), QDate(2099, 12, 31)}});
-}
-
-// Clients stored before the import, beside those of the file.
-constexpr int Cadastrados = 1000;
-
-// The fields of invoice line i: two months, two in three lines interstate
-// (SP, a client of the file or a stored one), the others of the informant's
-// own state.
-QStringList Nota(int i, int partes)
-{
-    const int mes = 1 + i % 2;
-    const bool interestadual = i % 3 != 0;
-    const double qtd = 1000.0 + (i % 997) * 1.125;
-    return {
-        QStringLiteral("40"),
-        QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')) + QStringLiteral("2016"),
-        CNPJ(100000000 + i % (partes + Cadastrados)),
-        interestadual ? QLatin1String(IESP) : IEInf,
-        interestadual ? QStringLiteral("SP") : QStringLiteral("MG"),
-        QStringLiteral("2016%1%2").arg(mes, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0')),
-        QStringLiteral("55"),
-        QString::number(1 + i % 3),
-        QString::number(i + 1),
-        interestadual ? QStringLiteral("6102") : QStringLiteral("5102"),
-        QStringLiteral("1"),
-        QString(),
-        QString(),
-        QStringLiteral("ABC%1").arg(i % 10000, 4, 10, QChar(u'0')),
-        QString(),
-        QString(),
-        QLatin1String(Produtos[i % 6]),
-        QString::number(qtd, 'f', 3),
-        QString::number(qtd * 5.4321, 'f', 2),
-        QStringLiteral("0"),
-        QString::number(i % 3),
-        QStringLiteral("0.00"),
-        QStringLiteral("0.00"),
-    };
-}
-
-void GravaLinhas(const QString& arquivo, const QStringList& linhas)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("não foi possível gravar ") + arquivo);
-    for (const QString& l : linhas)
-        f.write(StrToAnsi(l) + "\r\n");
-}
-
-// Writes the movement file line by line.
-void GravaArquivo(const QString& arquivo, int notas, int partes)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("não foi possível gravar ") + arquivo);
-    auto escreve = [&f](const QString& l) { f.write(StrToAnsi(l) + "\r\n"); };
-    escreve(QStringLiteral("10,%1,%2,MG,DISTRIBUIDORA TESTE LTDA,SP,%3").arg(CNPJInf, IEInf, QLatin1String(IESP)));
-    for (int i = 0; i < partes; ++i)
-        escreve(QStringLiteral("20,%1,%2,,CLIENTE %3 LTDA,RUA %3,CENTRO,SAO PAULO,SP,01001000,,PRV")
-                    .arg(CNPJ(100000000 + i), QLatin1String(IESP))
-                    .arg(i));
-    for (int i = 0; i < notas; ++i)
-        escreve(Nota(i, partes).join(u','));
-    escreve(QStringLiteral("90,%1,10,1,20,%2,40,%3,90,1,99,%4").arg(CNPJInf).arg(partes).arg(notas).arg(partes + notas + 2));
-}
 
 // The reference: the same invoice rows through one prepared INSERT.
 double InsercaoDireta(TClaApiFDB& db, int notas, int partes)
@@ -238,6 +116,7 @@ int main(int argc, char** argv)
     AplicaFormatosRegionais();
     const int notas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     const int partes = 2000;
+    const int rodadas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
     QTemporaryDir pasta;
     try {
         const QString raiz = pasta.path() + u'/';
@@ -254,19 +133,7 @@ int main(int argc, char** argv)
         CriaTabelas(inf, false);
         CriaTabelas(ref, true);
         CriaTabelasReferencia(gst);
-        {
-            TFBTransacao tra(inf.GetConnection());
-            TFBSQL cmd(inf.GetConnection());
-            cmd.SetTransaction(&tra);
-            cmd.SetSQL(QStringLiteral("INSERT INTO TBFORCLI (CNPJ, IE, UF, RAZSOCIAL) VALUES (:CNPJ, :IE, 'SP', 'CLIENTE')"));
-            tra.StartTransaction();
-            for (int i = partes; i < partes + Cadastrados; ++i) {
-                cmd.ParamByName(QStringLiteral("CNPJ")).SetAsString(CNPJ(100000000 + i));
-                cmd.ParamByName(QStringLiteral("IE")).SetAsString(QLatin1String(IESP));
-                cmd.Execute();
-            }
-            tra.Commit();
-        }
+        CadastraClientes(inf, partes);
 
         const QString arquivo = raiz + QStringLiteral("movimento.txt");
         GravaArquivo(arquivo, notas, partes);
@@ -315,6 +182,71 @@ int main(int argc, char** argv)
                     tempos[1][1], tempos[1][2], tempos[1][2] / direta);
         std::printf("%-34s %9s %9s %8.2fs %9.2f\n", "inserção direta das mesmas notas", "", "", direta, 1.0);
         std::printf("\npico de memória da importação: %ld MB\n", pico);
+
+        // Against the floor: the import and a plain program on the engine's
+        // object API (bench_piso_importacao), alternated, each on fresh files.
+        const QString piso = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_piso_importacao");
+        if (!QFileInfo::exists(piso)) {
+            std::printf("\n%s não encontrado: sem a comparação com o piso\n", qPrintable(piso));
+        } else {
+            std::vector<double> razoes[2];
+            std::printf("\n%-8s %12s %14s %9s %14s\n", "rodada", "importação", "reimportação", "piso", "razões");
+            for (int rodada = 0; rodada < rodadas; ++rodada) {
+                const QString nomeInf = raiz + QStringLiteral("inf%1.fdb").arg(rodada);
+                const QString nomePiso = raiz + QStringLiteral("piso%1.fdb").arg(rodada);
+                {
+                    TClaApiFDB novo, chao;
+                    if (!novo.ConectaBanco(nomeInf) || !chao.ConectaBanco(nomePiso))
+                        throw Exception(QStringLiteral("bancos da rodada não criados"));
+                    CriaTabelas(novo, false);
+                    CriaTabelas(chao, false);
+                    CadastraClientes(novo, partes);
+                }
+                auto rodaPiso = [&] {
+                    QProcess proc;
+                    proc.setProcessEnvironment(TFBMotor::AmbienteFerramentas());
+                    QElapsedTimer t;
+                    t.start();
+                    proc.start(piso, {nomePiso, arquivo});
+                    proc.waitForFinished(-1);
+                    const double s = Segundos(t);
+                    const QStringList saida = QString::fromLocal8Bit(proc.readAllStandardOutput()).split(u' ');
+                    if (proc.exitCode() != 0 || saida.value(1).trimmed().toInt() != notas)
+                        throw Exception(QStringLiteral("piso: ") + QString::fromLocal8Bit(proc.readAllStandardError()));
+                    return s;
+                };
+                auto rodaImportacao = [&](TClaApiFDB& banco) {
+                    TParamImportacao pr = p;
+                    pr.Banco = &banco;
+                    TImportacaoCTB imp(pr);
+                    QElapsedTimer t;
+                    t.start();
+                    if (imp.Executa() != TResultadoImp::Gravado)
+                        throw Exception(QStringLiteral("importação da rodada não gravada"));
+                    return Segundos(t);
+                };
+                double chao = 0, primeira = 0, segunda = 0;
+                TClaApiFDB banco;
+                if (!banco.ConectaBanco(nomeInf))
+                    throw Exception(QStringLiteral("banco da rodada não conectado"));
+                if (rodada % 2 == 0)
+                    chao = rodaPiso();
+                primeira = rodaImportacao(banco);
+                segunda = rodaImportacao(banco);
+                if (rodada % 2 != 0)
+                    chao = rodaPiso();
+                razoes[0].push_back(primeira / chao);
+                razoes[1].push_back(segunda / chao);
+                std::printf("%-8d %11.2fs %13.2fs %8.2fs %6.2f %6.2f\n", rodada + 1, primeira, segunda, chao,
+                            primeira / chao, segunda / chao);
+            }
+            for (int i = 0; i < 2; ++i) {
+                std::vector<double>& r = razoes[i];
+                std::sort(r.begin(), r.end());
+                std::printf("%s / piso: mediana %.2f (de %.2f a %.2f)\n", i == 0 ? "importação" : "reimportação",
+                            r[r.size() / 2], r.front(), r.back());
+            }
+        }
     } catch (const Exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
         return 1;

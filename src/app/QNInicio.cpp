@@ -5,8 +5,13 @@
 #include "QNClaPath.h"
 #include "QNClaTab.h"
 #include "QNError.h"
+#include "QNMsg.h"
 #include "QNVar.h"
 #include "TFBMotor.h"
+#include "TTravaPrograma.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -19,6 +24,25 @@ void InicializaUnidades()
     InstalaTratamentoFinal();   // QNError
     InicializaQNClaCon();       // QNClaCon
     InicializaQNClaTab();       // QNClaTab
+}
+
+bool TravaArvoreDoPrograma(TTravaPrograma& trava)
+{
+    const QString raiz = TClaPath::GetApp();
+    const QString pasta =
+        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(raiz.isEmpty() ? QStringLiteral(".") : raiz).absoluteFilePath()));
+    switch (trava.Adquire(raiz)) {
+    case TTravaPrograma::TResultado::Adquirida: return true;
+    case TTravaPrograma::TResultado::EmUso:
+        MsgErro(QStringLiteral("O QUARN CTB já está aberto nesta pasta:\r\r") + pasta
+                + QStringLiteral("\r\rDuas cópias do programa na mesma pasta danificariam os bancos de dados. "
+                                 "Use a cópia que já está aberta, ou feche-a antes de abrir o programa de novo."));
+        return false;
+    case TTravaPrograma::TResultado::Erro: break;
+    }
+    MsgErro(QStringLiteral("Não foi possível criar o arquivo de trava do programa:\r\r") + trava.Arquivo() + QStringLiteral("\r\r")
+            + trava.Erro() + QStringLiteral("\r\rO programa precisa poder gravar na sua pasta."));
+    return false;
 }
 
 void FinalizaUnidades()

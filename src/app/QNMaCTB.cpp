@@ -28,14 +28,25 @@
 #include "QNForm.h"
 #include "QNIE.h"
 #include "QNManuFC.h"
+#include "QNEstByFor.h"
+#include "QNEstPR.h"
+#include "QNExcluirEst.h"
+#include "QNGNRECTB.h"
 #include "QNNF.h"
+#include "QNNF45.h"
+#include "QNNF47.h"
+#include "QNNFGLN.h"
+#include "QNNFGLPGLN.h"
 #include "QNMsg.h"
+#include "QNPRUFSel.h"
 #include "QNPacoteTabela.h"
+#include "QNPercEnt.h"
 #include "QNPrazCo.h"
 #include "QNReBaCo.h"
 #include "QNRecadCTB.h"
 #include "QNTabDPV.h"
 #include "QNUtil.h"
+#include "QNVarEst.h"
 #include "QNVar.h"
 #include "QNVerRTF.h"
 #include "QNViewTxt.h"
@@ -103,20 +114,20 @@ const TDefMenu DefMenus[] = {
     {"Contribuinte", "Identificação do Informante", THab::Sempre, &TMainFormCTB::Identificacao},
     {"Contribuinte", "Inscrição Estadual Substituta", THab::ComInformante, &TMainFormCTB::Roda<TFormIESubstituta>},
     {"Contribuinte", "Cliente / Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormManuForCli>},
-    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "Tributação Monofásica Registro 45", THab::Sempre, &TMainFormCTB::Roda<TFormNF45>},
+    {"Contribuinte/Nota Fiscal", "GLP e GLGN Tributação Monofásica Registro 47", THab::Sempre, &TMainFormCTB::Roda<TFormNF47>},
     {"Contribuinte/Nota Fiscal", "-", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, nullptr},
-    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, nullptr},
+    {"Contribuinte/Nota Fiscal", "GLN - Gás Liquefeito de Gás Natural Registro 41", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLN>},
+    {"Contribuinte/Nota Fiscal", "GLP / GLN Registro 42", THab::Sempre, &TMainFormCTB::Roda<TFormManuNFGLPGLN>},
     {"Contribuinte/Nota Fiscal", "Demais Produtos Registro 40", THab::Sempre, &TMainFormCTB::Roda<TFormManuNF>},
-    {"Contribuinte", "GNRE", THab::Sempre, nullptr},
+    {"Contribuinte", "GNRE", THab::Sempre, &TMainFormCTB::Roda<TFormManuGNRECTB>},
     {"Contribuinte", "-", THab::Sempre, nullptr},
-    {"Contribuinte", "Estoque", THab::Sempre, nullptr},
-    {"Contribuinte", "Estoque por Fornecedor", THab::Sempre, nullptr},
-    {"Contribuinte", "Variação de Estoque", THab::Sempre, nullptr},
-    {"Contribuinte", "Excluir Estoque", THab::Sempre, nullptr},
-    {"Contribuinte", "GLN - Percentual de Entradas", THab::Sempre, nullptr},
-    {"Contribuinte", "Percentual do Produto por UF de Origem", THab::Sempre, nullptr},
+    {"Contribuinte", "Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormEstoquePR>},
+    {"Contribuinte", "Estoque por Fornecedor", THab::Sempre, &TMainFormCTB::Roda<TFormEstoqueBy>},
+    {"Contribuinte", "Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormVariacaoEstoque>},
+    {"Contribuinte", "Excluir Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormExcluirEstoque>},
+    {"Contribuinte", "GLN - Percentual de Entradas", THab::Sempre, &TMainFormCTB::Roda<TFormPercEnt>},
+    {"Contribuinte", "Percentual do Produto por UF de Origem", THab::Sempre, &TMainFormCTB::Roda<TFormPRUFSel>},
     {"Contribuinte", "-", THab::Sempre, nullptr},
     {"Contribuinte", "Cadastramento QUARN WEB", THab::Sempre, &TMainFormCTB::Roda<TFormRecadCTB>},
     {"Contribuinte", "Aviso Manutenção e Variação de Estoque", THab::Sempre, &TMainFormCTB::Roda<TFormAvisoCTB2>},

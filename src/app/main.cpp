@@ -11,6 +11,7 @@
 #include "QNValidEmail.h"
 #include "QNVar.h"
 #include "TFormLogin.h"
+#include "TTravaPrograma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,11 +43,16 @@ int main(int argc, char* argv[])
         const auto resolvedorDNS = CriaResolvedorDNSSistema();
         DefineResolvedorDNS(resolvedorDNS.get());
 
-        TMainFormCTB form;
-        TSinaisEncerramento sinais;
-        QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
-        form.show();
-        resultado = app.exec();
+        TTravaPrograma trava;
+        if (TravaArvoreDoPrograma(trava)) {
+            TMainFormCTB form;
+            TSinaisEncerramento sinais;
+            QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &form, &TMainFormCTB::EncerraPorSinal);
+            form.show();
+            resultado = app.exec();
+        } else {
+            resultado = 1;
+        }
         InstalaInteracao(nullptr);
         DefineResolvedorDNS(nullptr);
     }

@@ -217,6 +217,27 @@ void TClaApiFDB::CheckFieldSizeVarChar(const QString& Tabela, const QString& Cam
     }
 }
 
+QStringList TClaApiFDB::IndicesInativos()
+{
+    FQry.Close();
+    FQry.Open(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1 "
+                             "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$INDEX_NAME"));
+    QStringList nomes;
+    for (FQry.First(); !FQry.Eof(); FQry.Next())
+        nomes << FQry.Fields(0).AsString().trimmed();
+    FQry.Close();
+    return nomes;
+}
+
+void TClaApiFDB::AtivaIndice(const QString& Indice)
+{
+    // a catalogue name, quoted as it stands
+    QString nome = Indice;
+    nome.replace(u'"', QStringLiteral("\"\""));
+    FSQL.SetSQL(QStringLiteral("ALTER INDEX \"") + nome + QStringLiteral("\" ACTIVE"));
+    FSQL.Execute();
+}
+
 void TClaApiFDB::SetIndiceTable(const QString& TableName, bool OK)
 {
     FQry.Close();

@@ -67,6 +67,10 @@ public:
     // Switches the table's own indexes on (OK) or off; the name as given.
     void SetIndiceTable(const QString& TableName, bool OK);
     void HabilitaIndicesFromTable(bool OK, const QString& tabela) { SetIndiceTable(tabela, OK); }
+    // The user indexes of the database that are switched off, and one of
+    // them switched on (rebuilt); errors reach the caller.
+    QStringList IndicesInativos();
+    void AtivaIndice(const QString& Indice);
 
 private:
     bool ConectaComDll(const QString& aFilename);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -318,6 +319,36 @@ bool MigraTBOLDA1Q1()
 
 // ------------------------------------------------------------------ databases
 
+bool ReligaIndicesDesligados(TClaApiFDB& db, int tentativas)
+{
+    QStringList falhas;
+    for (int tentativa = 1; tentativa <= tentativas; ++tentativa) {
+        QStringList inativos;
+        try {
+            inativos = db.IndicesInativos();
+        } catch (const Exception& e) {
+            falhas = {e.Message()};
+            continue;
+        }
+        falhas.clear();
+        for (const QString& indice : std::as_const(inativos)) {
+            try {
+                db.AtivaIndice(indice);
+            } catch (const Exception& e) {
+                falhas << indice + QStringLiteral(": ") + e.Message();
+            }
+        }
+        if (falhas.isEmpty())
+            return true;
+        if (tentativa < tentativas)
+            QThread::msleep(250UL * unsigned(tentativa));
+    }
+    MsgErro(QStringLiteral("Não foi possível reativar os índices do banco de dados:\r\r") + falhas.join(u'\r')
+            + QStringLiteral("\r\rOs dados estão intactos, mas importações e consultas ficarão lentas até que os "
+                             "índices sejam reativados: feche e abra o informante de novo."));
+    return false;
+}
+
 bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar)
 {
     if (!Manutencao().ConectaBanco(aFilename))
@@ -329,7 +360,12 @@ bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar)
         if (!g.Execute())
             return false;
     }
-    return CriaTabelasAnexos(StatusBar, true);
+    if (!CriaTabelasAnexos(StatusBar, true))
+        return false;
+    // indexes a save that never finished left off (a killed program, a full
+    // disk): the database opens without them all the same
+    ReligaIndicesDesligados(Manutencao());
+    return true;
 }
 
 bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)

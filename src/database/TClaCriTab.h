@@ -24,6 +24,10 @@ using TBarraStatus = std::function<void(const QString& texto)>;
 // with their indexes. False when the file cannot be opened or a table or
 // index cannot be created (the box has been shown).
 bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar = {});
+// Switches on every user index of the database that is off, trying a failed
+// one again (tentativas in all) before it shows which stayed off; true when
+// none is off. CriaBancoCTB runs it on every opening of an informant.
+bool ReligaIndicesDesligados(TClaApiFDB& db, int tentativas = 3);
 // Reference-table database: its tables and indexes, the product table seeded
 // with the built-in products, the norm names spelled one way.
 bool CriaBancoGST(const QString& aFilename);

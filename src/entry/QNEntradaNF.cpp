@@ -30,6 +30,22 @@ TClaApiFDB& TEntradaNF::Banco() const { return *FBanco; }
 
 QDate TEntradaNF::DataMinima() { return QDate(2001, 1, 1); }
 
+QString TEntradaNF::DescricaoPRDPV(TClaApiFDB& tabelas, const QString& codigo)
+{
+    if (Trim(codigo).isEmpty())
+        return QString();
+    TFBQuery q(tabelas.GetConnection());
+    if (!LeChave(q, QStringLiteral("TBPRDPV"), {{QStringLiteral("PRODUTO"), Trim(codigo)}}))
+        return QString();
+    const QString unidade = Trim(q.FieldByName(QStringLiteral("UNIDADE")).AsString());
+    QString sufixo;
+    if (unidade == QLatin1String("L"))
+        sufixo = QStringLiteral("[Litros]");
+    else if (unidade == QLatin1String("KG"))
+        sufixo = QStringLiteral("[Quilos]");
+    return Trim(q.FieldByName(QStringLiteral("DESCRICAO")).AsString()) + QStringLiteral(" - ") + sufixo;
+}
+
 QString TEntradaNF::TextoItem(int numero) { return QStringLiteral("Ítem ") + StrZero(numero, 3); }
 
 // ---------------------------------------------------------------- events
@@ -301,6 +317,17 @@ bool TEntradaNF::VerificaCabecalho()
     return true;
 }
 
+bool TEntradaNF::VerificaLinha(TCampoTexto* produto, TCampoNumero& qtd)
+{
+    if (!VerificaCampos() || !VerificaCabecalho())
+        return false;
+    if (produto && Trim(produto->Texto).isEmpty())
+        return Recusa(*produto, QStringLiteral("Produto requerido!"));
+    if (qtd.Valor == 0)
+        return Recusa(qtd, QStringLiteral("Quantidade requerida!"));
+    return true;
+}
+
 bool TEntradaNF::VerificaPeriodo()
 {
     const QString data = Trim(DateEditEmissao.Texto);
@@ -405,4 +432,29 @@ bool TEntradaNF::Procura(TFBQuery& q)
         return false;
     }
     return LeChave(q, Tabela(), Chave());
+}
+
+bool TEntradaNF::EscolheProduto(const std::function<void()>& mostra, TCampoTexto& produto, TRotulo& descricao)
+{
+    VarGlobal.SelecionouProduto = false;
+    if (mostra)
+        mostra();
+    if (!VarGlobal.SelecionouProduto)
+        return false;
+    produto.Texto = VarGlobal.produto;
+    descricao.Texto = Trim(VarGlobal.descricao) + QStringLiteral(" - ") + VarGlobal.unidade;
+    return true;
+}
+
+bool TEntradaNF::MostraBusca(bool exigeLinhas)
+{
+    if (exigeLinhas && !Banco().RecordExists(Tabela())) {
+        MsgInformacao(QStringLiteral("Nenhum registro encontrado."));
+        return false;
+    }
+    VarGlobal.SelecionouNF = false;
+    if (MostraLocalizar)
+        MostraLocalizar();
+    Limpa();
+    return VarGlobal.SelecionouNF;
 }

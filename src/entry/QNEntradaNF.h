@@ -88,6 +88,10 @@ public:
     TBotao ButtonCancelar {this, "ButtonCancelar"};
     TBotao ButtonFechar {this, "ButtonFechar"};
 
+    // "DESCRICAO - [Litros]" (or "[Quilos]") of a product of TBPRDPV; empty
+    // when the code is not there.
+    static QString DescricaoPRDPV(TClaApiFDB& tabelas, const QString& codigo);
+
     // The lowest date of entry or exit.
     static QDate DataMinima();
     // The item caption: "Ítem " and the number in three digits.
@@ -125,6 +129,9 @@ protected:
     // OK, steps 1 to 7: period, date, model, number, CFOP, UF of consumption,
     // counterpart.
     bool VerificaCabecalho();
+    // OK up to the line: the field checks repeated, steps 1 to 7, then the
+    // product (when the register has one) and the quantity required.
+    bool VerificaLinha(TCampoTexto* produto, TCampoNumero& qtd);
     // The date's month against the period: an exit CFOP is refused, any other
     // asks to go on.
     bool VerificaPeriodo();
@@ -134,6 +141,14 @@ protected:
     // The CFOP as a whole number; false when it is empty or not digits.
     bool CFOPNumero(int& codigo) const;
     bool IsEntrada() const;
+
+    // Shows a product picker (mostra) and puts its answer into the product
+    // field and its description ("description - unit"); false when nothing
+    // was chosen.
+    static bool EscolheProduto(const std::function<void()>& mostra, TCampoTexto& produto, TRotulo& descricao);
+    // Localizar up to the search grid: refused when the table has no row
+    // (exigeLinhas); the grid shown, the form emptied. True when a line was chosen.
+    bool MostraBusca(bool exigeLinhas);
 
     // The header columns a save writes, and the freight code to store.
     TListaParams ValoresCabecalho() const;

@@ -26,8 +26,7 @@ bool Um(const QString& produto, std::initializer_list<const char*> codigos)
 }  // namespace
 
 TEntradaNF40::TEntradaNF40(TClaApiFDB* banco, TClaApiFDB* tabelas)
-    : TEntradaNF(Modelos, Fretes, banco), FQryTab((tabelas ? tabelas : ClaCon->FGST)->GetConnection()),
-      FTab(tabelas)
+    : TEntradaNF(Modelos, Fretes, banco), FTabelas(tabelas ? *tabelas : *ClaCon->FGST), FTab(tabelas)
 {
     CEQtdGasA.Habilitado = false;
     SaidasChave();
@@ -43,7 +42,7 @@ TEntradaNF40::TEntradaNF40(TClaApiFDB* banco, TClaApiFDB* tabelas)
     Saida(CEVlrIcmsST, [this] { return Requerido(CEVlrIcmsST, "Valor do ICMS requerido!"); });
 }
 
-TEntradaNF40::~TEntradaNF40() { FQryTab.Close(); }
+TEntradaNF40::~TEntradaNF40() = default;
 
 bool TEntradaNF40::IsAgente(const QString& produto) { return Um(produto, {"99600", "99610", "64432", "64433"}); }
 
@@ -138,39 +137,18 @@ bool TEntradaNF40::ProdutoValido()
 
 bool TEntradaNF40::DescreveProduto()
 {
-    const QString codigo = Trim(EditProduto.Texto);
-    if (codigo.isEmpty() || !LeChave(FQryTab, QStringLiteral("TBPRDPV"), {{QStringLiteral("PRODUTO"), codigo}})) {
-        FQryTab.Close();
+    const QString descricao = DescricaoPRDPV(FTabelas, EditProduto.Texto);
+    if (descricao.isEmpty())
         return false;
-    }
-    const QString unidade = Trim(FQryTab.FieldByName(QStringLiteral("UNIDADE")).AsString());
-    QString sufixo;
-    if (unidade == QLatin1String("L"))
-        sufixo = QStringLiteral("[Litros]");
-    else if (unidade == QLatin1String("KG"))
-        sufixo = QStringLiteral("[Quilos]");
-    LabelDescProd.Texto = Trim(FQryTab.FieldByName(QStringLiteral("DESCRICAO")).AsString()) + QStringLiteral(" - ") + sufixo;
-    FQryTab.Close();
+    LabelDescProd.Texto = descricao;
     return true;
 }
 
-bool TEntradaNF40::EscolheProduto()
-{
-    VarGlobal.SelecionouProduto = false;
-    if (MostraSeletorProduto)
-        MostraSeletorProduto();
-    if (!VarGlobal.SelecionouProduto)
-        return false;
-    EditProduto.Texto = VarGlobal.produto;
-    LabelDescProd.Texto = Trim(VarGlobal.descricao) + QStringLiteral(" - ") + VarGlobal.unidade;
-    return true;
-}
-
-void TEntradaNF40::ClicaProduto() { EscolheProduto(); }
+void TEntradaNF40::ClicaProduto() { EscolheProduto(MostraSeletorProduto, EditProduto, LabelDescProd); }
 
 bool TEntradaNF40::AposSairProduto()
 {
-    if (!DescreveProduto() && !EscolheProduto()) {
+    if (!DescreveProduto() && !EscolheProduto(MostraSeletorProduto, EditProduto, LabelDescProd)) {
         EditProduto.Texto.clear();
         LabelDescProd.Texto.clear();
     }
@@ -281,16 +259,8 @@ void TEntradaNF40::RegraInterestadual(bool soSemImportador)
 
 void TEntradaNF40::OK()
 {
-    if (!VerificaCampos() || !VerificaCabecalho())
+    if (!VerificaLinha(&EditProduto, CEQtd))
         return;
-    if (Trim(EditProduto.Texto).isEmpty()) {
-        Recusa(EditProduto, QStringLiteral("Produto requerido!"));
-        return;
-    }
-    if (CEQtd.Valor == 0) {
-        Recusa(CEQtd, QStringLiteral("Quantidade requerida!"));
-        return;
-    }
     if (!VerificaPeriodo())
         return;
     if (RadioGroupTipoInf.Usavel() && RadioGroupTipoInf.Indice < 0) {
@@ -338,11 +308,7 @@ void TEntradaNF40::Grava()
 
 void TEntradaNF40::Localizar()
 {
-    VarGlobal.SelecionouNF = false;
-    if (MostraLocalizar)
-        MostraLocalizar();
-    Limpa();
-    if (!VarGlobal.SelecionouNF)
+    if (!MostraBusca(false))
         return;
     const TKeyNF& k = VarGlobal.KeyNF;
     const bool achou = LeChave(FQry, Tabela(),

@@ -79,8 +79,6 @@ private:
     // The product's description from TBPRDPV into its caption; false when the
     // code is not there.
     bool DescreveProduto();
-    // The picker's answer; false when nothing was chosen.
-    bool EscolheProduto();
     void RegraST();
     void RegraProduto();
     void RegraImportador();
@@ -90,6 +88,6 @@ private:
     bool IsImportador() const;
     void Grava();
 
-    TFBQuery FQryTab;
+    TClaApiFDB& FTabelas;
     TClaTab FTab;
 };

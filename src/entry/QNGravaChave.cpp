@@ -1,6 +1,7 @@
 #include "QNGravaChave.h"
 
 #include "TClaApiFDB.h"
+#include "QNSysUtils.h"
 #include "TFBQuery.h"
 
 namespace {
@@ -78,4 +79,24 @@ qint64 ApagaPorChave(TClaApiFDB& banco, const QString& tabela, const TListaParam
     TFBSQL cmd(banco.GetConnection());
     cmd.Execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + condicao, params);
     return cmd.RowsAffected();
+}
+
+bool EmUmaTransacao(TClaApiFDB& banco, const std::function<void(TFBSQL& cmd)>& passos)
+{
+    TFBConexao* conexao = banco.GetConnection();
+    TFBTransacao tra(conexao);
+    TFBSQL cmd(conexao);
+    cmd.SetTransaction(&tra);
+    try {
+        tra.StartTransaction();
+        passos(cmd);
+        tra.Commit();
+    } catch (const Exception& e) {
+        const QString sql = cmd.SQL();
+        if (tra.Active())
+            tra.Rollback();
+        MsgErroDSQL(e.Message(), sql);
+        return false;
+    }
+    return true;
 }

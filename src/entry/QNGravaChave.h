@@ -8,8 +8,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class TClaApiFDB;
 class TFBQuery;
+class TFBSQL;
 
 // Opens q on the rows of tabela whose key columns equal the key; true when
 // there is one. q is bound to the database by the caller.
@@ -24,3 +27,8 @@ bool GravaPorChave(TClaApiFDB& banco, const QString& tabela, const TListaParams&
 
 // Deletes the rows whose key columns equal the key; the number deleted.
 qint64 ApagaPorChave(TClaApiFDB& banco, const QString& tabela, const TListaParams& chave);
+
+// Runs the statements of passos in one transaction, each through cmd. An
+// engine error rolls every one of them back, shows "Erro DSQL: " with the
+// statement that failed and answers false; nothing is half written.
+bool EmUmaTransacao(TClaApiFDB& banco, const std::function<void(TFBSQL& cmd)>& passos);

@@ -7,6 +7,7 @@
 #include "QNContextoGeracao.h"
 #include "QNGerarA0.h"
 #include "QNGerarA1.h"
+#include "QNGerarA8.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
@@ -30,7 +31,7 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
     return {
         {QStringLiteral("Gerar Anexo I"), P::Sempre, Gera<TClaGerarA1>},
         {QStringLiteral("Gerar Anexo II"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo VIII"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo VIII"), P::Sempre, Gera<TClaGerarA8>},
         {QStringLiteral("Gerar Anexo III"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo IV"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo V"), P::Sempre, {}},

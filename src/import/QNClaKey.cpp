@@ -15,33 +15,49 @@ TClaKey::TClaKey(const QString& tabela, const QStringList& colunas, const QStrin
 
 TClaKey::~TClaKey() = default;
 
-QString TClaKey::Chave(const QStringList& textos, qint64 dia) const
+namespace {
+constexpr qsizetype TamanhoLinha = 8;  // RDB$DB_KEY of a table
+}
+
+QByteArray TClaKey::Chave(const QStringList& textos, qint64 dia) const
 {
-    QString r;
+    QByteArray r;
     for (const QString& t : textos) {
-        for (QChar c : Trim(t)) {
-            if (c.unicode() >= u'a' && c.unicode() <= u'z')
-                c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
-            r += c;
-        }
-        r += QChar(0x1F);
+        const QByteArray b = Trim(t).toUtf8();
+        for (char c : b)
+            r += c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+        r += '\x1F';
     }
     if (!FColunaData.isEmpty())
-        r += QString::number(dia);
+        r += QByteArray::number(dia);
     return r;
 }
 
 bool TClaKey::Existe(const QStringList& textos, TDateTime data) const
 {
-    if (FLista.isEmpty())
+    if (FLista.isEmpty() && FLinhas.isEmpty())
         return false;
     const QDate d = QDateFromDateTime(data);
-    return FLista.contains(Chave(textos, d.isValid() ? d.toJulianDay() : 0));
+    const QByteArray chave = Chave(textos, d.isValid() ? d.toJulianDay() : 0);
+    return FLista.contains(chave) || FLinhas.contains(chave);
 }
 
-bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
+QStringList TClaKey::RetiraLinhas(const QStringList& textos, TDateTime data)
+{
+    if (FLinhas.isEmpty())
+        return {};
+    const QDate d = QDateFromDateTime(data);
+    const QByteArray linhas = FLinhas.take(Chave(textos, d.isValid() ? d.toJulianDay() : 0));
+    QStringList r;
+    for (qsizetype i = 0; i + TamanhoLinha <= linhas.size(); i += TamanhoLinha)
+        r << QString::fromLatin1(linhas.constData() + i, TamanhoLinha);
+    return r;
+}
+
+bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos, bool comLinhas)
 {
     FLista.clear();
+    FLinhas.clear();
     QString filtro;
     TListaParams valores;
     if (!FColunaData.isEmpty()) {
@@ -64,6 +80,9 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
     QStringList colunas = FColunas;
     if (!FColunaData.isEmpty())
         colunas << FColunaData;
+    const int cpoLinha = int(colunas.size());
+    if (comLinhas)
+        colunas << QStringLiteral("RDB$DB_KEY");
     TFBCursor cursor(banco.GetConnection());
     cursor.FetchRows = 1000;
     cursor.Open(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FTabela + filtro,
@@ -85,7 +104,11 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
             const QDate d = cursor.Fields(nTextos).AsDate();
             dia = d.isValid() ? d.toJulianDay() : 0;
         }
-        FLista.insert(Chave(textos, dia));
+        const QByteArray chave = Chave(textos, dia);
+        if (comLinhas)
+            FLinhas[chave].append(cursor.Fields(cpoLinha).AsString().toLatin1().leftJustified(TamanhoLinha, '\0', true));
+        else
+            FLista.insert(chave);
     }
     cursor.Close();
     return !cancelado;

@@ -10,6 +10,7 @@
 #include "QNVar.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -32,22 +33,30 @@ public:
     // those whose date column lies in one of the periods; under a progress window "Importando Registro
     // Tipo " + tipo when there are rows. False when the user cancelled it:
     // the index then holds only the keys read so far.
-    bool LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos = {});
+    // comLinhas: each key also keeps the record keys (RDB$DB_KEY) of its
+    // stored rows, for RetiraLinhas.
+    bool LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos = {}, bool comLinhas = false);
 
     // The texts in the order of the columns and the date.
     bool Existe(const QStringList& textos, TDateTime data = 0) const;
-    int Count() const { return int(FLista.size()); }
+    // The record keys of the stored rows of a key, taken out of the index
+    // (a second call for the same key answers none).
+    QStringList RetiraLinhas(const QStringList& textos, TDateTime data);
+    int Count() const { return int(FLista.size() + FLinhas.size()); }
 
     // The whole months touched by a date column of a memory table, joined
     // into periods of consecutive months.
     static TPeriodos PeriodosDe(const TTabelaImp& tabela, int campoData);
 
 private:
-    QString Chave(const QStringList& textos, qint64 dia) const;
+    // The key as stored: UTF-8 text (one byte a character for the usual
+    // codes), for the index of a large table to stay small.
+    QByteArray Chave(const QStringList& textos, qint64 dia) const;
 
     QString FTabela;
     QStringList FColunas;
     QString FColunaData;
     QString FTipo;
-    QSet<QString> FLista;
+    QSet<QByteArray> FLista;
+    QHash<QByteArray, QByteArray> FLinhas;  // the 8-byte record keys of a key, one after the other
 };

@@ -8,6 +8,7 @@
 #include "QNReportBase.h"
 #include "QNString.h"
 #include "TClaApiFDB.h"
+#include "TClaStru.h"
 #include "TFBComando.h"
 
 #include <QHash>
@@ -202,6 +203,8 @@ TClaReg::TComandoGravacao::TComandoGravacao(const TClaReg& reg, TFBTransacao& tr
 
 TClaReg::TComandoGravacao::~TComandoGravacao() = default;
 
+TParametro& TClaReg::TComandoGravacao::Parametro(const QString& nome) { return FCmd->ParamByName(nome); }
+
 qint64 TClaReg::TComandoGravacao::Executa(int pos)
 {
     for (const auto& [param, campo] : FVinculos)
@@ -223,84 +226,114 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
 {
     if (FVT.IsEmpty())
         return TFimGravacao::Gravado;
-    const QStringList textos = {QStringLiteral("MODELO"), QStringLiteral("SERIE"), QStringLiteral("NUMNF"),
-                                QStringLiteral("CNPJ"), QStringLiteral("PRODUTO")};
     std::vector<int> cpoTextos;
-    for (const QString& c : textos)
-        cpoTextos.push_back(FVT.FieldIndex(c));
+    for (const char* c : {"MODELO", "SERIE", "NUMNF", "CNPJ", "PRODUTO"})
+        cpoTextos.push_back(FVT.FieldIndex(QLatin1String(c)));
     const int cpoDT = FVT.FieldIndex(QStringLiteral("DTEMISSAO"));
-    TFBConexao* con = Banco().GetConnection();
-    std::optional<TIndicesDesligados> indices;  // on again after everything below is gone
 
-    // Stored lines of the file's keys go first.
-    {
-        if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT)))
-            return TFimGravacao::Cancelado;
-        TFBTransacao tra(con);
-        tra.StartTransaction();
-        TLoteGravacao lote(tra);
-        if (chaves.Count() > 0) {
-            TComandoGravacao apaga(*this, tra,
-                                   QStringLiteral("DELETE FROM ") + def.Tabela
-                                       + QStringLiteral(" WHERE MODELO = :MODELO AND SERIE = :SERIE AND NUMNF = :NUMNF "
-                                                        "AND CNPJ = :CNPJ AND DTEMISSAO = :DTEMISSAO AND PRODUTO = :PRODUTO"),
-                                   textos + QStringList{QStringLiteral("DTEMISSAO")});
-            for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-                QStringList chave;
-                for (int c : cpoTextos)
-                    chave << Trim(FVT.AsString(pos, c));
-                if (chaves.Existe(chave, FVT.Data(pos, cpoDT)))
-                    apaga.Executa(pos);
-                lote.Conta();
-            }
+    // The stored rows of the file's keys, by their record keys.
+    if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT), true))
+        return TFimGravacao::Cancelado;
+    // Each file row whose key is stored takes the place of the first stored
+    // row of the key; the other stored rows of the key go.
+    QStringList apagar;
+    std::vector<QString> substitui(size_t(FVT.RecordCount()));
+    if (chaves.Count() > 0) {
+        QStringList chave;
+        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
+            chave.clear();
+            for (int c : cpoTextos)
+                chave << FVT.AsString(pos, c);
+            QStringList linhas = chaves.RetiraLinhas(chave, FVT.Data(pos, cpoDT));
+            if (linhas.isEmpty())
+                continue;
+            substitui[size_t(pos)] = linhas.takeFirst();
+            apagar += linhas;
         }
-        lote.Fim();
     }
 
-    indices.emplace(Banco(), def.Tabela);
-    bool gravado = false;
-    {
-        TFBTransacao tra(con);
-        tra.StartTransaction();
-        TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
-        TLoteGravacao lote(tra);
-        gravado = GravaLinhas(def.Caption, lote, [&](int pos) { insere.Executa(pos); });
+    // Rewriting a row keeps its index entries where its keys stay the same:
+    // a save that mostly rewrites leaves the indexes on; one that mostly
+    // inserts is faster with them off and rebuilt at the end.
+    const qsizetype reescritas = std::count_if(substitui.cbegin(), substitui.cend(), [](const QString& l) { return !l.isEmpty(); });
+    TFBConexao* con = Banco().GetConnection();
+    std::optional<TIndicesDesligados> indices;  // on again after the transaction is gone
+    if (FVT.RecordCount() - reescritas > reescritas)
+        indices.emplace(Banco(), def.Tabela);
+    TFBTransacao tra(con);
+    IniciaGravacao(tra);
+    if (!apagar.isEmpty()) {
+        TFBSQL apaga(con);
+        apaga.SetTransaction(&tra);
+        apaga.SetSQL(QStringLiteral("DELETE FROM ") + def.Tabela + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA"));
+        apaga.Prepare();
+        TParametro& linha = apaga.ParamByName(QStringLiteral("LINHA"));
+        for (const QString& l : std::as_const(apagar)) {
+            linha.SetAsString(l);
+            Executa(apaga);
+        }
     }
-    indices->Religa();
-    return gravado ? TFimGravacao::Gravado : TFimGravacao::Cancelado;
+    // The columns the INSERT leaves out take their defaults, as a new row.
+    QStringList sets;
+    for (const QString& c : def.Insere)
+        sets << c + QStringLiteral(" = :") + c;
+    TClaStru stru;
+    stru.SetEstruTo(def.Tabela);
+    for (const TRecStru& c : stru.Data()) {
+        if (def.Insere.contains(c.Nome, Qt::CaseInsensitive))
+            continue;
+        const QString padrao = c.Tipo == QLatin1String("C")   ? QStringLiteral("''")
+                               : c.Tipo == QLatin1String("D") ? QStringLiteral("DATE '0001-01-01'")
+                               : c.Tipo == QLatin1String("B") ? QStringLiteral("NULL")
+                                                              : QStringLiteral("0");
+        sets << c.Nome + QStringLiteral(" = ") + padrao;
+    }
+    TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
+    TComandoGravacao atualiza(*this, tra,
+                              QStringLiteral("UPDATE ") + def.Tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA__"),
+                              def.Insere, def.Fixos);
+    TParametro& linha = atualiza.Parametro(QStringLiteral("LINHA__"));
+    const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) {
+        const QString& l = substitui[size_t(pos)];
+        if (!l.isEmpty()) {
+            linha.SetAsString(l);
+            if (atualiza.Executa(pos) > 0)
+                return;
+        }
+        insere.Executa(pos);
+    }));
+    if (indices)
+        indices->Religa();
+    return fim;
 }
 
-bool TClaReg::GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava)
+bool TClaReg::GravaLinhas(const QString& caption, const std::function<void(int pos)>& grava)
 {
-    bool cancelado = false;
     TClaGauge gauge(FVT.RecordCount(), caption, QString());
     for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
         gauge.Atualiza(1);
-        if (Cancelou(gauge)) {
-            cancelado = true;
-            break;
-        }
+        if (Cancelou(gauge))
+            return false;
         grava(pos);
-        lote.Conta();
     }
-    lote.Fim();
-    return !cancelado;
+    return true;
 }
 
-void TLoteGravacao::Conta()
+void TClaReg::IniciaGravacao(TFBTransacao& tra)
 {
-    if (++FContador > 50000) {
-        FTransacao.Commit();
-        FTransacao.StartTransaction();
-        FContador = 0;
-    }
+    tra.SetSemDesfazer(true);
+    tra.StartTransaction();
 }
 
-void TLoteGravacao::Fim()
+TFimGravacao TClaReg::ConcluiGravacao(TFBTransacao& tra, bool gravado)
 {
-    if (FContador > 0 && FTransacao.Active())
-        FTransacao.Commit();
-    FContador = 0;
+    if (!gravado) {
+        tra.Rollback();
+        return TFimGravacao::Cancelado;
+    }
+    tra.Commit();
+    return TFimGravacao::Gravado;
 }
 
 TIndicesDesligados::TIndicesDesligados(TClaApiFDB& banco, const QString& tabela) : FBanco(banco), FTabela(tabela)

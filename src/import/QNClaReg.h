@@ -30,7 +30,6 @@ class TClaKey;
 class TClaVal;
 class TFBSQL;
 class TFBTransacao;
-class TLoteGravacao;
 class TParametro;
 
 // How the save of a record type ended.
@@ -149,6 +148,8 @@ protected:
         ~TComandoGravacao();
         // Binds the fields of the row and runs: the rows affected.
         qint64 Executa(int pos);
+        // A parameter bound by the caller.
+        TParametro& Parametro(const QString& nome);
 
     private:
         const TClaReg& FReg;
@@ -157,37 +158,38 @@ protected:
     };
 
     // Runs grava on every row of FVT in its order, under a progress window
-    // with Cancelar, counting the rows for the batch commits and committing
-    // the pending ones at the end: false when the user cancelled.
-    bool GravaLinhas(const QString& caption, TLoteGravacao& lote, const std::function<void(int pos)>& grava);
+    // with Cancelar: false when the user cancelled.
+    bool GravaLinhas(const QString& caption, const std::function<void(int pos)>& grava);
+
+    // A record type's save runs in one transaction, so that a save that
+    // stops (cancel, engine error, a killed process) leaves the type's
+    // stored rows as they were: the transaction keeps no undo log, whatever
+    // the number of rows.
+    static void IniciaGravacao(TFBTransacao& tra);
+    // Commits a save that ran to its end and rolls back one the user stopped.
+    static TFimGravacao ConcluiGravacao(TFBTransacao& tra, bool gravado);
 
     // The INSERT of a definition.
     static QString SQLInsere(const TDefGravacao& def);
 
-    // Replaces the stored invoice lines of the file: every stored row of the
+    // Replaces the stored invoice lines of the file: the stored rows of the
     // table whose invoice key (model, series, number, CNPJ, date of issue,
-    // product) a row of FVT has is deleted, then every row of FVT is
-    // inserted with the table's indexes switched off. FVT names those
-    // columns as the table does. Cancelled: the rows written so far stay.
+    // product) a row of FVT has give way to the rows of FVT, in one
+    // transaction; the table's indexes are switched off when most rows of
+    // FVT are new (a rewritten row keeps its index entries). The stored rows
+    // are found by the key index (by their record keys, so no index is
+    // needed): a row of FVT is written over the first stored row of its key
+    // and the others of the key are deleted; the rows of new keys are
+    // inserted. The rows stored in the end are those of a delete of the keys
+    // followed by an insert of FVT, at a fraction of the engine's work. FVT
+    // names those columns as the table does. Cancelled or failed: the table
+    // stays as it was.
     TFimGravacao GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def);
 
     TImpVar& Imp;
 
 private:
     QString FTipo;
-};
-
-// Commits a transaction after every 50,001 rows and, at the end, the rows
-// still pending.
-class TLoteGravacao {
-public:
-    explicit TLoteGravacao(TFBTransacao& transacao) : FTransacao(transacao) {}
-    void Conta();
-    void Fim();
-
-private:
-    TFBTransacao& FTransacao;
-    int FContador = 0;
 };
 
 // Switches the own indexes of a table off, and on again when it goes (also

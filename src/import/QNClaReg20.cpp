@@ -104,8 +104,6 @@ TFimGravacao TClaReg20::GravarBco()
     if (!chaves.LoadKeys(Banco()))
         return TFimGravacao::Cancelado;
 
-    // One transaction committed in batches: a commit per row costs more than
-    // the row.
     TFBConexao* con = Banco().GetConnection();
     TFBTransacao tra(con);
     TFBSQL atualiza(con);
@@ -126,8 +124,7 @@ TFimGravacao TClaReg20::GravarBco()
     const int ie = FVT.FieldIndex(QStringLiteral("IE"));
     const int uf = FVT.FieldIndex(QStringLiteral("UF"));
     bool cancelado = false;
-    tra.StartTransaction();
-    TLoteGravacao lote(tra);
+    IniciaGravacao(tra);
     TClaGauge gauge(FVT.RecordCount(), QStringLiteral("Importando Registro Tipo 20"), QString());
     for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
         gauge.Atualiza(1);
@@ -142,10 +139,6 @@ TFimGravacao TClaReg20::GravarBco()
         for (int c = 0; c < int(std::size(Colunas)); ++c)
             cmd.ParamByName(QLatin1String(Colunas[c])).SetAsString(FVT.AsString(pos, c + 1));
         Executa(cmd);
-        lote.Conta();
     }
-    lote.Fim();
-    if (cancelado)
-        return TFimGravacao::Cancelado;
-    return TFimGravacao::Gravado;
+    return ConcluiGravacao(tra, !cancelado);
 }

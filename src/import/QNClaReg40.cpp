@@ -90,10 +90,12 @@ void TClaReg40::Valida()
     if (!v.ExisteProduto(FProduto))
         v.PrintErro(QStringLiteral("17"), FProduto, QStringLiteral("Produto Inválido."));
 
-    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd);
+    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd)
+                       && v.CabeNaColuna(QStringLiteral("18"), FsQtd, FQtd, "TBNF", "QTD");
     if (qtdOk && FQtd == 0)
         v.PrintErro(QStringLiteral("18"), FsQtd, QStringLiteral(" Quantidade do Produto requerida."));
-    const bool vlrOk = v.ValorPto(QStringLiteral("19"), FsVlrProd, FVlrProd);
+    const bool vlrOk = v.ValorPto(QStringLiteral("19"), FsVlrProd, FVlrProd)
+                       && v.CabeNaColuna(QStringLiteral("19"), FsVlrProd, FVlrProd, "TBNF", "VLRPROD");
 
     const TDateTime dtemissao = AAAAMMDDToDate(FsDTEmissao);
     FsQtdGasA = qtdOk ? CalculaQtdGasA(FProduto, FQtd, dtemissao) : QStringLiteral("0");
@@ -106,8 +108,10 @@ void TClaReg40::Valida()
     bool tipoInfOk = false;
     const int tipoInf = IsNumerico(FTipoInf) ? FTipoInf.toInt(&tipoInfOk) : 0;
 
-    const bool bcOk = v.ValorPto(QStringLiteral("22"), FsVlrBCST, FVlrBCST);
-    const bool icmsOk = v.ValorPto(QStringLiteral("23"), FsVlrIcmsST, FVlrIcmsST);
+    const bool bcOk = v.ValorPto(QStringLiteral("22"), FsVlrBCST, FVlrBCST)
+                      && v.CabeNaColuna(QStringLiteral("22"), FsVlrBCST, FVlrBCST, "TBNF", "VLRBCST");
+    const bool icmsOk = v.ValorPto(QStringLiteral("23"), FsVlrIcmsST, FVlrIcmsST)
+                        && v.CabeNaColuna(QStringLiteral("23"), FsVlrIcmsST, FVlrIcmsST, "TBNF", "VLRICMSST");
     if (FCFOP.size() == 4 && cfop.Inteiro && IsCFOPDevolucaoEntrada(cfop.Codigo)) {
         if (bcOk && FVlrBCST == 0)
             v.PrintErro(QStringLiteral("22"), FsVlrBCST, QStringLiteral("Valor BC ST requerido."));

@@ -41,7 +41,7 @@ TClaReg41::TClaReg41(TImpVar& imp) : TClaRegNota(imp, QStringLiteral("41"))
                     {"VLRICMSI", T::Numero},   {"VLRBCSTN", T::Numero},   {"VLRICMSSTN", T::Numero},
                     {"VLRBCSTI", T::Numero},   {"VLRICMSSTI", T::Numero}, {"TIPOINF", T::Inteiro},
                     {"UFCONSUMO", T::Texto, 2}});
-    PreparaNotaGas(Layout41);
+    PreparaNotaGas(Layout41, "TBNFGLN");
     Clear();
 }
 

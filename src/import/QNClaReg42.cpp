@@ -49,7 +49,7 @@ TClaReg42::TClaReg42(TImpVar& imp) : TClaRegNota(imp, QStringLiteral("42"))
                     {"VLRBCSTP", T::Numero},  {"VLRICMSSTP", T::Numero}, {"VLRBCSTN", T::Numero},
                     {"VLRICMSSTN", T::Numero}, {"VLRBCSTI", T::Numero},  {"VLRICMSSTI", T::Numero},
                     {"TIPOINF", T::Inteiro},  {"UFCONSUMO", T::Texto, 2}});
-    PreparaNotaGas(Layout42);
+    PreparaNotaGas(Layout42, "TBNFGLPGLN");
     Clear();
 }
 

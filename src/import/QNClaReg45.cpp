@@ -88,7 +88,8 @@ void TClaReg45::Valida()
     if (!TClaVal::IsProdReg45(FProduto))
         v.PrintErro(QStringLiteral("17"), FProduto, QStringLiteral("Produto Inválido."));
     FQtd = 0;
-    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd);
+    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd)
+                       && v.CabeNaColuna(QStringLiteral("18"), FsQtd, FQtd, "TB45", "QTD");
     if (qtdOk && FQtd == 0)
         v.PrintErro(QStringLiteral("18"), FsQtd, QStringLiteral("Quantidade do Produto requerida."));
 
@@ -100,7 +101,8 @@ void TClaReg45::Valida()
 
     // Ad-rem rate.
     FAliqAdRem = 0;
-    const bool aliqOk = v.ValorPto(QStringLiteral("21"), FsAliqAdRem, FAliqAdRem);
+    const bool aliqOk = v.ValorPto(QStringLiteral("21"), FsAliqAdRem, FAliqAdRem)
+                        && v.CabeNaColuna(QStringLiteral("21"), FsAliqAdRem, FAliqAdRem, "TB45", "ALIQADREM");
     if (aliqOk && FAliqAdRem == 0)
         v.PrintErro(QStringLiteral("21"), FsAliqAdRem, QStringLiteral("Valor da Alíquota Ad Rem."));
     double menor = 0, maior = 0;
@@ -114,7 +116,8 @@ void TClaReg45::Valida()
     // A value that is no number counts as 0 in the comparisons.
     FVlrIcmsA = FVlrIcmsB = 0;
     if (bGetA) {
-        const bool ok = v.ValorPto(QStringLiteral("22"), FsVlrIcmsA, FVlrIcmsA);
+        const bool ok = v.ValorPto(QStringLiteral("22"), FsVlrIcmsA, FVlrIcmsA)
+                        && v.CabeNaColuna(QStringLiteral("22"), FsVlrIcmsA, FVlrIcmsA, "TB45", "VLRICMSA");
         if (ok && FVlrIcmsA == 0 && !Etanol(FProduto))
             v.PrintErro(QStringLiteral("22"), FsVlrIcmsA,
                         QStringLiteral("Valor do ICMS sobre a Gas A ou Diesel A requerido."));
@@ -123,7 +126,8 @@ void TClaReg45::Valida()
             v.PrintErro(QStringLiteral("22"), FsVlrIcmsA, MsgIcmsInformadoCalculado(FVlrIcmsA, calculado));
     }
     if (bGetB) {
-        const bool ok = v.ValorPto(QStringLiteral("23"), FsVlrIcmsB, FVlrIcmsB);
+        const bool ok = v.ValorPto(QStringLiteral("23"), FsVlrIcmsB, FVlrIcmsB)
+                        && v.CabeNaColuna(QStringLiteral("23"), FsVlrIcmsB, FVlrIcmsB, "TB45", "VLRICMSB");
         if (FVlrIcmsB != 0) {
             const double calculado = FQtdB * FAliqAdRem * FatorB(FProduto);
             if (TClaVal::ForaDaTolerancia(FVlrIcmsB, calculado, 0.03))

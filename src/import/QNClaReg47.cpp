@@ -64,14 +64,16 @@ void TClaReg47::Valida()
     if (!TClaVal::IsProdReg47(FProduto))
         v.PrintErro(QStringLiteral("17"), FProduto, QStringLiteral("Produto Inválido."));
     FQtd = 0;
-    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd);
+    const bool qtdOk = v.ValorPto(QStringLiteral("18"), FsQtd, FQtd)
+                       && v.CabeNaColuna(QStringLiteral("18"), FsQtd, FQtd, "TB47", "QTD");
     if (qtdOk && FQtd == 0)
         v.PrintErro(QStringLiteral("18"), FsQtd, QStringLiteral(" Quantidade total do Produto requerida."));
 
     // Ad-rem rate.
     const TDateTime dtemissao = AAAAMMDDToDate(FsDTEmissao);
     FAliqRem = 0;
-    if (v.ValorPto(QStringLiteral("22"), FsAliqRem, FAliqRem) && FAliqRem == 0)
+    if (v.ValorPto(QStringLiteral("22"), FsAliqRem, FAliqRem)
+        && v.CabeNaColuna(QStringLiteral("22"), FsAliqRem, FAliqRem, "TB47", "ALIQADREM") && FAliqRem == 0)
         v.PrintErro(QStringLiteral("22"), FsAliqRem, QStringLiteral(" Alíquota Ad Rem requerida."));
     double menor = 0, maior = 0;
     Imp.GetAliqAdRem(GetSiglaProdutoReg47(FProduto), dtemissao, menor, maior);
@@ -81,20 +83,23 @@ void TClaReg47::Valida()
     // Proportions and ICMS of the parts; a value that is no number counts as 0.
     struct TParte {
         int PosProp, PosIcms;
+        const char *ColunaProp, *ColunaIcms;
         QString* sProp;
         QString* sIcms;
         double* Prop;
         double* Icms;
-    } partes[] = {{19, 23, &FsPropP, &FsIcmsP, &FPropP, &FIcmsP},
-                  {20, 24, &FsPropN, &FsIcmsN, &FPropN, &FIcmsN},
-                  {21, 25, &FsPropI, &FsIcmsI, &FPropI, &FIcmsI}};
+    } partes[] = {{19, 23, "PROPP", "VLRICMSP", &FsPropP, &FsIcmsP, &FPropP, &FIcmsP},
+                  {20, 24, "PROPN", "VLRICMSN", &FsPropN, &FsIcmsN, &FPropN, &FIcmsN},
+                  {21, 25, "PROPI", "VLRICMSI", &FsPropI, &FsIcmsI, &FPropI, &FIcmsI}};
     for (const TParte& p : partes) {
         *p.Prop = 0;
-        v.ValorPto(TClaVal::Pos(p.PosProp), *p.sProp, *p.Prop);
+        if (v.ValorPto(TClaVal::Pos(p.PosProp), *p.sProp, *p.Prop))
+            v.CabeNaColuna(TClaVal::Pos(p.PosProp), *p.sProp, *p.Prop, "TB47", p.ColunaProp);
     }
     for (const TParte& p : partes) {
         *p.Icms = 0;
-        v.ValorPto(TClaVal::Pos(p.PosIcms), *p.sIcms, *p.Icms);
+        if (v.ValorPto(TClaVal::Pos(p.PosIcms), *p.sIcms, *p.Icms))
+            v.CabeNaColuna(TClaVal::Pos(p.PosIcms), *p.sIcms, *p.Icms, "TB47", p.ColunaIcms);
     }
     if (TClaVal::ForaDaTolerancia(FPropP + FPropN + FPropI, 100, 0.001))
         v.PrintErro(QStringLiteral("19"), QString(), QStringLiteral("Prop. GLP + GLGNn + GLGNi é diferente de 100.0"));

@@ -38,7 +38,9 @@ void TClaReg70::Valida()
 
     v.Obrig(QStringLiteral("03"), FsQtd, QStringLiteral("Quantidade do Estoque requerida"));
     double qtd = 0;
-    const bool qtdOk = v.ValorPto(QStringLiteral("03"), FsQtd, qtd) || FsQtd.isEmpty();
+    const bool qtdOk = (v.ValorPto(QStringLiteral("03"), FsQtd, qtd)
+                        && v.CabeNaColuna(QStringLiteral("03"), FsQtd, qtd, "TBVAREST", "QTD"))
+                       || FsQtd.isEmpty();
 
     v.Obrig(QStringLiteral("04"), FMesAno, QStringLiteral("Ano /Mês requerido "));
     v.MesAno(QStringLiteral("04"), FMesAno, 2002, QStringLiteral("Ano Inválido (menor que 2002)"),

@@ -91,7 +91,8 @@ void TClaReg80::Valida()
 
     v.Obrig(QStringLiteral("10"), FsValor, QStringLiteral("Valor requerido"));
     double valor = 0;
-    v.ValorPto(QStringLiteral("10"), FsValor, valor);
+    if (v.ValorPto(QStringLiteral("10"), FsValor, valor))
+        v.CabeNaColuna(QStringLiteral("10"), FsValor, valor, "TBGNRE", "VALOR");
 
     if (!v.DataValida(FsDTVencto))
         v.PrintErro(QStringLiteral("11"), FsDTVencto, QStringLiteral("Data Inválida ou Requerida!"));

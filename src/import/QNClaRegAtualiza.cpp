@@ -31,11 +31,10 @@ TFimGravacao TClaRegAtualiza::GravaAtualizando(const TDefAtualiza& def, const st
                                   + onde.join(QStringLiteral(" AND ")),
                               parametrosAtualiza, def.Fixos);
 
-    tra.StartTransaction();
-    TLoteGravacao lote(tra);
-    const bool gravado = GravaLinhas(def.Caption, lote, [&](int pos) {
+    IniciaGravacao(tra);
+    const bool gravado = GravaLinhas(def.Caption, [&](int pos) {
         if (!((!tentaAtualizar || tentaAtualizar(pos)) && atualiza.Executa(pos) > 0))
             insere.Executa(pos);
     });
-    return gravado ? TFimGravacao::Gravado : TFimGravacao::Cancelado;
+    return ConcluiGravacao(tra, gravado);
 }

@@ -18,11 +18,11 @@ protected:
         QStringList Chave;     // columns that select the row to update
     };
 
-    // Writes FVT in its current order, in one transaction committed in
-    // batches: each row is first updated where the stored rows have its key
-    // and inserted when the update found none. tentaAtualizar, when given,
-    // tells the rows that may be stored; the others are inserted at once.
-    // Cancelled: the rows written so far stay.
+    // Writes FVT in its current order, in one transaction: each row is
+    // first updated where the stored rows have its key and inserted when the
+    // update found none. tentaAtualizar, when given, tells the rows that may
+    // be stored; the others are inserted at once. Cancelled or failed: the
+    // table stays as it was.
     TFimGravacao GravaAtualizando(const TDefAtualiza& def, const std::function<bool(int pos)>& tentaAtualizar = {});
 
     // Blank-separated column names.

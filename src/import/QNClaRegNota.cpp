@@ -127,8 +127,9 @@ bool TClaRegNota::SomaExcede(double soma, double total, double tolerancia)
     return soma > total && TClaVal::ForaDaTolerancia(soma, total, tolerancia);
 }
 
-void TClaRegNota::PreparaNotaGas(const TDefNotaGas& def)
+void TClaRegNota::PreparaNotaGas(const TDefNotaGas& def, const char* tabela)
 {
+    FTabelaGas = tabela;
     FGas = &def;
     auto indice = [this](const char* campo) { return FVT.FieldIndex(QLatin1String(campo)); };
     FCpoProduto = def.PosProduto > 0 ? indice("PRODUTO") : -1;
@@ -168,7 +169,7 @@ void TClaRegNota::ValidaNotaGas()
         const QString texto = Campo(n.Pos);
         v.Obrig(pos, texto, QString::fromUtf8(n.Requerido));
         numero = 0;
-        const bool ok = v.ValorPto(pos, texto, numero);
+        const bool ok = v.ValorPto(pos, texto, numero) && v.CabeNaColuna(pos, texto, numero, FTabelaGas, n.Campo);
         numeros = numeros && ok;
         return ok;
     };

@@ -77,9 +77,10 @@ protected:
 
     // Checks the current line by the layout and keeps it in FVT; the header
     // fields as every invoice record, then product, total, numbers, TIPOINF,
-    // UFCONSUMO and the sum of the parts. PreparaNotaGas (once, after
-    // CriaTabelaNota) finds the layout's fields in FVT.
-    void PreparaNotaGas(const TDefNotaGas& def);
+    // UFCONSUMO and the sum of the parts; a number too large for its column
+    // of the table is reported. PreparaNotaGas (once, after CriaTabelaNota)
+    // finds the layout's fields in FVT.
+    void PreparaNotaGas(const TDefNotaGas& def, const char* tabela);
     void ValidaNotaGas();
 
     // Writes FVT into an invoice table whose lines are updated, not
@@ -91,6 +92,7 @@ protected:
 
 private:
     const TDefNotaGas* FGas = nullptr;
+    const char* FTabelaGas = "";
     int FCpoProduto = -1, FCpoTotal = -1, FCpoTipoInf = -1, FCpoUFConsumo = -1;
     QList<int> FCpoNumeros;
 };

@@ -151,6 +151,33 @@ bool TClaVal::ValorSinalPto(const QString& spos, const QString& valor, double& n
     return true;
 }
 
+bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double numero, const char* tabela,
+                           const char* coluna)
+{
+    struct TLimite {
+        long double Escala = 0;  // 10^places; 0: no NUMERIC column of the name
+        long double Limite = 0;  // 10^(places + digits before the point)
+    };
+    static QHash<QString, TLimite> limites;
+    const QString chave = QLatin1String(tabela) + u'.' + QLatin1String(coluna);
+    auto it = limites.constFind(chave);
+    if (it == limites.constEnd()) {
+        TLimite l;
+        TClaStru stru;
+        stru.SetEstruTo(QLatin1String(tabela));
+        for (const TRecStru& c : stru.Data())
+            if (c.Nome == QLatin1String(coluna) && c.Tipo == QLatin1String("N") && c.Tamanho > c.Decimal)
+                l = {std::pow(10.0L, c.Decimal), std::pow(10.0L, c.Tamanho)};
+        it = limites.insert(chave, l);
+    }
+    if (it->Escala == 0)
+        return true;
+    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * it->Escala)) < it->Limite)
+        return true;
+    PrintErro(spos, valor, QStringLiteral("Valor excede o tamanho do campo"));
+    return false;
+}
+
 QString TClaVal::TextoNumero(double numero)
 {
     if (!std::isfinite(numero))

@@ -54,6 +54,12 @@ public:
     bool ValorPto(const QString& spos, const QString& valor, double& numero);
     // The same with "-" allowed (NumericoSinalPto).
     bool ValorSinalPto(const QString& spos, const QString& valor, double& numero);
+    // A number that does not fit its NUMERIC column of the informant's
+    // database (more digits before the point, once rounded to the column's
+    // places, than the column holds): "Valor excede o tamanho do campo".
+    // True when it fits.
+    bool CabeNaColuna(const QString& spos, const QString& valor, double numero, const char* tabela,
+                      const char* coluna);
     // A number written with "." and no thousands separator; false for
     // anything else, the empty text included.
     static bool ConvertePto(const QString& valor, double& numero);

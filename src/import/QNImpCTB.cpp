@@ -72,6 +72,16 @@ const char* const TabelasNotas[] = {"TBNF", "TB45", "TB47", "TBNFGLN", "TBNFGLPG
 
 const QString Quebra2 = QStringLiteral("\r\r");
 
+// A plain file that opens for reading (not a folder, nor a file without
+// the right to read it).
+bool ArquivoLegivel(const QString& arquivo)
+{
+    if (!QFileInfo(arquivo).isFile())
+        return false;
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly);
+}
+
 // The first line of a file, as read; empty when it cannot be read.
 QString PrimeiraLinha(const QString& arquivo)
 {
@@ -161,6 +171,11 @@ TResultadoImp TImportacaoCTB::CriticaArquivo()
 {
     if (!QFileInfo::exists(FParam.Arquivo)) {
         MsgInformacao(QStringLiteral("Arquivo não encontrado."));
+        return TResultadoImp::ArquivoInexistente;
+    }
+    if (!ArquivoLegivel(FParam.Arquivo)) {
+        MsgInformacao(QStringLiteral("Não foi possível ler o arquivo ") + FParam.Arquivo + Quebra2
+                      + QStringLiteral("Escolha um arquivo texto que possa ser lido."));
         return TResultadoImp::ArquivoInexistente;
     }
     {
@@ -346,6 +361,8 @@ TResultadoImp TImportacaoCTB::GravaImportacao()
     if (FParam.ExcluirMeses)
         ExcluirMovimentosDosMeses();
     for (const TSlot& s : FRegistros) {
+        // Whatever stops a record type's save has rolled its transaction
+        // back: the type stays as it was, the types before it are saved.
         TFimGravacao fim = TFimGravacao::Erro;
         try {
             fim = s.Reg->GravarBco();
@@ -353,6 +370,12 @@ TResultadoImp TImportacaoCTB::GravaImportacao()
             MsgErroDSQL(e.Message(), e.SQL);
         } catch (const EDatabaseError& e) {
             MsgErroDSQL(e.Message());
+        } catch (const std::exception& e) {
+            const QString texto = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
+                                                                      : QString::fromLocal8Bit(e.what());
+            MsgErro(QStringLiteral("Erro na gravação do Registro Tipo ") + QLatin1String(s.Def->Tipo)
+                    + QStringLiteral(":") + Quebra2 + texto + Quebra2
+                    + QStringLiteral("As linhas deste tipo de registro ficaram como estavam no banco de dados."));
         }
         if (fim == TFimGravacao::Cancelado)
             return TResultadoImp::Cancelado;
@@ -407,6 +430,10 @@ bool ValidaArquivoImportacao(const QString& arquivo)
     const QString inicio = QStringLiteral("Arquivo ") + arquivo + Quebra2;
     if (!QFileInfo::exists(arquivo)) {
         MsgInformacao(inicio + QStringLiteral("Arquivo Inexistente."));
+        return false;
+    }
+    if (!ArquivoLegivel(arquivo)) {
+        MsgInformacao(inicio + QStringLiteral("Não foi possível ler o arquivo."));
         return false;
     }
     const QString linha = PrimeiraLinha(arquivo);

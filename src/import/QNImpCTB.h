@@ -31,7 +31,7 @@ struct TParamImportacao : TAmbienteImp {
 };
 
 enum class TResultadoImp {
-    ArquivoInexistente,     // nothing read
+    ArquivoInexistente,     // missing or unreadable (a folder): nothing read
     ArquivoUTF8,            // the file is UTF-8 text: refused before the critique
     ContribuinteDiferente,  // the file is another informant's
     Irregular,              // the critique found irregularities

@@ -26,6 +26,7 @@ void TImpVar::IniciaImportacao()
     NumLinha = 0;
     TipoRegistro.clear();
     Cancelado = false;
+    FAnoAtual = 0;
 }
 
 void TImpVar::TerminaImportacao()
@@ -41,9 +42,11 @@ TDateTime TImpVar::Agora() const { return Ambiente.Relogio ? Ambiente.Relogio() 
 
 int TImpVar::AnoAtual() const
 {
-    int ano = 0, mes = 0, dia = 0;
-    DecodeDate(Agora(), ano, mes, dia);
-    return ano;
+    if (FAnoAtual == 0) {
+        int mes = 0, dia = 0;
+        DecodeDate(Agora(), FAnoAtual, mes, dia);
+    }
+    return FAnoAtual;
 }
 
 TClaTab& TImpVar::Tab()

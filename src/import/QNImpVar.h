@@ -56,6 +56,7 @@ public:
     bool Cancelado = false;
 
     TDateTime Agora() const;
+    // The current year, read from the clock once per phase.
     int AnoAtual() const;
 
     // Dated reference lookups on the reference-table database, kept for the
@@ -72,6 +73,7 @@ public:
     void GetAliqAdRem(const QString& produto, TDateTime data, double& menor, double& maior);
 
 private:
+    mutable int FAnoAtual = 0;
     std::unique_ptr<TClaTab> FTab;
     QHash<QString, bool> FCFOP;
     std::unique_ptr<QSet<QString>> FForCli;

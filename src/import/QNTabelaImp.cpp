@@ -8,8 +8,8 @@
 
 namespace {
 
-// A text cell: where the text starts in the pool (high 40 bits) and its
-// length (low 24 bits).
+// A text cell: where the text starts in the pool (high 40 bits: its block
+// and its place in the block) and its length (low 24 bits).
 constexpr int BitsTamanho = 24;
 constexpr quint64 MascaraTamanho = (quint64(1) << BitsTamanho) - 1;
 
@@ -36,8 +36,9 @@ void TTabelaImp::Open()
 
 void TTabelaImp::Close()
 {
-    FCelulas = {};
-    FTextos = {};
+    FBlocosCelulas.clear();
+    FBlocosTextos.clear();
+    FUsoTexto = 0;
     FOrdem = {};
     FLinhas = 0;
     FIndexFieldNames.clear();
@@ -68,7 +69,8 @@ void TTabelaImp::Append()
         throw Exception(QStringLiteral("Tabela em memória fechada"));
     if (FAppend)
         Post();
-    FCelulas.resize(FCelulas.size() + FCampos.size(), 0);
+    if ((size_t(FLinhas) & ((size_t(1) << BitsLinhasBloco) - 1)) == 0)
+        FBlocosCelulas.push_back(std::make_unique<quint64[]>(FCampos.size() << BitsLinhasBloco));  // zeroed
     ++FLinhas;
     FAppend = true;
 }
@@ -77,7 +79,7 @@ quint64& TTabelaImp::CelulaNova(int campo)
 {
     if (!FAppend)
         throw Exception(QStringLiteral("Tabela em memória fora de inclusão"));
-    return FCelulas[size_t(FLinhas - 1) * FCampos.size() + size_t(campo)];
+    return const_cast<quint64&>(Celula(FLinhas - 1, campo));
 }
 
 void TTabelaImp::VerificaCampo(int campo, TTipo tipo) const
@@ -94,9 +96,29 @@ void TTabelaImp::SetTexto(int campo, QStringView valor)
         valor = valor.left(tamanho);
     if (quint64(valor.size()) > MascaraTamanho)
         valor = valor.left(qsizetype(MascaraTamanho));
-    const quint64 inicio = FTextos.size();
-    FTextos.insert(FTextos.end(), valor.utf16(), valor.utf16() + valor.size());
-    CelulaNova(campo) = (inicio << BitsTamanho) | quint64(valor.size());
+    quint64& celula = CelulaNova(campo);
+    const qsizetype n = valor.size();
+    if (n == 0) {
+        celula = 0;
+        return;
+    }
+    constexpr qsizetype Bloco = qsizetype(1) << BitsPosTexto;
+    if (n > Bloco) {
+        // a text of its own block; the next ones start another
+        FBlocosTextos.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(n)));
+        FUsoTexto = Bloco;
+        std::copy(valor.utf16(), valor.utf16() + n, FBlocosTextos.back().get());
+        celula = (quint64(FBlocosTextos.size() - 1) << (BitsPosTexto + BitsTamanho)) | quint64(n);
+        return;
+    }
+    if (FBlocosTextos.empty() || FUsoTexto + n > Bloco) {
+        FBlocosTextos.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(Bloco)));
+        FUsoTexto = 0;
+    }
+    std::copy(valor.utf16(), valor.utf16() + n, FBlocosTextos.back().get() + FUsoTexto);
+    const quint64 inicio = (quint64(FBlocosTextos.size() - 1) << BitsPosTexto) | quint64(FUsoTexto);
+    FUsoTexto += n;
+    celula = (inicio << BitsTamanho) | quint64(n);
 }
 
 void TTabelaImp::SetInteiro(int campo, qint64 valor)
@@ -134,7 +156,15 @@ QStringView TTabelaImp::Texto(int pos, int campo) const
     const qsizetype tamanho = qsizetype(c & MascaraTamanho);
     if (tamanho == 0)
         return {};
-    return QStringView(FTextos.data() + (c >> BitsTamanho), tamanho);
+    return QStringView(PonteiroTexto(c), tamanho);
+}
+
+const char16_t* TTabelaImp::PonteiroTexto(quint64 celula) const
+{
+    const quint64 inicio = celula >> BitsTamanho;
+    if ((celula & MascaraTamanho) == 0)
+        return u"";
+    return FBlocosTextos[size_t(inicio >> BitsPosTexto)].get() + (inicio & ((quint64(1) << BitsPosTexto) - 1));
 }
 
 qint64 TTabelaImp::Inteiro(int pos, int campo) const { return qint64(Celula(Linha(pos), campo)); }
@@ -162,8 +192,8 @@ int TTabelaImp::ComparaLinhas(int a, int b, const QList<int>& campos) const
         int r = 0;
         switch (FCampos[size_t(campo)].Tipo) {
         case TTipo::Texto: {
-            const QStringView ta(FTextos.data() + (ca >> BitsTamanho), qsizetype(ca & MascaraTamanho));
-            const QStringView tb(FTextos.data() + (cb >> BitsTamanho), qsizetype(cb & MascaraTamanho));
+            const QStringView ta(PonteiroTexto(ca), qsizetype(ca & MascaraTamanho));
+            const QStringView tb(PonteiroTexto(cb), qsizetype(cb & MascaraTamanho));
             r = ta.compare(tb, Qt::CaseSensitive);
             r = r < 0 ? -1 : (r > 0 ? 1 : 0);
             break;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 class TTabelaImp {
@@ -54,7 +55,7 @@ public:
     bool IsEmpty() const { return FOrdem.empty(); }
 
     // Values of the row at a position of the current order. The view of a
-    // text is valid until the next row is appended.
+    // text stays valid while the table is open.
     QStringView Texto(int pos, int campo) const;
     QString AsString(int pos, int campo) const { return Texto(pos, campo).toString(); }
     qint64 Inteiro(int pos, int campo) const;
@@ -73,18 +74,25 @@ public:
     int LocalizaInicio(const QList<int>& campos, const QStringList& valores) const;
 
 private:
+    // Rows and texts are kept in blocks that never move: the table grows
+    // without copying what it holds, and holds little more than its rows.
+    static constexpr int BitsLinhasBloco = 12;  // rows of a block of cells
+    static constexpr int BitsPosTexto = 20;     // characters of a block of texts
     const quint64& Celula(int linha, int campo) const
     {
-        return FCelulas[size_t(linha) * FCampos.size() + size_t(campo)];
+        return FBlocosCelulas[size_t(linha) >> BitsLinhasBloco]
+                             [(size_t(linha) & ((size_t(1) << BitsLinhasBloco) - 1)) * FCampos.size() + size_t(campo)];
     }
+    const char16_t* PonteiroTexto(quint64 celula) const;
     quint64& CelulaNova(int campo);
     int Linha(int pos) const { return FOrdem[size_t(pos)]; }
     int ComparaLinhas(int a, int b, const QList<int>& campos) const;
     void VerificaCampo(int campo, TTipo tipo) const;
 
     std::vector<TCampo> FCampos;
-    std::vector<quint64> FCelulas;  // rows one after the other
-    std::vector<char16_t> FTextos;  // the pool of texts
+    std::vector<std::unique_ptr<quint64[]>> FBlocosCelulas;  // rows one after the other
+    std::vector<std::unique_ptr<char16_t[]>> FBlocosTextos;  // the pool of texts
+    qsizetype FUsoTexto = 0;                                 // characters used of the last block
     std::vector<int> FOrdem;        // position -> row
     int FLinhas = 0;
     QString FIndexFieldNames;  // the order of FOrdem

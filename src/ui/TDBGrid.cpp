@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -76,6 +77,29 @@ public:
     {
         FGrid->PintaCelula(painter, opcao, indice);
     }
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        if (indice.column() < FGrid->ColumnCount() && !FGrid->Columns(indice.column()).PickList().isEmpty()) {
+            auto* lista = new QComboBox(pai);
+            lista->addItems(FGrid->Columns(indice.column()).PickList());
+            return lista;
+        }
+        return QStyledItemDelegate::createEditor(pai, opcao, indice);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        if (auto* lista = qobject_cast<QComboBox*>(editor))
+            lista->setCurrentIndex(lista->findText(indice.data(Qt::EditRole).toString().trimmed()));
+        else
+            QStyledItemDelegate::setEditorData(editor, indice);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
+    {
+        if (auto* lista = qobject_cast<QComboBox*>(editor))
+            modelo->setData(indice, lista->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, modelo, indice);
+    }
 
 private:
     TDBGrid* FGrid;
@@ -129,6 +153,10 @@ void TDBGrid::SetDataSet(TDataSetMem* dataSet)
 void TDBGrid::SetOptions(unsigned opcoes)
 {
     FOptions = opcoes;
+    FModel->SetEditavel(opcoes & dgEditing);
+    setEditTriggers((opcoes & dgEditing) ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                               QAbstractItemView::AnyKeyPressed
+                                         : QAbstractItemView::NoEditTriggers);
     setSelectionBehavior((opcoes & dgRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setSelectionMode((opcoes & dgMultiSelect) ? QAbstractItemView::ExtendedSelection
                                               : QAbstractItemView::SingleSelection);

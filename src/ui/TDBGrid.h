@@ -15,6 +15,7 @@ enum TDBGridOption : unsigned {
     dgRowSelect = 1,    // the whole row is selected
     dgMultiSelect = 2,  // several rows can be selected (SelectedRows)
     dgTitleClick = 4,   // title clicks reach OnTitleClick
+    dgEditing = 8,      // cells are edited in place (a drop-down for a column with a pick list)
 };
 
 // State of a cell being drawn.

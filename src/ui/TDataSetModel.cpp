@@ -271,11 +271,61 @@ QVariant TDataSetModel::data(const QModelIndex& indice, int papel) const
     switch (papel) {
     case Qt::DisplayRole:
         return TextoCelula(indice.row(), indice.column());
+    case Qt::EditRole: {
+        const TCampo* campo = Columns(indice.column()).Field();
+        return campo ? TextoCampo(indice.row(), *campo, false) : QString();
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Columns(indice.column()).Alignment() | Qt::AlignVCenter);
     default:
         return {};
     }
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& indice) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(indice);
+    if (FEditavel && indice.isValid() && indice.column() < ColumnCount() && Columns(indice.column()).Field())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TDataSetModel::setData(const QModelIndex& indice, const QVariant& valor, int papel)
+{
+    if (!FEditavel || papel != Qt::EditRole || !indice.isValid() || indice.row() >= FLinhas ||
+        indice.column() >= ColumnCount())
+        return false;
+    TCampo* campo = Columns(indice.column()).Field();
+    if (!campo)
+        return false;
+    const QString texto = valor.toString();
+    TValor novo;
+    switch (campo->DataType()) {
+    case TTipoCampo::Data: {
+        const QDate data = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!data.isValid() && !texto.trimmed().isEmpty())
+            return false;
+        novo = TValor(data);
+        break;
+    }
+    case TTipoCampo::Numero:
+    case TTipoCampo::Inteiro: {
+        bool ok = false;
+        const double numero = QString(texto).remove(u'.').replace(u',', u'.').trimmed().toDouble(&ok);
+        if (!ok && !texto.trimmed().isEmpty())
+            return false;
+        novo = campo->DataType() == TTipoCampo::Inteiro ? TValor(qint64(numero)) : TValor(numero);
+        break;
+    }
+    default:
+        novo = TValor(texto);
+        break;
+    }
+    FDataSet->SetRecNo(indice.row() + 1);
+    FDataSet->Edit();
+    campo->SetValue(novo);
+    FDataSet->Post();
+    return true;
 }
 
 QVariant TDataSetModel::headerData(int secao, Qt::Orientation orientacao, int papel) const

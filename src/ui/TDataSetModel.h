@@ -7,6 +7,7 @@
 #include "TDataSetMem.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <QPointer>
 
 #include <memory>
@@ -55,6 +56,10 @@ public:
     TSetaTitulo Seta() const { return FSeta; }
     void SetSeta(TSetaTitulo seta);
 
+    // The items offered when the cell is edited in place; empty: free text.
+    const QStringList& PickList() const { return FPickList; }
+    void SetPickList(const QStringList& itens) { FPickList = itens; }
+
     int Index() const;
     TDataSetModel* Model() const { return FModel; }
 
@@ -72,6 +77,7 @@ private:
     QString FDisplayFormat;
     QString FEditMask;
     TSetaTitulo FSeta = TSetaTitulo::Nenhuma;
+    QStringList FPickList;
 };
 
 class TDataSetModel : public QAbstractTableModel {
@@ -103,6 +109,12 @@ public:
     int rowCount(const QModelIndex& pai = {}) const override;
     int columnCount(const QModelIndex& pai = {}) const override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    // Cells edited in place (dgEditing): the text typed goes into the row's
+    // field, read as the field's kind (dates dd/mm/yyyy, numbers with a
+    // decimal comma); a text that is no date or number changes nothing.
+    void SetEditavel(bool editavel) { FEditavel = editavel; }
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valor, int papel = Qt::EditRole) override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
 signals:
@@ -121,6 +133,7 @@ private:
     QPointer<TDataSetMem> FDataSet;
     std::vector<std::unique_ptr<TColumn>> FColunas;
     bool FProprias = false;
+    bool FEditavel = false;
     int FLinhas = 0;
     QList<QMetaObject::Connection> FConexoes;
 };

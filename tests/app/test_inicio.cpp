@@ -5,7 +5,12 @@
 #include "QNVar.h"
 #include "QuarnTeste.h"
 #include "QNForm.h"
+#include "QNClaPath.h"
+#include "TFBMotor.h"
+#include "TInteracaoRoteiro.h"
+#include "TTravaPrograma.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -160,4 +165,36 @@ TEST(TraducaoQt, DialogosPadraoEmPortugues)
     const QStringList daImpressao = textos(impressao);
     EXPECT_EQ(impressao.windowTitle(), "Imprimir");
     EXPECT_TRUE(daImpressao.contains("&Imprimir")) << daImpressao.join(" | ").toStdString();
+}
+
+// One running copy per program tree: a second start on the same tree is
+// refused with a box before anything opens; another tree is another matter,
+// and a copy that ends (however it ends) lets the next one in.
+TEST(TravaArvoreDoPrograma, SegundaCopiaNaMesmaArvoreRecusada)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
+    TTravaPrograma primeira, segunda;
+    ASSERT_TRUE(TravaArvoreDoPrograma(primeira));
+    EXPECT_TRUE(roteiro.Registros.isEmpty());
+    EXPECT_EQ(primeira.Arquivo(), arvore.Raiz() + ".quarn-ctb/programa.lock");
+
+    EXPECT_FALSE(TravaArvoreDoPrograma(segunda));
+    ASSERT_EQ(roteiro.Registros.size(), 1);
+    EXPECT_EQ(roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(roteiro.Ultimo().startsWith("O QUARN CTB já está aberto nesta pasta:\r\r" + QDir::cleanPath(arvore.Raiz())))
+        << roteiro.Ultimo().toStdString();
+
+    {
+        TArvoreTeste outra;
+        TTravaPrograma terceira;
+        EXPECT_TRUE(TravaArvoreDoPrograma(terceira));
+    }
+    TClaPath::DefinePastaPrograma(arvore.Bin());
+    primeira.Libera();
+    EXPECT_TRUE(TravaArvoreDoPrograma(segunda));
+    EXPECT_EQ(roteiro.Registros.size(), 1);
+
+    // The engine's folders lie in the tree too.
+    EXPECT_EQ(TFBMotor::PastaDaArvore(), arvore.Raiz() + ".quarn-ctb/firebird");
 }

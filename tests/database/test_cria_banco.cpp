@@ -6,6 +6,8 @@
 #include "QNClaPath.h"
 #include "QNTabelas.h"
 #include "TClaCriTab.h"
+#include "TFBComando.h"
+#include "TFBQuery.h"
 
 #include <QFileInfo>
 
@@ -124,4 +126,44 @@ TEST_F(TCriaBancoTeste, IndiceQueNaoPodeSerCriadoParaACriacaoEFechaAConexao)
     EXPECT_TRUE(c.Indices.contains("TBNF_MEANOAPU_IDX"));
     EXPECT_FALSE(c.Colunas.contains("TBEST"));  // the later tables are not attempted
     EXPECT_FALSE(c.Colunas.contains("TBHEADER"));
+}
+
+// A save that never finished leaves indexes off; opening the informant
+// switches them on again. One that cannot be switched on is tried again,
+// then shown by name.
+TEST_F(TCriaBancoTeste, IndicesDesligadosReligadosAoAbrirOInformante)
+{
+    const QString arquivo = Dados("11222333000181_ISENTO_SP_QUARNCTB.FDB");
+    ASSERT_TRUE(CriaBancoCTB(arquivo));
+    TClaApiFDB db;
+    ASSERT_TRUE(db.ConectaBanco(arquivo));
+    EXPECT_TRUE(db.IndicesInativos().isEmpty());
+    db.SetIndiceTable("TBNF", false);
+    db.SetIndiceTable("TB45", false);
+    const QStringList desligados = db.IndicesInativos();
+    EXPECT_TRUE(desligados.contains("TBNF_CNPJ_IDX")) << desligados.join(' ').toStdString();
+    EXPECT_TRUE(desligados.contains("TB45_NUMNF_IDX")) << desligados.join(' ').toStdString();
+    db.Close();
+
+    ASSERT_TRUE(CriaBancoCTB(arquivo));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(db.IndicesInativos().isEmpty());
+
+    // An index that cannot go on: unique, over rows written while it was off.
+    ASSERT_TRUE(db.RunSql("CREATE UNIQUE INDEX TESTE_UNICO ON TBNF (NUMNF)"));
+    db.SetIndiceTable("TBNF", false);
+    ASSERT_TRUE(db.RunSql("INSERT INTO TBNF (NUMNF) VALUES ('1')"));
+    ASSERT_TRUE(db.RunSql("INSERT INTO TBNF (NUMNF) VALUES ('1')"));
+    EXPECT_FALSE(ReligaIndicesDesligados(db, 2));
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Não foi possível reativar os índices do banco de dados:\r\rTESTE_UNICO: "))
+        << Roteiro.Ultimo().toStdString();
+    EXPECT_EQ(db.IndicesInativos(), QStringList {"TESTE_UNICO"});  // the others are on
+
+    ASSERT_TRUE(db.RunSql("DELETE FROM TBNF"));
+    Roteiro.Registros.clear();
+    EXPECT_TRUE(ReligaIndicesDesligados(db));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+    EXPECT_TRUE(db.IndicesInativos().isEmpty());
 }

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The informant's tables the entry forms write.
+const char* const TabelasEntrada[] = {"TBNF",  "TBNFGLN", "TBNFGLPGLN", "TB45",     "TB47",      "TBFORCLI",
+                                      "TBEST", "TBESTFO", "TBVAREST",   "TBGNRE", "TBPERCENT", "TBPRUF",
+                                      "TBOC",  "TBOCPR"};
+
 // The two databases, made by the first test that needs them and kept for the
 // rest of the test program: the reference tables by the program's own
 // routine, the informant's tables the entry forms use.
@@ -30,7 +35,7 @@ public:
         TClaApiFDB db;
         ASSERT_TRUE(db.ConectaBanco(Informante));
         TClaStru stru;
-        for (const char* t : {"TBNF", "TBFORCLI"})
+        for (const char* t : TabelasEntrada)
             ASSERT_TRUE(stru.CreateTabela(db, QString::fromLatin1(t))) << r.Ultimo().toStdString();
         db.Close();
         ASSERT_TRUE(CriaBancoGST(Tabelas)) << r.Ultimo().toStdString();
@@ -55,9 +60,9 @@ void TEntradaTeste::SetUp()
     TClaConfig::DefineArquivo(Bancos->Arvore->Bin() + QStringLiteral("quarn-ctb.ini"));
     ASSERT_TRUE(ClaCon->FPri->ConectaBanco(Bancos->Informante));
     ASSERT_TRUE(ClaCon->FGST->ConectaBanco(Bancos->Tabelas));
-    for (const char* t : {"TBNF", "TBFORCLI"})
+    for (const char* t : TabelasEntrada)
         Executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-    for (const char* t : {"TBPAEAC", "TBPBX", "TBPMPF"})
+    for (const char* t : {"TBPAEAC", "TBPBX", "TBPMPF", "TBALIQADREM"})
         ExecutaTab(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     ZeraVarGlobal();
     VarGlobal.Informante.CNPJ = QStringLiteral("11222333000181");
@@ -124,7 +129,7 @@ bool Digita(TEntrada& motor, TCampoNumero& campo, double valor, const TControleE
     return motor.Sai(campo, destino);
 }
 
-void Cabecalho(TEntradaNF40& nf, const QString& cfop, const QString& categoria)
+void Cabecalho(TEntradaNF& nf, const QString& cfop, const QString& categoria)
 {
     ASSERT_TRUE(Digita(nf, nf.MaskEditMesAno, QStringLiteral("042024"), &nf.DateEditEmissao));
     ASSERT_TRUE(Digita(nf, nf.DateEditEmissao, QStringLiteral("15/04/2024")));

@@ -40,8 +40,8 @@ protected:
 bool Digita(TEntrada& motor, TCampoTexto& campo, const QString& texto, const TControleEntrada* destino = nullptr);
 bool Digita(TEntrada& motor, TCampoNumero& campo, double valor, const TControleEntrada* destino = nullptr);
 
-// A register-40 engine with a whole good header typed: period 042024, date
+// An invoice engine with a whole good header typed: period 042024, date
 // 15/04/2024, model 55, series 1, number 123, CFOP, the counterpart
 // 11444777000161 ISENTO MG (of the given category), freight 1.
-void Cabecalho(TEntradaNF40& nf, const QString& cfop = QStringLiteral("1102"),
+void Cabecalho(TEntradaNF& nf, const QString& cfop = QStringLiteral("1102"),
                const QString& categoria = QStringLiteral("DIS"));

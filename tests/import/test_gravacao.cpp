@@ -181,8 +181,12 @@ TEST_F(TGravacaoTeste, ReimportacaoSubstituiAsLinhasDaChave)
 {
     const QString nf124 = Troca(L40, 9, QStringLiteral("124"));
     ASSERT_EQ(Importa(ComMoldura({L20, L40, nf124})), TResultadoImp::Gravado);
-    // A stored line of the same key but for the letter case of the series.
+    // A stored line of the same key but for the letter case of the series,
+    // and a second stored line of another key's (another IE): both go.
     Executa(QStringLiteral("UPDATE TBNF SET SERIE = 'a' WHERE NUMNF = '000000124'"));
+    Executa(QStringLiteral("INSERT INTO TBNF (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, NUMNF, PRODUTO, QTD) "
+                           "SELECT MESANOAPU, CNPJ, 'OUTRA', UF, DTEMISSAO, MODELO, SERIE, NUMNF, PRODUTO, 7 "
+                           "FROM TBNF WHERE NUMNF = '000000123'"));
 
     const QString nf123 = Troca(L40, 18, QStringLiteral("2000"));
     const QString nf124b = Troca(Troca(nf124, 8, QStringLiteral("A")), 18, QStringLiteral("3000"));
@@ -192,6 +196,7 @@ TEST_F(TGravacaoTeste, ReimportacaoSubstituiAsLinhasDaChave)
     EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000123'"), 0), 2000);
     EXPECT_EQ(Valor(QStringLiteral("SELECT SERIE FROM TBNF WHERE NUMNF = '000000124'")), QStringLiteral("A"));
     EXPECT_EQ(Escalado(QStringLiteral("SELECT QTD FROM TBNF WHERE NUMNF = '000000124'"), 0), 3000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TBNF WHERE IE = 'OUTRA'")), QStringLiteral("0"));
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
 
     // Lines of other keys stay, also in the same month; a key of another
@@ -302,20 +307,23 @@ TEST_F(TGravacaoTeste, CargaDeChavesCanceladaNaoDuplica)
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
 }
 
-TEST_F(TGravacaoTeste, InclusaoCanceladaGuardaOQueGravou)
+// A save stopped halfway leaves its record type as it was: the rows written
+// before the cancel go back with it; the types saved before it stay.
+TEST_F(TGravacaoTeste, InclusaoCanceladaDeixaOTipoComoEstava)
 {
-    QStringList linhas {L20};
+    ASSERT_EQ(Importa(ComMoldura({L20, L40})), TResultadoImp::Gravado);
+    QStringList linhas {L20, Troca(L40, 18, QStringLiteral("2000"))};
     for (int i = 0; i < 5; ++i)
         linhas << Troca(L40, 9, QString::number(200 + i));
     TCancelaJanela cancela(QStringLiteral("Importando Registro Tipo 40 ..."), 2);
     EXPECT_EQ(Importa(ComMoldura(linhas)), TResultadoImp::Cancelado);
     EXPECT_FALSE(cancela.Textos().contains(Sucesso));
-    EXPECT_EQ(Conta(QStringLiteral("TBNF")), 1);  // the row before the cancel
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(NUMNF || ':' || QTD) FROM TBNF")), QStringLiteral("000000123:1000.000"));
     EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 1);
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
 }
 
-TEST_F(TGravacaoTeste, AtualizacaoCanceladaGuardaOQueGravou)
+TEST_F(TGravacaoTeste, AtualizacaoCanceladaDeixaOTipoComoEstava)
 {
     QStringList linhas;
     for (int dia = 27; dia <= 31; ++dia)
@@ -325,7 +333,7 @@ TEST_F(TGravacaoTeste, AtualizacaoCanceladaGuardaOQueGravou)
     EXPECT_EQ(Importa(ComMoldura(linhas)), TResultadoImp::Cancelado);
     EXPECT_TRUE(cancela.Cancelou);
     EXPECT_FALSE(cancela.Textos().contains(Sucesso));
-    EXPECT_EQ(Conta(QStringLiteral("TBEST")), 1);  // the row before the cancel
+    EXPECT_EQ(Conta(QStringLiteral("TBEST")), 0);
     EXPECT_EQ(Conta(QStringLiteral("TBGNRE")), 0);
 }
 
@@ -359,9 +367,56 @@ TEST_F(TGravacaoTeste, ErroDoBancoParaAGravacao)
     ASSERT_EQ(Roteiro.Textos().size(), 1);
     EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBNF ( MESANOAPU, CNPJ,")));
     EXPECT_TRUE(Roteiro.Ultimo().contains(QStringLiteral("TBNF_QTD_TESTE")));
-    // the open batch is rolled back; what was written before stays
+    // the record type is rolled back; what was written before stays
     EXPECT_EQ(Conta(QStringLiteral("TBNF")), 0);
     EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 1);
+    EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
+}
+
+// Whatever stops a re-import after it deleted the stored lines of the file's
+// keys (here a value no column holds, met at the last row) leaves the month
+// as it was stored, and the error box is the import's own.
+TEST_F(TGravacaoTeste, ReimportacaoInterrompidaDeixaOMesComoEstava)
+{
+    QStringList mes {L20};
+    for (int i = 0; i < 4; ++i)
+        mes << Troca(L40, 9, QString::number(300 + i));
+    ASSERT_EQ(Importa(ComMoldura(mes)), TResultadoImp::Gravado);
+    const QString antes = Valor(QStringLiteral("SELECT LIST(NUMNF || ':' || QTD, ' ') FROM (SELECT * FROM TBNF ORDER BY NUMNF)"));
+    ASSERT_EQ(antes, QStringLiteral("000000300:1000.000 000000301:1000.000 000000302:1000.000 000000303:1000.000"));
+
+    for (QString& l : mes)
+        if (l.startsWith(QStringLiteral("40,")))
+            l = Troca(l, 18, QStringLiteral("2500"));
+    GravaArquivo(ComMoldura(mes));
+    Roteiro.Registros.clear();
+    {
+        TImportacaoCTB imp(Param);
+        imp.CriaRegistros();
+        ASSERT_EQ(imp.CriticaArquivo(), TResultadoImp::Limpo);
+        // one more line, like the first but for its number and a quantity
+        // beyond any column
+        TTabelaImp& vt = imp.Registro(QStringLiteral("40"))->FVT;
+        vt.Append();
+        for (int c = 0; c < vt.FieldCount(); ++c) {
+            switch (vt.Field(c).Tipo) {
+            case TTabelaImp::TTipo::Texto: vt.SetTexto(c, vt.AsString(0, c)); break;
+            case TTabelaImp::TTipo::Inteiro: vt.SetInteiro(c, vt.Inteiro(0, c)); break;
+            case TTabelaImp::TTipo::Numero: vt.SetNumero(c, vt.Numero(0, c)); break;
+            case TTabelaImp::TTipo::Data: vt.SetData(c, vt.Data(0, c)); break;
+            }
+        }
+        vt.SetTexto(vt.FieldIndex(QStringLiteral("NUMNF")), QStringLiteral("000000999"));
+        vt.SetNumero(vt.FieldIndex(QStringLiteral("QTD")), 1e30);
+        vt.Post();
+        EXPECT_EQ(imp.GravaImportacao(), TResultadoImp::ErroGravacao);
+        imp.LiberaRegistros();
+    }
+    ASSERT_EQ(Roteiro.Textos().size(), 1);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro na gravação do Registro Tipo 40:\r\r")))
+        << qPrintable(Roteiro.Ultimo());
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith(QStringLiteral("As linhas deste tipo de registro ficaram como estavam no banco de dados.")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LIST(NUMNF || ':' || QTD, ' ') FROM (SELECT * FROM TBNF ORDER BY NUMNF)")), antes);
     EXPECT_TRUE(IndiceAtivo(QStringLiteral("TBNF_CNPJ_IDX")));
 }
 

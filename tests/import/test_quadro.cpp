@@ -7,6 +7,7 @@
 #include "QNAnsi.h"
 #include "QNClaReg.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -84,6 +85,35 @@ TEST_F(TImpTeste, PrimeiraLinhaDoArquivoEscolhido)
     ASSERT_TRUE(LeCabecalhoArquivo(Param.Arquivo, cabecalho));
     EXPECT_EQ(cabecalho, QStringLiteral("CNPJ: 11.222.333/0001-81  Inscrição Estadual: 0639916194652  UF: MG\r\r"
                                         "Razão Social: DISTRIBUIDORA TESTE LTDA"));
+}
+
+// A folder, or a file the user may not read, named as the movement file:
+// the same kind of box as a missing file, and nothing else happens.
+TEST_F(TImpTeste, PastaComoArquivoDeImportacao)
+{
+    Param.Arquivo = Arvore.Raiz() + QStringLiteral("Dados");
+    QDir().mkpath(Param.Arquivo);
+    EXPECT_EQ(Executa(), TResultadoImp::ArquivoInexistente);
+    const QString texto = QStringLiteral("Não foi possível ler o arquivo ") + Param.Arquivo
+                          + QStringLiteral("\r\rEscolha um arquivo texto que possa ser lido.");
+    EXPECT_EQ(Roteiro.Textos(), QStringList {texto});
+    Roteiro.Registros.clear();
+    EXPECT_FALSE(ValidaArquivoImportacao(Param.Arquivo));
+    EXPECT_EQ(Roteiro.Textos(), QStringList {QStringLiteral("Arquivo ") + Param.Arquivo
+                                             + QStringLiteral("\r\rNão foi possível ler o arquivo.")});
+}
+
+TEST_F(TImpTeste, ArquivoIlegivelComoArquivoDeImportacao)
+{
+    GravaArquivo(ComMoldura({L20}));
+    QFile::setPermissions(Param.Arquivo, QFileDevice::WriteOwner);
+    QFile teste(Param.Arquivo);
+    if (teste.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "o usuário lê qualquer arquivo (root)";
+    Roteiro.Registros.clear();
+    EXPECT_EQ(Executa(), TResultadoImp::ArquivoInexistente);
+    EXPECT_EQ(Roteiro.Textos().size(), 1);
+    EXPECT_EQ(Conta(QStringLiteral("TBFORCLI")), 0);
 }
 
 TEST_F(TImpTeste, ArquivoAusenteOuDeOutroInformante)

@@ -133,6 +133,20 @@ TEST_F(TRegistroTeste, Registro40)
         {Troca(L40, 18, QStringLiteral("\"1,5\"")), {QStringLiteral("18|1,5|Conteúdo não numérico")}},
         {Troca(L40, 19, QStringLiteral("\"3.500,00\"")), {QStringLiteral("19|3.500,00|Conteúdo não numérico")}},
         {Troca(L40, 19, QString()), {}},
+        // numbers beyond their columns (QTD 16,3; VLRPROD, VLRBCST, VLRICMSST 14,2)
+        {Troca(L40, 18, QStringLiteral("99999999999999999999")),
+         {QStringLiteral("18|99999999999999999999|Valor excede o tamanho do campo")}},
+        {Troca(L40, 18, QStringLiteral("9999999999999.5")), {}},
+        {Troca(L40, 18, QStringLiteral("10000000000000")),
+         {QStringLiteral("18|10000000000000|Valor excede o tamanho do campo")}},
+        {Troca(L40, 19, QStringLiteral("999999999999.99")), {}},
+        {Troca(L40, 19, QStringLiteral("1000000000000")),
+         {QStringLiteral("19|1000000000000|Valor excede o tamanho do campo")}},
+        {Troca(Troca(L40, 22, QStringLiteral("99999999999999999999")), 23, QStringLiteral("1e3")),
+         {QStringLiteral("22|99999999999999999999|Valor excede o tamanho do campo"),
+          QStringLiteral("23|1e3|Conteúdo não numérico")}},
+        {Troca(L40, 23, QStringLiteral("12345678901234")),
+         {QStringLiteral("23|12345678901234|Valor excede o tamanho do campo")}},
         {Troca(L40, 20, QStringLiteral("ABC")), {}},  // read, then replaced by the derived value
         // information type and tax-substitution values
         {Troca(L40, 21, QStringLiteral("2")), {}},

@@ -26,6 +26,11 @@ void TFBComando::SetSQL(const QString& texto)
     FParams.Clear();
     for (const QString& nome : std::as_const(FAnalise.Nomes))
         FParams.Add(nome);
+    FOcorrencias.clear();
+    for (const QString& nome : std::as_const(FAnalise.Ocorrencias)) {
+        const TParametro* p = FParams.FindParam(nome);
+        FOcorrencias.push_back(int(p - &FParams.Items(0)));
+    }
 }
 
 bool TFBComando::Prepared() const { return FInstrucao->Preparada(); }
@@ -59,11 +64,10 @@ TFBInstrucao& TFBComando::InstrucaoPronta(const TContextoFB& ctx)
 
 void TFBComando::MontaEntrada(const TContextoFB& ctx)
 {
-    std::vector<const TValor*> valores;
-    valores.reserve(size_t(FAnalise.Ocorrencias.size()));
-    for (const QString& nome : std::as_const(FAnalise.Ocorrencias))
-        valores.push_back(&FParams.ParamByName(nome).Value());
-    FInstrucao->MontaEntrada(ctx, valores);
+    FValores.clear();
+    for (const int i : FOcorrencias)
+        FValores.push_back(&FParams.Items(i).Value());
+    FInstrucao->MontaEntrada(ctx, FValores);
 }
 
 void TFBComando::FimDeUso()

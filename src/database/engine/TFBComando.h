@@ -63,6 +63,10 @@ private:
     QString FSQL;
     TSQLAnalisado FAnalise;
     TParametros FParams;
+    // The parameter of each "?" of the statement, found once per text, and
+    // the values handed to the statement (kept between executions).
+    std::vector<int> FOcorrencias;
+    std::vector<const TValor*> FValores;
     TFBTransacao* FTransacao = nullptr;
 };
 

@@ -152,11 +152,13 @@ TFBTransacao::~TFBTransacao() = default;
 
 bool TFBTransacao::Active() const { return FDados->Tra != nullptr; }
 
+void TFBTransacao::SetSemDesfazer(bool semDesfazer) { FDados->SemDesfazer = semDesfazer; }
+
 void TFBTransacao::StartTransaction()
 {
     if (Active())
         throw EDatabaseError(QStringLiteral("A transação já está ativa"));
-    FDados->Tra = IniciaTransacaoFB(AnexoDe(ConexaoAtiva()), false);
+    FDados->Tra = IniciaTransacaoFB(AnexoDe(ConexaoAtiva()), false, FDados->SemDesfazer);
 }
 
 void TFBTransacao::Commit()

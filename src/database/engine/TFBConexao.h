@@ -85,6 +85,11 @@ public:
     explicit TFBTransacao(TFBConexao* conexao = nullptr);
     ~TFBTransacao() override;  // rolls back when still active
 
+    // For long bulk writes: the engine keeps no undo log, so memory stays
+    // flat however many rows are written; a rollback (or a process killed
+    // before the commit) still leaves nothing of the transaction behind.
+    // Takes effect at the next start.
+    void SetSemDesfazer(bool semDesfazer);
     void StartTransaction();  // EDatabaseError when already active
     void Commit();
     void Rollback();

@@ -16,6 +16,8 @@ using Firebird::IMessageMetadata;
 namespace {
 
 constexpr unsigned CharSetISO8859_1 = 21;
+// OCTETS (RDB$DB_KEY among others): bytes, carried one per character.
+constexpr unsigned CharSetOctetos = 1;
 // ISC_DATE counts days from 17/11/1858.
 constexpr qint64 JulianoISC = 2400001;
 const qint64 JulianoBase = QDate(1899, 12, 30).toJulianDay();
@@ -238,10 +240,14 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
     if (valores.size() != n)
         throw EDatabaseError(QStringLiteral("A instrução espera %1 parâmetros e recebeu %2").arg(n).arg(valores.size()));
 
-    // The kind of each value as it travels, and its bytes.
-    std::vector<TAssinatura> assinatura(n);
-    std::vector<QByteArray> textos(n);
-    std::vector<qint64> inteiros(n, 0);
+    // The kind of each value as it travels, and its bytes (the vectors are
+    // kept from row to row).
+    std::vector<TAssinatura>& assinatura = FAssinaturaNova;
+    std::vector<QByteArray>& textos = FTextos;
+    std::vector<qint64>& inteiros = FInteiros;
+    assinatura.resize(n);
+    textos.resize(n);
+    inteiros.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const TColuna& d = FDeclEntrada[i];
         const TValor& v = *valores[i];
@@ -255,7 +261,8 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
         }
         switch (v.Tipo()) {
         case TValor::TTipo::Texto: {
-            textos[i] = TextoParaBanco(v.TextoBruto());
+            textos[i] = DeTexto(d.Tipo) && d.CharSet == CharSetOctetos ? v.TextoBruto().toLatin1()
+                                                                         : TextoParaBanco(v.TextoBruto());
             unsigned tam = unsigned(textos[i].size());
             if (DeTexto(d.Tipo))
                 tam = std::max(tam, d.Tamanho);
@@ -376,9 +383,16 @@ void TFBInstrucao::LeLinha(const TContextoFB& ctx, const unsigned char* buffer, 
         const unsigned char* p = buffer + c.Offset;
         switch (c.Tipo) {
         case SQL_VARYING:
-            v = TValor(TextoDoBanco(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
+            if (c.CharSet == CharSetOctetos)
+                v = TValor(QString::fromLatin1(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
+            else
+                v = TValor(TextoDoBanco(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
             break;
         case SQL_TEXT: {
+            if (c.CharSet == CharSetOctetos) {
+                v = TValor(QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(c.Tamanho)));
+                break;
+            }
             // Fixed-width text comes padded with blanks: trimmed at the right.
             qsizetype n = c.Tamanho;
             while (n > 0 && p[n - 1] == ' ')

@@ -58,7 +58,8 @@ using TTransacaoFB = TRefFB<Firebird::ITransaction>;
 
 // Short transactions: read committed, record versions, no wait (a conflict
 // is an error at once, never a wait on ourselves).
-TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura);
+// semDesfazer: no undo log (isc_tpb_no_auto_undo), for long bulk writes.
+TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura, bool semDesfazer = false);
 // Commits and lets the handle go. When the commit fails the handle stays
 // held (and is rolled back when the holder lets it go) and EDatabaseError
 // is raised.
@@ -74,6 +75,7 @@ struct TFBConexaoDados {
 
 struct TFBTransacaoDados {
     TTransacaoFB Tra;
+    bool SemDesfazer = false;
 };
 
 // The attachment of a connection, made again when the connection was closed.
@@ -145,6 +147,9 @@ private:
     TRefFB<Firebird::IMessageMetadata> FDeclMeta;
     TRefFB<Firebird::IMessageMetadata> FEntrada;
     std::vector<TAssinatura> FAssinatura;
+    std::vector<TAssinatura> FAssinaturaNova;
+    std::vector<QByteArray> FTextos;
+    std::vector<qint64> FInteiros;
     std::vector<TColuna> FColEntrada;
     std::vector<unsigned char> FBufEntrada;
     TRefFB<Firebird::IMessageMetadata> FSaida;

@@ -1,5 +1,6 @@
 #include "TFBMotor.h"
 
+#include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNSysUtils.h"
 #include "TFBInterno.h"
@@ -30,15 +31,19 @@
 //   the character-set module from <root>/intl, where it must be a real copy
 //   (a symbolic link to it fails with "CHARACTER SET ISO8859_1 is not
 //   installed").
-// - FIREBIRD_LOCK points at a lock folder of our own, one per user, so that
-//   every instance of the program and every tool it starts meets the same lock
-//   tables. Child processes inherit both variables.
+// - FIREBIRD_LOCK points at a lock folder of our own in the program tree, so
+//   that every process that opens the tree's files (a second copy, the tools
+//   it starts) meets the same lock tables: two engines with different lock
+//   folders on one file corrupt it. There is no other folder to fall back on;
+//   when that one cannot be used, nothing is opened. Child processes inherit
+//   both variables.
 // - Embedded attachments check no password; the user name is the SQL identity.
 
 namespace {
 
 struct TEstadoMotor {
     std::mutex Trava;
+    QString Base;  // set before the start; empty: the program tree's
     bool Iniciado = false;
     bool Finalizado = false;
     Firebird::IMaster* Master = nullptr;
@@ -155,22 +160,33 @@ bool MontaRaiz(const QString& raiz, const QString& motor)
 
 void PreparaPastas(TEstadoMotor& e)
 {
-    QString base = QDir::tempPath() + QStringLiteral("/quarn-ctb-firebird-%1").arg(::geteuid());
-    if (!PastaPropria(base)) {
-        // Someone else holds the usual name: a folder of this process alone.
-        QByteArray modelo = QFile::encodeName(QDir::tempPath() + QStringLiteral("/quarn-ctb-firebird-XXXXXX"));
-        if (::mkdtemp(modelo.data()))
-            base = QFile::decodeName(modelo);
-    }
+    const QString base = e.Base.isEmpty() ? TFBMotor::PastaDaArvore() : e.Base;
+    QDir().mkpath(QFileInfo(base).path());
     e.Lock = base + QStringLiteral("/lock");
-    if (!PastaPropria(e.Lock))
-        throw EDatabaseError(QStringLiteral("Não foi possível criar a pasta de travas do banco de dados: ") + e.Lock);
+    if (!PastaPropria(base) || !PastaPropria(e.Lock))
+        throw EDatabaseError(QStringLiteral("Não foi possível usar a pasta de travas do banco de dados:\r\r") + e.Lock
+                             + QStringLiteral("\r\rEla deve ser uma pasta do usuário que executa o programa, sem "
+                                              "permissão de escrita para outros usuários. Nenhum banco de dados foi "
+                                              "aberto."));
     const QString raiz = base + QStringLiteral("/root");
     if (MontaRaiz(raiz, PastaMotorInstalado()))
         e.Raiz = raiz;
 }
 
 }  // namespace
+
+QString TFBMotor::PastaDaArvore()
+{
+    return QFileInfo(TClaPath::GetApp() + QStringLiteral(".quarn-ctb/firebird")).absoluteFilePath();
+}
+
+void TFBMotor::DefinePasta(const QString& pasta)
+{
+    TEstadoMotor& e = Estado();
+    std::lock_guard<std::mutex> trava(e.Trava);
+    if (!e.Iniciado)
+        e.Base = QFileInfo(pasta).absoluteFilePath();
+}
 
 void TFBMotor::Inicia()
 {
@@ -328,13 +344,14 @@ void TFimFB::operator()(Firebird::IBlob* p) const
 
 // ---------------------------------------------------------------- transactions
 
-TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura)
+TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura, bool semDesfazer)
 {
     const unsigned char tpb[] = {isc_tpb_version3,
                                  static_cast<unsigned char>(somenteLeitura ? isc_tpb_read : isc_tpb_write),
-                                 isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+                                 isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_no_auto_undo};
+    const unsigned tamanho = semDesfazer ? sizeof(tpb) : sizeof(tpb) - 1;
     TStatusFB st;
-    TTransacaoFB tra(att->startTransaction(&st, sizeof(tpb), tpb));
+    TTransacaoFB tra(att->startTransaction(&st, tamanho, tpb));
     st.Verifica();
     return tra;
 }

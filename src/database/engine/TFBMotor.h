@@ -11,6 +11,13 @@ public:
     // Sets the engine up (idempotent): lock folder and private root, then
     // loads the client. Every client call of the layer comes after it.
     static void Inicia();
+    // The engine's folders (lock folder and private root) in the program
+    // tree: <root>/.quarn-ctb/firebird. Every process on the tree uses this
+    // one; one it cannot use (another user's, open to others) stops the start.
+    static QString PastaDaArvore();
+    // Another folder for them, given before the start (a test program, whose
+    // trees come and go while its engine runs).
+    static void DefinePasta(const QString& pasta);
     // Shuts the engine down; every connection must be closed before.
     static void Finaliza();
     static bool Iniciado();

@@ -1,19 +1,28 @@
 #include "QNFormEntrada.h"
 
 #include "QNCampoMaiusculo.h"
+#include "QNClaDBGrid.h"
+#include "QNProcArquivos.h"
 #include "QNEntrada.h"
+#include "QNMesAno.h"
+#include "QNMsg.h"
+#include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
+#include "TDBGrid.h"
 #include "TDBNavigator.h"
 #include "TRadioGroup.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
@@ -199,9 +208,19 @@ void TFormEntrada::Mostra()
                 numero->SetValue(static_cast<const TCampoNumero*>(c)->Valor);
             break;
         case TControleEntrada::TTipo::Escolha:
-            if (auto* combo = qobject_cast<QComboBox*>(w))
-                combo->setCurrentIndex(static_cast<const TCampoEscolha*>(c)->Indice);
-            else if (auto* grupo = qobject_cast<TRadioGroup*>(w))
+            if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                // a list that follows other fields (the products of a period)
+                const auto* escolha = static_cast<const TCampoEscolha*>(c);
+                QStringList atuais;
+                for (int i = 0; i < combo->count(); ++i)
+                    atuais << combo->itemText(i);
+                if (atuais != escolha->Itens) {
+                    const QSignalBlocker bloqueio(combo);
+                    combo->clear();
+                    combo->addItems(escolha->Itens);
+                }
+                combo->setCurrentIndex(escolha->Indice);
+            } else if (auto* grupo = qobject_cast<TRadioGroup*>(w))
                 grupo->SetItemIndex(static_cast<const TCampoEscolha*>(c)->Indice);
             break;
         case TControleEntrada::TTipo::Rotulo:
@@ -261,4 +280,156 @@ TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMe
     r.Status->setSizeGripEnabled(false);
     layout->addWidget(r.Status);
     return r;
+}
+
+TCurrencyEdit* CriaNumero(QWidget* dono, const char* nome, int largura)
+{
+    auto* edit = new TCurrencyEdit(dono);
+    edit->setObjectName(QString::fromLatin1(nome));
+    edit->setFixedWidth(largura);
+    return edit;
+}
+
+QLabel* CriaRotulo(QWidget* dono, const char* nome)
+{
+    auto* rotulo = new QLabel(dono);
+    rotulo->setObjectName(QString::fromLatin1(nome));
+    return rotulo;
+}
+
+void Rotulado(QBoxLayout* linha, const QString& texto, QWidget* controle, int esticar)
+{
+    auto* coluna = new QVBoxLayout;
+    auto* rotulo = new QLabel(texto, controle->parentWidget());
+    rotulo->setBuddy(controle);
+    coluna->addWidget(rotulo);
+    coluna->addWidget(controle);
+    linha->addLayout(coluna, esticar);
+}
+
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, QLabel* rotulo, QWidget* controle)
+{
+    auto* celula = new QVBoxLayout;
+    rotulo->setBuddy(controle);
+    celula->addWidget(rotulo);
+    celula->addWidget(controle);
+    grade->addLayout(celula, linha, coluna);
+}
+
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* controle)
+{
+    CelulaRotulada(grade, linha, coluna, new QLabel(texto, controle->parentWidget()), controle);
+}
+
+
+QPushButton* CriaBotao(QWidget* dono, const char* nome, const QString& texto, const QString& dica)
+{
+    auto* botao = new QPushButton(texto, dono);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoDefault(false);
+    botao->setToolTip(dica);
+    return botao;
+}
+
+void LinhasRotuladas(QGridLayout* grade, std::initializer_list<TLinhaRotulada> linhas)
+{
+    int i = grade->rowCount();
+    for (const TLinhaRotulada& l : linhas) {
+        auto* rotulo = new QLabel(QString::fromUtf8(l.Rotulo), l.Campo->parentWidget());
+        rotulo->setBuddy(l.Campo);
+        grade->addWidget(rotulo, i, 0);
+        grade->addWidget(l.Campo, i++, 1, Qt::AlignLeft);
+    }
+}
+
+void CriaBotoesOKCancelar(QWidget* janela, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancelar)
+{
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    ok = CriaBotao(janela, "ButtonOK", QStringLiteral("&OK"));
+    cancelar = CriaBotao(janela, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    layout->addLayout(botoes);
+}
+
+bool IsEnterNaGrade(QObject* objeto, QEvent* evento, const QWidget* grade)
+{
+    if (objeto != grade || evento->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+TDBGrid* CriaGradeLista(QWidget* janela, TDataSetMem* linhas, std::span<const TRegStructDBFTitle> campos)
+{
+    auto* grade = new TDBGrid(janela);
+    grade->setObjectName(QStringLiteral("DBGrid"));
+    grade->SetDataSet(linhas);
+    for (const TRegStructDBFTitle& c : campos) {
+        if (c.Width == 0)
+            continue;  // a field not shown
+        TColumn& coluna = grade->AddColumn(c.Nome);
+        coluna.SetTitleCaption(c.Title);
+        coluna.SetWidth(c.Width);
+        if (c.Tipo == QLatin1String("D"))
+            coluna.SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        else if (c.Tipo == QLatin1String("N")) {
+            coluna.SetDisplayFormat(QStringLiteral("##,##0.") + QString(c.Decimal, u'0'));
+            coluna.SetTitleAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    grade->SetOptions(dgRowSelect | dgTitleClick);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->OnTitleClick = [](TColumn& c) { OrdenaColunaGrid(c); };
+    grade->OnDrawColumnCell = [grade](TDrawColumnCell& c) {
+        DesenhaSetaTituloGrid(*grade, c);
+        PintaLinhaGrid(*grade, c);
+    };
+    grade->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    return grade;
+}
+
+TFormListaMemoria::TFormListaMemoria(const char* nome, const QString& titulo,
+                                     std::span<const TRegStructDBFTitle> campos, const QString& mesAno,
+                                     QWidget* parent)
+    : TFormBase(parent)
+{
+    setObjectName(QString::fromLatin1(nome));
+    setWindowTitle(titulo);
+    CriaVirtualTable(FVT, campos);
+    auto* v = new QVBoxLayout(this);
+    DBGrid = CriaGradeLista(this, FVT.get(), campos);
+    DBGrid->ColumnByFieldName(mesAno)->SetEditMask(QStringLiteral("99/9999;0;_"));
+    v->addWidget(DBGrid, 1);
+    auto* barra = new QHBoxLayout;
+    DBNavigator = new TDBNavigator(this);
+    DBNavigator->SetDataSet(FVT.get());
+    barra->addWidget(DBNavigator);
+    barra->addStretch();
+    ButtonIncluir = CriaBotao(this, "ButtonIncluir", QStringLiteral("&Incluir"));
+    ButtonAlterar = CriaBotao(this, "ButtonAlterar", QStringLiteral("&Alterar"));
+    ButtonExcluir = CriaBotao(this, "ButtonExcluir", QStringLiteral("&Excluir"));
+    ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
+    for (QPushButton* botao : {ButtonIncluir, ButtonAlterar, ButtonExcluir, ButtonFechar})
+        barra->addWidget(botao);
+    v->addLayout(barra);
+    connect(ButtonIncluir, &QPushButton::clicked, this, [this] { ButtonIncluirClick(); });
+    connect(ButtonAlterar, &QPushButton::clicked, this, [this] { ButtonAlterarClick(); });
+    connect(ButtonExcluir, &QPushButton::clicked, this, [this] { ButtonExcluirClick(); });
+    connect(ButtonFechar, &QPushButton::clicked, this, [this] { SetModalResult(mrClose); });
+}
+
+TFormListaMemoria::~TFormListaMemoria()
+{
+    DBGrid->SetDataSet(nullptr);
+    DBNavigator->SetDataSet(nullptr);
+}
+
+bool MesAnoValidoOuErro(const QLineEdit* campo)
+{
+    if (ValidaMesAno(TextoMesAno(campo)))
+        return true;
+    MsgErro(QStringLiteral("Campo inválido."));
+    return false;
 }

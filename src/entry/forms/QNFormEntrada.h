@@ -17,13 +17,28 @@
 //
 // FormShow runs the engine's Inicia (set with AoMostrar).
 
+#include "QNCampoMesAno.h"
 #include "QNForm.h"
 
+#include "TRegStructDBFTitle.h"
+
+#include "TDataSetMem.h"
+
 #include <QHash>
+
+#include <memory>
+#include <span>
 
 #include <functional>
 
 class QBoxLayout;
+class QLineEdit;
+class QEvent;
+class QObject;
+class TDBGrid;
+class QGridLayout;
+class QLabel;
+class TCurrencyEdit;
 class QPushButton;
 class QStatusBar;
 class TControleEntrada;
@@ -78,3 +93,62 @@ struct TRodapeSelecao {
     QStatusBar* Status;
 };
 TRodapeSelecao CriaRodapeSelecao(QWidget* janela, QBoxLayout* layout, TDataSetMem* linhas);
+
+// Controls of the entry windows, named as the engine's controls: a number
+// field, a caption the engine writes, a caption over a control in a row.
+TCurrencyEdit* CriaNumero(QWidget* dono, const char* nome, int largura = 130);
+QLabel* CriaRotulo(QWidget* dono, const char* nome);
+void Rotulado(QBoxLayout* linha, const QString& texto, QWidget* controle, int esticar = 0);
+// A caption over a control in a cell of a grid; rotulo is the caption's
+// label when the engine writes it.
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, QLabel* rotulo, QWidget* controle);
+void CelulaRotulada(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* controle);
+// A button of the windows: never the default button.
+QPushButton* CriaBotao(QWidget* dono, const char* nome, const QString& texto, const QString& dica = QString());
+// Labelled fields one under the other in a grid, the caption to the left.
+struct TLinhaRotulada {
+    const char* Rotulo;
+    QWidget* Campo;
+};
+void LinhasRotuladas(QGridLayout* grade, std::initializer_list<TLinhaRotulada> linhas);
+// OK and Cancelar at the right of a row, added to the layout.
+void CriaBotoesOKCancelar(QWidget* janela, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancelar);
+// Enter in the grid: the event that acts as OK.
+bool IsEnterNaGrade(QObject* objeto, QEvent* evento, const QWidget* grade);
+
+// The grid of a list window over its rows: read-only, whole rows, title
+// clicks sorting by the column, a hand cursor over the titles; one column per
+// field with a width, its title and format.
+TDBGrid* CriaGradeLista(QWidget* janela, TDataSetMem* linhas, std::span<const TRegStructDBFTitle> campos);
+
+// A list window over a copy of a table in memory: the grid of the fields
+// (CriaGradeLista), the navigator and Incluir, Alterar, Excluir and Fechar.
+class TFormListaMemoria : public TFormBase {
+    Q_OBJECT
+public:
+    ~TFormListaMemoria() override;
+
+    TDBGrid* DBGrid;
+    TDBNavigator* DBNavigator;
+    QPushButton* ButtonIncluir;
+    QPushButton* ButtonAlterar;
+    QPushButton* ButtonExcluir;
+    QPushButton* ButtonFechar;
+
+    TVirtualTable& VT() { return *FVT; }
+
+    virtual void ButtonIncluirClick() = 0;
+    virtual void ButtonAlterarClick() = 0;
+    virtual void ButtonExcluirClick() = 0;
+
+protected:
+    // mesAno: the field shown with the period's mask.
+    TFormListaMemoria(const char* nome, const QString& titulo, std::span<const TRegStructDBFTitle> campos,
+                      const QString& mesAno, QWidget* parent);
+
+    std::unique_ptr<TVirtualTable> FVT;
+};
+
+// The check of the dialogs' period field (QNCampoMesAno): ValidaMesAno's
+// message, then "Campo inválido.".
+bool MesAnoValidoOuErro(const QLineEdit* campo);

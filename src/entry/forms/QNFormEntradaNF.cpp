@@ -30,28 +30,10 @@ QLineEdit* Edit(QWidget* dono, const char* nome, int largura = 0)
     return edit;
 }
 
-QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica = QString())
-{
-    auto* botao = new QPushButton(texto, dono);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setAutoDefault(false);
-    botao->setToolTip(dica);
-    return botao;
-}
 
 }  // namespace
 
 TFormEntradaNF::TFormEntradaNF(QWidget* parent) : TFormEntrada(parent) {}
-
-void TFormEntradaNF::Rotulado(QHBoxLayout* linha, const QString& texto, QWidget* controle, int esticar)
-{
-    auto* coluna = new QVBoxLayout;
-    auto* rotulo = new QLabel(texto, controle->parentWidget());
-    rotulo->setBuddy(controle);
-    coluna->addWidget(rotulo);
-    coluna->addWidget(controle);
-    linha->addLayout(coluna, esticar);
-}
 
 QGroupBox* TFormEntradaNF::CriaPanelChave()
 {
@@ -101,8 +83,8 @@ QGroupBox* TFormEntradaNF::CriaPanelForCli()
     EditRazSocial = Edit(banda, "EditRazSocial");
     for (QLineEdit* e : {EditCNPJ, EditUF, EditIE, EditCategoria, EditRazSocial})
         e->setReadOnly(true);
-    ButtonLocForCli = Botao(banda, "ButtonLocForCli", QStringLiteral("Locali&zar"));
-    ButtonNovoForCli = Botao(banda, "ButtonNovoForCli", QStringLiteral("No&vo"));
+    ButtonLocForCli = CriaBotao(banda, "ButtonLocForCli", QStringLiteral("Locali&zar"));
+    ButtonNovoForCli = CriaBotao(banda, "ButtonNovoForCli", QStringLiteral("No&vo"));
     Rotulado(linha1, QStringLiteral("CNPJ / CPF"), EditCNPJ);
     Rotulado(linha1, QStringLiteral("UF"), EditUF);
     Rotulado(linha1, QStringLiteral("Inscrição Estadual"), EditIE);
@@ -141,12 +123,12 @@ QGroupBox* TFormEntradaNF::CriaPanelTransportador()
 QHBoxLayout* TFormEntradaNF::CriaBotoes()
 {
     auto* linha = new QHBoxLayout;
-    ButtonOK = Botao(this, "ButtonOK", QStringLiteral("&OK"), QStringLiteral("Salvar Nota Fiscal"));
-    ButtonLocalizar = Botao(this, "ButtonLocalizar", QStringLiteral("&Localizar"), QStringLiteral("Localizar Nota Fiscal"));
-    ButtonExcluir = Botao(this, "ButtonExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir Nota Fiscal"));
-    ButtonNovaNF = Botao(this, "ButtonNovaNF", QStringLiteral("&Nova NF"), QStringLiteral("Nova Nota Fiscal"));
-    ButtonCancelar = Botao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
-    ButtonFechar = Botao(this, "ButtonFechar", QStringLiteral("&Fechar"));
+    ButtonOK = CriaBotao(this, "ButtonOK", QStringLiteral("&OK"), QStringLiteral("Salvar Nota Fiscal"));
+    ButtonLocalizar = CriaBotao(this, "ButtonLocalizar", QStringLiteral("&Localizar"), QStringLiteral("Localizar Nota Fiscal"));
+    ButtonExcluir = CriaBotao(this, "ButtonExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir Nota Fiscal"));
+    ButtonNovaNF = CriaBotao(this, "ButtonNovaNF", QStringLiteral("&Nova NF"), QStringLiteral("Nova Nota Fiscal"));
+    ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
+    ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
     for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar})
         linha->addWidget(b);
     return linha;

@@ -66,8 +66,6 @@ protected:
     // Binds the engine and wires the buttons to it.
     void Liga(TEntradaNF& motor);
 
-    // A caption over a control, in a row of a band.
-    static void Rotulado(QHBoxLayout* linha, const QString& texto, QWidget* controle, int esticar = 0);
 
 private:
     void LocalizaForCli();

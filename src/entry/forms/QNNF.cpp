@@ -14,20 +14,7 @@
 
 namespace {
 
-TCurrencyEdit* Numero(QWidget* dono, const char* nome)
-{
-    auto* edit = new TCurrencyEdit(dono);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->setFixedWidth(130);
-    return edit;
-}
 
-QLabel* Rotulo(QWidget* dono, const char* nome)
-{
-    auto* rotulo = new QLabel(dono);
-    rotulo->setObjectName(QString::fromLatin1(nome));
-    return rotulo;
-}
 
 }  // namespace
 
@@ -43,16 +30,16 @@ TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
     auto* produto = new QGroupBox(this);
     produto->setObjectName(QStringLiteral("PanelProduto"));
     auto* linhaProduto = new QHBoxLayout(produto);
-    LabelItemNF = Rotulo(produto, "LabelItemNF");
+    LabelItemNF = CriaRotulo(produto, "LabelItemNF");
     EditProduto = new QLineEdit(produto);
     EditProduto->setObjectName(QStringLiteral("EditProduto"));
     EditProduto->setFixedWidth(60);
-    LabelDescProd = Rotulo(produto, "LabelDescProd");
-    CEQtd = Numero(produto, "CEQtd");
-    LabelVlrProd = Rotulo(produto, "LabelVlrProd");
-    CEVlrProd = Numero(produto, "CEVlrProd");
-    LabelQtdGasA = Rotulo(produto, "LabelQtdGasA");
-    CEQtdGasA = Numero(produto, "CEQtdGasA");
+    LabelDescProd = CriaRotulo(produto, "LabelDescProd");
+    CEQtd = CriaNumero(produto, "CEQtd");
+    LabelVlrProd = CriaRotulo(produto, "LabelVlrProd");
+    CEVlrProd = CriaNumero(produto, "CEVlrProd");
+    LabelQtdGasA = CriaRotulo(produto, "LabelQtdGasA");
+    CEQtdGasA = CriaNumero(produto, "CEQtdGasA");
     CEQtdGasA->setReadOnly(true);
     auto* item = new QVBoxLayout;
     item->addWidget(LabelItemNF);
@@ -78,10 +65,10 @@ TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
     RadioGroupTipoInf = new TRadioGroup(QStringLiteral("Valores Base de Cálculo e ICMS-ST obtidos da NF:"),
                                         FMotor.RadioGroupTipoInf.Itens, totais);
     RadioGroupTipoInf->setObjectName(QStringLiteral("RadioGroupTipoInf"));
-    LabelVlrBCST = Rotulo(totais, "LabelVlrBCST");
-    CEVlrBCST = Numero(totais, "CEVlrBCST");
-    LabelVlrIcmsST = Rotulo(totais, "LabelVlrIcmsST");
-    CEVlrIcmsST = Numero(totais, "CEVlrIcmsST");
+    LabelVlrBCST = CriaRotulo(totais, "LabelVlrBCST");
+    CEVlrBCST = CriaNumero(totais, "CEVlrBCST");
+    LabelVlrIcmsST = CriaRotulo(totais, "LabelVlrIcmsST");
+    CEVlrIcmsST = CriaNumero(totais, "CEVlrIcmsST");
     linhaTotais->addWidget(RadioGroupTipoInf, 1);
     for (auto [rotulo, campo] : {std::pair<QLabel*, QWidget*> {LabelVlrBCST, CEVlrBCST}, {LabelVlrIcmsST, CEVlrIcmsST}}) {
         auto* coluna = new QVBoxLayout;

@@ -1,54 +1,32 @@
 #pragma once
-// Search grid of the register-40 invoice lines (TBNF), with filters by number
-// (its beginning), CNPJ, state, IE, product, CFOP and period. OK (also a
-// double click or Enter in the grid) answers with the key of the current line
-// in VarGlobal.KeyNF and VarGlobal.SelecionouNF true; Cancelar, and OK on an
-// empty list, answer SelecionouNF false.
+// Search grids of the invoice forms, each the search grid of QNFormSelNF fed
+// its table and columns: register 40 (TBNF, with the product filter),
+// register 41 (TBNFGLN), register 42 (TBNFGLPGLN) and registers 45 and 47
+// (the table the caller sets, TB45 or TB47).
 
-#include "QNFiltroNF.h"
-#include "QNForm.h"
-#include "TFBQuery.h"
+#include "QNFormSelNF.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-class TDBGrid;
-class TDBNavigator;
-
-class TFormSelNF : public TFormBase {
+class TFormSelNF : public TFormSelNFBase {
     Q_OBJECT
 public:
     explicit TFormSelNF(QWidget* parent = nullptr);
-    ~TFormSelNF() override;
+};
 
-    QLineEdit* EditNumNF;
-    QLineEdit* EditCNPJ;
-    QComboBox* ComboBoxUF;
-    QLineEdit* EditIE;
-    QComboBox* ComboBoxProduto;
-    QLineEdit* EditCFOP;
-    QLineEdit* MaskEditMesAno;
-    TDBGrid* DBGrid;
-    TDBNavigator* DBNavigator;
-    QPushButton* ButtonOK;
-    QPushButton* ButtonCancelar;
-    QStatusBar* StatusBar;
+class TFormSelNFGLN : public TFormSelNFBase {
+    Q_OBJECT
+public:
+    explicit TFormSelNFGLN(QWidget* parent = nullptr);
+};
 
-    TFBQuery& Query() { return FQry; }
-    // The filters as typed and chosen.
-    TFiltroNF Filtro() const;
-    // Reads the list again with the filters; the grid takes the focus.
-    void Filtra();
+class TFormSelNFGLPGLN : public TFormSelNFBase {
+    Q_OBJECT
+public:
+    explicit TFormSelNFGLPGLN(QWidget* parent = nullptr);
+};
 
-    void ButtonOKClick();
-    void ButtonCancelarClick();
-
-protected:
-    void FormShow() override;
-    void FormClose(TCloseAction& Action) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    TFBQuery FQry;
+// The caller sets the table (SetTabela "TB45" or "TB47") and the caption.
+class TFormSelNF4547 : public TFormSelNFBase {
+    Q_OBJECT
+public:
+    explicit TFormSelNF4547(QWidget* parent = nullptr);
 };

@@ -4,50 +4,64 @@
 #include "QNClaDBGrid.h"
 #include "QNFormEntrada.h"
 #include "QNProcArquivos.h"
+#include "QNSysUtils.h"
 #include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 
-#include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
 
-const TRegStructDBFTitle Campos[] = {
+const TRegStructDBFTitle CamposPRDPV[] = {
     {QStringLiteral("PRODUTO"), QStringLiteral("C"), 5, 0, 60, QStringLiteral("Produto")},
     {QStringLiteral("DESCRICAO"), QStringLiteral("C"), 60, 0, 400, QStringLiteral("Descrição")},
     {QStringLiteral("UNIDADE"), QStringLiteral("C"), 3, 0, 60, QStringLiteral("Unidade")},
 };
 
+void CarregaPRDPV(TVirtualTable& vt)
+{
+    TFBCursor& c = ClaCon->FGST->Cursor();
+    c.Close();
+    c.Open(QStringLiteral("SELECT PRODUTO, DESCRICAO, UNIDADE FROM TBPRDPV WHERE PRODUTO <> :PRODUTO ORDER BY DESCRICAO"),
+           {{QStringLiteral("PRODUTO"), QStringLiteral("22450")}});
+    for (; !c.Eof(); c.Next())
+        vt.AppendRecord({c.FieldByName(QStringLiteral("PRODUTO")).AsString(),
+                         c.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                         c.FieldByName(QStringLiteral("UNIDADE")).AsString()});
+    c.Close();
+}
+
 }  // namespace
 
-TFormSelecionarPR::TFormSelecionarPR(QWidget* parent) : TFormBase(parent)
+TFormSelProduto::TFormSelProduto(TDefSelProduto def, QWidget* parent) : TFormBase(parent), FDef(std::move(def))
 {
-    setObjectName(QStringLiteral("FormSelecionarPR"));
-    setWindowTitle(QStringLiteral("Selecionar Produto"));
-    CriaVirtualTable(FVT, Campos);
+    setObjectName(QString::fromLatin1(FDef.Nome));
+    setWindowTitle(FDef.Titulo);
+    CriaVirtualTable(FVT, FDef.Campos);
     auto* v = new QVBoxLayout(this);
     DBGrid = new TDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetOptions(dgRowSelect);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->installEventFilter(this);
     FClaDBGrid = TClaDBGrid::CreateWithDBGrid(this, DBGrid);
-    connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelecionarPR::ButtonOKClick);
+    connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelProduto::ButtonOKClick);
     v->addWidget(DBGrid, 1);
-
     const TRodapeSelecao rodape = CriaRodapeSelecao(this, v, FVT.get());
     DBNavigator = rodape.Navegador;
     ButtonOK = rodape.OK;
     ButtonCancelar = rodape.Cancelar;
     StatusBar = rodape.Status;
-    connect(ButtonOK, &QPushButton::clicked, this, &TFormSelecionarPR::ButtonOKClick);
-    connect(ButtonCancelar, &QPushButton::clicked, this, &TFormSelecionarPR::ButtonCancelarClick);
-    resize(600, 450);
+    connect(ButtonOK, &QPushButton::clicked, this, &TFormSelProduto::ButtonOKClick);
+    connect(ButtonCancelar, &QPushButton::clicked, this, &TFormSelProduto::ButtonCancelarClick);
+    resize(620, 450);
 }
 
-TFormSelecionarPR::~TFormSelecionarPR()
+TFormSelProduto::~TFormSelProduto()
 {
     // the grid goes before the table it shows
     delete DBGrid;
@@ -55,44 +69,56 @@ TFormSelecionarPR::~TFormSelecionarPR()
     FVT->Close();
 }
 
-void TFormSelecionarPR::FormShow()
+void TFormSelProduto::FormShow()
 {
     if (!bFirst)
         return;
     bFirst = false;
-    FVT->Open();
     FVT->EmptyTable();
-    TFBCursor& c = ClaCon->FGST->Cursor();
-    c.Close();
-    c.Open(QStringLiteral("SELECT PRODUTO, DESCRICAO, UNIDADE FROM TBPRDPV WHERE PRODUTO <> :PRODUTO ORDER BY DESCRICAO"),
-           {{QStringLiteral("PRODUTO"), QStringLiteral("22450")}});
-    for (; !c.Eof(); c.Next())
-        FVT->AppendRecord({c.FieldByName(QStringLiteral("PRODUTO")).AsString(),
-                           c.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
-                           c.FieldByName(QStringLiteral("UNIDADE")).AsString()});
-    c.Close();
+    FDef.Carrega(*FVT);
     DBGrid->SetDataSet(FVT.get());
-    FClaDBGrid->AtualizarDisplayNames(Campos);
+    FClaDBGrid->SetUseSort(FDef.Ordenacao);
+    FClaDBGrid->AtualizarDisplayNames(FDef.Campos);
+    if (!FDef.Ordem.isEmpty())
+        FVT->SetIndexFieldNames(FDef.Ordem);
     FVT->First();
-    StatusBar->showMessage(QString::number(FVT->RecordCount()) + QStringLiteral(" produtos."));
     DBGrid->setFocus();
+    StatusBar->showMessage(Trim(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(FVT->RecordCount()))
+                           + FDef.Sufixo);
 }
 
-void TFormSelecionarPR::ButtonOKClick()
+bool TFormSelProduto::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (FDef.EnterOK && IsEnterNaGrade(objeto, evento, DBGrid)) {
+        ButtonOKClick();
+        return true;
+    }
+    return TFormBase::eventFilter(objeto, evento);
+}
+
+void TFormSelProduto::ButtonOKClick()
 {
     const bool linha = FVT->Active() && !FVT->IsEmpty();
-    VarGlobal.produto = linha ? FVT->FieldByName(QStringLiteral("PRODUTO")).AsString() : QString();
+    VarGlobal.produto = linha ? FVT->Fields(0).AsString() : QString();
     VarGlobal.descricao = linha ? FVT->FieldByName(QStringLiteral("DESCRICAO")).AsString() : QString();
     VarGlobal.unidade = linha ? FVT->FieldByName(QStringLiteral("UNIDADE")).AsString() : QString();
     VarGlobal.SelecionouProduto = true;
     SetModalResult(mrOk);
 }
 
-void TFormSelecionarPR::ButtonCancelarClick()
+void TFormSelProduto::ButtonCancelarClick()
 {
     VarGlobal.produto.clear();
     VarGlobal.descricao.clear();
     VarGlobal.unidade.clear();
     VarGlobal.SelecionouProduto = false;
     SetModalResult(mrCancel);
+}
+
+TFormSelecionarPR::TFormSelecionarPR(QWidget* parent)
+    : TFormSelProduto({"FormSelecionarPR", QStringLiteral("Selecionar Produto"), CamposPRDPV, CarregaPRDPV, QString(),
+                       true, false, QStringLiteral(" produtos.")},
+                      parent)
+{
+    resize(600, 450);
 }

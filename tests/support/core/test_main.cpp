@@ -30,6 +30,7 @@ using TAplicacaoTeste = QCoreApplication;
 #endif
 #if __has_include("TFBMotor.h")
 #include "TFBMotor.h"
+#include <QTemporaryDir>
 #define QUARN_TESTE_MOTOR 1
 #endif
 
@@ -59,6 +60,12 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnidades);
     TAplicacaoTeste app(argc, argv);
     AplicaFormatosRegionais();
+#ifdef QUARN_TESTE_MOTOR
+    // The tests' program trees come and go while the engine runs: its lock
+    // folder lives as long as the process.
+    QTemporaryDir pastaMotor;
+    TFBMotor::DefinePasta(pastaMotor.path() + QStringLiteral("/firebird"));
+#endif
     const int resultado = RUN_ALL_TESTS();
 #ifdef QUARN_TESTE_CLATAB
     FinalizaQNClaTab();
