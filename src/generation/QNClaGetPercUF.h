@@ -15,9 +15,9 @@ struct TRecPerc {
 class TClaGetPercUF {
 public:
     // Empties X and reads the items of the trimmed text (at "@", or one per
-    // line when there is none), each split at "|" with its fields trimmed;
-    // missing fields read as empty and 0. True when an item was read.
-    // EConvertError when a percent is no number.
+    // line when there is none), each split at "|"; fields are not trimmed.
+    // An empty item is skipped; missing fields read as empty, a percent that
+    // is empty or no number as 0. True when an item was read.
     bool Execute(const QString& s);
     QList<TRecPerc> X;
 };

@@ -98,6 +98,24 @@ void TGeradorAnexo::GravaHeader(const TCabecalhoAnexo& c)
     h.Grava();
 }
 
+bool TGeradorAnexo::GravaNoInformante(const std::function<void(TFBSQL&)>& comandos)
+{
+    if (Cancelado())
+        return false;
+    TFBTransacao tra(Ctx.Pri.GetConnection());
+    tra.StartTransaction();
+    try {
+        TFBSQL cmd(Ctx.Pri.GetConnection());
+        cmd.SetTransaction(&tra);
+        comandos(cmd);
+        tra.Commit();
+    } catch (...) {
+        tra.Rollback();
+        throw;
+    }
+    return true;
+}
+
 void TGeradorAnexo::GravaContrapartes(const QString& tabela, const QString& produto)
 {
     FLista.Gravar(Quadro(tabela), produto);
@@ -120,7 +138,7 @@ TInstanciaAnexo::~TInstanciaAnexo() noexcept(false)
     TFBTransacao& tra = FGerador.FTra;
     if (!tra.Active())
         return;
-    if (std::uncaught_exceptions() > FExcecoes)
+    if (std::uncaught_exceptions() > FExcecoes || (FGerador.DescartaCancelada && FGerador.Cancelado()))
         tra.Rollback();
     else
         tra.Commit();

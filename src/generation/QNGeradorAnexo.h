@@ -18,18 +18,22 @@
 //     // the instance commits when it goes out of scope
 //
 // Loops test Cancelado() and stop; what was posted stays (the instance
-// commits it). Database errors reach the caller, and the instance's open
-// rows are rolled back. Closing stocks and percentages that go straight into
-// the informant's database are the generator's own statements on Ctx.Pri.
+// commits it), unless the generator discards cancelled instances
+// (DescartaCancelada: the monophasic ones). Database errors reach the
+// caller, and the instance's open rows are rolled back. Closing stocks and
+// percentages that go straight into the informant's database go through
+// GravaNoInformante.
 
 #include "QNContextoGeracao.h"
 #include "QNListaCNPJIEUF.h"
+#include "TFBComando.h"
 #include "TFBConexao.h"
 #include "TFBQuery.h"
 #include "TFBTabela.h"
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -110,10 +114,16 @@ protected:
     void GravaContrapartes(const QString& tabela, const QString& produto);
     bool Cancelado() const { return Ctx.Cancelado(); }
     void Status(const QString& texto) const { Ctx.Status(texto); }
+    // Statements on the informant's database (closing stocks, the month's
+    // percentages) in one transaction: all of them or none. After a cancel
+    // nothing runs, since the sums behind them may be partial; false then.
+    bool GravaNoInformante(const std::function<void(TFBSQL&)>& comandos);
 
     TContextoGeracao& Ctx;
     TFBQuery FQry;          // on the informant's database
     TListaCNPJIEUF FLista;  // counterparts of the current instance
+    // A cancel while an instance is open rolls the instance back.
+    bool DescartaCancelada = false;
 
 private:
     TFBTransacao FTra;  // of the current instance, on the work database
@@ -124,7 +134,8 @@ private:
 // next identifier (ELimiteIdentificador past the last one: nothing written),
 // empties the generator's counterpart list and opens the instance's
 // transaction. Leaving the scope commits what was posted, also after a
-// cancel; leaving it by an exception rolls the instance back.
+// cancel (unless the generator discards cancelled instances); leaving it
+// by an exception rolls the instance back.
 class TInstanciaAnexo {
 public:
     explicit TInstanciaAnexo(TGeradorAnexo& gerador);

@@ -49,6 +49,74 @@ TLinhaFornecedor* TTabelaFornecedores::Localiza(const QString& cnpj, const QStri
     return nullptr;
 }
 
+void TTabelaFornecedores::CalcularProporcoes()
+{
+    auto& linhas = FLinhas;
+    double total = 0;
+    for (TLinhaFornecedor& l : linhas) {
+        l.TOTDISP = l.QTDEI + l.QTDENT;
+        total += l.TOTDISP;
+    }
+    double soma = 0, maior = 0;
+    bool primeira = true;
+    for (TLinhaFornecedor& l : linhas) {
+        l.PROPORCAO = total == 0 ? 0 : std::min(100.0, l.TOTDISP / total * 100);
+        const double t = Trunca6(l.PROPORCAO);
+        soma += t;
+        if (primeira || t > maior)
+            maior = t;
+        primeira = false;
+    }
+    for (TLinhaFornecedor& l : linhas) {
+        const double t = Trunca6(l.PROPORCAO);
+        if (t == maior) {
+            l.PROPORCAO = t + (100 - soma);
+            break;
+        }
+    }
+}
+
+void TTabelaFornecedores::Semeia(const std::vector<TRegEstFornec>& estoques, const QString& produto)
+{
+    for (const TRegEstFornec& e : estoques) {
+        if (e.Produto != produto)
+            continue;
+        TLinhaFornecedor l;
+        l.CNPJ = e.CNPJ;
+        l.UF = e.UF;
+        l.IE = e.IE;
+        l.TIPOICMS = e.TipoIcms;
+        l.QTDEI = e.Qtd;
+        Insere(l);
+    }
+}
+
+void TTabelaFornecedores::RemoveVazias()
+{
+    FLinhas.erase(std::remove_if(FLinhas.begin(), FLinhas.end(),
+                                 [](const TLinhaFornecedor& l) { return l.QTDEI + l.QTDENT == 0; }),
+                  FLinhas.end());
+}
+
+void TTabelaFornecedores::RetiraPequenos(bool estoqueTransferido, double& ei, double& ent)
+{
+    const auto retira = [&](auto pequeno) {
+        FLinhas.erase(std::remove_if(FLinhas.begin(), FLinhas.end(),
+                                     [&](const TLinhaFornecedor& l) {
+                                         if (!pequeno(l))
+                                             return false;
+                                         ei += l.QTDEI;
+                                         ent += l.QTDENT;
+                                         return true;
+                                     }),
+                      FLinhas.end());
+    };
+    retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 1; });
+    retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 10 && l.QTDENTTRA > 0 && l.QTDENT <= l.QTDENTTRA; });
+    if (estoqueTransferido)
+        retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 10 && l.QTDENT == 0; });
+}
+
 // ---------------------------------------------------------------- generator
 
 TClaGerarA1::TClaGerarA1(TContextoGeracao& ctx) : TGeradorAnexo(ctx) {}
@@ -183,17 +251,7 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
 {
     Q_UNUSED(i);
     TGerarVar& g = Ctx.GerarVar;
-    for (const TRegEstFornec& e : g.RegEstFornec) {
-        if (e.Produto != produto)
-            continue;
-        TLinhaFornecedor l;
-        l.CNPJ = e.CNPJ;
-        l.UF = e.UF;
-        l.IE = e.IE;
-        l.TIPOICMS = e.TipoIcms;
-        l.QTDEI = e.Qtd;
-        FVTTemp.Insere(l);
-    }
+    FVTTemp.Semeia(g.RegEstFornec, produto);
 
     const QString propria = Ctx.Informante.UF;
     const bool informanteDIS = Ctx.Informante.Categoria == QLatin1String("DIS");
@@ -283,38 +341,10 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
             }
         }
     }
-    auto& linhas = FVTTemp.Linhas();
-    linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
-                                [](const TLinhaFornecedor& l) { return l.QTDEI + l.QTDENT == 0; }),
-                 linhas.end());
+    FVTTemp.RemoveVazias();
 }
 
-void TClaGerarA1::CalcularProporcoes()
-{
-    auto& linhas = FVTTemp.Linhas();
-    double total = 0;
-    for (TLinhaFornecedor& l : linhas) {
-        l.TOTDISP = l.QTDEI + l.QTDENT;
-        total += l.TOTDISP;
-    }
-    double soma = 0, maior = 0;
-    bool primeira = true;
-    for (TLinhaFornecedor& l : linhas) {
-        l.PROPORCAO = total == 0 ? 0 : std::min(100.0, l.TOTDISP / total * 100);
-        const double t = Trunca6(l.PROPORCAO);
-        soma += t;
-        if (primeira || t > maior)
-            maior = t;
-        primeira = false;
-    }
-    for (TLinhaFornecedor& l : linhas) {
-        const double t = Trunca6(l.PROPORCAO);
-        if (t == maior) {
-            l.PROPORCAO = t + (100 - soma);
-            break;
-        }
-    }
-}
+void TClaGerarA1::CalcularProporcoes() { FVTTemp.CalcularProporcoes(); }
 
 void TClaGerarA1::ApurarFornecedores(const QString& produto, int i)
 {
@@ -324,24 +354,7 @@ void TClaGerarA1::ApurarFornecedores(const QString& produto, int i)
     const TMyReg& r = Ctx.GerarVar.MyReg[size_t(i)];
     auto& linhas = FVTTemp.Linhas();
     double ei = 0, ent = 0;
-    const auto retira = [&](auto pequeno) {
-        linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
-                                    [&](const TLinhaFornecedor& l) {
-                                        if (!pequeno(l))
-                                            return false;
-                                        ei += l.QTDEI;
-                                        ent += l.QTDENT;
-                                        return true;
-                                    }),
-                     linhas.end());
-    };
-    retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 1; });
-    // suppliers whose entries were all transfers
-    retira([](const TLinhaFornecedor& l) {
-        return l.PROPORCAO < 10 && l.QTDENTTRA > 0 && l.QTDENT <= l.QTDENTTRA;
-    });
-    if (r.QtdEITransf > 0)
-        retira([](const TLinhaFornecedor& l) { return l.PROPORCAO < 10 && l.QTDENT == 0; });
+    FVTTemp.RetiraPequenos(r.QtdEITransf > 0, ei, ent);
 
     if ((ei > 0 || ent > 0) && !linhas.empty()) {
         const auto maior = std::max_element(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) {

@@ -37,6 +37,19 @@ public:
     // The first row, in order, whose fields begin with the given texts
     // (an empty text matches anything); nullptr when none.
     TLinhaFornecedor* Localiza(const QString& cnpj, const QString& ie, const QString& uf, const QString* tipoIcms);
+    // TOTDISP and PROPORCAO of every row: shares of the total available,
+    // capped at 100; the first row of the largest share truncated to six
+    // decimals takes that share plus what the truncated shares lack of 100.
+    void CalcularProporcoes();
+    // One row per opening stock of the product by supplier (QTDEI).
+    void Semeia(const std::vector<TRegEstFornec>& estoques, const QString& produto);
+    // Drops the rows with nothing available.
+    void RemoveVazias();
+    // Removes the small suppliers: below 1 %; below 10 % when all their
+    // entries were transfers; below 10 % without entries when part of the
+    // opening stock came by transfer. Adds their opening stocks and entries
+    // to ei and ent, for the largest remaining supplier.
+    void RetiraPequenos(bool estoqueTransferido, double& ei, double& ent);
 
 private:
     std::vector<TLinhaFornecedor> FLinhas;
@@ -54,6 +67,15 @@ public:
     void AcumularOperacoesClientes();
     void MontarFornecedores(const QString& produto, int i);
     void CalcularProporcoes();
+    // One row per opening stock of the product by supplier (QTDEI).
+    void Semeia(const std::vector<TRegEstFornec>& estoques, const QString& produto);
+    // Drops the rows with nothing available.
+    void RemoveVazias();
+    // Removes the small suppliers: below 1 %; below 10 % when all their
+    // entries were transfers; below 10 % without entries when part of the
+    // opening stock came by transfer. Adds their opening stocks and entries
+    // to ei and ent, for the largest remaining supplier.
+    void RetiraPequenos(bool estoqueTransferido, double& ei, double& ent);
     void ApurarFornecedores(const QString& produto, int i);
     void GravarEstoqueFinal(const QString& produto, int i);
     void GravarQuadros(const QString& produto, int i);

@@ -1,3 +1,85 @@
 #include "QNGerarAnexoM.h"
 
-bool TClaGerarAnexoM::Execute(TContextoGeracao&) { return true; }
+#include "QNGerarA1M.h"
+#include "QNGerarAnexoA.h"
+#include "QNClaNF.h"
+#include "QNContextoGeracao.h"
+#include "QNGetEstM.h"
+#include "QNGetMovReg45.h"
+#include "QNMesAno.h"
+#include "TClaApiFDB.h"
+
+#include <QScopeGuard>
+
+std::vector<TMembroAnexoM> MembrosAnexoM()
+{
+    using P = TPortaoAnexoM;
+    return {
+        {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
+        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part B
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part B: AEA
+        {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
+        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, {}},
+        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, {}},
+        {QString(), P::Sempre, {}},  // XI-M
+        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, {}},
+    };
+}
+
+TClaGerarAnexoM::TClaGerarAnexoM(std::vector<TMembroAnexoM> membros) : FMembros(std::move(membros)) {}
+
+bool TClaGerarAnexoM::TemGPN(TContextoGeracao& ctx) const
+{
+    const QString& categoria = ctx.Informante.Categoria;
+    if (categoria != QLatin1String("DIS") && categoria != QLatin1String("IMP"))
+        return false;
+    if (ctx.Pri.RecordExists(QStringLiteral("TB47")))
+        return true;
+    const int i = ctx.GerarVar.IndiceMyReg(QStringLiteral("GPN"));
+    return i >= 0 && ctx.GerarVar.MyReg[size_t(i)].QtdEI > 0;
+}
+
+bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
+{
+    const QString& mes = ctx.GerarVar.MesAno;
+    ctx.ClaNF = std::make_unique<TClaNF>(ctx);
+    const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
+    ctx.ClaNF->Inicializar(mes);
+    TClaGetMovReg45(ctx).Execute();
+    if (!TClaGetEstM(ctx).Execute())
+        return false;
+
+    for (const TMembroAnexoM& m : FMembros) {
+        if (ctx.Cancelado())
+            break;
+        const int desde052025 = CompararMesAno(mes, QStringLiteral("052025"));
+        switch (m.Portao) {
+        case TPortaoAnexoM::Sempre:
+        case TPortaoAnexoM::Desde042025: break;
+        case TPortaoAnexoM::GPN:
+            if (!TemGPN(ctx))
+                continue;
+            break;
+        case TPortaoAnexoM::Antes052025:
+            if (desde052025 != -1)
+                continue;
+            break;
+        case TPortaoAnexoM::Desde052025:
+            if (desde052025 == -1)
+                continue;
+            break;
+        }
+        if (!m.Status.isEmpty())
+            ctx.Status(m.Status);
+        if (m.Portao == TPortaoAnexoM::Desde042025 && CompararMesAno(mes, QStringLiteral("042025")) == -1)
+            continue;
+        if (m.Gera)
+            m.Gera(ctx);
+    }
+    return true;
+}

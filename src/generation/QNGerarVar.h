@@ -136,6 +136,8 @@ struct TGerarVar {
     QString MesAno;         // mmyyyy
     bool TemMovGLN = false;  // no writer: stays false
     bool TemMovGPN = false;  // no writer: stays false
+    bool ExisteOC = false;    // the month has client operations in TBOCM
+    bool ExisteOCPR = false;  // the month has rows in TBOCPR
     std::array<bool, 10> TemSaida {};
     std::array<bool, 10> TemOC {};
     std::array<double, 4> TotaisA3 {};

@@ -71,32 +71,37 @@ bool TClaGetEstA::Execute()
     return true;
 }
 
+bool ConfereDistribuicaoFornecedores(TClaApiFDB& banco, const QString& produto, const QDate& data)
+{
+    TFBQuery q(banco.GetConnection());
+    const TListaParams chave {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("DATA"), data}};
+    // exact thousandths: the tolerance holds the same on both sides
+    q.Open(QStringLiteral("SELECT QTD FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DATA"), chave);
+    const qint64 estoque = q.IsEmpty() ? 0 : q.Fields(0).AsEscalado(3);
+    q.Close();
+    q.Open(QStringLiteral("SELECT QTD FROM TBESTFO WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DATA"), chave);
+    qint64 soma = 0;
+    for (; !q.Eof(); q.Next())
+        soma += q.Fields(0).AsEscalado(3);
+    q.Close();
+    const qint64 diferenca = std::llabs(estoque - soma);
+    if (estoque > 0 && diferenca > Tolerancia) {
+        MsgInformacao(QStringLiteral("Produto: ") + GetDescProduto(produto) + QStringLiteral("\r\rValores divergentes em: ")
+                      + FormataQuantidade(double(diferenca) / 1000) + QStringLiteral("\r\rQuantidade em Estoque = ")
+                      + FormataQuantidade(double(estoque) / 1000)
+                      + QStringLiteral("\r\rSoma da distribuição por Fornecedor = ")
+                      + FormataQuantidade(double(soma) / 1000));
+        return false;
+    }
+    return true;
+}
+
 bool TClaGetEstA::ConferirEstoques()
 {
-    TFBQuery q(FCtx.Pri.GetConnection());
     for (const auto& grupoProduto : ArrayOfGrupoProduto) {
         const QString grupo = QLatin1String(grupoProduto[0]);
-        if (SemConferencia(grupo))
-            continue;
-        const TListaParams chave {{QStringLiteral("PRODUTO"), grupo}, {QStringLiteral("DATA"), FData}};
-        // exact thousandths: the tolerance holds the same on both sides
-        q.Open(QStringLiteral("SELECT QTD FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DATA"), chave);
-        const qint64 estoque = q.IsEmpty() ? 0 : q.Fields(0).AsEscalado(3);
-        q.Close();
-        q.Open(QStringLiteral("SELECT QTD FROM TBESTFO WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DATA"), chave);
-        qint64 soma = 0;
-        for (; !q.Eof(); q.Next())
-            soma += q.Fields(0).AsEscalado(3);
-        q.Close();
-        const qint64 diferenca = std::llabs(estoque - soma);
-        if (estoque > 0 && diferenca > Tolerancia) {
-            MsgInformacao(QStringLiteral("Produto: ") + GetDescProduto(grupo) + QStringLiteral("\r\rValores divergentes em: ")
-                          + FormataQuantidade(double(diferenca) / 1000) + QStringLiteral("\r\rQuantidade em Estoque = ")
-                          + FormataQuantidade(double(estoque) / 1000)
-                          + QStringLiteral("\r\rSoma da distribuição por Fornecedor = ")
-                          + FormataQuantidade(double(soma) / 1000));
+        if (!SemConferencia(grupo) && !ConfereDistribuicaoFornecedores(FCtx.Pri, grupo, FData))
             return false;
-        }
     }
     return true;
 }

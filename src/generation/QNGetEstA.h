@@ -9,7 +9,14 @@
 #include <QDate>
 #include <QString>
 
+class TClaApiFDB;
 class TContextoGeracao;
+
+// Compares a product's stock at a date (TBEST) with the sum of its
+// breakdown by supplier (TBESTFO), in exact thousandths. A positive stock
+// that differs by more than 0.05 shows "Produto: ... Valores divergentes
+// em: ..." and answers false.
+bool ConfereDistribuicaoFornecedores(TClaApiFDB& banco, const QString& produto, const QDate& data);
 
 class TClaGetEstA {
 public:

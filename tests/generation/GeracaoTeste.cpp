@@ -305,13 +305,17 @@ void TGeracaoTeste::Referencia(const QString& tabela, const TListaParams& valore
     Insere(*ClaCon->FGST, tabela, linha);
 }
 
-TContextoGeracao& TGeracaoTeste::ContextoA(const QString& mes)
+TContextoGeracao& TGeracaoTeste::ContextoA(const QString& mes) { return ContextoFamilia(mes, QStringLiteral("A")); }
+
+TContextoGeracao& TGeracaoTeste::ContextoM(const QString& mes) { return ContextoFamilia(mes, QStringLiteral("M")); }
+
+TContextoGeracao& TGeracaoTeste::ContextoFamilia(const QString& mes, const QString& familia)
 {
     Gst();
     TContextoGeracao& ctx = Contexto(mes);
     ProdutosDoMes(mes, ctx.GerarVar.ProdutosA, ctx.GerarVar.ProdutosM);
     PeriodoMesAno(mes, ctx.GerarVar.DataIni, ctx.GerarVar.DataFim);
-    InicializarVariaveis(ctx.GerarVar, QStringLiteral("A"), mes);
+    InicializarVariaveis(ctx.GerarVar, familia, mes);
     ctx.GerarVar.ListaForCli = std::make_unique<TListaForCli>(Pri());
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     ctx.ClaNF->Inicializar(mes);

@@ -71,6 +71,8 @@ protected:
     // period, the work area reset for "A", the client and supplier index,
     // the reference tables (Gst) and the month's invoices loaded into ClaNF.
     TContextoGeracao& ContextoA(const QString& mes);
+    // The same for the monophasic readers: the work area reset for "M".
+    TContextoGeracao& ContextoM(const QString& mes);
 
     // An empty reference-table database (the model's copy), open as
     // ClaCon->FGST.
@@ -89,6 +91,8 @@ protected:
     TResultadoGeracao Gera(const QString& mes);
     // A run of the month with the program's file steps.
     TResultadoGeracao GeraComArquivos(const QString& mes);
+
+    TContextoGeracao& ContextoFamilia(const QString& mes, const QString& familia);
 
     TArvoreTeste Arvore;
     TInteracaoRoteiro Roteiro;

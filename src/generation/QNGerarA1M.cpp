@@ -1,0 +1,451 @@
+#include "QNGerarA1M.h"
+
+#include "QNAcumuladores.h"
+#include "QNCFOP.h"
+#include "QNClaNF.h"
+#include "QNClaVal.h"
+#include "QNGetEstM.h"
+#include "QNGetMovReg40.h"
+#include "QNMesAno.h"
+#include "QNNumeric.h"
+#include "QNString.h"
+#include "QNSysUtils.h"
+#include "QNTabelas.h"
+#include "QNUtilQN.h"
+#include "TClaApiFDB.h"
+#include "TFBQuery.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The weight of the biodiesel added to diesel in the ICMS of part B.
+constexpr double PesoBiodiesel = 0.3333;
+
+double PesoB(const QString& produto) { return produto == QLatin1String("DSL") ? PesoBiodiesel : 1; }
+
+} // namespace
+
+TClaGerarA1M::TClaGerarA1M(TContextoGeracao& ctx) : TGeradorAnexo(ctx) { DescartaCancelada = true; }
+
+void TClaGerarA1M::Execute()
+{
+    FVTTemp.Clear();
+    CalcularEstoques();
+    AcumularOperacoesClientes();
+    TGerarVar& g = Ctx.GerarVar;
+    for (int i = 0; i < int(g.MyReg.size()) && !Cancelado(); ++i) {
+        const TMyReg& r = g.MyReg[size_t(i)];
+        const QString produto = r.Produto;
+        if (produto.isEmpty() || !TClaGerarA1::GeraProduto(produto, g.MesAno))
+            continue;
+        if (!(r.QtdEnt > 0 || r.QtdSai > 0 || r.QtdOpeCli > 0 || r.QtdEI > 0))
+            continue;
+        TInstanciaAnexo instancia(*this);
+        FVTTemp.Clear();
+        ApurarFornecedores(produto, i);
+        if (Cancelado())
+            break;
+        GravarQuadros(produto, i);
+        GravarEstoqueFinal(produto, i);
+    }
+    FVTTemp.Clear();
+}
+
+void TClaGerarA1M::LerPerdaGanho(const QString& codigo, double& perda, double& perdaA, double& perdaB, double& ganho,
+                                 double& ganhoA, double& ganhoB)
+{
+    FQry.Open(QStringLiteral("SELECT PERDAGANHO, QTD FROM TBVAREST WHERE MESANO = :MES AND PRODUTO = :PRODUTO"),
+              {{QStringLiteral("MES"), Ctx.GerarVar.MesAno}, {QStringLiteral("PRODUTO"), codigo}});
+    double p = 0, ga = 0;
+    if (!FQry.IsEmpty())
+        (FQry.Fields(0).AsString() == QLatin1String("P") ? p : ga) = FQry.Fields(1).AsFloat();
+    FQry.Close();
+    const auto soma = [&](double q, double& t, double& ta, double& tb) {
+        if (!(q > 0))
+            return;
+        double a = 0, b = 0;
+        TClaVal::CalcQtdABSigla(codigo, Ctx.GerarVar.DataFim, q, a, b, &Ctx.Tab());
+        t += q;
+        ta += a;
+        tb += b;
+    };
+    soma(p, perda, perdaA, perdaB);
+    soma(ga, ganho, ganhoA, ganhoB);
+}
+
+void TClaGerarA1M::CalcularEstoques()
+{
+    TGerarVar& g = Ctx.GerarVar;
+    for (size_t i = 0; i < g.MyReg.size(); ++i) {
+        TMyReg& r = g.MyReg[i];
+        if (r.Produto.isEmpty())
+            continue;
+        const TRegEstIni& e = g.EstIni[i];
+        r.QtdEI = e.Qtd;
+        r.QtdAEI = e.QtdA;
+        r.QtdBEI = e.QtdB;
+        r.QtdEITransf = e.QtdTransf;
+        r.VBCSTEI = e.VlrBCST;
+        r.VIAEI = e.VlrIcmsA;
+        r.VIBEI = e.VlrIcmsB;
+
+        const QString& p = r.Produto;
+        r.QtdPerda = r.QtdAPerda = r.QtdBPerda = r.QtdGanho = r.QtdAGanho = r.QtdBGanho = 0;
+        const QString segundo = TClaGetEstM::SegundoCodigo(p);
+        if (!segundo.isEmpty() || p == QLatin1String("DSM") || p == QLatin1String("GSV")) {
+            for (const QString& c : {p, segundo})
+                if (!c.isEmpty())
+                    LerPerdaGanho(c, r.QtdPerda, r.QtdAPerda, r.QtdBPerda, r.QtdGanho, r.QtdAGanho, r.QtdBGanho);
+            if (segundo.isEmpty()) {
+                r.QtdBPerda = 0;
+                r.QtdBGanho = 0;
+            }
+        }
+
+        r.QtdCV = r.QtdACV = r.QtdBCV = 0;
+        if (Ctx.Informante.Categoria != QLatin1String("IMP")) {
+            r.QtdCV = GetQtdCorrecaoFCV(Ctx, p, r.QtdEntRef);
+            r.QtdACV = GetQtdCorrecaoFCV(Ctx, p, r.QtdAEntRef);
+            r.QtdBCV = GetQtdCorrecaoFCV(Ctx, p, r.QtdBEntRef);
+        }
+        r.VIACV = r.VIBCV = 0;
+
+        r.QtdTotDis = r.QtdEI + r.QtdEnt + r.QtdCV;
+        r.QtdATotDis = r.QtdAEI + r.QtdAEnt + r.QtdACV;
+        r.QtdBTotDis = r.QtdBEI + r.QtdBEnt + r.QtdBCV;
+        r.VIATotDis = r.VIAEI + r.VIAEnt + r.VIACV;
+        r.VIBTotDis = r.VIBEI + r.VIBEnt + r.VIBCV;
+
+        r.QtdTotEnt = r.QtdTotDis + r.QtdEntDev;
+        r.QtdATotEnt = r.QtdATotDis + r.QtdAEntDev;
+        r.QtdBTotEnt = r.QtdBTotDis + r.QtdBEntDev;
+        r.VIATotEnt = r.VIATotDis + r.VIAEntDev;
+        r.VIBTotEnt = r.VIBTotDis + r.VIBEntDev;
+        r.QtdTotSai = r.QtdSai + r.QtdSaiDev;
+        r.QtdATotSai = r.QtdASai + r.QtdASaiDev;
+        r.QtdBTotSai = r.QtdBSai + r.QtdBSaiDev;
+        r.VIATotSai = r.VIASai + r.VIASaiDev;
+        r.VIBTotSai = r.VIBSai + r.VIBSaiDev;
+
+        r.MedPond = 0;
+        if (r.QtdATotDis - r.QtdACV != 0)
+            r.MedPond = r.VIATotDis / (r.QtdATotDis - r.QtdACV);
+        r.MedPond = Arredonda(6, true, std::fabs(r.MedPond));
+
+        const double pesoB = PesoB(p);
+        r.VIAPerda = r.VIBPerda = r.VIAGanho = r.VIBGanho = 0;
+        if (r.QtdPerda > 0) {
+            r.VIAPerda = r.QtdAPerda * r.MedPond;
+            r.VIBPerda = r.QtdBPerda * r.MedPond * pesoB;
+        }
+        if (r.QtdGanho > 0) {
+            r.VIAGanho = r.QtdAGanho * r.MedPond;
+            r.VIBGanho = r.QtdBGanho * r.MedPond * pesoB;
+        }
+
+        r.QtdEF = r.QtdEI + r.QtdEnt + r.QtdEntDev + r.QtdCV - (r.QtdSai + r.QtdSaiDev) - r.QtdPerda + r.QtdGanho;
+        r.QtdAEF = r.QtdAEI + r.QtdAEnt + r.QtdAEntDev + r.QtdACV - (r.QtdASai + r.QtdASaiDev) - r.QtdAPerda
+                   + r.QtdAGanho;
+        r.QtdBEF = r.QtdBEI + r.QtdBEnt + r.QtdBEntDev + r.QtdBCV - (r.QtdBSai + r.QtdBSaiDev) - r.QtdBPerda
+                   + r.QtdBGanho;
+        r.VIAEF = r.QtdAEF * r.MedPond;
+        r.VIBEF = r.QtdBEF * r.MedPond * pesoB;
+    }
+}
+
+void TClaGerarA1M::AcumularOperacoesClientes()
+{
+    TGerarVar& g = Ctx.GerarVar;
+    FQry.Open(QStringLiteral("SELECT PRODUTO, UF, UFDEST, QTD, QTDA, QTDB, VLRICMSA, VLRICMSB FROM TBOCM "
+                             "WHERE MESANO = :MES"),
+              {{QStringLiteral("MES"), g.MesAno}});
+    for (; !FQry.Eof(); FQry.Next()) {
+        const QString produto = FQry.Fields(0).AsString();
+        const QString uf = FQry.Fields(1).AsString();
+        const QString ufDest = FQry.Fields(2).AsString();
+        const double qtd = FQry.Fields(3).AsFloat();
+        const double qtdA = FQry.Fields(4).AsFloat();
+        const double qtdB = FQry.Fields(5).AsFloat();
+        AcumulaOCSubUF(g, uf, produto, qtd, qtdA, qtdB, FQry.Fields(6).AsFloat(), FQry.Fields(7).AsFloat());
+        AcumulaOCAddUF(g, ufDest, produto, qtd, qtdA, qtdB);
+        if (ufDest == Ctx.Informante.UF)
+            AcumulaOCAddUFOrigem(g, uf, produto, qtd, qtdA, qtdB);
+        for (TMyReg& r : g.MyReg)
+            if (r.Produto == produto)
+                r.QtdOpeCli += qtd + qtdA;
+    }
+    FQry.Close();
+}
+
+void TClaGerarA1M::MontarFornecedores(const QString& produto)
+{
+    TGerarVar& g = Ctx.GerarVar;
+    FVTTemp.Semeia(g.RegEstFornec, produto);
+
+    const QString propria = Ctx.Informante.UF;
+    const bool informanteDIS = Ctx.Informante.Categoria == QLatin1String("DIS");
+    const bool gd = IsGasolinaOuDiesel(produto);
+    const bool corrige = Ctx.Informante.Categoria != QLatin1String("IMP") && IsProdutoFCV(produto);
+    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
+    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
+    const int cMes = col("MESANOAPU"), cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"),
+              cIE = col("IE"), cUF = col("UF"), cUFConsumo = col("UFCONSUMO"), cQtd = col("QTD"), cQtdA = col("QTDA"),
+              cQtdB = col("QTDB"), cAliq = col("ALIQADREM"), cIcmsA = col("VLRICMSA"), cInfIcms = col("INFICMS");
+    for (; !q.Eof() && !Cancelado(); q.Next()) {
+        if (q.Fields(cMes).AsString() != g.MesAno)
+            continue;
+        const QString prodNF = q.Fields(cProduto).AsString();
+        if (GetGrupoProdutoANP(prodNF) != produto)
+            continue;
+        const int cfop = CFOPNumerico(q.Fields(cCFOP).AsString());
+        const QString cnpj = Trim(q.Fields(cCNPJ).AsString());
+        const QString ie = Trim(q.Fields(cIE).AsString());
+        const QString uf = Trim(q.Fields(cUF).AsString());
+        const QString categoria = g.ListaForCli->GetCategoria(cnpj, ie, uf);
+        const QString destino = cfop == 6667 ? Trim(q.Fields(cUFConsumo).AsString()) : uf;
+        const bool consumidor = informanteDIS && categoria == QLatin1String("DIS");
+        double qtd = q.Fields(cQtd).AsFloat();
+        double qtdA = q.Fields(cQtdA).AsFloat();
+        double qtdB = q.Fields(cQtdB).AsFloat();
+        if (corrige && IsCategoriaProdutor(categoria)) {
+            qtd += GetQtdCorrecaoFCV(Ctx, produto, qtd);
+            qtdA += GetQtdCorrecaoFCV(Ctx, produto, qtdA);
+            qtdB += GetQtdCorrecaoFCV(Ctx, produto, qtdB);
+        }
+        const bool gasolinaA = prodNF == QLatin1String("320101001") || prodNF == QLatin1String("320101002");
+        const double icmsB = q.Fields(cAliq).AsFloat() * qtdB * (gasolinaA ? 1 : PesoBiodiesel);
+        const double icmsA = q.Fields(cIcmsA).AsFloat();
+
+        if (IsCFOPEntrada(cfop)) {
+            if (IsCFOPDevolucaoEntrada(cfop)) {
+                if (cfop == 2208 || cfop == 2209 || cfop == 2660 || cfop == 2661 || cfop == 2662)
+                    AcumulaEntradaDevolucaoUF(g, destino, produto, qtd, qtdA, qtdB, icmsA, icmsB);
+                else if (cfop == 1208 || cfop == 1209)
+                    AcumulaSaidaTipo(g, QStringLiteral("TRA"), produto, -qtd, -qtdA, -qtdB);
+                else
+                    AcumulaSaidaTipo(g, consumidor ? QStringLiteral("CON") : QStringLiteral("OUT"), produto, -qtd,
+                                     -qtdA, -qtdB);
+                continue;
+            }
+            const QString tipo = q.Fields(cInfIcms).AsFloat() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            // whole keys: a registration that begins another's is another supplier
+            auto& linhas = FVTTemp.Linhas();
+            auto it = std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaFornecedor& l) {
+                return Trim(l.CNPJ) == cnpj && Trim(l.IE) == ie && Trim(l.UF) == uf && l.TIPOICMS == tipo;
+            });
+            TLinhaFornecedor* f = it != linhas.end() ? &*it : nullptr;
+            if (!f) {
+                TLinhaFornecedor nova;
+                nova.CNPJ = cnpj;
+                nova.IE = ie;
+                nova.UF = uf;
+                nova.TIPOICMS = tipo;
+                f = &FVTTemp.Insere(nova);
+            }
+            f->QTDENT += gd ? qtdA : qtd;
+            if (cfop == 1659 || cfop == 2659)
+                f->QTDENTTRA += gd ? q.Fields(cQtdA).AsFloat() : q.Fields(cQtd).AsFloat();
+            continue;
+        }
+        if (IsCFOPDevolucaoSaida(cfop)) {
+            AcumulaSaidaDevolucaoUF(g, destino, produto, qtd, qtdA, qtdB);
+        } else if (cfop == 5667) {
+            AcumulaSaidaTipo(g, QStringLiteral("OUT"), produto, qtd, qtdA, qtdB);
+        } else {
+            AcumulaSaidaUF(g, cfop >= 7000 && cfop <= 7127 ? QStringLiteral("EX") : destino, produto, qtd, qtdA, qtdB,
+                           icmsA, icmsB);
+            if (destino == propria) {
+                const QString tipo = IsCFOPTransferencia(cfop) ? QStringLiteral("TRA")
+                                     : consumidor              ? QStringLiteral("CON")
+                                                               : QStringLiteral("OUT");
+                AcumulaSaidaTipo(g, tipo, produto, qtd, qtdA, qtdB);
+            }
+        }
+    }
+    q.Close();
+    FVTTemp.RemoveVazias();
+}
+
+void TClaGerarA1M::ApurarFornecedores(const QString& produto, int i)
+{
+    MontarFornecedores(produto);
+    if (Cancelado())
+        return;
+    FVTTemp.CalcularProporcoes();
+
+    const TMyReg& r = Ctx.GerarVar.MyReg[size_t(i)];
+    auto& linhas = FVTTemp.Linhas();
+    double ei = 0, ent = 0;
+    FVTTemp.RetiraPequenos(r.QtdEITransf > 0, ei, ent);
+    if (!linhas.empty() && (ei > 0 || ent > 0)) {
+        // the first of the largest shares; with none above 0, the first row
+        auto maior = linhas.begin();
+        for (auto it = linhas.begin(); it != linhas.end(); ++it)
+            if (it->PROPORCAO > maior->PROPORCAO)
+                maior = it;
+        maior->QTDEI += ei;
+        maior->QTDENT += ent;
+    }
+    FVTTemp.CalcularProporcoes();
+
+    const double fim = IsGasolinaOuDiesel(produto) ? r.QtdAEF : r.QtdEF;
+    if (linhas.empty())
+        linhas.push_back(TLinhaFornecedor {});
+    double soma = 0;
+    for (TLinhaFornecedor& l : linhas) {
+        l.QTDEF = Arredonda(3, false, l.PROPORCAO / 100 * fim);
+        soma += l.QTDEF;
+    }
+    // the rows add up to the closing stock; the difference rounded alike on
+    // both sides of 0
+    const double diferenca = soma - fim;
+    linhas.front().QTDEF -= std::copysign(Arredonda(3, false, std::fabs(diferenca)), diferenca);
+}
+
+void TClaGerarA1M::GravarQuadros(const QString& produto, int i)
+{
+    GravaHeader({.Anexo = QStringLiteral("1M"), .Produto = produto, .UFDestino = Ctx.Informante.UF});
+
+    const TMyReg& r = Ctx.GerarVar.MyReg[size_t(i)];
+    TGravadorQuadro& q1 = Quadro(QStringLiteral("TBA1MQ1"));
+    q1.Novo();
+    q1[QStringLiteral("PRODUTO")].SetAsString(produto);
+    const std::pair<const char*, double> totais[] = {
+        {"QTDEI", r.QtdEI},         {"QTDAEI", r.QtdAEI},         {"QTDBEI", r.QtdBEI},
+        {"VIAEI", r.VIAEI},         {"VIBEI", r.VIBEI},           {"QTDENT", r.QtdEnt},
+        {"QTDAENT", r.QtdAEnt},     {"QTDBENT", r.QtdBEnt},       {"VIAENT", r.VIAEnt},
+        {"VIBENT", r.VIBEnt},       {"QTDCV", r.QtdCV},           {"QTDACV", r.QtdACV},
+        {"QTDBCV", r.QtdBCV},       {"VIACV", r.VIACV},           {"VIBCV", r.VIBCV},
+        {"QTDTOTDIS", r.QtdTotDis}, {"QTDATOTDIS", r.QtdATotDis}, {"QTDBTOTDIS", r.QtdBTotDis},
+        {"VIATOTDIS", r.VIATotDis}, {"VIBTOTDIS", r.VIBTotDis},   {"MEDPOND", r.MedPond},
+        {"QTDENTDEV", r.QtdEntDev}, {"QTDAENTDEV", r.QtdAEntDev}, {"QTDBENTDEV", r.QtdBEntDev},
+        {"VIAENTDEV", r.VIAEntDev}, {"VIBENTDEV", r.VIBEntDev},   {"QTDTOTENT", r.QtdTotEnt},
+        {"QTDATOTENT", r.QtdATotEnt}, {"QTDBTOTENT", r.QtdBTotEnt}, {"VIATOTENT", r.VIATotEnt},
+        {"VIBTOTENT", r.VIBTotEnt}, {"QTDSAI", r.QtdSai},         {"QTDASAI", r.QtdASai},
+        {"QTDBSAI", r.QtdBSai},     {"VIASAI", r.VIASai},         {"VIBSAI", r.VIBSai},
+        {"QTDSAIDEV", r.QtdSaiDev}, {"QTDASAIDEV", r.QtdASaiDev}, {"QTDBSAIDEV", r.QtdBSaiDev},
+        {"VIASAIDEV", r.VIASaiDev}, {"VIBSAIDEV", r.VIBSaiDev},   {"QTDTOTSAI", r.QtdTotSai},
+        {"QTDATOTSAI", r.QtdATotSai}, {"QTDBTOTSAI", r.QtdBTotSai}, {"VIATOTSAI", r.VIATotSai},
+        {"VIBTOTSAI", r.VIBTotSai}, {"QTDPERDA", r.QtdPerda},     {"QTDAPERDA", r.QtdAPerda},
+        {"QTDBPERDA", r.QtdBPerda}, {"VIAPERDA", r.VIAPerda},     {"VIBPERDA", r.VIBPerda},
+        {"QTDGANHO", r.QtdGanho},   {"QTDAGANHO", r.QtdAGanho},   {"QTDBGANHO", r.QtdBGanho},
+        {"VIAGANHO", r.VIAGanho},   {"VIBGANHO", r.VIBGanho},     {"QTDEF", r.QtdEF},
+        {"QTDAEF", r.QtdAEF},       {"QTDBEF", r.QtdBEF},         {"VIAEF", r.VIAEF},
+        {"VIBEF", r.VIBEF},
+    };
+    for (const auto& [coluna, valor] : totais)
+        q1[QLatin1String(coluna)].SetAsFloat(valor);
+    q1.Grava();
+
+    TGravadorQuadro& q2 = Quadro(QStringLiteral("TBA1MQ2"));
+    for (const TLinhaFornecedor& l : FVTTemp.Linhas()) {
+        q2.Novo();
+        q2[QStringLiteral("PRODUTO")].SetAsString(produto);
+        q2[QStringLiteral("CNPJ")].SetAsString(l.CNPJ);
+        q2[QStringLiteral("IE")].SetAsString(l.IE);
+        q2[QStringLiteral("UF")].SetAsString(l.UF);
+        q2[QStringLiteral("TIPOICMS")].SetAsString(l.TIPOICMS);
+        q2[QStringLiteral("QTDEI")].SetAsFloat(l.QTDEI);
+        q2[QStringLiteral("QTDENT")].SetAsFloat(l.QTDENT);
+        q2[QStringLiteral("TOTDISP")].SetAsFloat(l.TOTDISP);
+        q2[QStringLiteral("PROPORCAO")].SetAsFloat(l.PROPORCAO);
+        q2[QStringLiteral("QTDEF")].SetAsFloat(l.QTDEF);
+        q2.Grava();
+    }
+    GravarQuadro3(produto);
+    GravarQuadro4(produto);
+}
+
+void TClaGerarA1M::GravarQuadro3(const QString& produto)
+{
+    TGravadorQuadro& d = Quadro(QStringLiteral("TBA1MQ3D"));
+    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
+    for (; !q.Eof(); q.Next()) {
+        const QString prodNF = q.FieldByName(QStringLiteral("PRODUTO")).AsString();
+        if (q.FieldByName(QStringLiteral("MESANOAPU")).AsString() != Ctx.GerarVar.MesAno
+            || GetGrupoProdutoANP(prodNF) != produto)
+            continue;
+        const QString cfop = q.FieldByName(QStringLiteral("CFOP")).AsString();
+        const int nCFOP = CFOPNumerico(cfop);
+        if (!IsCFOPEntrada(nCFOP) || IsCFOPDevolucaoEntrada(nCFOP))
+            continue;
+        const QString cnpj = Trim(q.FieldByName(QStringLiteral("CNPJ")).AsString());
+        const QString ie = Trim(q.FieldByName(QStringLiteral("IE")).AsString());
+        const QString uf = Trim(q.FieldByName(QStringLiteral("UF")).AsString());
+        d.Novo();
+        d[QStringLiteral("CNPJ")].SetAsString(cnpj);
+        d[QStringLiteral("IE")].SetAsString(ie);
+        d[QStringLiteral("UF")].SetAsString(uf);
+        d[QStringLiteral("CNPJIEUF")].SetAsString(cnpj + ie + uf);
+        d[QStringLiteral("PRODNF")].SetAsString(prodNF);
+        d[QStringLiteral("PRODUTO")].SetAsString(produto);
+        d[QStringLiteral("CFOP")].SetAsString(cfop);
+        for (const char* c : {"DTEMISSAO", "MODELO", "SERIE", "NUMNF", "QTD", "QTDA", "QTDB", "ALIQADREM", "VLRICMSA",
+                              "VLRICMSB"})
+            d[QLatin1String(c)].SetValue(q.FieldByName(QLatin1String(c)).Value());
+        d.Grava();
+        FLista.Add(cnpj, ie, uf);
+    }
+    q.Close();
+    GravaContrapartes(QStringLiteral("TBA1MQ3H"), produto);
+}
+
+void TClaGerarA1M::GravarQuadro4(const QString& produto)
+{
+    const int k = IndiceProdutoFixo(produto);
+    if (!TextoEm(produto, {"DSL", "DSM", "GSL", "GSP", "GSV"}) || k < 0)
+        return;
+    const TGerarVar& g = Ctx.GerarVar;
+    TGravadorQuadro& q = Quadro(QStringLiteral("TBA1MQ4"));
+    const auto linha = [&](const QString& uf, double qtd, double qtdA) {
+        if (!(qtd + qtdA > 0))
+            return;
+        q.Novo();
+        q[QStringLiteral("PRODUTO")].SetAsString(produto);
+        q[QStringLiteral("UF")].SetAsString(uf);
+        q[QStringLiteral("QTD")].SetAsFloat(qtd);
+        q[QStringLiteral("QTDA")].SetAsFloat(qtdA);
+        q.Grava();
+    };
+    const QString& propria = Ctx.Informante.UF;
+    for (const TMyRegSaiUF& s : g.MyRegSaiUF) {
+        if (s.UF != propria) {
+            const TRegProd& p = s.Produtos[size_t(k)];
+            linha(s.UF, p.Qtd - p.QtdEntDev, p.QtdA - p.QtdAEntDev);
+            continue;
+        }
+        const TRegSaiTipo& t = g.SaiTipo[size_t(k)];
+        for (const TQtdPartes* partes : {&t.TRA, &t.CON, &t.OUT})
+            linha(propria, partes->Qtd, partes->QtdA);
+    }
+}
+
+void TClaGerarA1M::GravarEstoqueFinal(const QString& produto, int i)
+{
+    const TMyReg& r = Ctx.GerarVar.MyReg[size_t(i)];
+    const QDate dia = QDateFromDateTime(Ctx.GerarVar.DataFim);
+    GravaNoInformante([&](TFBSQL& cmd) {
+        const TListaParams chave {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("DIA"), dia}};
+        cmd.Execute(QStringLiteral("DELETE FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DIA"), chave);
+        cmd.Execute(QStringLiteral("INSERT INTO TBEST (PRODUTO, DTESTOQUE, QTD, VLRBCST, QTDTRANSF, ALIQMEDIA, VLRICMS) "
+                                   "VALUES (:PRODUTO, :DIA, :QTD, :VLRBCST, 0, 0, :VLRICMS)"),
+                    {{QStringLiteral("PRODUTO"), produto},
+                     {QStringLiteral("DIA"), dia},
+                     {QStringLiteral("QTD"), r.QtdAEF},
+                     {QStringLiteral("VLRBCST"), r.VBCSTEF},
+                     {QStringLiteral("VLRICMS"), r.VIAEF + r.VIBEF}});
+        cmd.Execute(QStringLiteral("DELETE FROM TBESTFO WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DIA"), chave);
+        for (const TLinhaFornecedor& l : FVTTemp.Linhas())
+            cmd.Execute(QStringLiteral("INSERT INTO TBESTFO (PRODUTO, DTESTOQUE, TIPOICMS, QTD, CNPJFORNEC, IEFORNEC, "
+                                       "UFFORNEC) VALUES (:PRODUTO, :DIA, :TIPOICMS, :QTD, :CNPJ, :IE, :UF)"),
+                        {{QStringLiteral("PRODUTO"), produto},
+                         {QStringLiteral("DIA"), dia},
+                         {QStringLiteral("TIPOICMS"), l.TIPOICMS},
+                         {QStringLiteral("QTD"), l.QTDEF},
+                         {QStringLiteral("CNPJ"), l.CNPJ},
+                         {QStringLiteral("IE"), l.IE},
+                         {QStringLiteral("UF"), l.UF}});
+    });
+}
