@@ -488,10 +488,9 @@ void TClaGerarA1::GravarQuadro1(const QString& produto, int i)
     q.Grava();
 }
 
-void TClaGerarA1::GravarQuadro2(const QString& produto)
+void TTabelaFornecedores::Grava(TGravadorQuadro& q, const QString& produto) const
 {
-    TGravadorQuadro& q = Quadro(QStringLiteral("TBA1Q2"));
-    for (const TLinhaFornecedor& l : FVTTemp.Linhas()) {
+    for (const TLinhaFornecedor& l : FLinhas) {
         q.Novo();
         q[QStringLiteral("PRODUTO")].SetAsString(produto);
         q[QStringLiteral("CNPJ")].SetAsString(l.CNPJ);
@@ -505,6 +504,11 @@ void TClaGerarA1::GravarQuadro2(const QString& produto)
         q[QStringLiteral("QTDEF")].SetAsFloat(l.QTDEF);
         q.Grava();
     }
+}
+
+void TClaGerarA1::GravarQuadro2(const QString& produto)
+{
+    FVTTemp.Grava(Quadro(QStringLiteral("TBA1Q2")), produto);
 }
 
 void TClaGerarA1::GravarQuadro3(const QString& produto)

@@ -50,6 +50,8 @@ public:
     // opening stock came by transfer. Adds their opening stocks and entries
     // to ei and ent, for the largest remaining supplier.
     void RetiraPequenos(bool estoqueTransferido, double& ei, double& ent);
+    // One row of the supplier quadro (TBA1Q2, TBA1MQ2) per supplier.
+    void Grava(TGravadorQuadro& q, const QString& produto) const;
 
 private:
     std::vector<TLinhaFornecedor> FLinhas;

@@ -339,21 +339,7 @@ void TClaGerarA1M::GravarQuadros(const QString& produto, int i)
         q1[QLatin1String(coluna)].SetAsFloat(valor);
     q1.Grava();
 
-    TGravadorQuadro& q2 = Quadro(QStringLiteral("TBA1MQ2"));
-    for (const TLinhaFornecedor& l : FVTTemp.Linhas()) {
-        q2.Novo();
-        q2[QStringLiteral("PRODUTO")].SetAsString(produto);
-        q2[QStringLiteral("CNPJ")].SetAsString(l.CNPJ);
-        q2[QStringLiteral("IE")].SetAsString(l.IE);
-        q2[QStringLiteral("UF")].SetAsString(l.UF);
-        q2[QStringLiteral("TIPOICMS")].SetAsString(l.TIPOICMS);
-        q2[QStringLiteral("QTDEI")].SetAsFloat(l.QTDEI);
-        q2[QStringLiteral("QTDENT")].SetAsFloat(l.QTDENT);
-        q2[QStringLiteral("TOTDISP")].SetAsFloat(l.TOTDISP);
-        q2[QStringLiteral("PROPORCAO")].SetAsFloat(l.PROPORCAO);
-        q2[QStringLiteral("QTDEF")].SetAsFloat(l.QTDEF);
-        q2.Grava();
-    }
+    FVTTemp.Grava(Quadro(QStringLiteral("TBA1MQ2")), produto);
     GravarQuadro3(produto);
     GravarQuadro4(produto);
 }
