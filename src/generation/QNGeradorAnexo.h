@@ -118,6 +118,10 @@ protected:
     // percentages) in one transaction: all of them or none. After a cancel
     // nothing runs, since the sums behind them may be partial; false then.
     bool GravaNoInformante(const std::function<void(TFBSQL&)>& comandos);
+    // The product's TBEST row at the month's last day, replaced in one
+    // transaction (the old row goes only when the new one is in); raises on
+    // an engine error.
+    void GravaEstoqueMes(const QString& produto, double qtd, double vlrBCST, double aliqMedia = 0, double vlrIcms = 0);
 
     TContextoGeracao& Ctx;
     TFBQuery FQry;          // on the informant's database

@@ -145,25 +145,7 @@ void TGeradorGas::GravarQuadro3(const TTabelaNF& vt, const QString& tabelaD, con
 
 void TGeradorGas::GravarEstoqueFinal(const QString& produto, double qtd, double bc)
 {
-    const QDate dia = QDateFromDateTime(Ctx.GerarVar.DataFim);
-    TFBTransacao tra(Ctx.Pri.GetConnection());
-    tra.StartTransaction();
-    try {
-        TFBSQL cmd(Ctx.Pri.GetConnection());
-        cmd.SetTransaction(&tra);
-        cmd.Execute(QStringLiteral("DELETE FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DIA"),
-                    {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("DIA"), dia}});
-        cmd.Execute(QStringLiteral("INSERT INTO TBEST (PRODUTO, DTESTOQUE, QTD, VLRBCST, QTDTRANSF, ALIQMEDIA, VLRICMS) "
-                                   "VALUES (:PRODUTO, :DIA, :QTD, :VLRBCST, 0, 0, 0)"),
-                    {{QStringLiteral("PRODUTO"), produto},
-                     {QStringLiteral("DIA"), dia},
-                     {QStringLiteral("QTD"), qtd},
-                     {QStringLiteral("VLRBCST"), bc}});
-        tra.Commit();
-    } catch (...) {
-        tra.Rollback();
-        throw;
-    }
+    GravaEstoqueMes(produto, qtd, bc);
 }
 
 void TGeradorGas::GravarPercentuais(double entradas, const QStringList& colunas, const std::array<double, 3>& somas)
