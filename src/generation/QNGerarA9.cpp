@@ -12,6 +12,11 @@
 
 namespace {
 
+// a / b, 0 when b is not above 0
+double Divide(double a, double b) { return b > 0 ? a / b : 0; }
+
+} // namespace
+
 int IndiceUF(const QString& uf)
 {
     for (size_t i = 0; i < ArrayOfUF.size(); ++i)
@@ -19,11 +24,6 @@ int IndiceUF(const QString& uf)
             return int(i);
     return -1;
 }
-
-// a / b, 0 when b is not above 0
-double Divide(double a, double b) { return b > 0 ? a / b : 0; }
-
-} // namespace
 
 // The month's first day, for the dated lookups.
 TDateTime PrimeiroDiaMes(const QString& mesAno)

@@ -17,6 +17,8 @@
 
 class TTabelaNF;
 
+// The index of a state in ArrayOfUF; -1 when it is not there.
+int IndiceUF(const QString& uf);
 // The first day of a month (mmyyyy), for the dated reference lookups.
 TDateTime PrimeiroDiaMes(const QString& mesAno);
 

@@ -1,6 +1,7 @@
 #include "QNGerarAnexoM.h"
 
 #include "QNGerarA1M.h"
+#include "QNGerarA9M.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -23,7 +24,8 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part B
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part B: AEA
-        {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
+        {QStringLiteral("Gerar Anexo IX-M"), P::GPN,
+         [](TContextoGeracao& ctx) { TClaGerarA9M(ctx).Execute(QStringLiteral("GPN")); }},
         {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, {}},
         {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, {}},
         {QString(), P::Sempre, {}},  // XI-M
