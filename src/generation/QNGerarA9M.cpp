@@ -161,31 +161,10 @@ void TClaGerarA9M::TotaisEntradas()
 
 // ---------------------------------------------------------------- quadro 2
 
-void TClaGerarA9M::LerPercent(TRegApuEnt& e, const QString& mesAno)
-{
-    e.MesAno = mesAno;
-    FQry.Open(QStringLiteral("SELECT QTDENT, PERCGLP, PERCNAC, PERCIMP FROM TBPERCENT WHERE MESANO = :MESANO"),
-              {{QStringLiteral("MESANO"), mesAno}});
-    if (!FQry.IsEmpty()) {
-        e.Qtd = FQry.Fields(0).AsFloat();
-        e.PercP = FQry.Fields(1).AsFloat();
-        e.PercN = FQry.Fields(2).AsFloat();
-        e.PercI = FQry.Fields(3).AsFloat();
-    }
-    FQry.Close();
-    if (e.Qtd > 0) {
-        e.Qtdp = e.Qtd * e.PercP / 100;
-        e.Qtdn = e.Qtd * e.PercN / 100;
-        e.Qtdi = e.Qtd * e.PercI / 100;
-    } else {
-        e.Qtdp = e.Qtdn = e.Qtdi = e.PercP = e.PercN = e.PercI = 0;
-    }
-}
-
 void TClaGerarA9M::Quadro2()
 {
     FApu = {};
-    FQtdTot = FQtdTotP = FQtdTotN = FQtdTotI = FMediaTriP = FMediaTriN = FMediaTriI = 0;
+    FMedia = {};
     const QString& mes = Ctx.GerarVar.MesAno;
     std::array<QString, 5> meses {mes};
     for (size_t k = 1; k < meses.size(); ++k)
@@ -194,38 +173,25 @@ void TClaGerarA9M::Quadro2()
     const int periodo = CompararMesAno(mes, QStringLiteral("092023"));
     if (periodo > 0) {
         // the month itself from its own entries, then the two months before
-        TRegApuEnt& e = FApu[0];
+        TRegApuEntGPN& e = FApu[0];
         e.MesAno = mes;
         e.Qtd = FQ1.QtdEnt;
         if (e.Qtd > 0) {
             e.PercP = FTotEntP / FQ1.QtdEnt * 100;
             e.PercN = FTotEntN / FQ1.QtdEnt * 100;
             e.PercI = FTotEntI / FQ1.QtdEnt * 100;
-            e.Qtdp = e.Qtd * e.PercP / 100;
-            e.Qtdn = e.Qtd * e.PercN / 100;
-            e.Qtdi = e.Qtd * e.PercI / 100;
+            e.Divide(e.Qtd);
         }
-        LerPercent(FApu[1], meses[1]);
-        LerPercent(FApu[2], meses[2]);
+        FApu[1].Ler(FQry, meses[1]);
+        FApu[2].Ler(FQry, meses[2]);
         return;
     }
     // 09/2023 shows the month before too, outside the mean
     for (size_t k = periodo == 0 ? 1 : 2; k < FApu.size(); ++k)
-        LerPercent(FApu[k], meses[k]);
-    for (size_t k = 2; k < FApu.size(); ++k) {
-        FQtdTot += FApu[k].Qtd;
-        FQtdTotP += FApu[k].Qtdp;
-        FQtdTotN += FApu[k].Qtdn;
-        FQtdTotI += FApu[k].Qtdi;
-    }
-    if (FQtdTot > 0) {
-        FMediaTriP = FQtdTotP / FQtdTot * 100;
-        FMediaTriN = FQtdTotN / FQtdTot * 100;
-        FMediaTriI = FQtdTotI / FQtdTot * 100;
-    }
-    Ctx.GerarVar.PropP = FMediaTriP;
-    Ctx.GerarVar.PropN = FMediaTriN;
-    Ctx.GerarVar.PropI = FMediaTriI;
+        FApu[k].Ler(FQry, meses[k]);
+    for (size_t k = 2; k < FApu.size(); ++k)
+        FMedia.Soma(FApu[k]);
+    FMedia.Medias(Ctx.GerarVar);
 }
 
 // ---------------------------------------------------------------- quadro 3
@@ -482,25 +448,9 @@ void TClaGerarA9M::Gravar()
     TGravadorQuadro& q2 = Quadro(QStringLiteral("TBA9MQ2"));
     q2.Novo();
     q2[QStringLiteral("PRODUTO")].SetAsString(QStringLiteral("GPN"));
-    for (size_t k = 0; k < FApu.size(); ++k) {
-        const QString n = QString::number(k);
-        const TRegApuEnt& a = FApu[k];
-        q2[QStringLiteral("MESANO") + n].SetAsString(a.MesAno);
-        const std::pair<QString, double> mes[] = {
-            {QStringLiteral("QTD") + n, a.Qtd},           {QStringLiteral("QTD") + n + u'P', a.Qtdp},
-            {QStringLiteral("QTD") + n + u'N', a.Qtdn},   {QStringLiteral("QTD") + n + u'I', a.Qtdi},
-            {QStringLiteral("PROP") + n + u'P', a.PercP}, {QStringLiteral("PROP") + n + u'N', a.PercN},
-            {QStringLiteral("PROP") + n + u'I', a.PercI},
-        };
-        for (const auto& [coluna, valor] : mes)
-            q2[coluna].SetAsFloat(valor);
-    }
-    const std::pair<const char*, double> totais[] = {
-        {"QTDTOT", FQtdTot},        {"QTDTOTP", FQtdTotP},      {"QTDTOTN", FQtdTotN},   {"QTDTOTI", FQtdTotI},
-        {"MEDIATRIP", FMediaTriP}, {"MEDIATRIN", FMediaTriN}, {"MEDIATRII", FMediaTriI},
-    };
-    for (const auto& [coluna, valor] : totais)
-        q2[QLatin1String(coluna)].SetAsFloat(valor);
+    for (size_t k = 0; k < FApu.size(); ++k)
+        FApu[k].Grava(q2, int(k));
+    FMedia.Grava(q2);
     q2.Grava();
 
     TGravadorQuadro& q31 = Quadro(QStringLiteral("TBA9MQ31"));

@@ -19,7 +19,7 @@
 // A cancel discards the instance and writes neither TBEST nor TBPERCENT.
 
 #include "QNClaGetPercUF.h"
-#include "QNGeradorAnexo.h"
+#include "QNGerarA9.h"
 #include "QNTabelas.h"
 
 #include <QDate>
@@ -55,10 +55,6 @@ private:
                IcmsTotDis = 0, AliqAdRem = 0, QtdSai = 0, QtdEntDev = 0, QtdSaiDev = 0, QtdPerda = 0, QtdGanho = 0,
                QtdEF = 0, AliqEF = 0, IcmsEF = 0;
     };
-    struct TRegApuEnt {
-        QString MesAno;
-        double Qtd = 0, Qtdp = 0, Qtdn = 0, Qtdi = 0, PercP = 0, PercN = 0, PercI = 0;
-    };
     struct TRecQ31 {
         double QtdEI = 0, QtdEnt = 0, QtdDisp = 0, Proporcao = 0, QtdEF = 0;
     };
@@ -77,7 +73,6 @@ private:
     void Quadro1();
     void TotaisEntradas();
     void Quadro2();
-    void LerPercent(TRegApuEnt& e, const QString& mesAno);
     void Quadro31();
     void Quadro32();
     bool LerPercUF(const QString& mesAno, bool metadeA);
@@ -90,8 +85,8 @@ private:
     TClaGetPercUF FPerc;
     TQuadro1 FQ1;
     double FTotEnt = 0, FTotEntP = 0, FTotEntN = 0, FTotEntI = 0;
-    std::array<TRegApuEnt, 5> FApu {};
-    double FQtdTot = 0, FQtdTotP = 0, FQtdTotN = 0, FQtdTotI = 0, FMediaTriP = 0, FMediaTriN = 0, FMediaTriI = 0;
+    std::array<TRegApuEntGPN, 5> FApu {};
+    TMediaApuEntGPN FMedia;
     std::array<TRecQ31, QtdUF> FQ31N {}, FQ31I {};
     std::array<TRecQ32, QtdUF> FQ32 {};
     std::vector<TRecNF> FNotas;
