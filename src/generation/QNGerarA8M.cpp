@@ -10,6 +10,7 @@
 #include "TFBQuery.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 // The register-45 codes of one biofuel: pure (quadros 3.1 and 4.1), blended
@@ -118,15 +119,10 @@ double TClaGerarA8M::EstoqueInicial()
 
 // ---------------------------------------------------------------- quadro 1
 
-void TClaGerarA8M::GerarQ1()
+void TClaGerarA8M::Percorre(const std::function<void(const TRecNF&, int)>& f)
 {
-    FEntradas = FSaidas = false;
-    FQ1 = {};
-    for (int i = 0; i < QtdUF; ++i)
-        FQ4[size_t(i)] = {QLatin1String(ArrayOfUF[size_t(i)])};
     if (!FCodigos)
         return;
-    const TGerarVar& g = Ctx.GerarVar;
     TFBCursor& q = Ctx.ClaNF->OpenCursor45();
     const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
     const int cMes = col("MESANOAPU"), cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"),
@@ -134,38 +130,48 @@ void TClaGerarA8M::GerarQ1()
               cEmissao = col("DTEMISSAO"), cQtd = col("QTD"), cQtdA = col("QTDA"), cQtdB = col("QTDB"),
               cDetalhe = col("DETALHE");
     for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (q.Fields(cMes).AsString() != g.MesAno)
+        if (q.Fields(cMes).AsString() != Ctx.GerarVar.MesAno)
             continue;
         const QString codigo = q.Fields(cProduto).AsString();
         const bool puro = Contem(FCodigos->Puros, codigo);
         if (!puro && !Contem(FCodigos->Misturados, codigo))
             continue;
-        const QString cfopTexto = q.Fields(cCFOP).AsString();
-        const int cfop = CFOPNumerico(cfopTexto);
-        const double qtd = q.Fields(cQtd).AsFloat(), qtdA = q.Fields(cQtdA).AsFloat(), qtdB = q.Fields(cQtdB).AsFloat();
+        const TRecNF nf {Trim(q.Fields(cCNPJ).AsString()), Trim(q.Fields(cIE).AsString()),
+                         Trim(q.Fields(cUF).AsString()), q.Fields(cNumNF).AsString(), q.Fields(cModelo).AsString(),
+                         q.Fields(cSerie).AsString(), q.Fields(cEmissao).AsDate(), q.Fields(cCFOP).AsString(),
+                         puro ? QStringLiteral("31") : QStringLiteral("32"), q.Fields(cQtd).AsFloat(),
+                         q.Fields(cQtdA).AsFloat(), q.Fields(cQtdB).AsFloat(), q.Fields(cDetalhe).AsString()};
+        f(nf, CFOPNumerico(nf.CFOP));
+    }
+    q.Close();
+}
+
+void TClaGerarA8M::GerarQ1()
+{
+    FEntradas = FSaidas = false;
+    FQ1 = {};
+    for (int i = 0; i < QtdUF; ++i)
+        FQ4[size_t(i)] = {QLatin1String(ArrayOfUF[size_t(i)])};
+    Percorre([this](const TRecNF& nf, int cfop) {
         if (IsCFOPEntrada(cfop)) {
             FEntradas = true;
             if (IsCFOPDevolucaoEntrada(cfop)) {
-                FQ1.QTDENTDEV += qtdB;
-                continue;
+                FQ1.QTDENTDEV += nf.QtdB;
+                return;
             }
-            FQ1.QTDENT += qtdB;
-            FQ3.push_back({Trim(q.Fields(cCNPJ).AsString()), Trim(q.Fields(cIE).AsString()),
-                           Trim(q.Fields(cUF).AsString()), q.Fields(cNumNF).AsString(), q.Fields(cModelo).AsString(),
-                           q.Fields(cSerie).AsString(), q.Fields(cEmissao).AsDate(), cfopTexto,
-                           puro ? QStringLiteral("31") : QStringLiteral("32"), qtd, qtdA, qtdB,
-                           q.Fields(cDetalhe).AsString()});
+            FQ1.QTDENT += nf.QtdB;
+            FQ3.push_back(nf);
         } else if (IsCFOPSaida(cfop)) {
             FSaidas = true;
-            (IsCFOPDevolucaoSaida(cfop) ? FQ1.QTDSAIDEV : FQ1.QTDSAI) += qtdB;
-            if (TRecSai* s = EntradaUF(FQ4, q.Fields(cUF).AsString())) {
-                (puro ? s->PQtd : s->MQtd) += qtd;
-                (puro ? s->PQtdA : s->MQtdA) += qtdA;
-                (puro ? s->PQtdB : s->MQtdB) += qtdB;
+            (IsCFOPDevolucaoSaida(cfop) ? FQ1.QTDSAIDEV : FQ1.QTDSAI) += nf.QtdB;
+            if (TRecSai* s = EntradaUF(FQ4, nf.UF)) {
+                const bool puro = nf.Quadro == QLatin1String("31");
+                (puro ? s->PQtd : s->MQtd) += nf.Qtd;
+                (puro ? s->PQtdA : s->MQtdA) += nf.QtdA;
+                (puro ? s->PQtdB : s->MQtdB) += nf.QtdB;
             }
         }
-    }
-    q.Close();
+    });
 
     FQ1.QTDEI = EstoqueInicial();
     FQ1.QTDTOTDIS = FQ1.QTDEI + FQ1.QTDENT;
@@ -173,7 +179,7 @@ void TClaGerarA8M::GerarQ1()
     FQ1.QTDTOTSAI = FQ1.QTDSAI + FQ1.QTDSAIDEV;
     // the first row only: "G" a gain, anything else a loss
     FQry.Open(QStringLiteral("SELECT PERDAGANHO, QTD FROM TBVAREST WHERE PRODUTO = :PRODUTO AND MESANO = :MES"),
-              {{QStringLiteral("PRODUTO"), FProduto}, {QStringLiteral("MES"), g.MesAno}});
+              {{QStringLiteral("PRODUTO"), FProduto}, {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
     if (!FQry.IsEmpty())
         (FQry.Fields(0).AsString() == QLatin1String("G") ? FQ1.QTDGANHO : FQ1.QTDPERDA) = FQry.Fields(1).AsFloat();
     FQry.Close();
@@ -213,21 +219,10 @@ void TClaGerarA8M::GerarQ21()
     if (!FCodigos)
         return;
     const TGerarVar& g = Ctx.GerarVar;
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
-    const int cMes = col("MESANOAPU"), cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cQtdB = col("QTDB"),
-              cDetalhe = col("DETALHE");
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (q.Fields(cMes).AsString() != g.MesAno)
-            continue;
-        const QString codigo = q.Fields(cProduto).AsString();
-        if (!Contem(FCodigos->Puros, codigo) && !Contem(FCodigos->Misturados, codigo))
-            continue;
-        const int cfop = CFOPNumerico(q.Fields(cCFOP).AsString());
+    Percorre([this](const TRecNF& nf, int cfop) {
         if (IsCFOPEntrada(cfop) && !IsCFOPDevolucaoEntrada(cfop))
-            Distribui(q.Fields(cQtdB).AsFloat(), q.Fields(cDetalhe).AsString(), &TRecQ21Data::QtdEnt);
-    }
-    q.Close();
+            Distribui(nf.QtdB, nf.Detalhe, &TRecQ21Data::QtdEnt);
+    });
 
     const double s = EstoqueInicial();
     if (s > 0) {
@@ -332,34 +327,34 @@ bool TClaGerarA8M::Gravar()
                      {"QTDEF", FQ1.QTDEF}});
         q1.Grava();
 
+        // a row of a table by state; the origin "0" national, "1" imported, or none
+        const auto linhaUF = [&](const char* tabela, const QString& uf, const char* origem,
+                                 std::initializer_list<std::pair<const char*, double>> v) {
+            TGravadorQuadro& t = novo(tabela);
+            t[QStringLiteral("UF")].SetAsString(uf);
+            if (origem)
+                t[QStringLiteral("ORIGEMPR")].SetAsString(QLatin1String(origem));
+            valores(t, v);
+            t.Grava();
+        };
         // national rows, then imported
-        for (const bool nacional : {true, false})
+        for (const char* origem : {"0", "1"})
             for (const TRecQ21& e : FQ21) {
-                const TRecQ21Data& d = nacional ? e.Nac : e.Imp;
-                if (!(d.Prop > 0))
-                    continue;
-                TGravadorQuadro& t = novo("TBA8MQ21");
-                t[QStringLiteral("UF")].SetAsString(e.UF);
-                t[QStringLiteral("ORIGEMPR")].SetAsString(nacional ? QStringLiteral("0") : QStringLiteral("1"));
-                valores(t, {{"QTDEI", d.QtdEI},
-                            {"QTDENT", d.QtdEnt},
-                            {"QTDDISP", d.QtdDisp},
-                            {"PROPORCAO", d.Prop},
-                            {"QTDEF", d.QtdEF}});
-                t.Grava();
+                const TRecQ21Data& d = *origem == '0' ? e.Nac : e.Imp;
+                if (d.Prop > 0)
+                    linhaUF("TBA8MQ21", e.UF, origem,
+                            {{"QTDEI", d.QtdEI},
+                             {"QTDENT", d.QtdEnt},
+                             {"QTDDISP", d.QtdDisp},
+                             {"PROPORCAO", d.Prop},
+                             {"QTDEF", d.QtdEF}});
             }
-
-        for (const bool nacional : {true, false})
+        for (const char* origem : {"0", "1"})
             for (const TRecQ22& e : FQ22) {
-                const double seg = nacional ? e.PropNacA : e.PropImpA;
-                const double ant = nacional ? e.PropNacB : e.PropImpB;
-                if (!(seg + ant > 0))
-                    continue;
-                TGravadorQuadro& t = novo("TBA8MQ22");
-                t[QStringLiteral("UF")].SetAsString(e.UF);
-                t[QStringLiteral("ORIGEMPR")].SetAsString(nacional ? QStringLiteral("0") : QStringLiteral("1"));
-                valores(t, {{"PROPMESSEG", seg}, {"PROPMESANT", ant}});
-                t.Grava();
+                const bool nac = *origem == '0';
+                const double seg = nac ? e.PropNacA : e.PropImpA, ant = nac ? e.PropNacB : e.PropImpB;
+                if (seg + ant > 0)
+                    linhaUF("TBA8MQ22", e.UF, origem, {{"PROPMESSEG", seg}, {"PROPMESANT", ant}});
             }
 
         for (const TRecNF& nf : FQ3)
@@ -381,19 +376,11 @@ bool TClaGerarA8M::Gravar()
         }
 
         for (const TRecSai& s : FQ4)
-            if (s.PQtdB > 0) {
-                TGravadorQuadro& t = novo("TBA8MQ41");
-                t[QStringLiteral("UF")].SetAsString(s.UF);
-                valores(t, {{"QTDB", s.PQtdB}});
-                t.Grava();
-            }
+            if (s.PQtdB > 0)
+                linhaUF("TBA8MQ41", s.UF, nullptr, {{"QTDB", s.PQtdB}});
         for (const TRecSai& s : FQ4)
-            if (s.MQtdB > 0) {
-                TGravadorQuadro& t = novo("TBA8MQ42");
-                t[QStringLiteral("UF")].SetAsString(s.UF);
-                valores(t, {{"QTD", s.MQtd}, {"QTDB", s.MQtdB}});
-                t.Grava();
-            }
+            if (s.MQtdB > 0)
+                linhaUF("TBA8MQ42", s.UF, nullptr, {{"QTD", s.MQtd}, {"QTDB", s.MQtdB}});
     }
     // a cancel in the progress window of the H rows discards the instance
     return !Cancelado();

@@ -19,6 +19,7 @@
 #include <QDate>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // The values of quadro 1, named after the columns of TBA8MQ1.
@@ -87,6 +88,9 @@ public:
 
 private:
     void Zera();
+    // The month's register-45 lines of the product's codes, each with its
+    // CFOP as a number (0 when empty or not digits), until a cancel.
+    void Percorre(const std::function<void(const TRecNF&, int)>& f);
     double EstoqueInicial();
     double EstoqueInicial(const QString& codigo);
     // Spreads q over the states of quadro 2.1 by an origin-percentage list.
