@@ -3,6 +3,7 @@
 #include "QNGerarA1M.h"
 #include "QNGerarA4MB.h"
 #include "QNGerarA5MB.h"
+#include "QNGerarA8M.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -20,7 +21,12 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
         {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
         {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre,
+         [](TContextoGeracao& ctx) {
+             TClaGerarA8M a8m(ctx);
+             a8m.Execute(QStringLiteral("B00"));
+             a8m.Execute(QStringLiteral("AEA"));
+         }},
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MB>},  // part B
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
