@@ -1,6 +1,8 @@
 #include "QNGerarAnexoM.h"
 
 #include "QNGerarA1M.h"
+#include "QNGerarA4MA.h"
+#include "QNGerarA5MA.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -19,9 +21,14 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
         {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MA>},  // part A
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part B
-        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
+         [](TContextoGeracao& ctx) {
+             TClaGerarA5MA a5(ctx);
+             for (const char* produto : {"DSL", "GSL", "GSP"})
+                 a5.Execute(QLatin1String(produto));
+         }},  // part A
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part B: AEA
         {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
         {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, {}},
