@@ -216,16 +216,33 @@ TEST_F(TAnexos4MAe5MATeste, SemLinhaOuSemProporcao)
 
 TEST_F(TAnexos4MAe5MATeste, ListaMaiorQueAColunaParaAGeracao)
 {
-    // 28 states of both origins at R x Q = 1 200 000: items of about 90
+    // 28 states of both origins at R x Q = 1 200 000: items of about 85
     // characters, 56 of them past the 4096 of the column
-    TContextoGeracao& ctx = ContextoM(Mes);
-    for (const char* uf : ArrayOfUF)
-        for (const char* origem : {"0", "1"})
-            Proporcao("B00", uf, origem, 1, 1);
-    Proporcao("AEA", "SP", "0", 100, 100);
+    Gst();
+    Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES (:M, '62154')", {{"M", Mes}});
     Linha45("1", PostoBA, "111", "BA", "6102", Diesel, {{"QTDB", 1000000}});
     Linha45("2", UsinaRJ, "555", "RJ", "6102", Gasolina);
-    TClaGerarA4MA(ctx).Execute();
+    QStringList depois;
+    ExecutorM->Acao = [this, &depois](TContextoGeracao& ctx) {
+        std::vector<TMembroAnexoM> membros = MembrosAnexoM();
+        for (size_t i = 0; i < membros.size(); ++i)
+            if (i != 4)
+                membros[i].Gera = [&depois, i](TContextoGeracao&) { depois << QString::number(i); };
+        // an annex of I-M, and VIII-M's proportions
+        membros[0].Gera = [&depois](TContextoGeracao& ctx) {
+            depois << "0";
+            ctx.ClaID.Add();
+            Header(ctx.Temp, Mes, ctx.ClaID.GetStrID(), "1M", "", "MG");
+        };
+        membros[3].Gera = [this](TContextoGeracao&) {
+            for (const char* uf : ArrayOfUF)
+                for (const char* origem : {"0", "1"})
+                    Proporcao("B00", uf, origem, 1, 1);
+            Proporcao("AEA", "SP", "0", 100, 100);
+        };
+        return TClaGerarAnexoM(membros).Execute(ctx);
+    };
+    EXPECT_EQ(Gera(Mes), TResultadoGeracao::Cancelado);
     ASSERT_EQ(Roteiro.Textos().size(), 1);
     EXPECT_TRUE(Roteiro.Textos()[0].startsWith(
         QString::fromUtf8("Anexo IV-M parte A, produto DSL, UF BA, UF de destino BA:\r\r"
@@ -233,10 +250,10 @@ TEST_F(TAnexos4MAe5MATeste, ListaMaiorQueAColunaParaAGeracao)
         << Roteiro.Textos()[0].toStdString();
     EXPECT_TRUE(Roteiro.Textos()[0].endsWith(
         QString::fromUtf8("caracteres, e a coluna DETALHE comporta 4096.\r\rA geração dos anexos será encerrada.")));
-    // nothing cut, nothing of the later products, the run stopped
-    EXPECT_EQ(Temp().GetQtdRecord("TBHEADER"), 0);
-    EXPECT_EQ(Temp().GetQtdRecord("TBA4MAQ1D"), 0);
-    EXPECT_TRUE(ctx.Cancelado());
+    // no later step, nothing cut, nothing copied
+    EXPECT_EQ(depois, (QStringList {"0", "1", "2"}));
+    EXPECT_TRUE(Linhas(Pri(), "SELECT ID FROM TBHEADER").isEmpty());
+    EXPECT_TRUE(Linhas(Pri(), "SELECT ID FROM TBA4MAQ1D").isEmpty());
 }
 
 TEST_F(TAnexos4MAe5MATeste, Anexo5MASomaPositivaPorParDeEstados)
