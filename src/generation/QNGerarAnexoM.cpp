@@ -1,7 +1,9 @@
 #include "QNGerarAnexoM.h"
 
 #include "QNGerarA1M.h"
+#include "QNGerarA4MA.h"
 #include "QNGerarA4MB.h"
+#include "QNGerarA5MA.h"
 #include "QNGerarA5MB.h"
 #include "QNGerarA8M.h"
 #include "QNGerarAnexoA.h"
@@ -27,9 +29,14 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
              a8m.Execute(QStringLiteral("B00"));
              a8m.Execute(QStringLiteral("AEA"));
          }},
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MA>},  // part A
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MB>},  // part B
-        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
+         [](TContextoGeracao& ctx) {
+             TClaGerarA5MA a5(ctx);
+             for (const char* produto : {"DSL", "GSL", "GSP"})
+                 a5.Execute(QLatin1String(produto));
+         }},  // part A
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
          [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }},  // part B
         {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
