@@ -59,6 +59,15 @@ void TGravadorQuadro::Novo()
         FID->SetAsString(FCtx.ClaID.GetStrID());
 }
 
+void TGravadorQuadro::Parte(const QString& sufixo, const TSelRegForCli& parte)
+{
+    const std::pair<const char*, const QString*> campos[] = {
+        {"CNPJ", &parte.CNPJ}, {"IE", &parte.IE},   {"RZ", &parte.RazSocial}, {"END", &parte.Endereco},
+        {"MUN", &parte.Municipio}, {"UF", &parte.UF}, {"CEP", &parte.Cep}};
+    for (const auto& [campo, valor] : campos)
+        Campo(QLatin1String(campo) + sufixo).SetAsString(*valor);
+}
+
 // ---------------------------------------------------------------- generator
 
 TGeradorAnexo::TGeradorAnexo(TContextoGeracao& ctx)

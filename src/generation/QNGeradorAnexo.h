@@ -66,6 +66,9 @@ public:
     // A column of the row being built; EDatabaseError when the table has none.
     TCampo& Campo(const QString& nome) { return FTab.FieldByName(nome); }
     TCampo& operator[](const QString& nome) { return Campo(nome); }
+    // The party columns of the row: CNPJ, IE, RZ, END, MUN, UF and CEP, each
+    // followed by the suffix ("DEST", "FOR"); BAIRRO is left at its default.
+    void Parte(const QString& sufixo, const TSelRegForCli& parte);
     // Inserts the row.
     void Grava() { FTab.Post(); }
     // Rows inserted by this writer.

@@ -1,6 +1,8 @@
 #include "QNGerarAnexoM.h"
 
 #include "QNGerarA1M.h"
+#include "QNGerarA2M.h"
+#include "QNGerarA3M.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -16,8 +18,8 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
     using P = TPortaoAnexoM;
     return {
         {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
-        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, Gera<TClaGerarA2M>},
+        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, Gera<TClaGerarA3M>},
         {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part B

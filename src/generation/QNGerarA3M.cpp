@@ -1,0 +1,252 @@
+#include "QNGerarA3M.h"
+
+#include "QNGerarVar.h"
+#include "QNString.h"
+#include "TClaApiFDB.h"
+#include "TClaEncherCTB.h"
+#include "TFBQuery.h"
+
+namespace {
+
+// Codes compared as the database compares them.
+QString Codigo(const QString& texto) { return Trim(texto).toUpper(); }
+
+bool CategoriaFornecedor(const QString& c)
+{
+    return c == QLatin1String("REF") || c == QLatin1String("CPQ") || c == QLatin1String("FOR");
+}
+
+} // namespace
+
+TClaGerarA3M::TClaGerarA3M(TContextoGeracao& ctx) : TGeradorAnexo(ctx) {}
+
+TClaGerarA3M::TLiquido TClaGerarA3M::Liquido(const TRegProd& r)
+{
+    return {r.Qtd - r.QtdOCSub - r.QtdEntDev, r.QtdA - r.QtdAOCSub - r.QtdAEntDev, r.QtdB - r.QtdBOCSub - r.QtdBEntDev,
+            r.VlrIcmsA - (r.VlrIcmsAOCSub + r.VlrIAEntDev), r.VlrIcmsB - (r.VlrIcmsBOCSub + r.VlrIBEntDev)};
+}
+
+TClaGerarA3M::TQuadro4 TClaGerarA3M::Resultado(double vlr41, const QString& cnpjParte, const QString& catFornecedor,
+                                               const QString& catInformante)
+{
+    TQuadro4 r;
+    r.VLR41 = vlr41;
+    if (Trim(cnpjParte).isEmpty())
+        return r;
+    if (CategoriaFornecedor(catFornecedor)) {
+        r.VLR42 = vlr41;
+        if (catInformante == QLatin1String("IMP"))
+            r.VLR43 = vlr41;
+    } else {
+        r.VLR43 = vlr41;
+    }
+    return r;
+}
+
+void TClaGerarA3M::Execute()
+{
+    TGerarVar& g = Ctx.GerarVar;
+    CarregarFornecedores();
+    CarregarOperacoesClientes();
+    TListaForCli* lista = g.ListaForCli.get();
+    for (int i = 0; i < int(g.MyRegSaiUF.size()); ++i) {
+        if (Cancelado())
+            break;
+        const TMyRegSaiUF& e = g.MyRegSaiUF[size_t(i)];
+        if (e.UF == Ctx.Informante.UF || e.UF == QLatin1String("EX"))
+            continue;
+        for (const TRecForProp& f : AForProp) {
+            bool algum = false;
+            for (size_t k = 0; k < Produtos.size(); ++k) {
+                const QString produto = QLatin1String(Produtos[k]);
+                const size_t p = size_t(IndiceProdutoFixo(produto));
+                const TLiquido l = Liquido(e.Produtos[p]);
+                const bool temProp = f.Prop[k].Proporcao > 0;
+                g.TemSaida[p] = l.Qtd + l.QtdA + l.QtdB != 0 && temProp;
+                g.TemOC[p] = temProp && TemOperacaoCliente(e.UF, produto);
+                algum = algum || g.TemSaida[p] || g.TemOC[p];
+            }
+            FCatFor = lista ? lista->GetCategoria(f.cnpj, f.ie, f.uf) : QString();
+            if (algum && EscolherPartes(f))
+                GerarInstancia(i, f);
+        }
+    }
+}
+
+// The supplier entries of annex I-M, in the order they first appear: one
+// per supplier and ICMS type, with the share of each product of the annex.
+void TClaGerarA3M::CarregarFornecedores()
+{
+    AForProp.clear();
+    TFBQuery q(Ctx.Temp.GetConnection());
+    q.Open(QStringLiteral("SELECT CNPJ, IE, UF, PRODUTO, TIPOICMS, PROPORCAO, QTDENT FROM TBA1MQ2"));
+    for (; !q.Eof(); q.Next()) {
+        const QString cnpj = q.Fields(0).AsString(), ie = q.Fields(1).AsString(), uf = q.Fields(2).AsString(),
+                      tipo = q.Fields(4).AsString();
+        auto f = std::find_if(AForProp.begin(), AForProp.end(), [&](const TRecForProp& e) {
+            return e.cnpj == cnpj && e.ie == ie && e.uf == uf && e.TipoIcms == tipo;
+        });
+        if (f == AForProp.end()) {
+            AForProp.push_back({});
+            f = AForProp.end() - 1;
+            f->cnpj = cnpj;
+            f->ie = ie;
+            f->uf = uf;
+            f->TipoIcms = tipo;
+        }
+        const QString produto = q.Fields(3).AsString();
+        for (size_t k = 0; k < Produtos.size(); ++k)
+            if (produto == QLatin1String(Produtos[k])) {
+                f->Prop[k].Proporcao = q.Fields(5).AsFloat();
+                f->Prop[k].QtdEnt = q.Fields(6).AsFloat();
+            }
+    }
+}
+
+void TClaGerarA3M::CarregarOperacoesClientes()
+{
+    FOC.clear();
+    FQry.Open(QStringLiteral("SELECT CNPJ, UFDEST, PRODUTO, QTD, QTDA, QTDB, VLRICMSA, VLRICMSB, VLRICMSREP "
+                             "FROM TBOCM WHERE MESANO = :MES"),
+              {{QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    for (; !FQry.Eof(); FQry.Next())
+        FOC.push_back({FQry.Fields(0).AsString(), Codigo(FQry.Fields(1).AsString()),
+                       Codigo(FQry.Fields(2).AsString()), FQry.Fields(3).AsFloat(), FQry.Fields(4).AsFloat(),
+                       FQry.Fields(5).AsFloat(), FQry.Fields(6).AsFloat(), FQry.Fields(7).AsFloat(),
+                       FQry.Fields(8).AsFloat()});
+    FQry.Close();
+}
+
+bool TClaGerarA3M::TemOperacaoCliente(const QString& uf, const QString& produto) const
+{
+    for (const TRecOC& oc : FOC)
+        if (oc.UFDest == uf && oc.Produto == produto && oc.Qtd != 0)
+            return true;
+    return false;
+}
+
+// The recipient of the report (SelRegRefBase) and the supplier party that
+// charged the tax (SelRegForCli); false when the entry gets no instance.
+bool TClaGerarA3M::EscolherPartes(const TRecForProp& f)
+{
+    TGerarVar& g = Ctx.GerarVar;
+    const auto proprio = [&](TSelRegForCli& parte) {
+        PreencheParte(parte, g.ListaForCli.get(), Trim(f.cnpj), Trim(f.ie), Trim(f.uf));
+    };
+    if (FCatFor == QLatin1String("IMP")) {
+        GetRefinariaUF(Ctx.Informante.UF, g.SelRegRefBase, g.MesAno);
+        proprio(g.SelRegForCli);
+        return true;
+    }
+    if (f.TipoIcms == QLatin1String("0")) {
+        proprio(g.SelRegRefBase);
+        g.SelRegForCli = {};
+        if (FCatFor == QLatin1String("REF") || FCatFor == QLatin1String("CPQ"))
+            proprio(g.SelRegForCli);
+        return true;
+    }
+    if (f.TipoIcms == QLatin1String("1")) {
+        proprio(g.SelRegForCli);
+        if (CategoriaFornecedor(FCatFor))
+            proprio(g.SelRegRefBase);
+        else if (!GetDadosRefinaria(g.SelRegRefBase, g.SelRegForCli, &Ctx.BancoTab()))
+            GetRefinariaUF(f.uf, g.SelRegRefBase, g.MesAno);
+        return true;
+    }
+    return false;
+}
+
+void TClaGerarA3M::GerarInstancia(int i, const TRecForProp& f)
+{
+    TGerarVar& g = Ctx.GerarVar;
+    const TMyRegSaiUF& e = g.MyRegSaiUF[size_t(i)];
+    FX.clear();
+    for (size_t k = 0; k < Produtos.size(); ++k) {
+        const size_t p = size_t(IndiceProdutoFixo(QLatin1String(Produtos[k])));
+        if (!g.TemSaida[p])
+            continue;
+        const TLiquido l = Liquido(e.Produtos[p]);
+        TRecX x;
+        x.Quadro = QStringLiteral("1");
+        x.Produto = QLatin1String(Produtos[k]);
+        x.Proporcao = f.Prop[k].Proporcao;
+        const double fator = x.Proporcao / 100;
+        x.Qtd = l.Qtd;
+        x.QtdProp = l.Qtd * fator;
+        x.QtdA = l.QtdA * fator;
+        x.QtdB = l.QtdB * fator;
+        x.VlrIcmsA = l.IcmsA * fator;
+        x.VlrIcmsB = l.IcmsB * fator;
+        x.VlrIcmsRep = x.VlrIcmsA + x.VlrIcmsB;
+        FX.push_back(x);
+    }
+    for (size_t k = 0; k < Produtos.size(); ++k) {
+        const QString produto = QLatin1String(Produtos[k]);
+        if (!g.TemOC[size_t(IndiceProdutoFixo(produto))])
+            continue;
+        const double fator = f.Prop[k].Proporcao / 100;
+        // every row of the state and product, those with QTD 0 too
+        for (const TRecOC& oc : FOC) {
+            if (oc.UFDest != e.UF || oc.Produto != produto)
+                continue;
+            TRecX x;
+            x.Quadro = QStringLiteral("2");
+            x.CNPJ = oc.CNPJ;
+            x.Produto = produto;
+            x.Proporcao = f.Prop[k].Proporcao;
+            x.Qtd = oc.Qtd;
+            x.QtdProp = oc.Qtd * fator;
+            x.QtdA = oc.QtdA * fator;
+            x.QtdB = oc.QtdB * fator;
+            x.VlrIcmsA = oc.VlrIcmsA * fator;
+            x.VlrIcmsB = oc.VlrIcmsB * fator;
+            x.VlrIcmsRep = oc.VlrIcmsRep * fator;
+            FX.push_back(x);
+        }
+    }
+    if (FX.empty())
+        return;
+
+    TInstanciaAnexo instancia(*this);
+    TCabecalhoAnexo c;
+    c.Anexo = QStringLiteral("3M");
+    c.UFOrigem = f.uf;
+    c.UFDestino = e.UF;
+    c.CNPJFor = f.cnpj;
+    c.IEFor = f.ie;
+    GravaHeader(c);
+
+    TGravadorQuadro& q12 = Quadro(QStringLiteral("TBA3MQ12"));
+    q12.Novo();
+    q12.Parte(QStringLiteral("DEST"), g.SelRegRefBase);
+    q12.Parte(QStringLiteral("FOR"), g.SelRegForCli);
+    q12.Grava();
+
+    TGravadorQuadro& q3 = Quadro(QStringLiteral("TBA3MQ3"));
+    double vlr41 = 0;
+    for (const TRecX& x : FX) {
+        q3.Novo();
+        q3[QStringLiteral("QUADRO")].SetAsString(x.Quadro);
+        q3[QStringLiteral("CNPJ")].SetAsString(x.CNPJ);
+        q3[QStringLiteral("PRODUTO")].SetAsString(x.Produto);
+        const std::pair<const char*, double> valores[] = {
+            {"PROPORCAO", x.Proporcao}, {"QTD", x.Qtd},   {"QTDPROP", x.QtdProp},     {"QTDA", x.QtdA},
+            {"VLRICMSA", x.VlrIcmsA},   {"QTDB", x.QtdB}, {"VLRICMSB", x.VlrIcmsB}, {"VLRICMSREP", x.VlrIcmsRep},
+        };
+        for (const auto& [coluna, valor] : valores)
+            q3[QLatin1String(coluna)].SetAsFloat(valor);
+        q3.Grava();
+        vlr41 += x.VlrIcmsRep;
+    }
+
+    TListaForCli* lista = g.ListaForCli.get();
+    const TQuadro4 r = Resultado(vlr41, g.SelRegForCli.CNPJ,
+                                 lista ? lista->GetCategoria(f.cnpj, f.ie, f.uf) : QString(),
+                                 Ctx.Informante.Categoria);
+    TGravadorQuadro& q4 = Quadro(QStringLiteral("TBA3MQ4"));
+    q4.Novo();
+    q4[QStringLiteral("VLR41")].SetAsFloat(r.VLR41);
+    q4[QStringLiteral("VLR42")].SetAsFloat(r.VLR42);
+    q4[QStringLiteral("VLR43")].SetAsFloat(r.VLR43);
+    q4.Grava();
+}
