@@ -6,6 +6,10 @@
 #include "TClaEncherCTB.h"
 #include "TFBQuery.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace {
 
 // Codes compared as the database compares them.
@@ -58,12 +62,11 @@ void TClaGerarA3M::Execute()
         for (const TRecForProp& f : AForProp) {
             bool algum = false;
             for (size_t k = 0; k < Produtos.size(); ++k) {
-                const QString produto = QLatin1String(Produtos[k]);
-                const size_t p = size_t(IndiceProdutoFixo(produto));
+                const size_t p = size_t(IndiceProdutoFixo(QLatin1String(Produtos[k])));
                 const TLiquido l = Liquido(e.Produtos[p]);
                 const bool temProp = f.Prop[k].Proporcao > 0;
                 g.TemSaida[p] = l.Qtd + l.QtdA + l.QtdB != 0 && temProp;
-                g.TemOC[p] = temProp && TemOperacaoCliente(e.UF, produto);
+                g.TemOC[p] = temProp && FOC[size_t(i)][k].Tem;
                 algum = algum || g.TemSaida[p] || g.TemOC[p];
             }
             FCatFor = lista ? lista->GetCategoria(f.cnpj, f.ie, f.uf) : QString();
@@ -105,24 +108,29 @@ void TClaGerarA3M::CarregarFornecedores()
 
 void TClaGerarA3M::CarregarOperacoesClientes()
 {
-    FOC.clear();
-    FQry.Open(QStringLiteral("SELECT CNPJ, UFDEST, PRODUTO, QTD, QTDA, QTDB, VLRICMSA, VLRICMSB, VLRICMSREP "
+    for (auto& uf : FOC)
+        for (TOperacoes& o : uf)
+            o = {};
+    QHash<QString, int> estados;
+    for (int i = 0; i < int(Ctx.GerarVar.MyRegSaiUF.size()); ++i)
+        estados.insert(Ctx.GerarVar.MyRegSaiUF[size_t(i)].UF, i);
+    FQry.Open(QStringLiteral("SELECT UFDEST, PRODUTO, CNPJ, QTD, QTDA, QTDB, VLRICMSA, VLRICMSB, VLRICMSREP "
                              "FROM TBOCM WHERE MESANO = :MES"),
               {{QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
-    for (; !FQry.Eof(); FQry.Next())
-        FOC.push_back({FQry.Fields(0).AsString(), Codigo(FQry.Fields(1).AsString()),
-                       Codigo(FQry.Fields(2).AsString()), FQry.Fields(3).AsFloat(), FQry.Fields(4).AsFloat(),
-                       FQry.Fields(5).AsFloat(), FQry.Fields(6).AsFloat(), FQry.Fields(7).AsFloat(),
-                       FQry.Fields(8).AsFloat()});
+    for (; !FQry.Eof(); FQry.Next()) {
+        const auto i = estados.constFind(Codigo(FQry.Fields(0).AsString()));
+        const QString produto = Codigo(FQry.Fields(1).AsString());
+        const auto k = std::find_if(Produtos.begin(), Produtos.end(),
+                                    [&produto](const char* p) { return produto == QLatin1String(p); });
+        if (i == estados.cend() || k == Produtos.end())
+            continue;
+        TOperacoes& o = FOC[size_t(*i)][size_t(k - Produtos.begin())];
+        o.Linhas.push_back({FQry.Fields(2).AsString(), FQry.Fields(3).AsFloat(), FQry.Fields(4).AsFloat(),
+                            FQry.Fields(5).AsFloat(), FQry.Fields(6).AsFloat(), FQry.Fields(7).AsFloat(),
+                            FQry.Fields(8).AsFloat()});
+        o.Tem = o.Tem || o.Linhas.back().Qtd != 0;
+    }
     FQry.Close();
-}
-
-bool TClaGerarA3M::TemOperacaoCliente(const QString& uf, const QString& produto) const
-{
-    for (const TRecOC& oc : FOC)
-        if (oc.UFDest == uf && oc.Produto == produto && oc.Qtd != 0)
-            return true;
-    return false;
 }
 
 // The recipient of the report (SelRegRefBase) and the supplier party that
@@ -186,9 +194,7 @@ void TClaGerarA3M::GerarInstancia(int i, const TRecForProp& f)
             continue;
         const double fator = f.Prop[k].Proporcao / 100;
         // every row of the state and product, those with QTD 0 too
-        for (const TRecOC& oc : FOC) {
-            if (oc.UFDest != e.UF || oc.Produto != produto)
-                continue;
+        for (const TRecOC& oc : FOC[size_t(i)][k].Linhas) {
             TRecX x;
             x.Quadro = QStringLiteral("2");
             x.CNPJ = oc.CNPJ;

@@ -64,18 +64,23 @@ private:
     };
     // One client operation of the month.
     struct TRecOC {
-        QString CNPJ, UFDest, Produto;
+        QString CNPJ;
         double Qtd = 0, QtdA = 0, QtdB = 0, VlrIcmsA = 0, VlrIcmsB = 0, VlrIcmsRep = 0;
+    };
+    // The client operations of a destination state and product, in the
+    // database's order; Tem when one of them has a quantity.
+    struct TOperacoes {
+        std::vector<TRecOC> Linhas;
+        bool Tem = false;
     };
 
     void CarregarFornecedores();
     void CarregarOperacoesClientes();
-    bool TemOperacaoCliente(const QString& uf, const QString& produto) const;
     bool EscolherPartes(const TRecForProp& f);
     void GerarInstancia(int i, const TRecForProp& f);
 
     std::vector<TRecX> FX;
     std::vector<TRecForProp> AForProp;
-    std::vector<TRecOC> FOC;
+    std::array<std::array<TOperacoes, Produtos.size()>, 28> FOC;  // by state and product
     QString FCatFor;
 };
