@@ -169,46 +169,28 @@ void TClaGerarA3M::GerarInstancia(int i, const TRecForProp& f)
     TGerarVar& g = Ctx.GerarVar;
     const TMyRegSaiUF& e = g.MyRegSaiUF[size_t(i)];
     FX.clear();
+    // a line of quadro 3: the values prorated by the entry's share of the product
+    const auto linha = [&](const char* quadro, size_t k, const TRecOC& v) -> TRecX& {
+        const double proporcao = f.Prop[k].Proporcao;
+        const double fator = proporcao / 100;
+        FX.push_back({QLatin1String(quadro), v.CNPJ, QLatin1String(Produtos[k]), proporcao, v.Qtd, v.Qtd * fator,
+                      v.QtdA * fator, v.QtdB * fator, v.VlrIcmsA * fator, v.VlrIcmsB * fator, v.VlrIcmsRep * fator});
+        return FX.back();
+    };
     for (size_t k = 0; k < Produtos.size(); ++k) {
         const size_t p = size_t(IndiceProdutoFixo(QLatin1String(Produtos[k])));
         if (!g.TemSaida[p])
             continue;
         const TLiquido l = Liquido(e.Produtos[p]);
-        TRecX x;
-        x.Quadro = QStringLiteral("1");
-        x.Produto = QLatin1String(Produtos[k]);
-        x.Proporcao = f.Prop[k].Proporcao;
-        const double fator = x.Proporcao / 100;
-        x.Qtd = l.Qtd;
-        x.QtdProp = l.Qtd * fator;
-        x.QtdA = l.QtdA * fator;
-        x.QtdB = l.QtdB * fator;
-        x.VlrIcmsA = l.IcmsA * fator;
-        x.VlrIcmsB = l.IcmsB * fator;
+        TRecX& x = linha("1", k, {QString(), l.Qtd, l.QtdA, l.QtdB, l.IcmsA, l.IcmsB, 0});
         x.VlrIcmsRep = x.VlrIcmsA + x.VlrIcmsB;
-        FX.push_back(x);
     }
     for (size_t k = 0; k < Produtos.size(); ++k) {
-        const QString produto = QLatin1String(Produtos[k]);
-        if (!g.TemOC[size_t(IndiceProdutoFixo(produto))])
+        if (!g.TemOC[size_t(IndiceProdutoFixo(QLatin1String(Produtos[k])))])
             continue;
-        const double fator = f.Prop[k].Proporcao / 100;
         // every row of the state and product, those with QTD 0 too
-        for (const TRecOC& oc : FOC[size_t(i)][k].Linhas) {
-            TRecX x;
-            x.Quadro = QStringLiteral("2");
-            x.CNPJ = oc.CNPJ;
-            x.Produto = produto;
-            x.Proporcao = f.Prop[k].Proporcao;
-            x.Qtd = oc.Qtd;
-            x.QtdProp = oc.Qtd * fator;
-            x.QtdA = oc.QtdA * fator;
-            x.QtdB = oc.QtdB * fator;
-            x.VlrIcmsA = oc.VlrIcmsA * fator;
-            x.VlrIcmsB = oc.VlrIcmsB * fator;
-            x.VlrIcmsRep = oc.VlrIcmsRep * fator;
-            FX.push_back(x);
-        }
+        for (const TRecOC& oc : FOC[size_t(i)][k].Linhas)
+            linha("2", k, oc);
     }
     if (FX.empty())
         return;
