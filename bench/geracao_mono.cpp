@@ -7,10 +7,9 @@
 //
 // Usage: bench_geracao_mono [lines]
 
+#include "GeracaoBench.h"
 #include "MovimentoBench.h"
-#include "QNClaCon.h"
 #include "QNClaNF.h"
-#include "QNClaPath.h"
 #include "QNContextoGeracao.h"
 #include "QNGerarA1M.h"
 #include "QNGerarA2M.h"
@@ -19,11 +18,9 @@
 #include "QNGetMovReg45.h"
 #include "QNListaForCli.h"
 #include "QNMesAno.h"
-#include "TClaCriTab.h"
 #include "TFBMotor.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -86,15 +83,8 @@ int main(int argc, char** argv)
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     QTemporaryDir pasta;
     try {
-        const QString raiz = pasta.path() + u'/';
-        QDir().mkpath(raiz + "Bin");
-        TClaPath::DefinePastaPrograma(raiz + "Bin/");
-        InicializaQNClaCon();
         TClaApiFDB inf, gst, temp;
-        if (!CriaBancoCTB(raiz + "inf.fdb") || !CriaBancoGST(raiz + "gst.fdb") || !CriaBancoAnexos(raiz + "temp.fdb")
-            || !inf.ConectaBanco(raiz + "inf.fdb") || !gst.ConectaBanco(raiz + "gst.fdb")
-            || !temp.ConectaBanco(raiz + "temp.fdb"))
-            throw Exception("bancos não criados");
+        BancosGeracao(pasta.path() + u'/', inf, gst, temp);
         Movimento(inf, linhas);
         std::printf("Geração monofásica de um mês de %d notas (registro 45) e 5.000 operações de clientes\n", linhas);
         std::printf("memória antes: %ld MB\n\n", PicoMB());
