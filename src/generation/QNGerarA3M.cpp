@@ -53,13 +53,19 @@ void TClaGerarA3M::Execute()
     CarregarFornecedores();
     CarregarOperacoesClientes();
     TListaForCli* lista = g.ListaForCli.get();
+    struct TPartes {
+        bool Escolhidas = false, Tem = false;
+        TSelRegForCli RefBase, ForCli;
+    };
+    std::vector<TPartes> partes(AForProp.size());
     for (int i = 0; i < int(g.MyRegSaiUF.size()); ++i) {
         if (Cancelado())
             break;
         const TMyRegSaiUF& e = g.MyRegSaiUF[size_t(i)];
         if (e.UF == Ctx.Informante.UF || e.UF == QLatin1String("EX"))
             continue;
-        for (const TRecForProp& f : AForProp) {
+        for (size_t j = 0; j < AForProp.size(); ++j) {
+            const TRecForProp& f = AForProp[j];
             bool algum = false;
             for (size_t k = 0; k < Produtos.size(); ++k) {
                 const size_t p = size_t(IndiceProdutoFixo(QLatin1String(Produtos[k])));
@@ -70,7 +76,20 @@ void TClaGerarA3M::Execute()
                 algum = algum || g.TemSaida[p] || g.TemOC[p];
             }
             FCatFor = lista ? lista->GetCategoria(f.cnpj, f.ie, f.uf) : QString();
-            if (algum && EscolherPartes(f))
+            if (!algum)
+                continue;
+            // the parties depend on the entry alone: chosen once
+            TPartes& pt = partes[j];
+            if (!pt.Escolhidas) {
+                pt.Escolhidas = true;
+                pt.Tem = EscolherPartes(f);
+                pt.RefBase = g.SelRegRefBase;
+                pt.ForCli = g.SelRegForCli;
+            } else if (pt.Tem) {
+                g.SelRegRefBase = pt.RefBase;
+                g.SelRegForCli = pt.ForCli;
+            }
+            if (pt.Tem)
                 GerarInstancia(i, f);
         }
     }
