@@ -59,13 +59,13 @@ void TGravadorQuadro::Novo()
         FID->SetAsString(FCtx.ClaID.GetStrID());
 }
 
-void TGravadorQuadro::Parte(const QString& sufixo, const TSelRegForCli& parte)
+void GravaParte(TGravadorQuadro& q, const QString& sufixo, const TSelRegForCli& parte)
 {
-    const std::pair<const char*, const QString*> campos[] = {
-        {"CNPJ", &parte.CNPJ}, {"IE", &parte.IE},   {"RZ", &parte.RazSocial}, {"END", &parte.Endereco},
+    const std::pair<const char*, const QString*> colunas[] = {
+        {"CNPJ", &parte.CNPJ},     {"IE", &parte.IE}, {"RZ", &parte.RazSocial}, {"END", &parte.Endereco},
         {"MUN", &parte.Municipio}, {"UF", &parte.UF}, {"CEP", &parte.Cep}};
-    for (const auto& [campo, valor] : campos)
-        Campo(QLatin1String(campo) + sufixo).SetAsString(*valor);
+    for (const auto& [coluna, valor] : colunas)
+        q[QLatin1String(coluna) + sufixo].SetAsString(*valor);
 }
 
 // ---------------------------------------------------------------- generator

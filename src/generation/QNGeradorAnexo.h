@@ -66,9 +66,6 @@ public:
     // A column of the row being built; EDatabaseError when the table has none.
     TCampo& Campo(const QString& nome) { return FTab.FieldByName(nome); }
     TCampo& operator[](const QString& nome) { return Campo(nome); }
-    // The party columns of the row: CNPJ, IE, RZ, END, MUN, UF and CEP, each
-    // followed by the suffix ("DEST", "FOR"); BAIRRO is left at its default.
-    void Parte(const QString& sufixo, const TSelRegForCli& parte);
     // Inserts the row.
     void Grava() { FTab.Post(); }
     // Rows inserted by this writer.
@@ -85,6 +82,11 @@ private:
     TCampo* FMesAno = nullptr;
     TCampo* FID = nullptr;
 };
+
+// A party of a one-row quadro (recipient, supplier): the columns CNPJ, IE,
+// RZ, END, MUN, UF and CEP followed by the suffix ("DEST", "FOR") from the
+// record; the district is not written.
+void GravaParte(TGravadorQuadro& q, const QString& sufixo, const TSelRegForCli& parte);
 
 // What varies in the TBHEADER row of an instance; the rest comes from the
 // open informant and the run (month, identifier, server date and time).

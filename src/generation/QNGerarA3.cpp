@@ -348,8 +348,8 @@ void TClaGerarA3::GravarQuadro23A3()
     const TGerarVar& g = Ctx.GerarVar;
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA3Q23"));
     q.Novo();
-    q.Parte(QStringLiteral("DEST"), g.SelRegRefBase);
-    q.Parte(QStringLiteral("FOR"), g.SelRegForCli);
+    GravaParte(q, QStringLiteral("DEST"), g.SelRegRefBase);
+    GravaParte(q, QStringLiteral("FOR"), g.SelRegForCli);
     q.Grava();
 }
 

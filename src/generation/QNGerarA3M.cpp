@@ -225,8 +225,8 @@ void TClaGerarA3M::GerarInstancia(int i, const TRecForProp& f)
 
     TGravadorQuadro& q12 = Quadro(QStringLiteral("TBA3MQ12"));
     q12.Novo();
-    q12.Parte(QStringLiteral("DEST"), g.SelRegRefBase);
-    q12.Parte(QStringLiteral("FOR"), g.SelRegForCli);
+    GravaParte(q12, QStringLiteral("DEST"), g.SelRegRefBase);
+    GravaParte(q12, QStringLiteral("FOR"), g.SelRegForCli);
     q12.Grava();
 
     TGravadorQuadro& q3 = Quadro(QStringLiteral("TBA3MQ3"));

@@ -340,8 +340,8 @@ void TClaGerarA5::GravarQuadro23A5()
     }
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA5Q23"));
     q.Novo();
-    q.Parte(QStringLiteral("DEST"), dest);
-    q.Parte(QStringLiteral("FOR"), forn);
+    GravaParte(q, QStringLiteral("DEST"), dest);
+    GravaParte(q, QStringLiteral("FOR"), forn);
     q.Grava();
 }
 
