@@ -12,6 +12,7 @@
 #include "QNGerarA11M.h"
 #include "QNGerarAnexoM.h"
 #include "QNMesAno.h"
+#include "QNTabelas.h"
 
 namespace {
 
@@ -240,6 +241,26 @@ TEST_F(TAnexos10M11MTeste, CancelamentoNaoDeixaInstancia)
     EXPECT_EQ(Temp().GetQtdRecord("TBA10MQ1D"), 0);
     EXPECT_EQ(Temp().GetQtdRecord("TBA10MQ1H"), 0);
     VarGlobal.IsCancelado = false;
+}
+
+TEST_F(TAnexos10M11MTeste, ItensQueNaoCabemNaoSaoCortados)
+{
+    // every state national and imported: 57 items of the second layout do
+    // not fit in DETALHE; the run stops instead of writing a cut item
+    QList<QStringList> origens;
+    for (const char* uf : ArrayOfUF)
+        origens << QStringList {"0", uf, "1", "1"} << QStringList {"1", uf, "1", "1"};
+    NF47("062025", "10", VGL, "1", "BA", "6102", 6, 1000, 1.5);
+    TContextoGeracao& ctx = ContextoM("062025");
+    Anexo9M("062025", origens);
+    try {
+        TClaGerarA10MV2(ctx).Execute();
+        ADD_FAILURE() << "sem erro";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains("nota fiscal 10")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Temp().GetQtdRecord("TBHEADER"), 0);
+    EXPECT_EQ(Temp().GetQtdRecord("TBA10MQ1D"), 0);
 }
 
 class TAnexos11MTeste : public TGeracaoTeste {
