@@ -3,11 +3,13 @@
 // recipient category, CFOP and state, the instances by destination with
 // returns, halves of the month and CFOP 6667; the totals by pair of states
 // read back from the item texts; the month 04/2025, whose first-layout
-// items give no adjustment; and the road through the runner to the views.
+// items give no adjustment; the road through the runner to the views; and a
+// cancel in X-M, which leaves no instance and no copy of the run.
 
 #include "GeracaoTeste.h"
 #include "MostraAnexos.h"
 #include "QNClaGauge.h"
+#include "QNGerarA0.h"
 #include "QNGerarA10M.h"
 #include "QNGerarA11M.h"
 #include "QNGerarAnexoM.h"
@@ -241,6 +243,33 @@ TEST_F(TAnexos10M11MTeste, CancelamentoNaoDeixaInstancia)
     EXPECT_EQ(Temp().GetQtdRecord("TBA10MQ1D"), 0);
     EXPECT_EQ(Temp().GetQtdRecord("TBA10MQ1H"), 0);
     VarGlobal.IsCancelado = false;
+}
+
+TEST_F(TAnexos10M11MTeste, CancelamentoNoXMPelaGeracaoNaoCopiaNada)
+{
+    NF47("112024", "10", VGL, "1", "BA", "6102", 6, 1000, 1.5);
+    NF47("112024", "11", VGL, "1", "BA", "6102", 7, 1000, 1.5);
+    // the ad-valorem half writes its annex 0
+    ExecutorA->Acao = [](TContextoGeracao& ctx) {
+        TClaGerarA0(ctx).GerarAnexo0("SP");
+        return true;
+    };
+    TParamGeracao p = Param("112024");
+    p.BancoTab = &Gst();
+    // the IX-M slot leaves its rows; Cancelar at the first X-M window
+    std::vector<TMembroAnexoM> membros = MembrosAnexoM();
+    membros[8].Gera = [this](TContextoGeracao&) {
+        Anexo9M("112024", {});
+        Roteiro.CancelaProgressoNaAtualizacao(1);
+        Roteiro.Responde(true);
+    };
+    p.Etapas.AnexosM = std::make_shared<TClaGerarAnexoM>(membros);
+    Geracao = std::make_unique<TGeracaoAnexos>(p);
+    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::Cancelado);
+    EXPECT_TRUE(Roteiro.Progresso.contains("caption:Anexo X-M : UF Destino: BA"));
+    EXPECT_TRUE(Linhas(Pri(), "SELECT ID FROM TBHEADER WHERE MESANO = '112024'").isEmpty());
+    EXPECT_TRUE(Arquivos->Chamadas.isEmpty());
+    EXPECT_FALSE(Roteiro.Textos().join("|").contains("Anexos gerados com sucesso"));
 }
 
 TEST_F(TAnexos10M11MTeste, ItensQueNaoCabemNaoSaoCortados)
