@@ -59,6 +59,15 @@ void TGravadorQuadro::Novo()
         FID->SetAsString(FCtx.ClaID.GetStrID());
 }
 
+void GravaParte(TGravadorQuadro& q, const QString& sufixo, const TSelRegForCli& parte)
+{
+    const std::pair<const char*, const QString*> colunas[] = {
+        {"CNPJ", &parte.CNPJ},     {"IE", &parte.IE}, {"RZ", &parte.RazSocial}, {"END", &parte.Endereco},
+        {"MUN", &parte.Municipio}, {"UF", &parte.UF}, {"CEP", &parte.Cep}};
+    for (const auto& [coluna, valor] : colunas)
+        q[QLatin1String(coluna) + sufixo].SetAsString(*valor);
+}
+
 // ---------------------------------------------------------------- generator
 
 TGeradorAnexo::TGeradorAnexo(TContextoGeracao& ctx)

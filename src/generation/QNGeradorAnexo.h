@@ -83,6 +83,11 @@ private:
     TCampo* FID = nullptr;
 };
 
+// A party of a one-row quadro (recipient, supplier): the columns CNPJ, IE,
+// RZ, END, MUN, UF and CEP followed by the suffix ("DEST", "FOR") from the
+// record; the district is not written.
+void GravaParte(TGravadorQuadro& q, const QString& sufixo, const TSelRegForCli& parte);
+
 // What varies in the TBHEADER row of an instance; the rest comes from the
 // open informant and the run (month, identifier, server date and time).
 struct TCabecalhoAnexo {

@@ -348,18 +348,8 @@ void TClaGerarA3::GravarQuadro23A3()
     const TGerarVar& g = Ctx.GerarVar;
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA3Q23"));
     q.Novo();
-    const std::pair<const char*, const TSelRegForCli*> partes[] = {{"DEST", &g.SelRegRefBase},
-                                                                  {"FOR", &g.SelRegForCli}};
-    for (const auto& [sufixo, s] : partes) {
-        const QString suf = QLatin1String(sufixo);
-        q[QStringLiteral("CNPJ") + suf].SetAsString(s->CNPJ);
-        q[QStringLiteral("IE") + suf].SetAsString(s->IE);
-        q[QStringLiteral("RZ") + suf].SetAsString(s->RazSocial);
-        q[QStringLiteral("END") + suf].SetAsString(s->Endereco);
-        q[QStringLiteral("MUN") + suf].SetAsString(s->Municipio);
-        q[QStringLiteral("UF") + suf].SetAsString(s->UF);
-        q[QStringLiteral("CEP") + suf].SetAsString(s->Cep);
-    }
+    GravaParte(q, QStringLiteral("DEST"), g.SelRegRefBase);
+    GravaParte(q, QStringLiteral("FOR"), g.SelRegForCli);
     q.Grava();
 }
 

@@ -352,17 +352,8 @@ void TClaGerarA5::GravarQuadro23A5()
     }
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA5Q23"));
     q.Novo();
-    const std::pair<const char*, const TSelRegForCli*> partes[] = {{"DEST", &dest}, {"FOR", &forn}};
-    for (const auto& [sufixo, p] : partes) {
-        const QString s = QLatin1String(sufixo);
-        q[QStringLiteral("CNPJ") + s].SetAsString(p->CNPJ);
-        q[QStringLiteral("IE") + s].SetAsString(p->IE);
-        q[QStringLiteral("RZ") + s].SetAsString(p->RazSocial);
-        q[QStringLiteral("END") + s].SetAsString(p->Endereco);
-        q[QStringLiteral("MUN") + s].SetAsString(p->Municipio);
-        q[QStringLiteral("UF") + s].SetAsString(p->UF);
-        q[QStringLiteral("CEP") + s].SetAsString(p->Cep);
-    }
+    GravaParte(q, QStringLiteral("DEST"), dest);
+    GravaParte(q, QStringLiteral("FOR"), forn);
     q.Grava();
 }
 

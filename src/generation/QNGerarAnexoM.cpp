@@ -3,6 +3,8 @@
 #include "QNGerarA10M.h"
 #include "QNGerarA11M.h"
 #include "QNGerarA1M.h"
+#include "QNGerarA4MB.h"
+#include "QNGerarA5MB.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -22,9 +24,10 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
         {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
         {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part B
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MB>},  // part B
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
-        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part B: AEA
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
+         [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }},  // part B
         {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
         {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, Gera<TClaGerarA10M>},
         {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, Gera<TClaGerarA10MV2>},
