@@ -1,6 +1,8 @@
 #include "QNGeradorAnexo.h"
 
+#include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "QNVar.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 
@@ -123,6 +125,22 @@ bool TGeradorAnexo::GravaNoInformante(const std::function<void(TFBSQL&)>& comand
         throw;
     }
     return true;
+}
+
+void TGeradorAnexo::Interrompe(const QString& mensagem) const
+{
+    MsgErro(mensagem);
+    VarGlobal.IsCancelado = true;
+}
+
+int TGeradorAnexo::TamanhoColuna(const QString& tabela, const QString& coluna)
+{
+    TClaStru stru;
+    stru.SetEstruTo(tabela);
+    for (const TRecStru& c : stru.Data())
+        if (c.Nome == coluna)
+            return c.Tamanho;
+    return 0;
 }
 
 void TGeradorAnexo::GravaContrapartes(const QString& tabela, const QString& produto)
