@@ -20,9 +20,6 @@
 
 namespace {
 
-// Room of TBA10MQ1D.DETALHE.
-constexpr int TamanhoDetalhe = 4096;
-
 int IndiceUF(const QString& uf)
 {
     for (int i = 0; i < QtdUF; ++i)
@@ -95,7 +92,8 @@ std::vector<TItemA10M> TItemA10M::Itens(const QString& detalhe)
 
 // ---------------------------------------------------------------- generator
 
-TGeradorA10MBase::TGeradorA10MBase(TContextoGeracao& ctx, bool v2) : TGeradorAnexo(ctx), FV2(v2)
+TGeradorA10MBase::TGeradorA10MBase(TContextoGeracao& ctx, bool v2)
+    : TGeradorAnexo(ctx), FV2(v2), FTamanhoDetalhe(TamanhoColuna(QStringLiteral("TBA10MQ1D"), QStringLiteral("DETALHE")))
 {
     DescartaCancelada = true;
 }
@@ -218,10 +216,16 @@ void TGeradorA10MBase::GerarDestino(const QString& destino)
         const QDate emissao = q.Fields(cEmissao).AsDate();
         const QString detalhe =
             Detalhe(destino, cfopTexto, categoria, emissao.day(), qtd, q.Fields(cAliq).AsFloat());
-        if (detalhe.size() > TamanhoDetalhe)
-            throw Exception(QStringLiteral("Anexo X-M: a nota fiscal ") + Trim(q.FieldByName(QStringLiteral("NUMNF")).AsString()) +
-                            QStringLiteral(" tem mais itens por UF de origem do que cabem em ") +
-                            QString::number(TamanhoDetalhe) + QStringLiteral(" caracteres."));
+        if (detalhe.size() > FTamanhoDetalhe) {
+            Interrompe(QStringLiteral("Anexo X-M, UF de destino %1:\r\r"
+                                      "o detalhamento por UF de origem da nota fiscal %2 (CNPJ %3) tem %4 "
+                                      "caracteres, e a coluna DETALHE comporta %5.\r\r"
+                                      "A geração dos anexos será encerrada.")
+                           .arg(destino, Trim(q.FieldByName(QStringLiteral("NUMNF")).AsString()), Trim(cnpj))
+                           .arg(detalhe.size())
+                           .arg(FTamanhoDetalhe));
+            break;
+        }
 
         d.Novo();
         d[QStringLiteral("CNPJ")].SetAsString(cnpj);

@@ -11,7 +11,8 @@
 // 05/2025) and TClaGerarA10MV2 (14 fields, from 05/2025: other shares and
 // the ICMS adjustment). An instance's header, detail and counterpart rows
 // are committed together; a cancel discards the instance under way and
-// writes no further one.
+// writes no further one. An invoice whose items do not fit in DETALHE stops
+// the run with a message, as a cancel.
 
 #include "QNGeradorAnexo.h"
 
@@ -61,6 +62,7 @@ private:
     void Partilha(TItemA10M& item, const QString& categoria, const QString& cfop) const;
 
     bool FV2;
+    int FTamanhoDetalhe;  // an invoice whose items do not fit stops the run
     // month proportions of P, N, I: the three-month mean, the second and
     // the first month before
     double FMediaTri[3] {}, FProp2[3] {}, FProp1[3] {};

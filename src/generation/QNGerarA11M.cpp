@@ -58,13 +58,8 @@ void TGeradorA11MBase::Execute()
         g.Novo();
         g[QStringLiteral("UFORIGEM")].SetAsString(origem);
         g[QStringLiteral("UFDESTINO")].SetAsString(destino);
-        const std::pair<const char*, const QString*> refinaria[] = {
-            {"CNPJDEST", &ref.CNPJ},     {"IEDEST", &ref.IE},       {"RZDEST", &ref.RazSocial},
-            {"ENDDEST", &ref.Endereco},  {"BAIRRODEST", &ref.Bairro}, {"MUNDEST", &ref.Municipio},
-            {"UFDEST", &ref.UF},         {"CEPDEST", &ref.Cep},
-        };
-        for (const auto& [coluna, valor] : refinaria)
-            g[QLatin1String(coluna)].SetAsString(*valor);
+        GravaParte(g, QStringLiteral("DEST"), ref);
+        g[QStringLiteral("BAIRRODEST")].SetAsString(ref.Bairro);
         if (FAjuste) {
             g[QStringLiteral("VLRICMSAJU")].SetAsFloat(Reais(t.Ajuste));
         } else {

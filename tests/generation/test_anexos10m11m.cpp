@@ -272,24 +272,29 @@ TEST_F(TAnexos10M11MTeste, CancelamentoNoXMPelaGeracaoNaoCopiaNada)
     EXPECT_FALSE(Roteiro.Textos().join("|").contains("Anexos gerados com sucesso"));
 }
 
-TEST_F(TAnexos10M11MTeste, ItensQueNaoCabemNaoSaoCortados)
+TEST_F(TAnexos10M11MTeste, ItensQueNaoCabemEncerramAGeracao)
 {
     // every state national and imported: 57 items of the second layout do
-    // not fit in DETALHE; the run stops instead of writing a cut item
+    // not fit in DETALHE; the run stops as cancelled instead of cutting one
     QList<QStringList> origens;
     for (const char* uf : ArrayOfUF)
         origens << QStringList {"0", uf, "1", "1"} << QStringList {"1", uf, "1", "1"};
     NF47("062025", "10", VGL, "1", "BA", "6102", 6, 1000, 1.5);
     TContextoGeracao& ctx = ContextoM("062025");
     Anexo9M("062025", origens);
-    try {
-        TClaGerarA10MV2(ctx).Execute();
-        ADD_FAILURE() << "sem erro";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains("nota fiscal 10")) << e.Message().toStdString();
-    }
+    TRetemCancelamento retem;
+    VarGlobal.IsCancelado = false;
+    TClaGerarA10MV2(ctx).Execute();
+    EXPECT_TRUE(ctx.Cancelado());
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexo X-M, UF de destino BA:\r\ro detalhamento por UF de origem da "
+                                            "nota fiscal 10 (CNPJ 22333444000155) tem "))
+        << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(Roteiro.Ultimo().contains("a coluna DETALHE comporta 4096")) << Roteiro.Ultimo().toStdString();
     EXPECT_EQ(Temp().GetQtdRecord("TBHEADER"), 0);
     EXPECT_EQ(Temp().GetQtdRecord("TBA10MQ1D"), 0);
+    VarGlobal.IsCancelado = false;
 }
 
 class TAnexos11MTeste : public TGeracaoTeste {
