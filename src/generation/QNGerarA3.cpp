@@ -466,35 +466,14 @@ void TClaGerarA3::DistribuirSaldoGNRE()
 
 // ---------------------------------------------------------------- parties
 
-namespace {
-
-void CopiaParte(TSelRegForCli& destino, TListaForCli* lista, const QString& cnpj, const QString& ie,
-                const QString& uf)
-{
-    destino = {};
-    if (!lista || !lista->Find(cnpj, ie, uf))
-        return;
-    const QNListaForCli::TClaForCli& f = *lista->Get();
-    destino.Categoria = f.Categoria;
-    destino.CNPJ = f.CNPJ;
-    destino.IE = f.IE;
-    destino.RazSocial = f.RazSocial;
-    destino.Endereco = f.Endereco;
-    destino.Municipio = f.Municipio;
-    destino.UF = f.UF;
-    destino.Cep = f.CEP;
-}
-
-} // namespace
-
 void TClaGerarA3::SetRefBaseFornecedor(int j)
 {
     const TRecForProp& f = AForProp[size_t(j)];
-    CopiaParte(Ctx.GerarVar.SelRegRefBase, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
+    PreencheParte(Ctx.GerarVar.SelRegRefBase, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
 }
 
 void TClaGerarA3::SetForCliFornecedor(int j)
 {
     const TRecForProp& f = AForProp[size_t(j)];
-    CopiaParte(Ctx.GerarVar.SelRegForCli, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
+    PreencheParte(Ctx.GerarVar.SelRegForCli, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
 }

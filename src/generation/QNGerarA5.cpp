@@ -298,19 +298,7 @@ void TClaGerarA5::LimparFY() { FY.clear(); }
 
 void TClaGerarA5::PreencheParte(TSelRegForCli& parte, const TRecForPro& k)
 {
-    parte = {};
-    TListaForCli* lista = Ctx.GerarVar.ListaForCli.get();
-    if (!lista || !lista->Find(k.CNPJ, k.IE, k.UF))
-        return;
-    const QNListaForCli::TClaForCli& f = *lista->Get();
-    parte.Categoria = f.Categoria;
-    parte.CNPJ = f.CNPJ;
-    parte.IE = f.IE;
-    parte.RazSocial = f.RazSocial;
-    parte.Endereco = f.Endereco;
-    parte.Municipio = f.Municipio;
-    parte.UF = f.UF;
-    parte.Cep = f.CEP;
+    ::PreencheParte(parte, Ctx.GerarVar.ListaForCli.get(), k.CNPJ, k.IE, k.UF);
 }
 
 void TClaGerarA5::GravarInstancia(const QString& ufOrigem, const QString& ufDestino, const QString& produto,

@@ -3,6 +3,8 @@
 #include "QNGerarA10M.h"
 #include "QNGerarA11M.h"
 #include "QNGerarA1M.h"
+#include "QNGerarA2M.h"
+#include "QNGerarA3M.h"
 #include "QNGerarA4MA.h"
 #include "QNGerarA4MB.h"
 #include "QNGerarA5MA.h"
@@ -23,8 +25,8 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
     using P = TPortaoAnexoM;
     return {
         {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
-        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
+        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, Gera<TClaGerarA2M>},
+        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, Gera<TClaGerarA3M>},
         {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre,
          [](TContextoGeracao& ctx) {
              TClaGerarA8M a8m(ctx);
