@@ -16,7 +16,6 @@ namespace {
 
 const QString GLGNn = QStringLiteral("GLGNn");
 const QString GLGNi = QStringLiteral("GLGNi");
-constexpr int TamDetalhe = 2048;
 
 // a / b, 0 when b is not above 0
 double Divide(double a, double b) { return b > 0 ? a / b : 0; }
@@ -320,7 +319,6 @@ bool TClaGerarA9M::LerPercUF(const QString& mesAno, bool metadeA)
 QString TClaGerarA9M::MontaDetalhe(const TRecNF& nf, TClaGetPercUF& perc)
 {
     QStringList itens;
-    int tamanho = -1;  // the "@" in front of the first item is not written
     const auto item = [&](const QString& parte, double prop, const QString& origem, const QString& uf, double percUF,
                           double qtd) {
         const QString s = QStringList {parte,
@@ -332,9 +330,6 @@ QString TClaGerarA9M::MontaDetalhe(const TRecNF& nf, TClaGetPercUF& perc)
                                        FloatToStrPonto(4, nf.AliqAdRem),
                                        FloatToStrPonto(2, qtd * nf.AliqAdRem)}
                               .join(u'|');
-        if (tamanho + 1 + s.size() > TamDetalhe)
-            return;
-        tamanho += 1 + int(s.size());
         itens << s;
     };
     if (nf.PropP > 0)
@@ -380,8 +375,20 @@ void TClaGerarA9M::Quadro4()
         nf.Detalhe = l.Detalhe;
         FNotas.push_back(std::move(nf));
     });
-    for (TRecNF& nf : FNotas)
+    const int tamanho = TamanhoColuna(QStringLiteral("TBA9MQ4D"), QStringLiteral("DETALHE"));
+    for (TRecNF& nf : FNotas) {
         nf.DetalheRes = MontaDetalhe(nf, FPerc);
+        if (nf.DetalheRes.size() > tamanho) {
+            Interrompe(QStringLiteral("Anexo IX-M:\r\r"
+                                      "o detalhamento por UF de origem da nota fiscal %1 (CNPJ %2) tem %3 "
+                                      "caracteres, e a coluna DETALHE comporta %4.\r\r"
+                                      "A geração dos anexos será encerrada.")
+                           .arg(Trim(nf.NumNF), nf.CNPJ)
+                           .arg(nf.DetalheRes.size())
+                           .arg(tamanho));
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- quadro 5

@@ -16,7 +16,9 @@
 // The GPN closing stock (TBEST) and the month's entry percentages
 // (TBPERCENT, read by quadro 2 of the following months) go straight into
 // the informant's database. Annex X-M reads quadros 2 and 3.2 back.
-// A cancel discards the instance and writes neither TBEST nor TBPERCENT.
+// A cancel discards the instance and writes neither TBEST nor TBPERCENT;
+// so does an invoice whose items do not fit their column, which stops the
+// run with a message.
 
 #include "QNClaGetPercUF.h"
 #include "QNGerarA9.h"
@@ -44,8 +46,7 @@ public:
 
     // The DETALHE of an entry invoice in quadro 4: the "P" item when PropP is
     // above 0, then one item per origin item of its Detalhe, each
-    // "part|percent|origin|state|state percent|quantity|rate|ICMS". The
-    // column holds 2048 characters: only whole items that fit are kept.
+    // "part|percent|origin|state|state percent|quantity|rate|ICMS".
     static QString MontaDetalhe(const TRecNF& nf, TClaGetPercUF& perc);
 
 private:

@@ -3,12 +3,13 @@
 // months before wrote, the proportions by state of origin with their
 // fallbacks and the message, the 8-field items of the entry invoices, the
 // exits split by the mean or by the month before, the closing stock and the
-// month's percentages; a cancel writes nothing; the road from the runner to
-// the view.
+// month's percentages; a cancel or items past their column write nothing;
+// annex X-M reading the shares back; the road from the runner to the view.
 
 #include "GeracaoTeste.h"
 #include "MostraAnexos.h"
 #include "QNClaGauge.h"
+#include "QNGerarA10M.h"
 #include "QNGerarA9M.h"
 #include "QNGerarAnexoM.h"
 
@@ -32,8 +33,8 @@ protected:
         ForCli(S2, "222", "BA", "FORNECEDOR BA", "IMP");
         ForCli(C1, "333", "GO", "CLIENTE GO", "PRV");
     }
-    // A register-47 line of the month: counterpart, invoice, CFOP, quantity,
-    // the three parts and the rest given.
+    // A register-47 line of the month (issued on the 10th): counterpart,
+    // invoice, CFOP, quantity, the three parts and the columns given.
     static void Linha47(const QString& mes, const char* numnf, const char* cfop, const char* cnpj, const char* ie,
                         const char* uf, double qtd, std::array<double, 3> prop, const TListaParams& outros = {})
     {
@@ -42,7 +43,13 @@ protected:
                         {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf}, {"CFOP", cfop},
                         {"PRODUTO", "210203001"}, {"QTD", qtd}, {"PROPP", prop[0]}, {"PROPN", prop[1]},
                         {"PROPI", prop[2]}};
-        v += outros;
+        for (const auto& o : outros) {
+            auto it = std::find_if(v.begin(), v.end(), [&o](const auto& c) { return c.first == o.first; });
+            if (it != v.end())
+                it->second = o.second;
+            else
+                v.append(o);
+        }
         Insere(*ClaCon->FPri, "TB47", v);
     }
     static void Percentual(const QString& mes, double qtd, double glp, double nac, double imp)
@@ -255,17 +262,31 @@ TEST_F(TAnexo9MTeste, ItensDaNotaDeEntrada)
         TClaGetPercUF perc;
         EXPECT_EQ(TClaGerarA9M::MontaDetalhe(c.Nota, perc), c.Esperado) << c.Caso;
     }
-    // a list longer than the column keeps whole items only
+}
+
+TEST_F(TAnexo9MTeste, ItensAlemDaColunaEncerramAGeracao)
+{
+    // 60 origin items make 2500 characters: the run stops, nothing of the
+    // month is written
     QStringList origens;
     for (int i = 0; i < 60; ++i)
         origens << "0|SP|1";
-    TClaGetPercUF perc;
-    const QString longo = TClaGerarA9M::MontaDetalhe(Nota(1000, 10, 90, 0, 1.5, origens.join("@")), perc);
-    EXPECT_LE(longo.size(), 2048);
-    const QStringList itens = longo.split('@');
-    EXPECT_GT(itens.size(), 40);
-    for (const QString& item : itens)
-        EXPECT_EQ(item.count('|'), 7) << item.toStdString();
+    Insere(Pri(), "TBEST", {{"PRODUTO", "GPN"}, {"DTESTOQUE", QDate(2023, 10, 31)}, {"QTD", 77}});
+    Insere(Pri(), "TBPRUF", {{"MESANO", "092023"}, {"PRODUTO", "GLGNn"}, {"DETALHE", "0|SP|100"}});
+    Insere(Pri(), "TBPRUF", {{"MESANO", "082023"}, {"PRODUTO", "GLGNn"}, {"DETALHE", "0|SP|100"}});
+    Linha47("102023", "123", "1102", S1, "111", "SP", 1000, {10, 90, 0},
+            {{"ALIQADREM", 1.5}, {"DETALHE", origens.join("@")}});
+    Gera("102023");
+    EXPECT_TRUE(VarGlobal.IsCancelado);
+    VarGlobal.IsCancelado = false;
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_EQ(Roteiro.Registros[0].Texto,
+              QString::fromUtf8("Anexo IX-M:\r\ro detalhamento por UF de origem da nota fiscal 123 (CNPJ "
+                                "11111111000111) tem 2500 caracteres, e a coluna DETALHE comporta 2048.\r\r"
+                                "A geração dos anexos será encerrada."));
+    EXPECT_TRUE(Linhas(Temp(), "SELECT ID FROM TBHEADER").isEmpty());
+    EXPECT_EQ(Linhas(Pri(), "SELECT QTD FROM TBEST WHERE PRODUTO = 'GPN'"), QStringList {"77"});
 }
 
 TEST_F(TAnexo9MTeste, SemEntradasLiquidasApagaOPercentualDoMes)
@@ -334,4 +355,28 @@ TEST_F(TAnexo9MTeste, PeloExecutorAteAVisao)
           "             400,000 |   1,5000  |         600,00",
           "SP   |           0,000 |         400,000 |          400,000 |  100,00   |         240,000"})
         EXPECT_TRUE(linhas.contains(QString::fromUtf8(linha))) << linha << "\n" << linhas.join("\n").toStdString();
+}
+
+TEST_F(TAnexo9MTeste, AnexoXMLeOsPercentuaisDoIXM)
+{
+    // the parts of the two months before and the origins of quadro 3.2 reach
+    // the exits of annex X-M: days 1 to 5 by 08/2023, later days by 09/2023
+    Percentual("092023", 2000, 50, 30, 20);
+    Percentual("082023", 1000, 40, 40, 20);
+    Insere(Pri(), "TBPRUF", {{"MESANO", "092023"}, {"PRODUTO", "GLGNn"}, {"DETALHE", "0|SP|100"}});
+    Insere(Pri(), "TBPRUF", {{"MESANO", "082023"}, {"PRODUTO", "GLGNn"}, {"DETALHE", "0|RJ|100"}});
+    Linha47("102023", "10", "6102", C1, "333", "GO", 100, {0, 0, 0},
+            {{"ALIQADREM", 1}, {"DTEMISSAO", QDate(2023, 10, 3)}});
+    Linha47("102023", "11", "6102", C1, "333", "GO", 100, {0, 0, 0}, {{"ALIQADREM", 1}});
+    TContextoGeracao& ctx = Gera("102023");
+    EXPECT_EQ(Linhas(Temp(), "SELECT UF, ORIGEMPR, PROPMESSEG, PROPMESANT FROM TBA9MQ32"),
+              (QStringList {"RJ|0|100|0", "SP|0|0|100"}));
+    TClaGerarA10M(ctx).Execute();
+    QStringList itens;
+    for (const QString& detalhe : Linhas(Temp(), "SELECT DETALHE FROM TBA10MQ1D ORDER BY NUMNF"))
+        for (const QString& item : detalhe.split('@'))
+            itens << item.section('|', 0, 4);
+    EXPECT_EQ(itens, (QStringList {"P|40.0000|MG|100.0000|40.000", "N|40.0000|RJ|100.0000|40.000",
+                                   "N|40.0000|SP|0.0000|0.000", "P|50.0000|MG|100.0000|50.000",
+                                   "N|30.0000|RJ|0.0000|0.000", "N|30.0000|SP|100.0000|30.000"}));
 }
