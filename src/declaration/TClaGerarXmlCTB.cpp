@@ -152,6 +152,15 @@ void TArquivoDeclaracao::Linha(const QString& texto)
 {
     QByteArray bytes = StrToAnsi(texto);
     bytes += "\r\n";
+    if (FCaptura) {
+        *FCaptura += bytes;
+        return;
+    }
+    Bytes(bytes);
+}
+
+void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
+{
     if (FArquivo.write(bytes) != bytes.size())
         throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
                                    QStringLiteral(": ") + FArquivo.errorString());
@@ -278,6 +287,7 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
       FMesAno(mesAno),
+      FLeitura(FBanco->GetConnection()),
       FQry(FBanco->GetConnection()),
       FCursor(FBanco->GetConnection())
 {
@@ -295,11 +305,31 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     auto ampulheta = qScopeGuard([] { Ampulheta(false); });
     const TRecInformante& inf = VarGlobal.Informante;
     int64_t total = 0;
-    for (const TRecUFDest& d : ArrayOfUFDest)
+    FAnexosPendentes.clear();
+    for (const TRecUFDest& d : ArrayOfUFDest) {
         total += d.TotalAnexo;
+        if (d.TotalAnexo > 0 && d.UF != u"OC")
+            for (const QString& ID : d.Anexos)
+                ++FAnexosPendentes[ID];
+    }
+    FAnexosProntos.clear();
+    const auto libera = qScopeGuard([this] {
+        FAnexosProntos.clear();
+        FAnexosPendentes.clear();
+    });
 
     bool falhou = false;
     {
+        FLeitura.StartTransaction();
+        FQry.SetTransaction(&FLeitura);
+        FCursor.SetTransaction(&FLeitura);
+        // on an exception the transaction is rolled back with nothing written
+        const auto solta = qScopeGuard([this] {
+            FQry.SetTransaction(nullptr);
+            FCursor.SetTransaction(nullptr);
+            if (FLeitura.Active())
+                FLeitura.Rollback();
+        });
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
@@ -350,6 +380,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (VarGlobal.IsCancelado)
                 break;
         }
+        FLeitura.Commit();
     }
     if (VarGlobal.IsCancelado)
         return TResultadoGerarXml::Cancelado;
@@ -387,6 +418,20 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     TFBQuery* header = CarregaHeaderDoID(ID);
     if (!header)
         return;
+    // an instance in several files (annex I goes to every state) is read
+    // and written out once; its text is dropped after its last file
+    const int pendentes = --FAnexosPendentes[ID];
+    if (const auto pronto = FAnexosProntos.constFind(ID); pronto != FAnexosProntos.constEnd()) {
+        header->Close();
+        FOut.Bytes(*pronto);
+        if (pendentes <= 0)
+            FAnexosProntos.remove(ID);
+        return;
+    }
+    QByteArray texto;
+    if (pendentes > 0)
+        FOut.Captura(&texto);
+    const auto solta = qScopeGuard([this] { FOut.Captura(nullptr); });
     const QString tbheader = QStringLiteral("TBHEADER");
     FOut.Linha(QStringLiteral("    <ANEXO>"));
     FOut.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
@@ -407,6 +452,11 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
             UniQueryToXml(tabela, q, FOut);
     }
     FOut.Linha(QStringLiteral("    </ANEXO>"));
+    if (pendentes > 0) {
+        FOut.Captura(nullptr);
+        FOut.Bytes(texto);
+        FAnexosProntos.insert(ID, texto);
+    }
 }
 
 void TClaGerarXmlCTB::GravaTabelaXml(const QString& tabela, const QString& codigo)

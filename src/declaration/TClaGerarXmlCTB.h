@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,17 @@ public:
     bool Abre(const QString& nome);
     // Raises EInOutError when the line cannot be written.
     void Linha(const QString& texto);
+    // Bytes as they stand (lines kept by Captura).
+    void Bytes(const QByteArray& bytes);
+    // While destino is given, lines go there instead of into the file.
+    void Captura(QByteArray* destino) { FCaptura = destino; }
     // Writes what is buffered and closes; EInOutError when that fails.
     void Fecha();
     bool Aberto() const { return FArquivo.isOpen(); }
 
 private:
     QFile FArquivo;
+    QByteArray* FCaptura = nullptr;
 };
 
 enum class TResultadoGerarXml {
@@ -89,6 +95,13 @@ private:
     TClaApiFDB* FBanco;
     QString FMesAno;
     TArquivoDeclaracao FOut;
+    // The ANEXO element of an identifier that more than one file holds,
+    // kept after its first writing; the count of files still to hold it.
+    QHash<QString, QByteArray> FAnexosProntos;
+    QHash<QString, int> FAnexosPendentes;
+    // Every read of the files in one transaction: a transaction of its own
+    // per statement costs two disk flushes on the informant's database.
+    TFBTransacao FLeitura;
     // Statements prepared once per run: small reads, and sections written
     // row by row as they are read.
     TConsultasPreparadas<TFBQuery> FQry;

@@ -206,6 +206,14 @@ TEST_F(GerarXmlTeste, MesComAnexoI)
     EXPECT_FALSE(rj.contains("UFFAVOR=\"SP\""));
     for (const char* tabela : {"\"TBNF\"", "\"TBNFGLN\"", "\"TBNFGLPGLN\"", "\"TB45\"", "\"TB47\""})
         EXPECT_FALSE(rj.contains(tabela)) << tabela;
+    // the instance read once is written alike into both files
+    auto anexos = [](const QByteArray& xml) {
+        const qsizetype i = xml.indexOf("  <ANEXOS>");
+        return xml.mid(i, xml.indexOf("  </ANEXOS>") - i);
+    };
+    const QByteArray sp = LeBytes(Arquivo("SP", "092016"));
+    EXPECT_TRUE(anexos(rj).contains("TBA1Q3D"));
+    EXPECT_EQ(anexos(rj), anexos(sp));
     ConfereZips();
 }
 
