@@ -11,6 +11,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -220,23 +226,49 @@ bool ZipArquivosGerados(const QString& mesAno)
 bool ZipCadaArquivoGerado()
 {
     TAmpulhetaLigada ampulheta;
-    bool ok = true;
-    TClaZF zf;
     const QString senha = GetSenhaPacote();
-    for (const TRecUFDest& d : ArrayOfUFDest) {
-        if (d.TotalAnexo <= 0)
-            continue;
-        zf.Files().clear();
-        zf.SetFileNameZip(d.FileNameZIP);
-        zf.AddFile(d.FileNameTXT);
-        zf.SetPassWord(ComecaComOC(d.FileNameZIP) ? QString() : senha);
-        ok = zf.ExecZip();
-        if (!ok) {
-            MsgErro(QStringLiteral("Erro ao zipar arquivo: ") + d.FileNameTXT);
-            break;
+    std::vector<const TRecUFDest*> destinos;
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        if (d.TotalAnexo > 0)
+            destinos.push_back(&d);
+    // Each archive is written on a thread of its own, several at a time; as
+    // in table order, nothing after the first failure is kept.
+    std::vector<char> feitos(destinos.size(), 0);
+    std::atomic<size_t> proximo {0};
+    std::atomic<size_t> primeiraFalha {destinos.size()};
+    auto zipa = [&] {
+        for (size_t i = proximo++; i < destinos.size(); i = proximo++) {
+            if (i > primeiraFalha)
+                continue;
+            const TRecUFDest& d = *destinos[i];
+            TClaZF zf;
+            zf.SetAmpulheta(false);
+            zf.SetFileNameZip(d.FileNameZIP);
+            zf.AddFile(d.FileNameTXT);
+            zf.SetPassWord(ComecaComOC(d.FileNameZIP) ? QString() : senha);
+            feitos[i] = zf.ExecZip() ? 1 : 0;
+            if (!feitos[i]) {
+                size_t antes = primeiraFalha;
+                while (i < antes && !primeiraFalha.compare_exchange_weak(antes, i)) {
+                }
+            }
         }
-    }
-    return ok;
+    };
+    const size_t linhas = std::min(destinos.size(), size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> ajudantes;
+    for (size_t t = 1; t < linhas; ++t)
+        ajudantes.emplace_back(zipa);
+    zipa();
+    for (std::thread& t : ajudantes)
+        t.join();
+    const size_t falha = primeiraFalha;
+    if (falha == destinos.size())
+        return true;
+    for (size_t i = falha + 1; i < destinos.size(); ++i)
+        if (feitos[i])
+            QFile::remove(destinos[i]->FileNameZIP);
+    MsgErro(QStringLiteral("Erro ao zipar arquivo: ") + destinos[falha]->FileNameTXT);
+    return false;
 }
 
 bool ZipArquivo(const QString& arquivo, const QString& arquivoZip, const QString& senha)

@@ -93,33 +93,43 @@ QString Atributo(const QString& nome, const QString& valor)
     return nome + QStringLiteral("=\"") + EscapaXml(valor) + QStringLiteral("\" ");
 }
 
-// The fields of the columns, found once per section; null for a column the
-// dataset lacks.
-std::vector<const TCampo*> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
+// A column of a section: its name and its field, found once per section
+// (null for a column the dataset lacks), and whether it holds a list.
+struct TColunaXml {
+    const QString* Nome;
+    const TCampo* Campo;
+    bool Detalhe;
+};
+
+std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
 {
-    std::vector<const TCampo*> r;
+    std::vector<TColunaXml> r;
     r.reserve(size_t(colunas.size()));
-    for (const TRecStru& c : colunas)
-        r.push_back(q.FindField(c.Nome));
+    for (const TRecStru& c : colunas) {
+        const TCampo* campo = q.FindField(c.Nome);
+        r.push_back({&c.Nome, campo,
+                     (campo ? campo->FieldName() : c.Nome).compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0});
+    }
     return r;
 }
 
-// One <ROW .../> of the current record.
-QString LinhaRow(const QString& tag, const TDataSet& q, const TArrayOfStru& colunas,
-                 const std::vector<const TCampo*>& campos)
+// One <ROW .../> of the current record, appended to linha.
+void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas)
 {
-    QString linha = QStringLiteral("<ROW ");
-    for (qsizetype i = 0; i < colunas.size(); ++i) {
-        const TRecStru& c = colunas[i];
+    linha += QLatin1String("<ROW ");
+    for (const TColunaXml& c : colunas) {
         try {
-            const TCampo* campo = campos[size_t(i)];
-            linha += Atributo(c.Nome, FieldToXmlValue(campo ? *campo : q.FieldByName(c.Nome)));
+            const TCampo& campo = c.Campo ? *c.Campo : q.FieldByName(*c.Nome);
+            linha += *c.Nome;
+            linha += QLatin1String("=\"");
+            AcrescentaXml(linha, ValorXml(campo.Value(), c.Detalhe));
+            linha += QLatin1String("\" ");
         } catch (const Exception& e) {
             MsgInformacao(e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
-                          QStringLiteral("\rFieldName = ") + c.Nome);
+                          QStringLiteral("\rFieldName = ") + *c.Nome);
         }
     }
-    return linha + QStringLiteral("/>");
+    linha += QLatin1String("/>");
 }
 
 // The rows of one annex instance of a table of the program's own lists.
@@ -180,35 +190,46 @@ void TArquivoDeclaracao::Fecha()
 
 // ---------------------------------------------------------------------------
 
-QString EscapaXml(const QString& valor)
+void AcrescentaXml(QString& destino, const QString& valor)
 {
-    QString r;
-    r.reserve(valor.size());
     const qsizetype n = valor.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = valor[i].unicode();
         switch (u) {
-        case u'&': r += QStringLiteral("&amp;"); break;
-        case u'<': r += QStringLiteral("&lt;"); break;
-        case u'>': r += QStringLiteral("&gt;"); break;
-        case u'"': r += QStringLiteral("&quot;"); break;
+        case u'&': destino += QLatin1String("&amp;"); break;
+        case u'<': destino += QLatin1String("&lt;"); break;
+        case u'>': destino += QLatin1String("&gt;"); break;
+        case u'"': destino += QLatin1String("&quot;"); break;
         default:
             if (u < 0x80) {
-                r += QChar(u);
+                destino += QChar(u);
             } else {
                 char32_t ponto = u;
                 if (QChar::isHighSurrogate(u) && i + 1 < n && valor[i + 1].isLowSurrogate())
                     ponto = QChar::surrogateToUcs4(u, valor[++i].unicode());
-                r += QStringLiteral("&#") + QString::number(uint(ponto)) + u';';
+                destino += QLatin1String("&#");
+                destino += QString::number(uint(ponto));
+                destino += u';';
             }
         }
     }
+}
+
+QString EscapaXml(const QString& valor)
+{
+    QString r;
+    r.reserve(valor.size());
+    AcrescentaXml(r, valor);
     return r;
 }
 
 QString FieldToXmlValue(const TCampo& campo)
 {
-    const TValor& v = campo.Value();
+    return ValorXml(campo.Value(), campo.FieldName().compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0);
+}
+
+QString ValorXml(const TValor& v, bool detalhe)
+{
     switch (v.Tipo()) {
     case TValor::TTipo::Nulo:
         return {};
@@ -232,7 +253,7 @@ QString FieldToXmlValue(const TCampo& campo)
     const QString texto = v.TextoBruto();
     if (texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
         return {};
-    if (campo.FieldName().compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0)
+    if (detalhe)
         return NormalizaLista(Trim(texto));
     return CodificaURL(Trim(texto));
 }
@@ -242,9 +263,13 @@ void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
     auto fecha = qScopeGuard([&query] { query.Close(); });
     const TArrayOfStru& colunas = Colunas(tag);
     F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
-    const std::vector<const TCampo*> campos = CamposDe(query, colunas);
-    for (; !query.Eof(); query.Next())
-        F.Linha(Recuo8 + LinhaRow(tag, query, colunas, campos));
+    const std::vector<TColunaXml> campos = CamposDe(query, colunas);
+    QString linha;
+    for (; !query.Eof(); query.Next()) {
+        linha = Recuo8;
+        LinhaRow(linha, tag, query, campos);
+        F.Linha(linha);
+    }
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
 
@@ -435,8 +460,9 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     const QString tbheader = QStringLiteral("TBHEADER");
     FOut.Linha(QStringLiteral("    <ANEXO>"));
     FOut.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
-    const TArrayOfStru& colunas = Colunas(tbheader);
-    FOut.Linha(Recuo8 + LinhaRow(tbheader, *header, colunas, CamposDe(*header, colunas)));
+    QString linha = Recuo8;
+    LinhaRow(linha, tbheader, *header, CamposDe(*header, Colunas(tbheader)));
+    FOut.Linha(linha);
     FOut.Linha(Recuo6 + QStringLiteral("</ROW> "));
     header->Close();
 

@@ -135,11 +135,15 @@ QString LinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const
 // list trimmed and joined into one "@"-separated line; any other text trimmed
 // and %-encoded (CodificaURL). The result is not XML-escaped yet.
 QString FieldToXmlValue(const TCampo& campo);
+// The same for a value; detalhe: it is a DETALHE list.
+QString ValorXml(const TValor& v, bool detalhe);
 
 // An attribute value made safe inside quotation marks: & < > " as entities,
 // characters beyond ASCII as character references. ASCII text without those
 // four characters comes back unchanged.
 QString EscapaXml(const QString& valor);
+// The same, appended to destino.
+void AcrescentaXml(QString& destino, const QString& valor);
 
 // A section of an XML row file: <ROW TIPO = "tag">, one row per record with
 // the columns of the tag's table in schema order, </ROW>. A column that
