@@ -34,6 +34,7 @@
 #include "TFBQuery.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,6 +88,7 @@ struct TRodada {
     double Arquivos = 0;  // destination table, declaration files, receipt, archive
     double Geracao = 0;   // from the start of the run to its end
     qint64 Linhas = 0;    // annex rows of the month in the informant's database
+    QByteArray Resumo;    // SHA-1 of the declaration texts
     long PicoImportacao = 0, PicoGeracao = 0;
 };
 
@@ -176,7 +178,16 @@ public:
             if (e->Fim.isValid() && (menor < 0 || e->Fim.nsecsElapsed() < menor))
                 menor = e->Fim.nsecsElapsed();
         FRodada.Copia = menor < 0 ? 0 : double(menor) / 1e9;
-        return Cronometra([&] { return TEtapasArquivosCTB::GeraArquivos(ctx); });
+        const bool r = Cronometra([&] { return TEtapasArquivosCTB::GeraArquivos(ctx); });
+        // the declaration texts, untimed: the same month must give the same bytes
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            QFile f(d.FileNameTXT);
+            if (d.TotalAnexo > 0 && f.open(QIODevice::ReadOnly))
+                h.addData(&f);
+        }
+        FRodada.Resumo = h.result().toHex().left(16);
+        return r;
     }
     bool GerarRecibo(TContextoGeracao& ctx) override
     {
@@ -358,6 +369,7 @@ void Imprime(const TMesBench& m, const std::vector<TRodada>& rodadas, const QStr
     std::printf("  %-38s %8.2fs\n", "cópia para o banco do informante", med([](const TRodada& r) { return r.Copia; }));
     std::printf("  %-38s %8.2fs\n", "arquivos da declaração", med([](const TRodada& r) { return r.Arquivos; }));
     std::printf("%-40s %9lld\n", "linhas gravadas nos anexos", rodadas.front().Linhas);
+    std::printf("%-40s %s\n", "SHA-1 dos textos da declaração", rodadas.front().Resumo.constData());
     std::printf("%-40s %6ld MB (importação: %ld MB)\n", "pico de memória",
                 long(med([](const TRodada& r) { return double(r.PicoGeracao); })),
                 long(med([](const TRodada& r) { return double(r.PicoImportacao); })));
