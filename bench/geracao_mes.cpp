@@ -89,6 +89,7 @@ struct TRodada {
     double Geracao = 0;   // from the start of the run to its end
     qint64 Linhas = 0;    // annex rows of the month in the informant's database
     QByteArray Resumo;    // SHA-1 of the declaration texts
+    double TempoResumo = 0;  // taken off the generation time
     long PicoImportacao = 0, PicoGeracao = 0;
 };
 
@@ -180,6 +181,8 @@ public:
         FRodada.Copia = menor < 0 ? 0 : double(menor) / 1e9;
         const bool r = Cronometra([&] { return TEtapasArquivosCTB::GeraArquivos(ctx); });
         // the declaration texts, untimed: the same month must give the same bytes
+        QElapsedTimer t;
+        t.start();
         QCryptographicHash h(QCryptographicHash::Sha1);
         for (const TRecUFDest& d : ArrayOfUFDest) {
             QFile f(d.FileNameTXT);
@@ -187,6 +190,7 @@ public:
                 h.addData(&f);
         }
         FRodada.Resumo = h.result().toHex().left(16);
+        FRodada.TempoResumo = Segundos(t);
         return r;
     }
     bool GerarRecibo(TContextoGeracao& ctx) override
@@ -296,7 +300,7 @@ TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBenc
     t.restart();
     TGeracaoAnexos geracao(pg);
     const TResultadoGeracao rg = geracao.Executa();
-    r.Geracao = Segundos(t);
+    r.Geracao = Segundos(t) - r.TempoResumo;
     r.PicoGeracao = PicoMB();
     if (rg != TResultadoGeracao::Gerado)
         throw Exception(QStringLiteral("geração não concluída: %1").arg(int(rg)));

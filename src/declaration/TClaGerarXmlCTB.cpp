@@ -194,6 +194,19 @@ void AcrescentaXml(QString& destino, const QString& valor)
 {
     const qsizetype n = valor.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // a run of plain ASCII goes in at once
+        qsizetype fim = i;
+        for (; fim < n; ++fim) {
+            const char16_t c = valor[fim].unicode();
+            if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>' || c == u'"')
+                break;
+        }
+        if (fim > i) {
+            destino += QStringView(valor).mid(i, fim - i);
+            i = fim;
+            if (i == n)
+                break;
+        }
         const char16_t u = valor[i].unicode();
         switch (u) {
         case u'&': destino += QLatin1String("&amp;"); break;
@@ -214,6 +227,44 @@ void AcrescentaXml(QString& destino, const QString& valor)
         }
     }
 }
+
+namespace {
+
+// An exact decimal in the form RealParaTexto gives its double: digits with
+// the trailing zeros of the fraction dropped. That form holds while the value
+// has at most 15 significant digits and is at least 0.0001 (no exponent);
+// empty otherwise, for the caller to format the double.
+QString EscaladoXml(qint64 valor, int escala)
+{
+    constexpr qint64 limite = 1000000000000000;  // 10^15
+    if (escala < 0 || escala > 15 || valor <= -limite || valor >= limite)
+        return {};
+    const qint64 absoluto = valor < 0 ? -valor : valor;
+    qint64 minimo = 1;  // 10^(escala - 4): smaller values take an exponent
+    for (int i = 4; i < escala; ++i)
+        minimo *= 10;
+    if (valor != 0 && escala > 4 && absoluto < minimo)
+        return {};
+    qint64 potencia = 1;
+    for (int i = 0; i < escala; ++i)
+        potencia *= 10;
+    qint64 fracao = absoluto % potencia;
+    int casas = escala;
+    while (casas > 0 && fracao % 10 == 0) {
+        fracao /= 10;
+        --casas;
+    }
+    QString t = QString::number(absoluto / potencia);
+    if (valor < 0)
+        t.prepend(u'-');
+    if (casas > 0) {
+        t += u'.';
+        t += QString::number(fracao).rightJustified(casas, u'0');
+    }
+    return t;
+}
+
+}  // namespace
 
 QString EscapaXml(const QString& valor)
 {
@@ -236,6 +287,9 @@ QString ValorXml(const TValor& v, bool detalhe)
     case TValor::TTipo::Inteiro:
         return QString::number(v.InteiroBruto());
     case TValor::TTipo::Escalado:
+        if (const QString t = EscaladoXml(v.InteiroBruto(), v.Escala()); !t.isEmpty())
+            return t;
+        return RealParaTexto(v.AsFloat(), u'.');
     case TValor::TTipo::Real:
         return RealParaTexto(v.AsFloat(), u'.');
     case TValor::TTipo::Data:
