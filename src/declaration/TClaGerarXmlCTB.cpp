@@ -305,7 +305,7 @@ QString ValorXml(const TValor& v, bool detalhe)
         break;
     }
     const QString texto = v.TextoBruto();
-    if (texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+    if (texto.size() == 4 && texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
         return {};
     if (detalhe)
         return NormalizaLista(Trim(texto));
@@ -398,6 +398,14 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     });
 
     bool falhou = false;
+    // each file is zipped while the next ones are written; unless all of
+    // them were written, no archive is kept
+    TZipaDestinos zips;
+    bool todosEscritos = false;
+    const auto descarta = qScopeGuard([&] {
+        if (!todosEscritos)
+            zips.Descarta();
+    });
     {
         FLeitura.StartTransaction();
         FQry.SetTransaction(&FLeitura);
@@ -458,6 +466,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             FOut.Fecha();
             if (VarGlobal.IsCancelado)
                 break;
+            zips.Acrescenta(d);
         }
         FLeitura.Commit();
     }
@@ -465,7 +474,8 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         return TResultadoGerarXml::Cancelado;
     if (falhou)
         return TResultadoGerarXml::ErroArquivo;
-    if (!ZipCadaArquivoGerado())
+    todosEscritos = true;
+    if (!zips.Conclui())
         return TResultadoGerarXml::ErroZip;
     if (!CriptografaAnexos())
         return TResultadoGerarXml::ErroCifra;
