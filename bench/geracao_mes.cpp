@@ -154,10 +154,13 @@ private:
 template <class TMembro>
 std::vector<TMembro> Cronometrados(std::vector<TMembro> membros, std::map<QString, double>& tempos, const char* familia)
 {
-    for (TMembro& m : membros) {
+    for (size_t i = 0; i < membros.size(); ++i) {
+        TMembro& m = membros[i];
         if (!m.Gera)
             continue;
-        const QString nome = QLatin1String(familia) + (m.Status.isEmpty() ? QStringLiteral("?") : m.Status.mid(6));
+        // a member without a status text is named by its place in the table
+        const QString nome = QLatin1String(familia)
+                             + (m.Status.isEmpty() ? QStringLiteral("membro %1").arg(i + 1) : m.Status.mid(6));
         m.Gera = [gera = m.Gera, nome, &tempos](TContextoGeracao& ctx) {
             QElapsedTimer t;
             t.start();
