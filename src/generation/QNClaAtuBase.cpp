@@ -7,9 +7,6 @@
 #include "QNSysUtils.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
-#include "TFBQuery.h"
-
-#include <optional>
 
 const std::array<const char*, 80> ArrayOfTabAnexo = {
     "TBHEADER",   "TBA1Q1",     "TBA1Q2",     "TBA1Q3H",     "TBA1Q3D",    "TBA1Q4",     "TBA2Q2H",
@@ -69,15 +66,6 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     return true;
 }
 
-int TClaAtuBase::LinhasGuardadas(const QString& tabela, int limite)
-{
-    TFBQuery q(FPri.GetConnection());
-    q.Open(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X FROM %2)").arg(limite).arg(tabela));
-    const int n = q.Fields(0).AsInteger();
-    q.Close();
-    return n;
-}
-
 bool TClaAtuBase::CopiaTabela(const QString& tabela)
 {
     if (!FTemp.TableExists(tabela))
@@ -86,12 +74,7 @@ bool TClaAtuBase::CopiaTabela(const QString& tabela)
     if (n == 0)
         return true;
 
-    // Switching the indexes on again rebuilds them over every stored month:
-    // once the table holds as many rows as the run brings, keeping them on
-    // while inserting costs less.
-    std::optional<TIndicesDesligados> indices;
-    if (LinhasGuardadas(tabela, n) < n)
-        indices.emplace(FPri, tabela);
+    TIndicesDesligados indices(FPri, tabela);
     TClaStru stru;
     stru.SetEstruTo(tabela);
     QStringList colunas;
@@ -133,8 +116,7 @@ bool TClaAtuBase::CopiaTabela(const QString& tabela)
         }
         origem.Close();
     }
-    if (indices)
-        indices->Religa();
+    indices.Religa();
     if (StatusBar)
         StatusBar(QString());
     Interacao().ProcessaMensagens();

@@ -46,17 +46,14 @@ public:
     // First every table must exist there ("Arquivo não encontrado: " + table,
     // nothing touched); then the month's rows of every table are deleted in
     // one transaction (a failing statement: its box, nothing deleted); then
-    // each work table with rows is copied, committed every Lote rows and at
-    // its end, with the informant table's indexes off while the table holds
-    // fewer rows (other months) than the copy brings. An insert error rolls
+    // each work table with rows is copied with the informant table's indexes
+    // off, committed every Lote rows and at its end. An insert error rolls
     // the open batch back, switches the indexes on again and says to generate
     // the month again. True when the copy went through.
     bool Execute(const QString& aMesAno);
 
 private:
     bool CopiaTabela(const QString& tabela);
-    // Rows of the informant's table, counted up to limite.
-    int LinhasGuardadas(const QString& tabela, int limite);
 
     TClaApiFDB& FPri;
     TClaApiFDB& FTemp;

@@ -86,41 +86,16 @@ TEST_F(TCopiaTeste, ErroDeInsercaoDesfazOLoteAbertoEReligaOsIndices)
 {
     const QStringList indices = Indices(Pri(), "TBA1Q1");
     Executa(Pri(), "ALTER TABLE TBA1Q1 ADD CONSTRAINT TESTE_QTD CHECK (QTDEI <> 5)");
-    // a short history (indexes off during the copy), then a long one (kept on)
-    for (int historico : {0, 6}) {
-        Contexto("032023");
-        Roteiro.Limpa();
-        for (int i = 0; i < historico; ++i)
-            Executa(Pri(), "INSERT INTO TBA1Q1 (CNPJH, MESANO, ID, QTDEI) VALUES ('1', '012023', '0001', 9)");
-        LinhasA1Q1(6);
-        EXPECT_FALSE(Copia(3)) << historico;
-        // the first batch was committed, the second rolled back
-        EXPECT_EQ(Linhas(Pri(), "SELECT QTDEI FROM TBA1Q1 WHERE MESANO = '032023' ORDER BY QTDEI"),
-                  (QStringList {"1", "2", "3"}))
-            << historico;
-        EXPECT_EQ(Linhas(Pri(), "SELECT COUNT(*) FROM TBA1Q1 WHERE MESANO <> '032023'"),
-                  QStringList {QString::number(historico + 1)});
-        EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices) << historico;
-        ASSERT_EQ(Roteiro.Registros.size(), 1) << historico;
-        EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
-        EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro ao gravar a tabela TBA1Q1 no banco de dados:\r"));
-        EXPECT_TRUE(Roteiro.Ultimo().endsWith("Os anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
-    }
-}
-
-TEST_F(TCopiaTeste, ComHistoricoLongoOsIndicesFicamLigadosEOMesECopiadoIgual)
-{
-    for (int i = 0; i < 5; ++i)
-        Executa(Pri(), "INSERT INTO TBA1Q1 (CNPJH, MESANO, ID, QTDEI) VALUES ('1', '012023', '0001', 9)");
-    const QStringList indices = Indices(Pri(), "TBA1Q1");
-    // an index that is off stays off: the copy does not touch the indexes
-    ASSERT_FALSE(indices.isEmpty());
-    Executa(Pri(), "ALTER INDEX " + indices.first().section(u':', 0, 0) + " INACTIVE");
-    LinhasA1Q1(4);
-    ASSERT_TRUE(Copia(3));
+    LinhasA1Q1(6);
+    EXPECT_FALSE(Copia(3));
+    // the first batch was committed, the second rolled back
     EXPECT_EQ(Linhas(Pri(), "SELECT QTDEI FROM TBA1Q1 WHERE MESANO = '032023' ORDER BY QTDEI"),
-              (QStringList {"1", "2", "3", "4"}));
-    EXPECT_NE(Indices(Pri(), "TBA1Q1"), indices);
+              (QStringList {"1", "2", "3"}));
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro ao gravar a tabela TBA1Q1 no banco de dados:\r"));
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith("Os anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
 }
 
 TEST_F(TCopiaTeste, DeleteQueFalhaOuTabelaAusenteNaoApagaNada)
