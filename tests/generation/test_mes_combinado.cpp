@@ -1,0 +1,379 @@
+// One month of both regimes through the whole generation road: the scripted
+// server steps, the ad-valorem and monophasic runners, the copy into the
+// informant's database and the program's file steps. Fuel oil under the
+// ad-valorem regime; diesel, marine diesel and gasoline under the
+// monophasic one, with the anhydrous ethanol received from another state
+// and liquefied gas of register 47. One run of identifiers across both
+// families; what each annex reads back from an earlier one holds in the
+// copied month; a cancel leaves no copy and no declaration files.
+
+#include "GeracaoTeste.h"
+#include "QNClaAtuBase.h"
+#include "QNClaPath.h"
+#include "QNEtapasArquivos.h"
+#include "QNGerarAnexoA.h"
+#include "QNGerarAnexoM.h"
+#include "QNNumeric.h"
+#include "QNProcArquivos.h"
+#include "QNString.h"
+#include "QNUtil.h"
+#include "QNUtilQN.h"
+#include "TClaZF.h"
+#include "TRecibo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+const char* const Mes = "082023";
+
+const char* const RefSP = "11444777000161";  // refinery in SP
+const char* const IERefSP = "110042490114";
+const char* const PostoBA = "22333444000155";
+const char* const PostoSP = "33444555000166";
+const char* const UsinaGO = "44555666000177";  // anhydrous ethanol mill
+const char* const GasSP = "55666777000188";    // liquefied gas supplier
+const char* const PostoRJ = "66777888000199";
+
+const char* const OCB = "65583";
+const char* const DieselB = "820101003";
+const char* const DieselMaritimo = "420201001";
+const char* const GasolinaA = "320101001";
+const char* const GasolinaC = "320102001";
+const char* const EtanolAnidro = "810102001";
+
+} // namespace
+
+class TMesCombinadoTeste : public TGeracaoTeste {
+protected:
+    void SetUp() override
+    {
+        TGeracaoTeste::SetUp();
+        Gst();
+        Referencia("TBALIQUOTA", {{"UF", "SP"}, {"PRODUTO", "OCB"}, {"ALIQUOTA", 12}});
+        ForCli(RefSP, IERefSP, "SP", "REFINARIA SP", "REF");
+        ForCli(PostoBA, "111", "BA", "POSTO BA", "PRV");
+        ForCli(PostoSP, "222", "SP", "POSTO SP", "PRV");
+        ForCli(UsinaGO, "333", "GO", "USINA GO", "USI");
+        ForCli(GasSP, "444", "SP", "GAS SP", "DIS");
+        ForCli(PostoRJ, "555", "RJ", "POSTO RJ", "PRV");
+
+        // fuel oil: bought from the refinery, part sold to a station in SP
+        const QDate abertura(2023, 7, 31);
+        Insere(Pri(), "TBEST", {{"PRODUTO", "OCB"}, {"DTESTOQUE", abertura}, {"QTD", 0}});
+        Nota40("1", "2102", 1000, 3000, RefSP, IERefSP, "SP");
+        Nota40("2", "6102", 400, 1600, PostoSP, "222", "SP");
+
+        // diesel B from the refinery (biodiesel from SP), to a station in BA
+        Nota45("10", RefSP, IERefSP, "SP", "2102", DieselB, 10000, 8800, 1200, 10560, 480, "0|SP|100");
+        Nota45("11", PostoBA, "111", "BA", "6102", DieselB, 4000, 3520, 480, 4224, 192);
+        // marine diesel from the refinery, to a station in SP
+        Nota45("12", RefSP, IERefSP, "SP", "2102", DieselMaritimo, 500, 500, 0, 600, 0);
+        Nota45("13", PostoSP, "222", "SP", "6102", DieselMaritimo, 200, 200, 0, 240, 0);
+        // gasoline A from the refinery: ICMS 2469 on 2000 litres, I-M's rate 1.2345
+        Nota45("14", RefSP, IERefSP, "SP", "2102", GasolinaA, 2000, 2000, 0, 2469, 0);
+        // gasoline C with 27 % ethanol, to the station in BA
+        Nota45("15", PostoBA, "111", "BA", "6102", GasolinaC, 1000, 730, 270, 876, 0);
+        // anhydrous ethanol received from GO
+        Nota45("16", UsinaGO, "333", "GO", "2102", EtanolAnidro, 270, 0, 270, 0, 0, "0|GO|100");
+
+        // the origin shares of the biofuels in the two months before
+        Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "B00"}, {"DETALHE", "0|SP|60@1|PR|40"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "B00"}, {"DETALHE", "0|SP|50@1|PR|50"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "AEA"}, {"DETALHE", "0|SP|100"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "AEA"}, {"DETALHE", "0|GO|100"}});
+
+        // liquefied gas of register 47: received from SP (its national part
+        // from SP, its imported part through RJ), part sold to a station in RJ
+        Nota47("20", GasSP, "444", "SP", "2102", 1000, "0|SP|100@1|RJ|100");
+        Nota47("21", PostoRJ, "555", "RJ", "6102", 400, "");
+        // the entry shares of the three months of the mean: 57.5 / 32.5 / 10
+        Percentuais("062023", 1000, 60, 30, 10);
+        Percentuais("052023", 2000, 50, 40, 10);
+        Percentuais("042023", 1000, 70, 20, 10);
+        // the origin states of the gas in the two months before
+        Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "GLGNn"}, {"DETALHE", "0|SP|100"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "GLGNi"}, {"DETALHE", "1|RJ|100"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "GLGNn"}, {"DETALHE", "0|SP|80@0|PR|20"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "GLGNi"}, {"DETALHE", "1|RJ|100"}});
+    }
+    void TearDown() override
+    {
+        for (TRecUFDest& d : ArrayOfUFDest)
+            d = TRecUFDest();
+        VarGlobal.IsCancelado = false;
+        TGeracaoTeste::TearDown();
+    }
+
+    static void Nota40(const char* numnf, const char* cfop, double qtd, double vlrBCST, const char* cnpj,
+                       const char* ie, const char* uf)
+    {
+        NF40(Mes, {{"NUMNF", numnf}, {"CFOP", cfop}, {"PRODUTO", OCB}, {"QTD", qtd}, {"VLRBCST", vlrBCST},
+                   {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, 10)}});
+    }
+    static void Nota45(const char* numnf, const char* cnpj, const char* ie, const char* uf, const char* cfop,
+                       const char* produto, double qtd, double qtdA, double qtdB, double icmsA, double icmsB,
+                       const char* detalhe = "")
+    {
+        Insere(*ClaCon->FPri, "TB45",
+               {{"MESANOAPU", Mes}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, 10)},
+                {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf}, {"CFOP", cfop}, {"PRODUTO", produto},
+                {"QTD", qtd}, {"QTDA", qtdA}, {"QTDB", qtdB}, {"ALIQADREM", 1.2}, {"VLRICMSA", icmsA},
+                {"VLRICMSB", icmsB}, {"INFICMS", 1}, {"DETALHE", detalhe}});
+    }
+    static void Nota47(const char* numnf, const char* cnpj, const char* ie, const char* uf, const char* cfop,
+                       double qtd, const char* detalhe)
+    {
+        Insere(*ClaCon->FPri, "TB47",
+               {{"MESANOAPU", Mes}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, 10)},
+                {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf}, {"CFOP", cfop}, {"QTD", qtd},
+                {"ALIQADREM", 1.4}, {"PROPP", 60}, {"PROPN", 30}, {"PROPI", 10}, {"VLRICMSP", qtd * 0.6 * 1.4},
+                {"VLRICMSN", qtd * 0.3 * 1.4}, {"VLRICMSI", qtd * 0.1 * 1.4}, {"DETALHE", detalhe}});
+    }
+    static void Percentuais(const char* mes, double qtd, double glp, double nac, double imp)
+    {
+        Insere(*ClaCon->FPri, "TBPERCENT",
+               {{"MESANO", mes}, {"QTDENT", qtd}, {"PERCGLP", glp}, {"PERCNAC", nac}, {"PERCIMP", imp}});
+    }
+
+    // The month through the program's runners, copy and file steps. With a
+    // step's status text, the user cancels in the first progress window
+    // that moves after that text shows (once).
+    TResultadoGeracao GeraMes(const QString& cancelaNoPasso = {})
+    {
+        TParamGeracao p = Param(Mes);
+        p.StatusBar = [this, cancelaNoPasso, armado = false](const QString& t) mutable {
+            Status << t;
+            if (!armado && !cancelaNoPasso.isEmpty() && t == cancelaNoPasso) {
+                armado = true;
+                Roteiro.CancelaProgressoNaAtualizacao(1);
+                Roteiro.Responde(true);
+            }
+        };
+        p.BancoTab = &Gst();
+        p.Etapas.AnexosA = std::make_shared<TClaGerarAnexoA>();
+        p.Etapas.AnexosM = std::make_shared<TClaGerarAnexoM>();
+        p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
+        Geracao = std::make_unique<TGeracaoAnexos>(p);
+        return Geracao->Executa();
+    }
+    QStringList Mostra(const QString& sql) { return Linhas(Pri(), sql, {{"M", Mes}}); }
+    QString Pacote() const { return TClaPath::GetGerados() + GetNomeArquivoGerado(QString(), "ZIP", Mes); }
+    // The month's declaration files left in Temp and Gerados.
+    static QStringList ArquivosDoMes()
+    {
+        QStringList r;
+        for (const QString& pasta : {TClaPath::GetTemp(), TClaPath::GetGerados()})
+            for (const QString& f : QDir(pasta).entryList({QStringLiteral("*082023*")}, QDir::Files))
+                r << f;
+        return r;
+    }
+};
+
+TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
+{
+    ASSERT_EQ(GeraMes(), TResultadoGeracao::Gerado) << Roteiro.Textos().join(" | ").toStdString();
+    // the stock variation and the percentages asked nothing
+    ASSERT_EQ(Roteiro.Textos().size(), 1) << Roteiro.Textos().join(" | ").toStdString();
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0021"));
+
+    // one sequence of identifiers: the ad-valorem annexes, then the
+    // monophasic ones in the runner's order
+    EXPECT_EQ(Mostra("SELECT ID, ANEXO, PRODUTO, UFORIGEM, UFDESTINO FROM TBHEADER WHERE MESANO = :M ORDER BY ID"),
+              (QStringList {"0001|1|OCB||MG",   "0002|2|OCB||SP",   "0003|3||SP|SP",    "0004|0|||PR",
+                            "0005|1M|DSL||MG",  "0006|1M|DSM||MG",  "0007|1M|GSL||MG",  "0008|2M|DSL||BA",
+                            "0009|2M|GSL||BA",  "0010|2M|DSM||SP",  "0011|3M||SP|BA",   "0012|3M||SP|SP",
+                            "0013|8M|B00||MG",  "0014|8M|AEA||MG",  "0015|4MA|DSL|MG|BA", "0016|4MA|GSL|MG|BA",
+                            "0017|4MB|AEA|GO|MG", "0018|5MA|DSL|SP|BA", "0019|5MA|DSL|PR|BA",
+                            "0020|5MA|GSL|SP|BA", "0021|5MB|AEA|GO|MG"}));
+
+    // fuel oil: 1000 in, 400 out
+    EXPECT_EQ(Mostra("SELECT PRODUTO, QTDENT, QTDSAI, QTDEF FROM TBA1Q1 WHERE MESANO = :M"),
+              QStringList {"OCB|1000|400|600"});
+    // I-M: diesel 10000 in (B 1200), 4000 out (B 480); ICMS A 10560 / 8800 = 1.2;
+    // gasoline A 2000 in at 2469: 1.2345; gasoline C out 1000, of which 270 ethanol
+    EXPECT_EQ(Mostra("SELECT PRODUTO, QTDEF, QTDAEF, QTDBEF, MEDPOND FROM TBA1MQ1 WHERE MESANO = :M ORDER BY ID"),
+              (QStringList {"DSL|6000|5280|720|1,2", "DSM|300|300|0|1,2", "GSL|1000|1270|-270|1,2345"}));
+    // II-M: ICMS of B at 1.2 x QTDB x 0.3333: 480 -> 191.9808, 270 -> 107.9892
+    EXPECT_EQ(Mostra("SELECT ID, NUMNF, QTD, VLRICMSA, VLRICMSB, VLRICMSREP FROM TBA2MQ1D WHERE MESANO = :M "
+                     "ORDER BY ID"),
+              (QStringList {"0008|11|4000|4224|191,98|4415,98", "0009|15|1000|876|107,99|983,99",
+                            "0010|13|200|240|0|240"}));
+    // III-M: the refinery's 100 % of both BA lines, 4415.9808 + 983.9892,
+    // passed on by the refinery
+    EXPECT_EQ(Mostra("SELECT ID, VLR41, VLR42, VLR43 FROM TBA3MQ4 WHERE MESANO = :M ORDER BY ID"),
+              (QStringList {"0011|5399,97|5399,97|0", "0012|240|240|0"}));
+    // VIII-M: biodiesel 1200 in, 480 out; ethanol 270 in, 270 out in gasoline C
+    EXPECT_EQ(Mostra("SELECT PRODUTO, QTDENT, QTDSAI, QTDEF FROM TBA8MQ1 WHERE MESANO = :M ORDER BY ID"),
+              (QStringList {"B00|1200|480|720", "AEA|270|270|0"}));
+    EXPECT_EQ(Mostra("SELECT PRODUTO, UF, ORIGEMPR, PROPMESSEG, PROPMESANT FROM TBA8MQ22 WHERE MESANO = :M "
+                     "ORDER BY PRODUTO DESC, ORIGEMPR, UF"),
+              (QStringList {"B00|SP|0|50|60", "B00|PR|1|50|40", "AEA|GO|0|100|0", "AEA|SP|0|0|100"}));
+    // IV-M A, day 10: the month before. Diesel to BA, R x Q = 1.2 x 480 = 576:
+    //   SP 60 % national: 345.6 x 0.6667 = 230.41152, x 0.3889 = 134.40384,
+    //     x 0.3333 = 115.18848, x 0.6111 = 211.19616; difference 96.00768
+    //   PR 40 % imported: 230.4 x 0.6667 = 153.60768, x 0.2222 = 51.19488,
+    //     x 0.3333 = 76.79232, x 0.7778 = 179.20512; difference 102.4128
+    // gasoline to BA, 1.2 x 270 = 324, all from SP: 216.0108 - 126.0036 = 90.0072
+    EXPECT_EQ(Mostra("SELECT NUMNF, PRODUTO, DETALHE FROM TBA4MAQ1D WHERE MESANO = :M ORDER BY ID"),
+              (QStringList {"11|DSL|60.0000|0|SP|66.6700|230.41|38.8900|134.40|BA|33.3300|115.19|61.1100|211.20|96.01@"
+                            "40.0000|1|PR|66.6700|153.61|22.2200|51.19|BA|33.3300|76.79|77.7800|179.21|102.41",
+                            "15|GSL|0.0000|0|GO|66.6700|0.00|66.6700|0.00|BA|33.3300|0.00|33.3300|0.00|0.00@"
+                            "100.0000|0|SP|66.6700|216.01|38.8900|126.00|BA|33.3300|107.99|61.1100|198.00|90.01"}));
+    // V-M A to the refineries of the origin states
+    EXPECT_EQ(Mostra("SELECT PRODUTO, UFDEST, VLRQ2, VLRQ3 FROM TBA5MAQ123 WHERE MESANO = :M ORDER BY ID"),
+              (QStringList {"DSL|SP|96,01|96,01", "DSL|PR|102,41|102,41", "GSL|SP|90,01|90,01"}));
+    // IV-M B at I-M's gasoline rate: 270 x 0.6667 x 1.2345 = 222.2211105
+    EXPECT_EQ(Mostra("SELECT NUMNF, QTD, ALIQADREM, VLRICMSREP FROM TBA4MBQ1D WHERE MESANO = :M"),
+              QStringList {"16|270|1,2345|222,22"});
+    EXPECT_EQ(Mostra("SELECT Q3.QTDTOTAL, Q3.VLRICMS, Q4.VLR41, Q4.VLR42, Q4.VLR43 FROM TBA5MBQ3 Q3 "
+                     "JOIN TBA5MBQ4 Q4 ON Q4.MESANO = Q3.MESANO AND Q4.ID = Q3.ID WHERE Q3.MESANO = :M"),
+              QStringList {"270|222,22|222,22|222,22|0"});
+
+    // the next month's opening stocks: of diesel and gasoline the A part
+    EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD FROM TBEST WHERE DTESTOQUE = :D ORDER BY PRODUTO",
+                     {{"D", QDate(2023, 8, 31)}}),
+              (QStringList {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}));
+
+    // the month's archive: a file per receiver, the client operations as text
+    QTemporaryDir saida;
+    TClaZF zf;
+    zf.SetFileNameZip(Pacote());
+    zf.SetBaseDir(saida.path() + "/");
+    zf.SetPassWord(GetSenhaPacote());
+    zf.SetShowGauge(false);
+    ASSERT_TRUE(zf.ExecUnZip());
+    const QString sufixo = "11222333000181_0639916194652_MG_082023";
+    QStringList esperados;
+    for (const char* d : {"BA", "GO", "MG", "PR", "SP"})
+        esperados << QLatin1String(d) + sufixo + ".pgp";
+    esperados << "OC" + sufixo + ".txt" << "R0" + sufixo + ".pgp";
+    EXPECT_EQ(zf.Files(), esperados);
+    TRecibo recibo;
+    LerReciboDat(recibo, GetNomeArquivoRecibo(Mes));
+    EXPECT_EQ(recibo.TOTALANEXO, 21);
+    // the informant's own state receives every instance but PR's annex 0
+    EXPECT_EQ(ArrayOfUFDest[10].UF, "MG");
+    EXPECT_EQ(ArrayOfUFDest[10].TotalAnexo, 20);
+    EXPECT_FALSE(ArrayOfUFDest[10].Anexos.contains("0004"));
+}
+
+// What each annex reads back from an earlier one of the run holds in the
+// copied month.
+TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
+{
+    ASSERT_EQ(GeraMes(), TResultadoGeracao::Gerado) << Roteiro.Textos().join(" | ").toStdString();
+
+    // I-M's exits by other state -> II-M: an instance per state and product
+    // with the same net quantity
+    const QStringList saidasIM =
+        Mostra("SELECT PRODUTO, UF, CAST(QTD AS VARCHAR(20)) FROM TBA1MQ4 WHERE MESANO = :M AND UF <> 'MG' "
+               "ORDER BY PRODUTO, UF");
+    EXPECT_EQ(saidasIM.size(), 3);
+    EXPECT_EQ(Mostra("SELECT H.PRODUTO, H.UFDESTINO, CAST(SUM(D.QTD) AS VARCHAR(20)) FROM TBHEADER H "
+                     "JOIN TBA2MQ1D D ON D.MESANO = H.MESANO AND D.ID = H.ID WHERE H.MESANO = :M AND H.ANEXO = '2M' "
+                     "GROUP BY H.PRODUTO, H.UFDESTINO ORDER BY 1, 2"),
+              saidasIM);
+    // I-M's suppliers and exits -> III-M: each own-operation line carries the
+    // supplier's share and the state's net quantity
+    EXPECT_EQ(Mostra("SELECT COUNT(*) FROM TBA3MQ3 WHERE MESANO = :M AND QUADRO = '1'"), QStringList {"3"});
+    EXPECT_EQ(Mostra("SELECT H.CNPJFOR, H.UFDESTINO, Q.PRODUTO, CAST(Q.PROPORCAO AS VARCHAR(20)), "
+                     "CAST(Q.QTD AS VARCHAR(20)) FROM TBHEADER H JOIN TBA3MQ3 Q ON Q.MESANO = H.MESANO "
+                     "AND Q.ID = H.ID WHERE H.MESANO = :M AND H.ANEXO = '3M' AND Q.QUADRO = '1' ORDER BY 2, 3"),
+              Mostra("SELECT F.CNPJ, S.UF, S.PRODUTO, CAST(F.PROPORCAO AS VARCHAR(20)), CAST(S.QTD AS VARCHAR(20)) "
+                     "FROM TBA1MQ4 S JOIN TBA1MQ2 F ON F.MESANO = S.MESANO AND F.ID = S.ID "
+                     "WHERE S.MESANO = :M AND S.UF <> 'MG' ORDER BY 2, 3"));
+
+    // VIII-M's shares of the month before -> IV-M A: one item per share of
+    // the biofuel, with its percentage (the invoices are of day 10)
+    std::map<QString, QStringList> partes;  // biofuel -> "origin|state|share"
+    for (const QString& l : Mostra("SELECT PRODUTO, ORIGEMPR, UF, CAST(PROPMESANT AS NUMERIC(8,4)) FROM TBA8MQ22 "
+                                   "WHERE MESANO = :M ORDER BY ORIGEMPR, UF")) {
+        const QStringList c = l.split(u'|');
+        partes[c[0]] << c[1] + u'|' + c[2] + u'|' + FloatToStrPonto(4, StrToFloatDecimal(c[3]));
+    }
+    std::map<std::tuple<QString, QString, QString>, double> diferencas;  // product, origin, destination
+    for (const QString& l : Mostra("SELECT PRODUTO, DETALHE FROM TBA4MAQ1D WHERE MESANO = :M")) {
+        const QString produto = l.section(u'|', 0, 0);
+        QStringList itens;
+        StrToLista(l.section(u'|', 1), itens);
+        QStringList lidas;
+        for (const QString& item : itens) {
+            const QStringList f = item.split(u'|');
+            ASSERT_EQ(f.size(), 13) << item.toStdString();
+            lidas << f[1] + u'|' + f[2] + u'|' + f[0];
+            diferencas[{produto, f[2], f[7]}] += StrToFloatDecimal(f[12]);
+        }
+        lidas.sort();
+        QStringList esperadas = partes[produto == "DSL" ? "B00" : "AEA"];
+        esperadas.sort();
+        EXPECT_EQ(lidas, esperadas) << produto.toStdString();
+    }
+    // IV-M A -> V-M A: the positive sums of the differences per pair of states
+    QStringList somas;
+    for (const auto& [par, soma] : diferencas)
+        if (soma > 0.005)
+            somas << std::get<0>(par) + u'|' + std::get<1>(par) + u'|' + std::get<2>(par) + u'|'
+                         + FloatToStrPonto(2, soma);
+    somas.sort();
+    EXPECT_EQ(somas.size(), 3);
+    EXPECT_EQ(Mostra("SELECT H.PRODUTO, H.UFORIGEM, H.UFDESTINO, CAST(Q.VLRQ2 AS VARCHAR(20)) FROM TBHEADER H "
+                     "JOIN TBA5MAQ123 Q ON Q.MESANO = H.MESANO AND Q.ID = H.ID WHERE H.MESANO = :M "
+                     "ORDER BY 1, 2, 3"),
+              somas);
+
+    // I-M's gasoline rate -> IV-M B
+    ASSERT_EQ(Mostra("SELECT COUNT(*) FROM TBA4MBQ1D WHERE MESANO = :M"), QStringList {"1"});
+    EXPECT_EQ(Mostra("SELECT DISTINCT CAST(ALIQADREM AS NUMERIC(10,4)) FROM TBA4MBQ1D WHERE MESANO = :M"),
+              Mostra("SELECT CAST(MEDPOND AS NUMERIC(10,4)) FROM TBA1MQ1 WHERE MESANO = :M AND PRODUTO = 'GSL'"));
+    // IV-M B -> V-M B: the sums of each receipt instance
+    EXPECT_EQ(Mostra("SELECT H.UFORIGEM, CAST(SUM(D.QTD) AS VARCHAR(20)), CAST(SUM(D.VLRICMSREP) AS VARCHAR(20)) "
+                     "FROM TBHEADER H JOIN TBA4MBQ1D D ON D.MESANO = H.MESANO AND D.ID = H.ID "
+                     "WHERE H.MESANO = :M AND H.ANEXO = '4MB' GROUP BY H.UFORIGEM ORDER BY 1"),
+              Mostra("SELECT H.UFORIGEM, CAST(Q.QTDTOTAL AS VARCHAR(20)), CAST(Q.VLRICMS AS VARCHAR(20)) "
+                     "FROM TBHEADER H JOIN TBA5MBQ3 Q ON Q.MESANO = H.MESANO AND Q.ID = H.ID "
+                     "WHERE H.MESANO = :M AND H.ANEXO = '5MB' ORDER BY 1"));
+}
+
+// A cancel confirmed while a step works ends the run: nothing of the month
+// is copied, no declaration file is written, the work database goes.
+TEST_F(TMesCombinadoTeste, CancelamentoNaoCopiaNemGeraArquivos)
+{
+    const QDate fimMes(2023, 8, 31);
+    const struct {
+        const char* Passo;    // the step's status text: the Cancel comes in its first progress window
+        const char* Janela;   // that window
+        QStringList Estoques; // closing stocks written before the cancel (they stay)
+    } casos[] = {
+        {"Gerar Anexo I-M", "Gravando TBA1MQ3H", {"OCB|600"}},
+        {"Gerar Anexo IV-M", "Gravando TBA4MAQ1H", {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}},
+    };
+    for (const auto& c : casos) {
+        Executa(Pri(), "DELETE FROM TBEST WHERE DTESTOQUE = :D", {{"D", fimMes}});
+        Roteiro.Limpa();
+        Status.clear();
+        EXPECT_EQ(GeraMes(c.Passo), TResultadoGeracao::Cancelado) << c.Passo;
+        EXPECT_EQ(Roteiro.Textos(), QStringList {"Cancela este processamento?"}) << c.Passo;
+        QStringList janelas = Roteiro.Progresso.filter(QRegularExpression("^caption:"));
+        EXPECT_EQ(janelas.last(), QStringLiteral("caption:") + c.Janela) << c.Passo;
+        // no later step began
+        EXPECT_EQ(Status.filter(QRegularExpression("^Gerar Anexo")).last(), c.Passo) << c.Passo;
+        EXPECT_EQ(Status.count(c.Passo), 1) << c.Passo;
+
+        for (const char* tabela : ArrayOfTabAnexo)
+            EXPECT_EQ(Mostra(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MESANO = :M").arg(tabela)),
+                      QStringList {"0"})
+                << c.Passo << " " << tabela;
+        EXPECT_EQ(ArquivosDoMes(), QStringList()) << c.Passo;
+        EXPECT_FALSE(QFileInfo::exists(Geracao->ArquivoTemp())) << c.Passo;
+        EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD FROM TBEST WHERE DTESTOQUE = :D ORDER BY PRODUTO",
+                         {{"D", fimMes}}),
+                  c.Estoques)
+            << c.Passo;
+    }
+}
