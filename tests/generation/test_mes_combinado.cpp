@@ -8,6 +8,7 @@
 // copied month; a cancel leaves no copy and no declaration files.
 
 #include "GeracaoTeste.h"
+#include "MostraAnexos.h"
 #include "QNClaAtuBase.h"
 #include "QNClaPath.h"
 #include "QNEtapasArquivos.h"
@@ -261,6 +262,14 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
     EXPECT_EQ(ArrayOfUFDest[10].UF, "MG");
     EXPECT_EQ(ArrayOfUFDest[10].TotalAnexo, 20);
     EXPECT_FALSE(ArrayOfUFDest[10].Anexos.contains("0004"));
+
+    // every instance of the month is shown by its view
+    QList<TRelatorioCapturado> relatorios;
+    MostraAnexos(Pri(), "SELECT * FROM TBHEADER WHERE MESANO = '082023' ORDER BY ID", relatorios);
+    ASSERT_EQ(relatorios.size(), 21);
+    for (const TRelatorioCapturado& r : relatorios)
+        EXPECT_FALSE(r.Linhas().isEmpty());
+    EXPECT_TRUE(relatorios[16].Linhas().join(u'\n').contains("222,22")) << "IV-M B";
 }
 
 // What each annex reads back from an earlier one of the run holds in the
