@@ -19,7 +19,6 @@
 #include "QNString.h"
 #include "QNUtil.h"
 #include "QNUtilQN.h"
-#include "TClaZF.h"
 #include "TRecibo.h"
 
 #include <QDir>
@@ -243,18 +242,12 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
 
     // the month's archive: a file per receiver, the client operations as text
     QTemporaryDir saida;
-    TClaZF zf;
-    zf.SetFileNameZip(Pacote());
-    zf.SetBaseDir(saida.path() + "/");
-    zf.SetPassWord(GetSenhaPacote());
-    zf.SetShowGauge(false);
-    ASSERT_TRUE(zf.ExecUnZip());
     const QString sufixo = "11222333000181_0639916194652_MG_082023";
     QStringList esperados;
     for (const char* d : {"BA", "GO", "MG", "PR", "SP"})
         esperados << QLatin1String(d) + sufixo + ".pgp";
     esperados << "OC" + sufixo + ".txt" << "R0" + sufixo + ".pgp";
-    EXPECT_EQ(zf.Files(), esperados);
+    EXPECT_EQ(DesempacotaMes(Pacote(), saida.path()), esperados);
     TRecibo recibo;
     LerReciboDat(recibo, GetNomeArquivoRecibo(Mes));
     EXPECT_EQ(recibo.TOTALANEXO, 21);
