@@ -1,5 +1,7 @@
 #include "QNGerarAnexoM.h"
 
+#include "QNGerarA10M.h"
+#include "QNGerarA11M.h"
 #include "QNGerarA1M.h"
 #include "QNGerarA2M.h"
 #include "QNGerarA3M.h"
@@ -42,10 +44,10 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
          [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }},  // part B
         {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
-        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, {}},
-        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, {}},
-        {QString(), P::Sempre, {}},  // XI-M
-        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, {}},
+        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, Gera<TClaGerarA10M>},
+        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, Gera<TClaGerarA10MV2>},
+        {QString(), P::Sempre, Gera<TClaGerarA11M>},  // XI-M
+        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, Gera<TClaGerarA11MAJ>},
     };
 }
 
