@@ -5,7 +5,8 @@
 // monophasic one, with the anhydrous ethanol received from another state
 // and liquefied gas of register 47. One run of identifiers across both
 // families; what each annex reads back from an earlier one holds in the
-// copied month; a cancel leaves no copy and no declaration files.
+// copied month; a cancel at I-M, IV-M A or X-M leaves no copy and no
+// declaration files.
 
 #include "GeracaoTeste.h"
 #include "MostraAnexos.h"
@@ -180,7 +181,7 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
     ASSERT_EQ(GeraMes(), TResultadoGeracao::Gerado) << Roteiro.Textos().join(" | ").toStdString();
     // the stock variation and the percentages asked nothing
     ASSERT_EQ(Roteiro.Textos().size(), 1) << Roteiro.Textos().join(" | ").toStdString();
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0021"));
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0022"));
 
     // one sequence of identifiers: the ad-valorem annexes, then the
     // monophasic ones in the runner's order
@@ -190,7 +191,7 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
                             "0009|2M|GSL||BA",  "0010|2M|DSM||SP",  "0011|3M||SP|BA",   "0012|3M||SP|SP",
                             "0013|8M|B00||MG",  "0014|8M|AEA||MG",  "0015|4MA|DSL|MG|BA", "0016|4MA|GSL|MG|BA",
                             "0017|4MB|AEA|GO|MG", "0018|5MA|DSL|SP|BA", "0019|5MA|DSL|PR|BA",
-                            "0020|5MA|GSL|SP|BA", "0021|5MB|AEA|GO|MG"}));
+                            "0020|5MA|GSL|SP|BA", "0021|5MB|AEA|GO|MG", "0022|10M|GPN|MG|RJ"}));
 
     // fuel oil: 1000 in, 400 out
     EXPECT_EQ(Mostra("SELECT PRODUTO, QTDENT, QTDSAI, QTDEF FROM TBA1Q1 WHERE MESANO = :M"),
@@ -244,22 +245,22 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
     QTemporaryDir saida;
     const QString sufixo = "11222333000181_0639916194652_MG_082023";
     QStringList esperados;
-    for (const char* d : {"BA", "GO", "MG", "PR", "SP"})
+    for (const char* d : {"BA", "GO", "MG", "PR", "RJ", "SP"})
         esperados << QLatin1String(d) + sufixo + ".pgp";
     esperados << "OC" + sufixo + ".txt" << "R0" + sufixo + ".pgp";
     EXPECT_EQ(DesempacotaMes(Pacote(), saida.path()), esperados);
     TRecibo recibo;
     LerReciboDat(recibo, GetNomeArquivoRecibo(Mes));
-    EXPECT_EQ(recibo.TOTALANEXO, 21);
+    EXPECT_EQ(recibo.TOTALANEXO, 22);
     // the informant's own state receives every instance but PR's annex 0
     EXPECT_EQ(ArrayOfUFDest[10].UF, "MG");
-    EXPECT_EQ(ArrayOfUFDest[10].TotalAnexo, 20);
+    EXPECT_EQ(ArrayOfUFDest[10].TotalAnexo, 21);
     EXPECT_FALSE(ArrayOfUFDest[10].Anexos.contains("0004"));
 
     // every instance of the month is shown by its view
     QList<TRelatorioCapturado> relatorios;
     MostraAnexos(Pri(), "SELECT * FROM TBHEADER WHERE MESANO = '082023' ORDER BY ID", relatorios);
-    ASSERT_EQ(relatorios.size(), 21);
+    ASSERT_EQ(relatorios.size(), 22);
     for (const TRelatorioCapturado& r : relatorios)
         EXPECT_FALSE(r.Linhas().isEmpty());
     EXPECT_TRUE(relatorios[16].Linhas().join(u'\n').contains("222,22")) << "IV-M B";
@@ -354,6 +355,8 @@ TEST_F(TMesCombinadoTeste, CancelamentoNaoCopiaNemGeraArquivos)
     } casos[] = {
         {"Gerar Anexo I-M", "Gravando TBA1MQ3H", {"OCB|600"}},
         {"Gerar Anexo IV-M", "Gravando TBA4MAQ1H", {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}},
+        {"Gerar Anexo X-M", "Anexo X-M : UF Destino: RJ",
+         {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}},
     };
     for (const auto& c : casos) {
         Executa(Pri(), "DELETE FROM TBEST WHERE DTESTOQUE = :D", {{"D", fimMes}});
