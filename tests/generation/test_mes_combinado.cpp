@@ -78,21 +78,22 @@ protected:
         Nota45("13", PostoSP, "222", "SP", "6102", DieselMaritimo, 200, 200, 0, 240, 0);
         // gasoline A from the refinery: ICMS 2469 on 2000 litres, I-M's rate 1.2345
         Nota45("14", RefSP, IERefSP, "SP", "2102", GasolinaA, 2000, 2000, 0, 2469, 0);
-        // gasoline C with 27 % ethanol, to the station in BA
-        Nota45("15", PostoBA, "111", "BA", "6102", GasolinaC, 1000, 730, 270, 876, 0);
+        // gasoline C with 27 % ethanol, to the station in BA on day 5
+        Nota45("15", PostoBA, "111", "BA", "6102", GasolinaC, 1000, 730, 270, 876, 0, "", 5);
         // anhydrous ethanol received from GO
         Nota45("16", UsinaGO, "333", "GO", "2102", EtanolAnidro, 270, 0, 270, 0, 0, "0|GO|100");
 
         // the origin shares of the biofuels in the two months before
         Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "B00"}, {"DETALHE", "0|SP|60@1|PR|40"}});
         Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "B00"}, {"DETALHE", "0|SP|50@1|PR|50"}});
-        Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "AEA"}, {"DETALHE", "0|SP|100"}});
-        Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "AEA"}, {"DETALHE", "0|GO|100"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "072023"}, {"PRODUTO", "AEA"}, {"DETALHE", "0|GO|100"}});
+        Insere(Pri(), "TBPRUF", {{"MESANO", "062023"}, {"PRODUTO", "AEA"}, {"DETALHE", "0|SP|100"}});
 
         // liquefied gas of register 47: received from SP (its national part
-        // from SP, its imported part through RJ), part sold to a station in RJ
+        // from SP, its imported part through RJ), part sold to a station in
+        // RJ on day 5
         Nota47("20", GasSP, "444", "SP", "2102", 1000, "0|SP|100@1|RJ|100");
-        Nota47("21", PostoRJ, "555", "RJ", "6102", 400, "");
+        Nota47("21", PostoRJ, "555", "RJ", "6102", 400, "", 5);
         // the entry shares of the three months of the mean: 57.5 / 32.5 / 10
         Percentuais("062023", 1000, 60, 30, 10);
         Percentuais("052023", 2000, 50, 40, 10);
@@ -119,19 +120,19 @@ protected:
     }
     static void Nota45(const char* numnf, const char* cnpj, const char* ie, const char* uf, const char* cfop,
                        const char* produto, double qtd, double qtdA, double qtdB, double icmsA, double icmsB,
-                       const char* detalhe = "")
+                       const char* detalhe = "", int dia = 10)
     {
         Insere(*ClaCon->FPri, "TB45",
-               {{"MESANOAPU", Mes}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, 10)},
+               {{"MESANOAPU", Mes}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, dia)},
                 {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf}, {"CFOP", cfop}, {"PRODUTO", produto},
                 {"QTD", qtd}, {"QTDA", qtdA}, {"QTDB", qtdB}, {"ALIQADREM", 1.2}, {"VLRICMSA", icmsA},
                 {"VLRICMSB", icmsB}, {"INFICMS", 1}, {"DETALHE", detalhe}});
     }
     static void Nota47(const char* numnf, const char* cnpj, const char* ie, const char* uf, const char* cfop,
-                       double qtd, const char* detalhe)
+                       double qtd, const char* detalhe, int dia = 10)
     {
         Insere(*ClaCon->FPri, "TB47",
-               {{"MESANOAPU", Mes}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, 10)},
+               {{"MESANOAPU", Mes}, {"CNPJ", cnpj}, {"IE", ie}, {"UF", uf}, {"DTEMISSAO", QDate(2023, 8, dia)},
                 {"MODELO", "55"}, {"SERIE", "1"}, {"NUMNF", numnf}, {"CFOP", cfop}, {"QTD", qtd},
                 {"ALIQADREM", 1.4}, {"PROPP", 60}, {"PROPN", 30}, {"PROPI", 10}, {"VLRICMSP", qtd * 0.6 * 1.4},
                 {"VLRICMSN", qtd * 0.3 * 1.4}, {"VLRICMSI", qtd * 0.1 * 1.4}, {"DETALHE", detalhe}});
@@ -214,13 +215,14 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
               (QStringList {"B00|1200|480|720", "AEA|270|270|0"}));
     EXPECT_EQ(Mostra("SELECT PRODUTO, UF, ORIGEMPR, PROPMESSEG, PROPMESANT FROM TBA8MQ22 WHERE MESANO = :M "
                      "ORDER BY PRODUTO DESC, ORIGEMPR, UF"),
-              (QStringList {"B00|SP|0|50|60", "B00|PR|1|50|40", "AEA|GO|0|100|0", "AEA|SP|0|0|100"}));
-    // IV-M A, day 10: the month before. Diesel to BA, R x Q = 1.2 x 480 = 576:
+              (QStringList {"B00|SP|0|50|60", "B00|PR|1|50|40", "AEA|GO|0|0|100", "AEA|SP|0|100|0"}));
+    // IV-M A. Diesel to BA on day 10, by the month before; R x Q = 1.2 x 480 = 576:
     //   SP 60 % national: 345.6 x 0.6667 = 230.41152, x 0.3889 = 134.40384,
     //     x 0.3333 = 115.18848, x 0.6111 = 211.19616; difference 96.00768
     //   PR 40 % imported: 230.4 x 0.6667 = 153.60768, x 0.2222 = 51.19488,
     //     x 0.3333 = 76.79232, x 0.7778 = 179.20512; difference 102.4128
-    // gasoline to BA, 1.2 x 270 = 324, all from SP: 216.0108 - 126.0036 = 90.0072
+    // gasoline to BA on day 5, by the second month before, all from SP;
+    //   1.2 x 270 = 324: 216.0108 - 126.0036 = 90.0072
     EXPECT_EQ(Mostra("SELECT NUMNF, PRODUTO, DETALHE FROM TBA4MAQ1D WHERE MESANO = :M ORDER BY ID"),
               (QStringList {"11|DSL|60.0000|0|SP|66.6700|230.41|38.8900|134.40|BA|33.3300|115.19|61.1100|211.20|96.01@"
                             "40.0000|1|PR|66.6700|153.61|22.2200|51.19|BA|33.3300|76.79|77.7800|179.21|102.41",
@@ -292,19 +294,26 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
                      "FROM TBA1MQ4 S JOIN TBA1MQ2 F ON F.MESANO = S.MESANO AND F.ID = S.ID "
                      "WHERE S.MESANO = :M AND S.UF <> 'MG' ORDER BY 2, 3"));
 
-    // VIII-M's shares of the month before -> IV-M A: one item per share of
-    // the biofuel, with its percentage (the invoices are of day 10)
-    std::map<QString, QStringList> partes;  // biofuel -> "origin|state|share"
-    for (const QString& l : Mostra("SELECT PRODUTO, ORIGEMPR, UF, CAST(PROPMESANT AS NUMERIC(8,4)) FROM TBA8MQ22 "
-                                   "WHERE MESANO = :M ORDER BY ORIGEMPR, UF")) {
+    // VIII-M's shares -> IV-M A: one item per share of the biofuel, with its
+    // percentage of the second month before (days 1 to 5) or of the month
+    // before (from day 6)
+    std::map<std::pair<QString, bool>, QStringList> partes;  // biofuel, first days -> "origin|state|share"
+    for (const QString& l : Mostra("SELECT PRODUTO, ORIGEMPR, UF, CAST(PROPMESSEG AS NUMERIC(8,4)), "
+                                   "CAST(PROPMESANT AS NUMERIC(8,4)) FROM TBA8MQ22 WHERE MESANO = :M")) {
         const QStringList c = l.split(u'|');
-        partes[c[0]] << c[1] + u'|' + c[2] + u'|' + FloatToStrPonto(4, StrToFloatDecimal(c[3]));
+        for (const bool inicio : {true, false})
+            partes[{c[0], inicio}] << c[1] + u'|' + c[2] + u'|'
+                                          + FloatToStrPonto(4, StrToFloatDecimal(c[inicio ? 3 : 4]));
     }
     std::map<std::tuple<QString, QString, QString>, double> diferencas;  // product, origin, destination
-    for (const QString& l : Mostra("SELECT PRODUTO, DETALHE FROM TBA4MAQ1D WHERE MESANO = :M")) {
+    QList<bool> metades;
+    for (const QString& l : Mostra("SELECT PRODUTO, EXTRACT(DAY FROM DTEMISSAO), DETALHE FROM TBA4MAQ1D "
+                                   "WHERE MESANO = :M")) {
         const QString produto = l.section(u'|', 0, 0);
+        const bool inicio = l.section(u'|', 1, 1).toInt() <= 5;
+        metades << inicio;
         QStringList itens;
-        StrToLista(l.section(u'|', 1), itens);
+        StrToLista(l.section(u'|', 2), itens);
         QStringList lidas;
         for (const QString& item : itens) {
             const QStringList f = item.split(u'|');
@@ -313,10 +322,11 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
             diferencas[{produto, f[2], f[7]}] += StrToFloatDecimal(f[12]);
         }
         lidas.sort();
-        QStringList esperadas = partes[produto == "DSL" ? "B00" : "AEA"];
+        QStringList esperadas = partes[{produto == "DSL" ? "B00" : "AEA", inicio}];
         esperadas.sort();
         EXPECT_EQ(lidas, esperadas) << produto.toStdString();
     }
+    EXPECT_TRUE(metades.contains(true) && metades.contains(false));
     // IV-M A -> V-M A: the positive sums of the differences per pair of states
     QStringList somas;
     for (const auto& [par, soma] : diferencas)
