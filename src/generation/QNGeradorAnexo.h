@@ -132,6 +132,9 @@ protected:
     // transaction (the old row goes only when the new one is in); raises on
     // an engine error.
     void GravaEstoqueMes(const QString& produto, double qtd, double vlrBCST, double aliqMedia = 0, double vlrIcms = 0);
+    // The same through a command of the caller's transaction (GravaNoInformante).
+    void SubstituiEstoqueMes(TFBSQL& cmd, const QString& produto, double qtd, double vlrBCST, double aliqMedia,
+                             double vlrIcms);
 
     TContextoGeracao& Ctx;
     TFBQuery FQry;          // on the informant's database
