@@ -182,7 +182,7 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
     ASSERT_EQ(GeraMes(), TResultadoGeracao::Gerado) << Roteiro.Textos().join(" | ").toStdString();
     // the stock variation and the percentages asked nothing
     ASSERT_EQ(Roteiro.Textos().size(), 1) << Roteiro.Textos().join(" | ").toStdString();
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0022"));
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Anexos gerados com sucesso: 0027"));
 
     // one sequence of identifiers: the ad-valorem annexes, then the
     // monophasic ones in the runner's order
@@ -192,7 +192,8 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
                             "0009|2M|GSL||BA",  "0010|2M|DSM||SP",  "0011|3M||SP|BA",   "0012|3M||SP|SP",
                             "0013|8M|B00||MG",  "0014|8M|AEA||MG",  "0015|4MA|DSL|MG|BA", "0016|4MA|GSL|MG|BA",
                             "0017|4MB|AEA|GO|MG", "0018|5MA|DSL|SP|BA", "0019|5MA|DSL|PR|BA",
-                            "0020|5MA|GSL|SP|BA", "0021|5MB|AEA|GO|MG", "0022|10M|GPN|MG|RJ"}));
+                            "0020|5MA|GSL|SP|BA", "0021|5MB|AEA|GO|MG", "0022|9M|GPN||MG", "0023|10M|GPN|MG|RJ",
+                            "0024|11M|GPN|MG|RJ", "0025|11M|GPN|PR|RJ", "0026|11M|GPN|RJ|RJ", "0027|11M|GPN|SP|RJ"}));
 
     // fuel oil: 1000 in, 400 out
     EXPECT_EQ(Mostra("SELECT PRODUTO, QTDENT, QTDSAI, QTDEF FROM TBA1Q1 WHERE MESANO = :M"),
@@ -238,10 +239,41 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
                      "JOIN TBA5MBQ4 Q4 ON Q4.MESANO = Q3.MESANO AND Q4.ID = Q3.ID WHERE Q3.MESANO = :M"),
               QStringList {"270|222,22|222,22|222,22|0"});
 
+    // IX-M: 1000 in at 1.4 (ICMS 840 + 420 + 140), 400 out
+    EXPECT_EQ(Mostra("SELECT QTDENT, ICMSENT, ALIQADREM, QTDSAI, QTDEF, ICMSEF FROM TBA9MQ1 WHERE MESANO = :M"),
+              QStringList {"1000|1400|1,4|400|600|840"});
+    // the mean of June, May and April: P 2300, N 1300, I 400 of 4000
+    EXPECT_EQ(Mostra("SELECT QTDTOT, MEDIATRIP, MEDIATRIN, MEDIATRII FROM TBA9MQ2 WHERE MESANO = :M"),
+              QStringList {"4000|57,5|32,5|10"});
+    // the gas's origin states: national from PR 20 / SP 80 in June, from SP
+    // in July; imported through RJ
+    EXPECT_EQ(Mostra("SELECT UF, ORIGEMPR, PROPMESSEG, PROPMESANT FROM TBA9MQ32 WHERE MESANO = :M "
+                     "ORDER BY ORIGEMPR, UF"),
+              (QStringList {"PR|0|20|0", "SP|0|80|100", "RJ|1|100|100"}));
+    // X-M, 400 to a station in RJ at 1.4 on day 5, by June's origins:
+    //   P 57.5 % from MG: 230 litres, 322.00, all to RJ
+    //   N 32.5 % (130 litres) from PR 20 % and SP 80 %: 26 litres, 36.40 and
+    //     104 litres, 145.60; producing states both: 66.67 / 33.33
+    //     -> 24.26788 / 12.13212 and 97.07152 / 48.52848
+    //   I 10 % through RJ: 40 litres, 56.00, 22.22 / 77.78 -> 12.4432 / 43.5568
+    EXPECT_EQ(Mostra("SELECT NUMNF, CATEGORIA, QTD, DETALHE FROM TBA10MQ1D WHERE MESANO = :M"),
+              QStringList {"21|PRV|400|P|57.5000|MG|100.0000|230.000|1.4000|322.00|RJ|0.0000|100.0000|0.00|322.00@"
+                           "N|32.5000|PR|20.0000|26.000|1.4000|36.40|RJ|66.6700|33.3300|24.27|12.13@"
+                           "N|32.5000|SP|80.0000|104.000|1.4000|145.60|RJ|66.6700|33.3300|97.07|48.53@"
+                           "I|10.0000|RJ|100.0000|40.000|1.4000|56.00|RJ|22.2200|77.7800|12.44|43.56"});
+    // XI-M per pair of states, by destination and origin
+    EXPECT_EQ(Mostra("SELECT UFORIGEM, UFDESTINO, VLRQ21, VLRQ22, VLRQ31, VLRQ32 FROM TBA11MQ123 WHERE MESANO = :M "
+                     "ORDER BY ID"),
+              (QStringList {"MG|RJ|0|322|0|322", "PR|RJ|24,27|12,13|24,27|12,13", "RJ|RJ|12,44|43,56|12,44|43,56",
+                            "SP|RJ|97,07|48,53|97,07|48,53"}));
+
     // the next month's opening stocks: of diesel and gasoline the A part
     EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD FROM TBEST WHERE DTESTOQUE = :D ORDER BY PRODUTO",
                      {{"D", QDate(2023, 8, 31)}}),
-              (QStringList {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}));
+              (QStringList {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GPN|600", "GSL|1270", "OCB|600"}));
+    // the month's gas entry shares, for the months after
+    EXPECT_EQ(Mostra("SELECT QTDENT, PERCGLP, PERCNAC, PERCIMP FROM TBPERCENT WHERE MESANO = :M"),
+              QStringList {"1000|60|30|10"});
 
     // the month's archive: a file per receiver, the client operations as text
     QTemporaryDir saida;
@@ -253,16 +285,16 @@ TEST_F(TMesCombinadoTeste, DuasFamiliasDoServidorAoPacoteDoMes)
     EXPECT_EQ(DesempacotaMes(Pacote(), saida.path()), esperados);
     TRecibo recibo;
     LerReciboDat(recibo, GetNomeArquivoRecibo(Mes));
-    EXPECT_EQ(recibo.TOTALANEXO, 22);
+    EXPECT_EQ(recibo.TOTALANEXO, 27);
     // the informant's own state receives every instance but PR's annex 0
     EXPECT_EQ(ArrayOfUFDest[10].UF, "MG");
-    EXPECT_EQ(ArrayOfUFDest[10].TotalAnexo, 21);
+    EXPECT_EQ(ArrayOfUFDest[10].TotalAnexo, 26);
     EXPECT_FALSE(ArrayOfUFDest[10].Anexos.contains("0004"));
 
     // every instance of the month is shown by its view
     QList<TRelatorioCapturado> relatorios;
     MostraAnexos(Pri(), "SELECT * FROM TBHEADER WHERE MESANO = '082023' ORDER BY ID", relatorios);
-    ASSERT_EQ(relatorios.size(), 22);
+    ASSERT_EQ(relatorios.size(), 27);
     for (const TRelatorioCapturado& r : relatorios)
         EXPECT_FALSE(r.Linhas().isEmpty());
     EXPECT_TRUE(relatorios[16].Linhas().join(u'\n').contains("222,22")) << "IV-M B";
@@ -351,6 +383,52 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
               Mostra("SELECT H.UFORIGEM, CAST(Q.QTDTOTAL AS VARCHAR(20)), CAST(Q.VLRICMS AS VARCHAR(20)) "
                      "FROM TBHEADER H JOIN TBA5MBQ3 Q ON Q.MESANO = H.MESANO AND Q.ID = H.ID "
                      "WHERE H.MESANO = :M AND H.ANEXO = '5MB' ORDER BY 1"));
+
+    // IX-M's mean and origin shares -> X-M: the P item first, then one item
+    // per national and per imported origin of quadro 3.2, each with its
+    // part's mean and its state's share of the second month before (days 1
+    // to 5) or of the month before
+    const QStringList media =
+        Mostra("SELECT CAST(MEDIATRIP AS NUMERIC(15,4)), CAST(MEDIATRIN AS NUMERIC(15,4)), "
+               "CAST(MEDIATRII AS NUMERIC(15,4)) FROM TBA9MQ2 WHERE MESANO = :M");
+    ASSERT_EQ(media.size(), 1);
+    const QStringList mediaParte = media[0].split(u'|');
+    std::map<QString, double> devidosOrigem, devidosDestino;  // "origin|destination"
+    const QStringList linhasX = Mostra("SELECT EXTRACT(DAY FROM DTEMISSAO), DETALHE FROM TBA10MQ1D WHERE MESANO = :M");
+    ASSERT_EQ(linhasX.size(), 1);
+    for (const QString& l : linhasX) {
+        const bool inicio = l.section(u'|', 0, 0).toInt() <= 5;
+        QStringList esperados {"P|" + FloatToStrPonto(4, StrToFloatDecimal(mediaParte[0])) + "|MG|100.0000"};
+        for (const QString& o : Mostra(QStringLiteral("SELECT ORIGEMPR, UF, CAST(%1 AS NUMERIC(8,4)) FROM TBA9MQ32 "
+                                                      "WHERE MESANO = :M ORDER BY ORIGEMPR, UF")
+                                           .arg(inicio ? "PROPMESSEG" : "PROPMESANT"))) {
+            const QStringList c = o.split(u'|');
+            const bool nacional = c[0] == "0";
+            esperados << QString(nacional ? "N" : "I") + u'|'
+                             + FloatToStrPonto(4, StrToFloatDecimal(mediaParte[nacional ? 1 : 2])) + u'|' + c[1]
+                             + u'|' + FloatToStrPonto(4, StrToFloatDecimal(c[2]));
+        }
+        QStringList itens;
+        StrToLista(l.section(u'|', 1), itens);
+        QStringList lidos;
+        for (const QString& item : itens) {
+            const QStringList f = item.split(u'|');
+            ASSERT_EQ(f.size(), 12) << item.toStdString();
+            lidos << QStringList {f[0], f[1], f[2], f[3]}.join(u'|');
+            devidosOrigem[f[2] + u'|' + f[7]] += StrToFloatDecimal(f[10]);
+            devidosDestino[f[2] + u'|' + f[7]] += StrToFloatDecimal(f[11]);
+        }
+        EXPECT_EQ(lidos, esperados);
+    }
+    // X-M -> XI-M: the sums of the amounts owed per pair, where positive
+    QStringList devidos;
+    for (const auto& [par, origem] : devidosOrigem)
+        if (origem + devidosDestino[par] > 0.005)
+            devidos << par + u'|' + FloatToStrPonto(2, origem) + u'|' + FloatToStrPonto(2, devidosDestino[par]);
+    EXPECT_EQ(devidos.size(), 4);
+    EXPECT_EQ(Mostra("SELECT UFORIGEM, UFDESTINO, CAST(VLRQ21 AS VARCHAR(20)), CAST(VLRQ22 AS VARCHAR(20)) "
+                     "FROM TBA11MQ123 WHERE MESANO = :M ORDER BY UFORIGEM, UFDESTINO"),
+              devidos);
 }
 
 // A cancel confirmed while a step works ends the run: nothing of the month
@@ -366,7 +444,7 @@ TEST_F(TMesCombinadoTeste, CancelamentoNaoCopiaNemGeraArquivos)
         {"Gerar Anexo I-M", "Gravando TBA1MQ3H", {"OCB|600"}},
         {"Gerar Anexo IV-M", "Gravando TBA4MAQ1H", {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}},
         {"Gerar Anexo X-M", "Anexo X-M : UF Destino: RJ",
-         {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GSL|1270", "OCB|600"}},
+         {"AEA|0", "B00|720", "DSL|5280", "DSM|300", "GPN|600", "GSL|1270", "OCB|600"}},
     };
     for (const auto& c : casos) {
         Executa(Pri(), "DELETE FROM TBEST WHERE DTESTOQUE = :D", {{"D", fimMes}});
