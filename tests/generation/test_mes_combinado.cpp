@@ -165,6 +165,30 @@ protected:
         return Geracao->Executa();
     }
     QStringList Mostra(const QString& sql) { return Linhas(Pri(), sql, {{"M", Mes}}); }
+    // The items of a DETALHE list, each split into its fields; an item of
+    // another number of fields is a failure, and left out.
+    static QList<QStringList> Itens(const QString& detalhe, int campos)
+    {
+        QStringList itens;
+        StrToLista(detalhe, itens);
+        QList<QStringList> r;
+        for (const QString& item : itens) {
+            const QStringList f = item.split(u'|');
+            if (f.size() == campos)
+                r << f;
+            else
+                ADD_FAILURE() << campos << " fields expected: " << item.toStdString();
+        }
+        return r;
+    }
+    // What an annex wrote and what a later one read back of it: the same
+    // rows, as many as told.
+    void Confere(const QString& escrito, const QString& lido, int linhas)
+    {
+        const QStringList e = Mostra(escrito);
+        EXPECT_EQ(e.size(), linhas) << escrito.toStdString();
+        EXPECT_EQ(Mostra(lido), e) << lido.toStdString();
+    }
     QString Pacote() const { return TClaPath::GetGerados() + GetNomeArquivoGerado(QString(), "ZIP", Mes); }
     // The month's declaration files left in Temp and Gerados.
     static QStringList ArquivosDoMes()
@@ -308,23 +332,21 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
 
     // I-M's exits by other state -> II-M: an instance per state and product
     // with the same net quantity
-    const QStringList saidasIM =
-        Mostra("SELECT PRODUTO, UF, CAST(QTD AS VARCHAR(20)) FROM TBA1MQ4 WHERE MESANO = :M AND UF <> 'MG' "
-               "ORDER BY PRODUTO, UF");
-    EXPECT_EQ(saidasIM.size(), 3);
-    EXPECT_EQ(Mostra("SELECT H.PRODUTO, H.UFDESTINO, CAST(SUM(D.QTD) AS VARCHAR(20)) FROM TBHEADER H "
-                     "JOIN TBA2MQ1D D ON D.MESANO = H.MESANO AND D.ID = H.ID WHERE H.MESANO = :M AND H.ANEXO = '2M' "
-                     "GROUP BY H.PRODUTO, H.UFDESTINO ORDER BY 1, 2"),
-              saidasIM);
+    Confere("SELECT PRODUTO, UF, CAST(QTD AS VARCHAR(20)) FROM TBA1MQ4 WHERE MESANO = :M AND UF <> 'MG' "
+            "ORDER BY PRODUTO, UF",
+            "SELECT H.PRODUTO, H.UFDESTINO, CAST(SUM(D.QTD) AS VARCHAR(20)) FROM TBHEADER H "
+            "JOIN TBA2MQ1D D ON D.MESANO = H.MESANO AND D.ID = H.ID WHERE H.MESANO = :M AND H.ANEXO = '2M' "
+            "GROUP BY H.PRODUTO, H.UFDESTINO ORDER BY 1, 2",
+            3);
     // I-M's suppliers and exits -> III-M: each own-operation line carries the
     // supplier's share and the state's net quantity
-    EXPECT_EQ(Mostra("SELECT COUNT(*) FROM TBA3MQ3 WHERE MESANO = :M AND QUADRO = '1'"), QStringList {"3"});
-    EXPECT_EQ(Mostra("SELECT H.CNPJFOR, H.UFDESTINO, Q.PRODUTO, CAST(Q.PROPORCAO AS VARCHAR(20)), "
-                     "CAST(Q.QTD AS VARCHAR(20)) FROM TBHEADER H JOIN TBA3MQ3 Q ON Q.MESANO = H.MESANO "
-                     "AND Q.ID = H.ID WHERE H.MESANO = :M AND H.ANEXO = '3M' AND Q.QUADRO = '1' ORDER BY 2, 3"),
-              Mostra("SELECT F.CNPJ, S.UF, S.PRODUTO, CAST(F.PROPORCAO AS VARCHAR(20)), CAST(S.QTD AS VARCHAR(20)) "
-                     "FROM TBA1MQ4 S JOIN TBA1MQ2 F ON F.MESANO = S.MESANO AND F.ID = S.ID "
-                     "WHERE S.MESANO = :M AND S.UF <> 'MG' ORDER BY 2, 3"));
+    Confere("SELECT F.CNPJ, S.UF, S.PRODUTO, CAST(F.PROPORCAO AS VARCHAR(20)), CAST(S.QTD AS VARCHAR(20)) "
+            "FROM TBA1MQ4 S JOIN TBA1MQ2 F ON F.MESANO = S.MESANO AND F.ID = S.ID "
+            "WHERE S.MESANO = :M AND S.UF <> 'MG' ORDER BY 2, 3",
+            "SELECT H.CNPJFOR, H.UFDESTINO, Q.PRODUTO, CAST(Q.PROPORCAO AS VARCHAR(20)), "
+            "CAST(Q.QTD AS VARCHAR(20)) FROM TBHEADER H JOIN TBA3MQ3 Q ON Q.MESANO = H.MESANO "
+            "AND Q.ID = H.ID WHERE H.MESANO = :M AND H.ANEXO = '3M' AND Q.QUADRO = '1' ORDER BY 2, 3",
+            3);
 
     // VIII-M's shares -> IV-M A: one item per share of the biofuel, with its
     // percentage of the second month before (days 1 to 5) or of the month
@@ -344,12 +366,8 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
         const QString produto = l.section(u'|', 0, 0);
         const bool inicio = l.section(u'|', 1, 1).toInt() <= 5;
         metades << inicio;
-        QStringList itens;
-        StrToLista(l.section(u'|', 2), itens);
         QStringList lidas;
-        for (const QString& item : itens) {
-            const QStringList f = item.split(u'|');
-            ASSERT_EQ(f.size(), 13) << item.toStdString();
+        for (const QStringList& f : Itens(l.section(u'|', 2), 13)) {
             lidas << f[1] + u'|' + f[2] + u'|' + f[0];
             diferencas[{produto, f[2], f[7]}] += StrToFloatDecimal(f[12]);
         }
@@ -373,16 +391,16 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
               somas);
 
     // I-M's gasoline rate -> IV-M B
-    ASSERT_EQ(Mostra("SELECT COUNT(*) FROM TBA4MBQ1D WHERE MESANO = :M"), QStringList {"1"});
-    EXPECT_EQ(Mostra("SELECT DISTINCT CAST(ALIQADREM AS NUMERIC(10,4)) FROM TBA4MBQ1D WHERE MESANO = :M"),
-              Mostra("SELECT CAST(MEDPOND AS NUMERIC(10,4)) FROM TBA1MQ1 WHERE MESANO = :M AND PRODUTO = 'GSL'"));
+    Confere("SELECT CAST(MEDPOND AS NUMERIC(10,4)) FROM TBA1MQ1 WHERE MESANO = :M AND PRODUTO = 'GSL'",
+            "SELECT DISTINCT CAST(ALIQADREM AS NUMERIC(10,4)) FROM TBA4MBQ1D WHERE MESANO = :M", 1);
     // IV-M B -> V-M B: the sums of each receipt instance
-    EXPECT_EQ(Mostra("SELECT H.UFORIGEM, CAST(SUM(D.QTD) AS VARCHAR(20)), CAST(SUM(D.VLRICMSREP) AS VARCHAR(20)) "
-                     "FROM TBHEADER H JOIN TBA4MBQ1D D ON D.MESANO = H.MESANO AND D.ID = H.ID "
-                     "WHERE H.MESANO = :M AND H.ANEXO = '4MB' GROUP BY H.UFORIGEM ORDER BY 1"),
-              Mostra("SELECT H.UFORIGEM, CAST(Q.QTDTOTAL AS VARCHAR(20)), CAST(Q.VLRICMS AS VARCHAR(20)) "
-                     "FROM TBHEADER H JOIN TBA5MBQ3 Q ON Q.MESANO = H.MESANO AND Q.ID = H.ID "
-                     "WHERE H.MESANO = :M AND H.ANEXO = '5MB' ORDER BY 1"));
+    Confere("SELECT H.UFORIGEM, CAST(SUM(D.QTD) AS VARCHAR(20)), CAST(SUM(D.VLRICMSREP) AS VARCHAR(20)) "
+            "FROM TBHEADER H JOIN TBA4MBQ1D D ON D.MESANO = H.MESANO AND D.ID = H.ID "
+            "WHERE H.MESANO = :M AND H.ANEXO = '4MB' GROUP BY H.UFORIGEM ORDER BY 1",
+            "SELECT H.UFORIGEM, CAST(Q.QTDTOTAL AS VARCHAR(20)), CAST(Q.VLRICMS AS VARCHAR(20)) "
+            "FROM TBHEADER H JOIN TBA5MBQ3 Q ON Q.MESANO = H.MESANO AND Q.ID = H.ID "
+            "WHERE H.MESANO = :M AND H.ANEXO = '5MB' ORDER BY 1",
+            1);
 
     // IX-M's mean and origin shares -> X-M: the P item first, then one item
     // per national and per imported origin of quadro 3.2, each with its
@@ -408,12 +426,8 @@ TEST_F(TMesCombinadoTeste, LeiturasEntreAnexosNoMesCopiado)
                              + FloatToStrPonto(4, StrToFloatDecimal(mediaParte[nacional ? 1 : 2])) + u'|' + c[1]
                              + u'|' + FloatToStrPonto(4, StrToFloatDecimal(c[2]));
         }
-        QStringList itens;
-        StrToLista(l.section(u'|', 1), itens);
         QStringList lidos;
-        for (const QString& item : itens) {
-            const QStringList f = item.split(u'|');
-            ASSERT_EQ(f.size(), 12) << item.toStdString();
+        for (const QStringList& f : Itens(l.section(u'|', 1), 12)) {
             lidos << QStringList {f[0], f[1], f[2], f[3]}.join(u'|');
             devidosOrigem[f[2] + u'|' + f[7]] += StrToFloatDecimal(f[10]);
             devidosDestino[f[2] + u'|' + f[7]] += StrToFloatDecimal(f[11]);
