@@ -466,7 +466,7 @@ TEST_F(TMesCombinadoTeste, CancelamentoNaoCopiaNemGeraArquivos)
         Status.clear();
         EXPECT_EQ(GeraMes(c.Passo), TResultadoGeracao::Cancelado) << c.Passo;
         EXPECT_EQ(Roteiro.Textos(), QStringList {"Cancela este processamento?"}) << c.Passo;
-        QStringList janelas = Roteiro.Progresso.filter(QRegularExpression("^caption:"));
+        const QStringList janelas = Roteiro.Progresso.filter(QRegularExpression("^caption:"));
         EXPECT_EQ(janelas.last(), QStringLiteral("caption:") + c.Janela) << c.Passo;
         // no later step began
         EXPECT_EQ(Status.filter(QRegularExpression("^Gerar Anexo")).last(), c.Passo) << c.Passo;
