@@ -218,40 +218,28 @@ void TGeradorGas::GravarQuadro3(const TTabelaNF& vt, const QString& tabelaD, con
     GravaContrapartes(tabelaH, produto);
 }
 
-void TGeradorGas::GravarEstoqueFinal(const QString& produto, double qtd, double bc)
+void TGeradorGas::GravarInformante(const QString& produto, double entradas, const QStringList& colunas,
+                                   const std::array<double, 3>& somas)
 {
-    GravaEstoqueMes(produto, qtd, bc);
-}
-
-void TGeradorGas::GravarPercentuais(double entradas, const QStringList& colunas, const std::array<double, 3>& somas)
-{
-    const TListaParams mes {{QStringLiteral("MESANO"), Ctx.GerarVar.MesAno}};
-    TFBTransacao tra(Ctx.Pri.GetConnection());
-    tra.StartTransaction();
-    try {
-        TFBSQL cmd(Ctx.Pri.GetConnection());
-        cmd.SetTransaction(&tra);
+    GravaNoInformante([&](TFBSQL& cmd) {
+        SubstituiEstoqueMes(cmd, produto, QtdEF, BCEF, 0, 0);
+        const TListaParams mes {{QStringLiteral("MESANO"), Ctx.GerarVar.MesAno}};
         cmd.Execute(QStringLiteral("DELETE FROM TBPERCENT WHERE MESANO = :MESANO"), mes);
-        if (entradas > 0) {
-            TListaParams valores = mes;
-            valores.append({QStringLiteral("QTDENT"), entradas});
-            for (int i = 0; i < colunas.size(); ++i)
-                valores.append({colunas[i], somas[size_t(i)] / entradas * 100});
-            cmd.Execute(QStringLiteral("INSERT INTO TBPERCENT (MESANO, QTDENT, ") + colunas.join(QStringLiteral(", "))
-                            + QStringLiteral(") VALUES (:MESANO, :QTDENT, :") + colunas.join(QStringLiteral(", :"))
-                            + u')',
-                        valores);
-        }
-        tra.Commit();
-    } catch (...) {
-        tra.Rollback();
-        throw;
-    }
+        if (!(entradas > 0))
+            return;
+        TListaParams valores = mes;
+        valores.append({QStringLiteral("QTDENT"), entradas});
+        for (int i = 0; i < colunas.size(); ++i)
+            valores.append({colunas[i], somas[size_t(i)] / entradas * 100});
+        cmd.Execute(QStringLiteral("INSERT INTO TBPERCENT (MESANO, QTDENT, ") + colunas.join(QStringLiteral(", "))
+                        + QStringLiteral(") VALUES (:MESANO, :QTDENT, :") + colunas.join(QStringLiteral(", :")) + u')',
+                    valores);
+    });
 }
 
 // ---------------------------------------------------------------- annex IX
 
-TClaGerarA9::TClaGerarA9(TContextoGeracao& ctx) : TGeradorGas(ctx) {}
+TClaGerarA9::TClaGerarA9(TContextoGeracao& ctx) : TGeradorGas(ctx) { DescartaCancelada = true; }
 
 void TClaGerarA9::Execute()
 {
@@ -260,7 +248,9 @@ void TClaGerarA9::Execute()
     const QString produto = QStringLiteral("GLN");
     GetQuadro1(produto);
     GetQuadro2();
-    Gravar(produto);
+    // sums cut short by a cancel are written nowhere
+    if (!Cancelado())
+        Gravar(produto);
 }
 
 void TClaGerarA9::GetMovGLP()
@@ -457,19 +447,19 @@ void TClaGerarA9::Gravar(const QString& produto)
             q4.Grava();
         }
     }
-    GravarEstoqueFinal(produto, QtdEF, BCEF);
-    GravarPercentuais(QtdEnt - QtdEntDev, {QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
+    GravarInformante(produto, QtdEnt - QtdEntDev, {QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
 }
 
 // ---------------------------------------------------------------- annex IXa
 
-TClaGerarA9A::TClaGerarA9A(TContextoGeracao& ctx) : TGeradorGas(ctx) {}
+TClaGerarA9A::TClaGerarA9A(TContextoGeracao& ctx) : TGeradorGas(ctx) { DescartaCancelada = true; }
 
 void TClaGerarA9A::Execute()
 {
     GetQuadro1();
     GetQuadro2();
-    Gravar();
+    if (!Cancelado())
+        Gravar();
 }
 
 void TClaGerarA9A::GetQuadro1()
@@ -593,7 +583,6 @@ void TClaGerarA9A::Gravar()
             q4.Grava();
         }
     }
-    GravarEstoqueFinal(produto, QtdEF, BCEF);
-    GravarPercentuais(QtdEnt - QtdEntDev,
-                      {QStringLiteral("PERCGLP"), QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
+    GravarInformante(produto, QtdEnt - QtdEntDev,
+                     {QStringLiteral("PERCGLP"), QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
 }

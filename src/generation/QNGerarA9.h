@@ -8,7 +8,8 @@
 // suppliers (quadro 3) and the exits per state split by the three-month
 // shares (quadro 4). The closing stock and the month's entry percentages go
 // straight into the informant's database (TBEST, TBPERCENT); the shares stay
-// in GerarVar (PropP, PropN, PropI) for annexes X and Xa.
+// in GerarVar (PropP, PropN, PropI) for annexes X and Xa. A cancel writes
+// neither the instance nor the two rows.
 
 #include "QNGeradorAnexo.h"
 #include "QNTabelas.h"
@@ -77,10 +78,11 @@ protected:
     // table; the listed quantities of each part are summed into somas.
     void GravarQuadro3(const TTabelaNF& vt, const QString& tabelaD, const QString& tabelaH, const QString& produto,
                        const QStringList& partes, std::array<double, 3>& somas);
-    // TBEST of the month's last day; TBPERCENT of the month replaced (written
-    // only when the net entries are positive).
-    void GravarEstoqueFinal(const QString& produto, double qtd, double bc);
-    void GravarPercentuais(double entradas, const QStringList& colunas, const std::array<double, 3>& somas);
+    // TBEST of the month's last day (QtdEF, BCEF) and TBPERCENT of the month
+    // replaced (written only when the net entries are positive), in one
+    // transaction; nothing after a cancel.
+    void GravarInformante(const QString& produto, double entradas, const QStringList& colunas,
+                          const std::array<double, 3>& somas);
 
     double QtdEI = 0, VlrMedEI = 0, BCEI = 0, QtdPerda = 0, QtdGanho = 0;
     double QtdEnt = 0, QtdEntDev = 0, BCEnt = 0, BCEntDev = 0, QtdSai = 0, QtdSaiDev = 0, BCSai = 0;
