@@ -6,8 +6,8 @@
 // and liquefied gas of register 47. One run of identifiers across both
 // families; what each annex reads back from an earlier one holds in the
 // copied month, also with the month placed in 05/2025 (second item layout
-// of X-M, XI-M-AJ); a cancel at I-M, IV-M A or X-M leaves no copy and no
-// declaration files.
+// of X-M, XI-M-AJ), and in the month after; a cancel at I-M, IV-M A or X-M
+// leaves no copy and no declaration files.
 
 #include "GeracaoTeste.h"
 #include "MostraAnexos.h"
@@ -499,6 +499,49 @@ TEST_P(TLeiturasMesTeste, LeiturasEntreAnexosNoMesCopiado)
     EXPECT_EQ(Mostra("SELECT UFORIGEM, UFDESTINO, CAST(VLRICMSAJU AS VARCHAR(20)) FROM TBA11MAJQ12 "
                      "WHERE MESANO = :M ORDER BY UFORIGEM, UFDESTINO"),
               ajustados);
+}
+
+// The month after, without movement of its own, reads what the month wrote
+// into the informant's database: the opening stocks, the biofuel and gas
+// closing stocks by origin state, the gas entry shares.
+TEST_F(TMesCombinadoTeste, MesSeguinteLeOQueOMesGravou)
+{
+    ASSERT_EQ(GeraMes(), TResultadoGeracao::Gerado) << Roteiro.Textos().join(" | ").toStdString();
+    const QString agosto = Mes;
+    const QStringList fechamento8M = Mostra("SELECT PRODUTO, UF, ORIGEMPR, CAST(QTDEF AS VARCHAR(20)) FROM TBA8MQ21 "
+                                            "WHERE MESANO = :M AND QTDEF <> 0");
+    const QStringList fechamento9M =
+        Mostra("SELECT UF, ORIGEMPR, CAST(QTDEF AS VARCHAR(20)) FROM TBA9MQ31 WHERE MESANO = :M ORDER BY 1, 2");
+    const QStringList estoques = Mostra("SELECT PRODUTO, CAST(QTDAEF AS VARCHAR(20)) FROM TBA1MQ1 WHERE MESANO = :M "
+                                        "ORDER BY 1");
+    Mes = "092023";
+    Roteiro.Limpa();
+    ASSERT_EQ(GeraMes(), TResultadoGeracao::Gerado) << Roteiro.Textos().join(" | ").toStdString();
+    // the stocks and their split by supplier were accepted
+    EXPECT_EQ(Roteiro.Textos().size(), 1) << Roteiro.Textos().join(" | ").toStdString();
+
+    // I-M opens with August's closing A part
+    EXPECT_EQ(estoques, (QStringList {"DSL|5280.000", "DSM|300.000", "GSL|1270.000"}));
+    EXPECT_EQ(Mostra("SELECT PRODUTO, CAST(QTDEI AS VARCHAR(20)) FROM TBA1MQ1 WHERE MESANO = :M ORDER BY 1"), estoques);
+    // VIII-M and IX-M open by origin state with August's closing by origin
+    // state, there being no percentages of August. Biodiesel: SP's 720
+    EXPECT_EQ(fechamento8M, QStringList {"B00|SP|0|720.000"});
+    EXPECT_EQ(Mostra("SELECT PRODUTO, UF, ORIGEMPR, CAST(QTDEI AS VARCHAR(20)) FROM TBA8MQ21 WHERE MESANO = :M "
+                     "AND QTDEI <> 0"),
+              fechamento8M);
+    // gas: SP 90 national and RJ 30 imported of the 300 left
+    EXPECT_EQ(fechamento9M, (QStringList {"RJ|1|30.000", "SP|0|90.000"}));
+    EXPECT_EQ(Mostra("SELECT UF, ORIGEMPR, CAST(QTDEI AS VARCHAR(20)) FROM TBA9MQ31 WHERE MESANO = :M ORDER BY 1, 2"),
+              fechamento9M);
+    EXPECT_EQ(Mostra("SELECT QTDEI FROM TBA9MQ1 WHERE MESANO = :M"), QStringList {"300"});
+    // the month before's shares: August's own entries, 60 / 30 / 10, shown
+    // beside the mean of July, June and May (50 / 37.5 / 12.5)
+    EXPECT_EQ(Mostra("SELECT MESANO1, QTD1, PROP1P, PROP1N, PROP1I, MEDIATRIP, MEDIATRIN, MEDIATRII FROM TBA9MQ2 "
+                     "WHERE MESANO = :M"),
+              QStringList {"082023|1000|60|30|10|50|37,5|12,5"});
+    // and the origin shares of August, from its quadro 3.1
+    EXPECT_EQ(Mostra("SELECT UF, ORIGEMPR, PROPMESSEG, PROPMESANT FROM TBA9MQ32 WHERE MESANO = :M ORDER BY 2, 1"),
+              (QStringList {"SP|0|100|100", "RJ|1|100|100"}));
 }
 
 // The gas of the month placed in 05/2025.
