@@ -174,7 +174,7 @@ void TClaReg::Executa(TFBSQL& cmd)
 void TClaReg::Vincula(TParametro& param, int pos, int campo) const
 {
     switch (FVT.Field(campo).Tipo) {
-    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.AsString(pos, campo)); break;
+    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.Texto(pos, campo)); break;
     case TTabelaImp::TTipo::Data: param.SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
     case TTabelaImp::TTipo::Numero: param.SetAsFloat(FVT.Numero(pos, campo)); break;
     case TTabelaImp::TTipo::Inteiro: param.SetAsInteger(FVT.Inteiro(pos, campo)); break;

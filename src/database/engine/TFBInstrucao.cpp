@@ -261,8 +261,10 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
         }
         switch (v.Tipo()) {
         case TValor::TTipo::Texto: {
-            textos[i] = DeTexto(d.Tipo) && d.CharSet == CharSetOctetos ? v.TextoBruto().toLatin1()
-                                                                         : TextoParaBanco(v.TextoBruto());
+            if (DeTexto(d.Tipo) && d.CharSet == CharSetOctetos)
+                textos[i] = v.TextoBruto().toLatin1();
+            else
+                TextoParaBanco(v.TextoBruto(), textos[i]);
             unsigned tam = unsigned(textos[i].size());
             if (DeTexto(d.Tipo))
                 tam = std::max(tam, d.Tamanho);
@@ -348,13 +350,18 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
     }
 }
 
-qint64 TFBInstrucao::Executa(const TContextoFB& ctx)
+void TFBInstrucao::Executa(const TContextoFB& ctx)
 {
     TStatusFB st;
-    std::vector<unsigned char> saida(FTamSaida ? FTamSaida : 1);
+    FBufSaida.resize(FTamSaida ? FTamSaida : 1);
     FStmt->execute(&st, ctx.Tra, FEntrada.get(), FEntrada ? FBufEntrada.data() : nullptr,
-                   FColSaida.empty() ? nullptr : FSaida.get(), FColSaida.empty() ? nullptr : saida.data());
+                   FColSaida.empty() ? nullptr : FSaida.get(), FColSaida.empty() ? nullptr : FBufSaida.data());
     st.Verifica();
+}
+
+qint64 TFBInstrucao::LinhasAfetadas() const
+{
+    TStatusFB st;
     const ISC_UINT64 linhas = FStmt->getAffectedRecords(&st);
     if (st.Erro())
         return 0;

@@ -121,7 +121,9 @@ public:
 
     // Builds the input message from the values, one per "?" in order.
     void MontaEntrada(const TContextoFB& ctx, const std::vector<const TValor*>& valores);
-    qint64 Executa(const TContextoFB& ctx);  // rows affected
+    void Executa(const TContextoFB& ctx);
+    // Rows the last execution changed.
+    qint64 LinhasAfetadas() const;
     TRefFB<Firebird::IResultSet> AbreCursor(const TContextoFB& ctx);
 
     const QList<TDefCampo>& DefsSaida() const { return FDefs; }
@@ -155,5 +157,6 @@ private:
     TRefFB<Firebird::IMessageMetadata> FSaida;
     std::vector<TColuna> FColSaida;
     unsigned FTamSaida = 0;
+    std::vector<unsigned char> FBufSaida;
     QList<TDefCampo> FDefs;
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,18 @@ TClasse Classe(TValor::TTipo t)
 
 }  // namespace
 
+void TValor::SetTexto(QStringView texto)
+{
+    const QChar* proprio = FTexto.constData();
+    const bool dentro = texto.data() >= proprio && texto.data() < proprio + FTexto.size();
+    if (FTipo != TTipo::Texto || !FTexto.isDetached() || dentro) {
+        *this = TValor(texto.toString());
+        return;
+    }
+    FTexto.resize(texto.size());
+    std::copy(texto.begin(), texto.end(), FTexto.data());
+}
+
 qint64 Potencia10(int expoente)
 {
     static const qint64 tabela[] = {1LL,
@@ -96,6 +109,19 @@ qint64 RealParaEscalado(double valor, int escala)
         throw EConvertError(QStringLiteral("Valor numérico inválido"));
     if (valor == 0)
         return 0;
+    // Within a fraction of its 15th digit of a whole number of units, below
+    // 10^15 units: the rounding gives that number (the usual case, a decimal
+    // read from text). The margin covers the error of the product.
+    if (escala >= 0 && escala <= 15) {
+        static const double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double x = std::fabs(valor) * potencias[escala];
+        if (x < 9e14) {
+            const double n = std::round(x);
+            if (std::fabs(x - n) < 3e-16 * x)
+                return valor < 0 ? -qint64(n) : qint64(n);
+        }
+    }
     // 15 significant digits: d.dddddddddddddde+XX
     char texto[64];
     std::snprintf(texto, sizeof(texto), "%.14e", std::fabs(valor));
