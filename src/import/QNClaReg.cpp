@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
@@ -226,50 +227,41 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
 {
     if (FVT.IsEmpty())
         return TFimGravacao::Gravado;
-    std::vector<int> cpoTextos;
-    for (const char* c : {"MODELO", "SERIE", "NUMNF", "CNPJ", "PRODUTO"})
-        cpoTextos.push_back(FVT.FieldIndex(QLatin1String(c)));
-    const int cpoDT = FVT.FieldIndex(QStringLiteral("DTEMISSAO"));
-
-    // The stored rows of the file's keys, by their record keys.
-    if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT), true))
+    // The stored rows of the file's keys, by their record keys: each file
+    // row whose key is stored takes the place of the first stored row of the
+    // key; the other stored rows of the key go.
+    TClaKey::TLinhasGuardadas guardadas;
+    if (!chaves.LinhasGuardadas(Banco(), FVT, guardadas))
         return TFimGravacao::Cancelado;
-    // Each file row whose key is stored takes the place of the first stored
-    // row of the key; the other stored rows of the key go.
-    QStringList apagar;
-    std::vector<QString> substitui(size_t(FVT.RecordCount()));
-    if (chaves.Count() > 0) {
-        QStringList chave;
-        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-            chave.clear();
-            for (int c : cpoTextos)
-                chave << FVT.AsString(pos, c);
-            QStringList linhas = chaves.RetiraLinhas(chave, FVT.Data(pos, cpoDT));
-            if (linhas.isEmpty())
-                continue;
-            substitui[size_t(pos)] = linhas.takeFirst();
-            apagar += linhas;
-        }
-    }
+    const std::vector<quint64>& substitui = guardadas.Substitui;
+    const std::vector<bool>& temSubstituta = guardadas.TemSubstituta;
+    // A record key as the statement takes it: 8 bytes, one per character.
+    char16_t textoLinha[sizeof(quint64)];
+    auto textoDaLinha = [&textoLinha](quint64 linha) {
+        unsigned char b[sizeof(quint64)];
+        std::memcpy(b, &linha, sizeof(b));
+        std::copy(b, b + sizeof(b), textoLinha);
+        return QStringView(textoLinha, qsizetype(sizeof(b)));
+    };
 
     // Rewriting a row keeps its index entries where its keys stay the same:
     // a save that mostly rewrites leaves the indexes on; one that mostly
     // inserts is faster with them off and rebuilt at the end.
-    const qsizetype reescritas = std::count_if(substitui.cbegin(), substitui.cend(), [](const QString& l) { return !l.isEmpty(); });
+    const qsizetype reescritas = std::count(temSubstituta.cbegin(), temSubstituta.cend(), true);
     TFBConexao* con = Banco().GetConnection();
     std::optional<TIndicesDesligados> indices;  // on again after the transaction is gone
     if (FVT.RecordCount() - reescritas > reescritas)
         indices.emplace(Banco(), def.Tabela);
     TFBTransacao tra(con);
     IniciaGravacao(tra);
-    if (!apagar.isEmpty()) {
+    if (!guardadas.Apagar.empty()) {
         TFBSQL apaga(con);
         apaga.SetTransaction(&tra);
         apaga.SetSQL(QStringLiteral("DELETE FROM ") + def.Tabela + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA"));
         apaga.Prepare();
         TParametro& linha = apaga.ParamByName(QStringLiteral("LINHA"));
-        for (const QString& l : std::as_const(apagar)) {
-            linha.SetAsString(l);
+        for (const quint64 l : guardadas.Apagar) {
+            linha.SetAsString(textoDaLinha(l));
             Executa(apaga);
         }
     }
@@ -295,9 +287,8 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
                               def.Insere, def.Fixos);
     TParametro& linha = atualiza.Parametro(QStringLiteral("LINHA__"));
     const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) {
-        const QString& l = substitui[size_t(pos)];
-        if (!l.isEmpty()) {
-            linha.SetAsString(l);
+        if (temSubstituta[size_t(pos)]) {
+            linha.SetAsString(textoDaLinha(substitui[size_t(pos)]));
             if (atualiza.Executa(pos) > 0)
                 return;
         }

@@ -431,3 +431,26 @@ void TFBInstrucao::LeLinha(const TContextoFB& ctx, const unsigned char* buffer, 
         }
     }
 }
+
+QByteArrayView TFBInstrucao::BytesDe(const unsigned char* buffer, int campo) const
+{
+    const TColuna& c = FColSaida.at(size_t(campo));
+    if (!DeTexto(c.Tipo))
+        throw EDatabaseError(QStringLiteral("A coluna %1 não é de texto").arg(campo + 1));
+    if (Le<short>(buffer + c.OffsetNulo) != 0)
+        return {};
+    const unsigned char* p = buffer + c.Offset;
+    if (c.Tipo == SQL_VARYING)
+        return QByteArrayView(reinterpret_cast<const char*>(p + 2), Le<quint16>(p));
+    return QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(c.Tamanho));
+}
+
+qint64 TFBInstrucao::DiaDe(const unsigned char* buffer, int campo) const
+{
+    const TColuna& c = FColSaida.at(size_t(campo));
+    if (c.Tipo != SQL_TYPE_DATE)
+        throw EDatabaseError(QStringLiteral("A coluna %1 não é de data").arg(campo + 1));
+    if (Le<short>(buffer + c.OffsetNulo) != 0)
+        return 0;
+    return qint64(Le<ISC_DATE>(buffer + c.Offset)) + JulianoISC;
+}

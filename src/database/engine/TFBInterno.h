@@ -129,6 +129,10 @@ public:
     const QList<TDefCampo>& DefsSaida() const { return FDefs; }
     unsigned TamanhoSaida() const { return FTamSaida; }
     void LeLinha(const TContextoFB& ctx, const unsigned char* buffer, std::vector<TValor>& linha) const;
+    // A column of an output message as it stands: the bytes of a text, the
+    // Julian day of a date (empty, 0 when null).
+    QByteArrayView BytesDe(const unsigned char* buffer, int campo) const;
+    qint64 DiaDe(const unsigned char* buffer, int campo) const;
 
 private:
     struct TColuna {
