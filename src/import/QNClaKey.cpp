@@ -164,10 +164,11 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         const QDate d = QDateFromDateTime(tabela.Data(pos, campoData));
         return d.isValid() ? d.toJulianDay() : 0;
     };
+    QString bufferA, bufferB;  // texts of the table's rows
     auto hashTabela = [&](int pos) {
         quint64 h = BaseHash;
         for (int c : campos) {
-            const QStringView t = tabela.Texto(pos, c);
+            const QStringView t = tabela.Texto(pos, c, bufferA);
             const char16_t* i = t.utf16();
             const char16_t* f = i + t.size();
             Apara(i, f);
@@ -184,13 +185,13 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         capacidade *= 2;
     const size_t mascara = capacidade - 1;
     struct TEntrada {
-        quint64 Hash = 0;
+        quint32 Hash = 0;  // its low half
         int Pos = -1;
     };
     std::vector<TEntrada> indice(capacidade);
     auto mesmaChave = [&](int a, int b) {
         for (int c : campos) {
-            const QStringView ta = tabela.Texto(a, c), tb = tabela.Texto(b, c);
+            const QStringView ta = tabela.Texto(a, c, bufferA), tb = tabela.Texto(b, c, bufferB);
             const char16_t *ia = ta.utf16(), *fa = ia + ta.size(), *ib = tb.utf16(), *fb = ib + tb.size();
             Apara(ia, fa);
             Apara(ib, fb);
@@ -208,10 +209,10 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         for (;; i = (i + 1) & mascara) {
             TEntrada& e = indice[i];
             if (e.Pos < 0) {
-                e = {h, pos};
+                e = {quint32(h), pos};
                 break;
             }
-            if (e.Hash == h && mesmaChave(e.Pos, pos))
+            if (e.Hash == quint32(h) && mesmaChave(e.Pos, pos))
                 break;
         }
     }
@@ -251,7 +252,7 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         h = Mistura(h, quint64(diaGuardado));
         auto casa = [&](int pos) {
             for (int k = 0; k < nTextos; ++k) {
-                const QStringView t = tabela.Texto(pos, campos[size_t(k)]);
+                const QStringView t = tabela.Texto(pos, campos[size_t(k)], bufferA);
                 const char16_t* i = t.utf16();
                 const char16_t* f = i + t.size();
                 Apara(i, f);
@@ -266,7 +267,7 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         };
         int achado = -1;
         for (size_t i = size_t(h) & mascara; indice[i].Pos >= 0; i = (i + 1) & mascara)
-            if (indice[i].Hash == h && casa(indice[i].Pos)) {
+            if (indice[i].Hash == quint32(h) && casa(indice[i].Pos)) {
                 achado = indice[i].Pos;
                 break;
             }

@@ -123,6 +123,7 @@ int TClaReg::ChecaCom20(const TClaReg& reg20, const QString& ordem)
     const QList<int> chave20 = reg20.FVT.IndiceCampos(QStringLiteral("CNPJ; IE; UF"));
     const QString ufInformante = Trim(Imp.Ambiente.Informante.UF);
     QHash<QString, bool> conhecidos;
+    QString chave, textoUF, textoCNPJ, textoIE;  // kept from row to row
     int linhas = 0;
     for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
         gauge.Atualiza(1);
@@ -130,18 +131,22 @@ int TClaReg::ChecaCom20(const TClaReg& reg20, const QString& ordem)
             Imp.Cancelado = true;
             break;
         }
-        const QString uf = Trim(FVT.AsString(pos, cpoUF));
-        if (uf == ufInformante)
+        const QStringView ufLinha = Trim(FVT.Texto(pos, cpoUF, textoUF));
+        if (ufLinha == ufInformante)
             continue;
-        const QString cnpj = Trim(FVT.AsString(pos, cpoCNPJ));
-        const QString ie = Trim(FVT.AsString(pos, cpoIE));
-        const QString chave = cnpj + QChar(0x1F) + ie + QChar(0x1F) + uf;
+        const QStringView cnpjLinha = Trim(FVT.Texto(pos, cpoCNPJ, textoCNPJ));
+        const QStringView ieLinha = Trim(FVT.Texto(pos, cpoIE, textoIE));
+        chave.clear();
+        chave.append(cnpjLinha).append(QChar(0x1F)).append(ieLinha).append(QChar(0x1F)).append(ufLinha);
         auto it = conhecidos.constFind(chave);
-        if (it == conhecidos.constEnd())
+        if (it == conhecidos.constEnd()) {
+            const QString cnpj = cnpjLinha.toString(), ie = ieLinha.toString(), uf = ufLinha.toString();
             it = conhecidos.insert(chave, reg20.FVT.LocalizaInicio(chave20, {cnpj, ie, uf}) >= 0
                                               || Imp.ExisteForCli(cnpj, ie, uf));
+        }
         if (*it)
             continue;
+        const QString cnpj = cnpjLinha.toString(), ie = ieLinha.toString(), uf = ufLinha.toString();
         QString linha = QString::number(FVT.Inteiro(pos, 0));
         InsereNaColuna(linha, 12,
                        QStringLiteral("Reg.") + FTipo + QStringLiteral(" sem 20 - Cli/Fornec.: CNPJ ") + cnpj
@@ -175,7 +180,7 @@ void TClaReg::Executa(TFBSQL& cmd)
 void TClaReg::Vincula(TParametro& param, int pos, int campo) const
 {
     switch (FVT.Field(campo).Tipo) {
-    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.Texto(pos, campo)); break;
+    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.Texto(pos, campo, FTextoVinculo)); break;
     case TTabelaImp::TTipo::Data: param.SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
     case TTabelaImp::TTipo::Numero: param.SetAsFloat(FVT.Numero(pos, campo)); break;
     case TTabelaImp::TTipo::Inteiro: param.SetAsInteger(FVT.Inteiro(pos, campo)); break;

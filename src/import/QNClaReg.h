@@ -190,6 +190,7 @@ protected:
 
 private:
     QString FTipo;
+    mutable QString FTextoVinculo;  // a text being bound, kept from row to row
 };
 
 // Switches the own indexes of a table off, and on again when it goes (also

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 TClaVal::TClaVal(TImpVar& imp) : Imp(imp) {}
 
@@ -158,21 +160,25 @@ bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double num
         long double Escala = 0;  // 10^places; 0: no NUMERIC column of the name
         long double Limite = 0;  // 10^(places + digits before the point)
     };
-    static QHash<QString, TLimite> limites;
-    const QString chave = QLatin1String(tabela) + u'.' + QLatin1String(coluna);
-    auto it = limites.constFind(chave);
-    if (it == limites.constEnd()) {
+    // by "TABLE.COLUMN", short enough to be built without allocating
+    static std::unordered_map<std::string, TLimite> limites;
+    std::string chave(tabela);
+    chave += '.';
+    chave += coluna;
+    auto it = limites.find(chave);
+    if (it == limites.end()) {
         TLimite l;
         TClaStru stru;
         stru.SetEstruTo(QLatin1String(tabela));
         for (const TRecStru& c : stru.Data())
             if (c.Nome == QLatin1String(coluna) && c.Tipo == QLatin1String("N") && c.Tamanho > c.Decimal)
                 l = {std::pow(10.0L, c.Decimal), std::pow(10.0L, c.Tamanho)};
-        it = limites.insert(chave, l);
+        it = limites.emplace(chave, l).first;
     }
-    if (it->Escala == 0)
+    const TLimite& l = it->second;
+    if (l.Escala == 0)
         return true;
-    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * it->Escala)) < it->Limite)
+    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * l.Escala)) < l.Limite)
         return true;
     PrintErro(spos, valor, QStringLiteral("Valor excede o tamanho do campo"));
     return false;
