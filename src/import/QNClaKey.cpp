@@ -290,8 +290,13 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
 TPeriodos TClaKey::PeriodosDe(const TTabelaImp& tabela, int campoData)
 {
     std::set<int> meses;  // year * 12 + month - 1
+    TDateTime ultima = -1;
     for (int pos = 0; pos < tabela.RecordCount(); ++pos) {
-        const QDate d = QDateFromDateTime(tabela.Data(pos, campoData));
+        const TDateTime data = tabela.Data(pos, campoData);
+        if (data == ultima)
+            continue;
+        ultima = data;
+        const QDate d = QDateFromDateTime(data);
         if (d.isValid())
             meses.insert(d.year() * 12 + d.month() - 1);
     }

@@ -86,6 +86,12 @@ void TClaVal::CHKIE(const QString& ie, const QString& uf, const QString& spos)
 bool TClaVal::DataValida(const QString& sdt) const
 {
     TDateTime d = 0;
+    // eight digits: what the text below reads
+    if (sdt.size() == 8 && FormatSettings.DateSeparator == u'/'
+        && std::all_of(sdt.cbegin(), sdt.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        auto numero = [&sdt](int de, int n) { return QStringView(sdt).sliced(de, n).toInt(); };
+        return TryEncodeDate(numero(0, 4), numero(4, 2), numero(6, 2), d);
+    }
     return TryStrToDate(sdt.mid(6, 2) + u'/' + sdt.mid(4, 2) + u'/' + sdt.mid(0, 4), d);
 }
 
