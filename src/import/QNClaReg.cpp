@@ -27,6 +27,22 @@ TClaApiFDB& TClaReg::Banco() const { return *Imp.Ambiente.Banco; }
 
 QString TClaReg::Campo(int posicao) const { return Imp.ClaParser->GetString(posicao - 1); }
 
+void TClaReg::Campo(int posicao, QString& destino) const
+{
+    const TClaParser& p = *Imp.ClaParser;
+    if (posicao < 1 || posicao > p.Count()) {
+        destino.clear();
+        return;
+    }
+    const QStringView t = Trim(p.Parte(posicao - 1));
+    if (t.contains(u'%')) {
+        destino = p.GetString(posicao - 1);
+        return;
+    }
+    destino.resize(t.size());
+    std::copy(t.begin(), t.end(), destino.data());
+}
+
 int TClaReg::QtdCampos() const { return Imp.ClaParser->Count(); }
 
 void TClaReg::CriaTabela(std::initializer_list<TDefCampoImp> campos)

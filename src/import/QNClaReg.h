@@ -108,6 +108,9 @@ protected:
     // Text of the field at a 1-based position of the current line, trimmed and
     // decoded; empty when the line is shorter.
     QString Campo(int posicao) const;
+    // The same into a text kept by the caller (its storage reused when no
+    // other text shares it).
+    void Campo(int posicao, QString& destino) const;
     int QtdCampos() const;
 
     // Defines FVT: NUMLINHA, then the fields; opens it.
