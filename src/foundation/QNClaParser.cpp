@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 TClaParser::TClaParser() = default;
 
 TClaParser::~TClaParser() { CloseFile(); }
@@ -108,7 +110,7 @@ QString TClaParser::GetString(int i) const
     if (!Valido(i))
         return {};
     const QStringView t = Trim(Parte(i));
-    return t.contains(u'%') ? DecodificaURL(t.toString()) : t.toString();
+    return std::find(t.begin(), t.end(), u'%') != t.end() ? DecodificaURL(t.toString()) : t.toString();
 }
 
 int TClaParser::GetInteger(int i) const

@@ -35,7 +35,7 @@ void TClaReg::Campo(int posicao, QString& destino) const
         return;
     }
     const QStringView t = Trim(p.Parte(posicao - 1));
-    if (t.contains(u'%')) {
+    if (std::find(t.begin(), t.end(), u'%') != t.end()) {
         destino = p.GetString(posicao - 1);
         return;
     }
