@@ -229,10 +229,15 @@ TParametro& TClaReg::TComandoGravacao::Parametro(const QString& nome) { return F
 
 qint64 TClaReg::TComandoGravacao::Executa(int pos)
 {
+    Grava(pos);
+    return FCmd->RowsAffected();
+}
+
+void TClaReg::TComandoGravacao::Grava(int pos)
+{
     for (const auto& [param, campo] : FVinculos)
         FReg.Vincula(*param, pos, campo);
     TClaReg::Executa(*FCmd);
-    return FCmd->RowsAffected();
 }
 
 QString TClaReg::SQLInsere(const TDefGravacao& def)
@@ -313,7 +318,7 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
             if (atualiza.Executa(pos) > 0)
                 return;
         }
-        insere.Executa(pos);
+        insere.Grava(pos);
     }));
     if (indices)
         indices->Religa();

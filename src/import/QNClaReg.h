@@ -151,6 +151,8 @@ protected:
         ~TComandoGravacao();
         // Binds the fields of the row and runs: the rows affected.
         qint64 Executa(int pos);
+        // The same without asking the engine for the count.
+        void Grava(int pos);
         // A parameter bound by the caller.
         TParametro& Parametro(const QString& nome);
 

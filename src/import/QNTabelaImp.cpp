@@ -269,6 +269,18 @@ int TTabelaImp::ComparaLinhas(int a, int b, const QList<int>& campos) const
         const quint64 cb = tipo == TTipo::Texto ? 0 : Celula(b, campo);
         switch (tipo) {
         case TTipo::Texto: {
+            const TCampo& def = FCampos[size_t(campo)];
+            if (def.NoRegistro) {
+                // two Latin-1 texts in place: their bytes are their codes
+                const unsigned char* pa = Registro(a) + def.Deslocamento;
+                const unsigned char* pb = Registro(b) + def.Deslocamento;
+                if (*pa != Largo && *pb != Largo) {
+                    r = std::memcmp(pa + 1, pb + 1, std::min(*pa, *pb));
+                    r = r != 0 ? r : int(*pa) - int(*pb);
+                    r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+                    break;
+                }
+            }
             r = QAnyStringView::compare(TextoLinha(a, campo), TextoLinha(b, campo), Qt::CaseSensitive);
             r = r < 0 ? -1 : (r > 0 ? 1 : 0);
             break;
