@@ -7,10 +7,9 @@
 //
 // Usage: bench_geracao_mes [lines]
 
-#include "QNClaCon.h"
+#include "GeracaoBench.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
-#include "QNClaPath.h"
 #include "QNGerarA1.h"
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
@@ -19,11 +18,9 @@
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
 #include "TClaApiFDB.h"
-#include "TClaCriTab.h"
 #include "TFBMotor.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -116,15 +113,8 @@ int main(int argc, char** argv)
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     QTemporaryDir pasta;
     try {
-        const QString raiz = pasta.path() + u'/';
-        QDir().mkpath(raiz + "Bin");
-        TClaPath::DefinePastaPrograma(raiz + "Bin/");
-        InicializaQNClaCon();
         TClaApiFDB inf, gst, temp;
-        if (!CriaBancoCTB(raiz + "inf.fdb") || !CriaBancoGST(raiz + "gst.fdb") || !CriaBancoAnexos(raiz + "temp.fdb")
-            || !inf.ConectaBanco(raiz + "inf.fdb") || !gst.ConectaBanco(raiz + "gst.fdb")
-            || !temp.ConectaBanco(raiz + "temp.fdb"))
-            throw Exception("bancos não criados");
+        BancosGeracao(pasta.path() + u'/', inf, gst, temp);
         Referencias(gst);
         Movimento(inf, linhas);
         std::printf("Geração ad valorem de um mês de %d notas (registro 40), 4 produtos\n", linhas);

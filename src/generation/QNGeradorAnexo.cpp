@@ -1,6 +1,8 @@
 #include "QNGeradorAnexo.h"
 
+#include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "QNVar.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 
@@ -59,6 +61,15 @@ void TGravadorQuadro::Novo()
         FID->SetAsString(FCtx.ClaID.GetStrID());
 }
 
+void GravaParte(TGravadorQuadro& q, const QString& sufixo, const TSelRegForCli& parte)
+{
+    const std::pair<const char*, const QString*> colunas[] = {
+        {"CNPJ", &parte.CNPJ},     {"IE", &parte.IE}, {"RZ", &parte.RazSocial}, {"END", &parte.Endereco},
+        {"MUN", &parte.Municipio}, {"UF", &parte.UF}, {"CEP", &parte.Cep}};
+    for (const auto& [coluna, valor] : colunas)
+        q[QLatin1String(coluna) + sufixo].SetAsString(*valor);
+}
+
 // ---------------------------------------------------------------- generator
 
 TGeradorAnexo::TGeradorAnexo(TContextoGeracao& ctx)
@@ -114,6 +125,22 @@ bool TGeradorAnexo::GravaNoInformante(const std::function<void(TFBSQL&)>& comand
         throw;
     }
     return true;
+}
+
+void TGeradorAnexo::Interrompe(const QString& mensagem) const
+{
+    MsgErro(mensagem);
+    VarGlobal.IsCancelado = true;
+}
+
+int TGeradorAnexo::TamanhoColuna(const QString& tabela, const QString& coluna)
+{
+    TClaStru stru;
+    stru.SetEstruTo(tabela);
+    for (const TRecStru& c : stru.Data())
+        if (c.Nome == coluna)
+            return c.Tamanho;
+    return 0;
 }
 
 void TGeradorAnexo::GravaContrapartes(const QString& tabela, const QString& produto)

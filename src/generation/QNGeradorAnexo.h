@@ -83,6 +83,11 @@ private:
     TCampo* FID = nullptr;
 };
 
+// A party of a one-row quadro (recipient, supplier): the columns CNPJ, IE,
+// RZ, END, MUN, UF and CEP followed by the suffix ("DEST", "FOR") from the
+// record; the district is not written.
+void GravaParte(TGravadorQuadro& q, const QString& sufixo, const TSelRegForCli& parte);
+
 // What varies in the TBHEADER row of an instance; the rest comes from the
 // open informant and the run (month, identifier, server date and time).
 struct TCabecalhoAnexo {
@@ -113,6 +118,11 @@ protected:
     // The H rows of the current instance: the counterpart list into the table.
     void GravaContrapartes(const QString& tabela, const QString& produto);
     bool Cancelado() const { return Ctx.Cancelado(); }
+    // Stops the run in order: the message in an error box, then the run's
+    // cancel flag, so that no later step runs and nothing is copied.
+    void Interrompe(const QString& mensagem) const;
+    // The size of a text column of a table's column list; 0 when absent.
+    static int TamanhoColuna(const QString& tabela, const QString& coluna);
     void Status(const QString& texto) const { Ctx.Status(texto); }
     // Statements on the informant's database (closing stocks, the month's
     // percentages) in one transaction: all of them or none. After a cancel

@@ -65,12 +65,7 @@ void TGeradorA11Base::GravarQuadro12(const QString& uf)
     // the supplier columns stay empty: no party is chosen for these annexes
     TGravadorQuadro& q23 = Quadro(QStringLiteral("TBA3Q23"));
     q23.Novo();
-    const std::pair<const char*, const QString*> destino[] = {
-        {"CNPJDEST", &dest.CNPJ},   {"IEDEST", &dest.IE},  {"RZDEST", &dest.RazSocial}, {"ENDDEST", &dest.Endereco},
-        {"MUNDEST", &dest.Municipio}, {"UFDEST", &dest.UF}, {"CEPDEST", &dest.Cep},
-    };
-    for (const auto& [coluna, valor] : destino)
-        q23[QLatin1String(coluna)].SetAsString(*valor);
+    GravaParte(q23, QStringLiteral("DEST"), dest);
     q23.Grava();
 
     TGravadorQuadro& q1 = Quadro(FGLN ? QStringLiteral("TBA11Q12") : QStringLiteral("TBA11AQ1"));

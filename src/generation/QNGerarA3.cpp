@@ -348,18 +348,8 @@ void TClaGerarA3::GravarQuadro23A3()
     const TGerarVar& g = Ctx.GerarVar;
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA3Q23"));
     q.Novo();
-    const std::pair<const char*, const TSelRegForCli*> partes[] = {{"DEST", &g.SelRegRefBase},
-                                                                  {"FOR", &g.SelRegForCli}};
-    for (const auto& [sufixo, s] : partes) {
-        const QString suf = QLatin1String(sufixo);
-        q[QStringLiteral("CNPJ") + suf].SetAsString(s->CNPJ);
-        q[QStringLiteral("IE") + suf].SetAsString(s->IE);
-        q[QStringLiteral("RZ") + suf].SetAsString(s->RazSocial);
-        q[QStringLiteral("END") + suf].SetAsString(s->Endereco);
-        q[QStringLiteral("MUN") + suf].SetAsString(s->Municipio);
-        q[QStringLiteral("UF") + suf].SetAsString(s->UF);
-        q[QStringLiteral("CEP") + suf].SetAsString(s->Cep);
-    }
+    GravaParte(q, QStringLiteral("DEST"), g.SelRegRefBase);
+    GravaParte(q, QStringLiteral("FOR"), g.SelRegForCli);
     q.Grava();
 }
 
@@ -476,35 +466,14 @@ void TClaGerarA3::DistribuirSaldoGNRE()
 
 // ---------------------------------------------------------------- parties
 
-namespace {
-
-void CopiaParte(TSelRegForCli& destino, TListaForCli* lista, const QString& cnpj, const QString& ie,
-                const QString& uf)
-{
-    destino = {};
-    if (!lista || !lista->Find(cnpj, ie, uf))
-        return;
-    const QNListaForCli::TClaForCli& f = *lista->Get();
-    destino.Categoria = f.Categoria;
-    destino.CNPJ = f.CNPJ;
-    destino.IE = f.IE;
-    destino.RazSocial = f.RazSocial;
-    destino.Endereco = f.Endereco;
-    destino.Municipio = f.Municipio;
-    destino.UF = f.UF;
-    destino.Cep = f.CEP;
-}
-
-} // namespace
-
 void TClaGerarA3::SetRefBaseFornecedor(int j)
 {
     const TRecForProp& f = AForProp[size_t(j)];
-    CopiaParte(Ctx.GerarVar.SelRegRefBase, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
+    PreencheParte(Ctx.GerarVar.SelRegRefBase, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
 }
 
 void TClaGerarA3::SetForCliFornecedor(int j)
 {
     const TRecForProp& f = AForProp[size_t(j)];
-    CopiaParte(Ctx.GerarVar.SelRegForCli, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
+    PreencheParte(Ctx.GerarVar.SelRegForCli, Ctx.GerarVar.ListaForCli.get(), f.cnpj, f.ie, f.uf);
 }

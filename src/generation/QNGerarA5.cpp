@@ -298,19 +298,7 @@ void TClaGerarA5::LimparFY() { FY.clear(); }
 
 void TClaGerarA5::PreencheParte(TSelRegForCli& parte, const TRecForPro& k)
 {
-    parte = {};
-    TListaForCli* lista = Ctx.GerarVar.ListaForCli.get();
-    if (!lista || !lista->Find(k.CNPJ, k.IE, k.UF))
-        return;
-    const QNListaForCli::TClaForCli& f = *lista->Get();
-    parte.Categoria = f.Categoria;
-    parte.CNPJ = f.CNPJ;
-    parte.IE = f.IE;
-    parte.RazSocial = f.RazSocial;
-    parte.Endereco = f.Endereco;
-    parte.Municipio = f.Municipio;
-    parte.UF = f.UF;
-    parte.Cep = f.CEP;
+    ::PreencheParte(parte, Ctx.GerarVar.ListaForCli.get(), k.CNPJ, k.IE, k.UF);
 }
 
 void TClaGerarA5::GravarInstancia(const QString& ufOrigem, const QString& ufDestino, const QString& produto,
@@ -352,17 +340,8 @@ void TClaGerarA5::GravarQuadro23A5()
     }
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA5Q23"));
     q.Novo();
-    const std::pair<const char*, const TSelRegForCli*> partes[] = {{"DEST", &dest}, {"FOR", &forn}};
-    for (const auto& [sufixo, p] : partes) {
-        const QString s = QLatin1String(sufixo);
-        q[QStringLiteral("CNPJ") + s].SetAsString(p->CNPJ);
-        q[QStringLiteral("IE") + s].SetAsString(p->IE);
-        q[QStringLiteral("RZ") + s].SetAsString(p->RazSocial);
-        q[QStringLiteral("END") + s].SetAsString(p->Endereco);
-        q[QStringLiteral("MUN") + s].SetAsString(p->Municipio);
-        q[QStringLiteral("UF") + s].SetAsString(p->UF);
-        q[QStringLiteral("CEP") + s].SetAsString(p->Cep);
-    }
+    GravaParte(q, QStringLiteral("DEST"), dest);
+    GravaParte(q, QStringLiteral("FOR"), forn);
     q.Grava();
 }
 

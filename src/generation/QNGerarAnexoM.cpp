@@ -1,6 +1,15 @@
 #include "QNGerarAnexoM.h"
 
+#include "QNGerarA10M.h"
+#include "QNGerarA11M.h"
 #include "QNGerarA1M.h"
+#include "QNGerarA2M.h"
+#include "QNGerarA3M.h"
+#include "QNGerarA4MA.h"
+#include "QNGerarA4MB.h"
+#include "QNGerarA5MA.h"
+#include "QNGerarA5MB.h"
+#include "QNGerarA8M.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -16,18 +25,29 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
     using P = TPortaoAnexoM;
     return {
         {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
-        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre, {}},
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part A
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, {}},  // part B
-        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part A: DSL, GSL, GSP
-        {QStringLiteral("Gerar Anexo V-M"), P::Sempre, {}},   // part B: AEA
+        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, Gera<TClaGerarA2M>},
+        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, Gera<TClaGerarA3M>},
+        {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre,
+         [](TContextoGeracao& ctx) {
+             TClaGerarA8M a8m(ctx);
+             a8m.Execute(QStringLiteral("B00"));
+             a8m.Execute(QStringLiteral("AEA"));
+         }},
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MA>},  // part A
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MB>},  // part B
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
+         [](TContextoGeracao& ctx) {
+             TClaGerarA5MA a5(ctx);
+             for (const char* produto : {"DSL", "GSL", "GSP"})
+                 a5.Execute(QLatin1String(produto));
+         }},  // part A
+        {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
+         [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }},  // part B
         {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
-        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, {}},
-        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, {}},
-        {QString(), P::Sempre, {}},  // XI-M
-        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, {}},
+        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, Gera<TClaGerarA10M>},
+        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, Gera<TClaGerarA10MV2>},
+        {QString(), P::Sempre, Gera<TClaGerarA11M>},  // XI-M
+        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, Gera<TClaGerarA11MAJ>},
     };
 }
 

@@ -76,3 +76,21 @@ void TListaForCli::Clear()
     FField = nullptr;
     FLista.clear();
 }
+
+bool PreencheParte(TSelRegForCli& parte, TListaForCli* lista, const QString& cnpj, const QString& ie,
+                   const QString& uf)
+{
+    parte = {};
+    if (!lista || !lista->Find(cnpj, ie, uf))
+        return false;
+    const QNListaForCli::TClaForCli& f = *lista->Get();
+    parte.Categoria = f.Categoria;
+    parte.CNPJ = f.CNPJ;
+    parte.IE = f.IE;
+    parte.RazSocial = f.RazSocial;
+    parte.Endereco = f.Endereco;
+    parte.Municipio = f.Municipio;
+    parte.UF = f.UF;
+    parte.Cep = f.CEP;
+    return true;
+}

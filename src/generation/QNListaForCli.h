@@ -5,6 +5,8 @@
 // built before the runners, so changes to TBFORCLI during the run are not
 // seen.
 
+#include "QNVar.h"
+
 #include <QString>
 
 #include <map>
@@ -55,3 +57,10 @@ private:
     std::map<TChave, std::unique_ptr<QNListaForCli::TClaForCli>, TMenor> FLista;
     const QNListaForCli::TClaForCli* FField = nullptr;
 };
+
+// Fills a party of an annex from the client or supplier of the key: every
+// field cleared, then CNPJ, IE, UF, RazSocial, Endereco, Municipio, Cep and
+// Categoria (not Bairro). False, with the party left empty, when the list is
+// missing or does not hold the key.
+bool PreencheParte(TSelRegForCli& parte, TListaForCli* lista, const QString& cnpj, const QString& ie,
+                   const QString& uf);

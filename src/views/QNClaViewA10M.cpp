@@ -2,6 +2,7 @@
 
 #include "QNCarregaContribuinte.h"
 #include "QNClaGauge.h"
+#include "QNGerarA10M.h"
 #include "QNListaH.h"
 #include "QNMaskUtils.h"
 #include "QNNumeric.h"
@@ -17,14 +18,7 @@
 namespace {
 
 // One DETALHE item, or the sum of such items.
-struct TRec {
-    QString Tipo;
-    double Prop = 0;
-    QString UFOrigem;
-    double PercUFOri = 0, Qtd = 0, AliqAdRem = 0, IcmsTotal = 0;
-    QString UFDestino;
-    double PropUFOri = 0, PropUFDes = 0, IDevUFOri = 0, IDevUFDes = 0;
-    double PropCobUFOrigem = 0, ICMSAju = 0;  // the later layout
+struct TRec : TItemA10M {
     double QtdNF = 0;
 };
 
@@ -51,25 +45,9 @@ using TTabelaDevido = std::map<std::pair<QString, QString>, TDevido>;
 QList<TRec> Itens(const QString& detalhe)
 {
     QList<TRec> itens;
-    for (const QString& item : ItensDetalheM(detalhe)) {
-        const TCamposItemM c(item);
-        auto t = [&c](int i) { return c.Texto(i); };
-        auto n = [&c](int i) { return c.Numero(i); };
+    for (const TItemA10M& item : TItemA10M::Itens(detalhe)) {
         TRec r;
-        r.Tipo = t(0);
-        r.Prop = n(1);
-        r.UFOrigem = t(2);
-        r.PercUFOri = n(3);
-        r.Qtd = n(4);
-        r.AliqAdRem = n(5);
-        r.IcmsTotal = n(6);
-        r.UFDestino = t(7);
-        r.PropUFOri = n(8);
-        r.PropUFDes = n(9);
-        r.IDevUFOri = n(10);
-        r.IDevUFDes = n(11);
-        r.PropCobUFOrigem = n(12);
-        r.ICMSAju = n(13);
+        static_cast<TItemA10M&>(r) = item;
         itens << r;
     }
     return itens;

@@ -5,8 +5,10 @@
 // P, N and I by state of origin (the DETALHE items) and the counterpart's
 // totals, then the period's totals and a summary of the ICMS due by pair of
 // states. Two layouts: TClaViewA10M before 03/2025 (12-field items), and
-// TClaViewA10MV2 from then on (14-field items with the ICMS adjustments,
-// wider lines, a smaller font and a summary in two sections).
+// TClaViewA10MV2 from then on (the ICMS adjustments, wider lines, a smaller
+// font and a summary in two sections). The generator writes 14-field items
+// only from 05/2025; the 12-field items of 03/2025 and 04/2025 show 0 in the
+// adjustment columns.
 
 #include "QNRelAnexoM.h"
 
