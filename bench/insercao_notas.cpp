@@ -126,8 +126,9 @@ void Prepara(TBanco& b, const QString& arquivo, bool indicesAtivos)
 }
 
 // Our insert: one prepared statement, named parameters, a commit after
-// every 50,001 rows as the import does.
-double InsereNosso(TBanco& b, int linhas)
+// every 50,001 rows as the import does; linha(i) gives row i.
+template <class TLinha>
+double InsereNosso(TBanco& b, int linhas, TLinha linha)
 {
     TFBTransacao tra(b.Db.GetConnection());
     TFBSQL cmd(b.Db.GetConnection());
@@ -140,14 +141,14 @@ double InsereNosso(TBanco& b, int linhas)
     t.start();
     cmd.Prepare();
     tra.StartTransaction();
-    QList<TParametro*> params;
+    std::vector<TParametro*> params;
     for (const QString& c : Colunas)
-        params << &cmd.ParamByName(c);
+        params.push_back(&cmd.ParamByName(c));
     int contador = 0;
     for (int i = 0; i < linhas; ++i) {
-        const QList<TValor> l = Linha(i);
-        for (int c = 0; c < l.size(); ++c)
-            params[c]->SetValue(l[c]);
+        const QList<TValor>& l = linha(i);
+        for (qsizetype c = 0; c < l.size(); ++c)
+            params[size_t(c)]->SetValue(l[c]);
         cmd.Execute();
         if (++contador > 50000) {
             tra.Commit();
@@ -190,38 +191,6 @@ double InsereIsql(const QString& isql, const QString& arquivo, const QString& pa
     return s;
 }
 
-
-// Our loop on rows built beforehand: the values handed to the parameters.
-double InsereNossoPronto(TBanco& b, const std::vector<QList<TValor>>& linhas)
-{
-    TFBTransacao tra(b.Db.GetConnection());
-    TFBSQL cmd(b.Db.GetConnection());
-    cmd.SetTransaction(&tra);
-    QStringList marcas;
-    for (const QString& c : Colunas)
-        marcas << u':' + c;
-    cmd.SetSQL("INSERT INTO TBNF ( " + Colunas.join(", ") + ") VALUES (" + marcas.join(", ") + ")");
-    QElapsedTimer t;
-    t.start();
-    cmd.Prepare();
-    tra.StartTransaction();
-    std::vector<TParametro*> params;
-    for (const QString& c : Colunas)
-        params.push_back(&cmd.ParamByName(c));
-    int contador = 0;
-    for (const QList<TValor>& l : linhas) {
-        for (qsizetype c = 0; c < l.size(); ++c)
-            params[size_t(c)]->SetValue(l[c]);
-        cmd.Execute();
-        if (++contador > 50000) {
-            tra.Commit();
-            tra.StartTransaction();
-            contador = 0;
-        }
-    }
-    tra.Commit();
-    return Segundos(t);
-}
 
 // A value in the engine's form: the bytes of a text, a scaled integer or a day.
 struct TCampoBruto {
@@ -351,7 +320,7 @@ int main(int argc, char** argv)
         for (bool ativos : {false, true}) {
             TBanco nosso;
             Prepara(nosso, pasta.filePath(ativos ? "nosso_on.fdb" : "nosso_off.fdb"), ativos);
-            const double tNosso = InsereNosso(nosso, linhas);
+            const double tNosso = InsereNosso(nosso, linhas, Linha);
             double reativa = 0;
             if (!ativos) {
                 QElapsedTimer t;
@@ -412,6 +381,7 @@ int main(int argc, char** argv)
         prontas.reserve(size_t(linhas));
         for (int i = 0; i < linhas; ++i)
             prontas.push_back(Linha(i));
+        auto pronta = [&prontas](int i) -> const QList<TValor>& { return prontas[size_t(i)]; };
         std::printf("\ninserção de linhas prontas: camada de dados x API do motor, %d rodadas alternadas\n", rodadas);
         std::printf("%-22s %8s %8s %8s\n", "", "nossa", "API", "razão");
         for (bool ativos : {false, true}) {
@@ -425,9 +395,9 @@ int main(int argc, char** argv)
                 double tNosso = 0, tBruto = 0;
                 if (rodada % 2 == 0) {
                     tBruto = InsereBruto(bruto.Arquivo, prontas);
-                    tNosso = InsereNossoPronto(nosso, prontas);
+                    tNosso = InsereNosso(nosso, linhas, pronta);
                 } else {
-                    tNosso = InsereNossoPronto(nosso, prontas);
+                    tNosso = InsereNosso(nosso, linhas, pronta);
                     tBruto = InsereBruto(bruto.Arquivo, prontas);
                 }
                 if (nosso.Db.GetQtdRecord("TBNF") != linhas)

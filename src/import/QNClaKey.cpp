@@ -63,9 +63,9 @@ qint64 TClaKey::Conta(TClaApiFDB& banco, const QString& sql, const TListaParams&
     return qtd;
 }
 
-bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
+bool TClaKey::PercorreGuardadas(TClaApiFDB& banco, const TPeriodos& periodos, bool bruto,
+                                const std::function<void(const TFBCursor&)>& linha) const
 {
-    FLista.clear();
     TListaParams valores;
     const QString filtro = Filtro(periodos, valores);
     const qint64 qtd = Conta(banco, QStringLiteral("SELECT COUNT(*) AS QTD FROM ") + FTabela + filtro, valores);
@@ -76,19 +76,28 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
     QStringList colunas = FColunas;
     if (!FColunaData.isEmpty())
         colunas << FColunaData;
+    if (bruto)
+        colunas << QStringLiteral("RDB$DB_KEY");
     TFBCursor cursor(banco.GetConnection());
     cursor.FetchRows = 1000;
+    cursor.Bruto = bruto;
     cursor.Open(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FTabela + filtro,
                 valores);
-    const int nTextos = int(FColunas.size());
-    QStringList textos;
-    bool cancelado = false;
     for (cursor.First(); !cursor.Eof(); cursor.Next()) {
         gauge.Atualiza(1);
-        if (gauge.IsCancelado() || VarGlobal.IsCancelado) {
-            cancelado = true;
-            break;
-        }
+        if (gauge.IsCancelado() || VarGlobal.IsCancelado)
+            return false;
+        linha(cursor);
+    }
+    return true;
+}
+
+bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
+{
+    FLista.clear();
+    const int nTextos = int(FColunas.size());
+    QStringList textos;
+    return PercorreGuardadas(banco, periodos, false, [&](const TFBCursor& cursor) {
         textos.clear();
         for (int i = 0; i < nTextos; ++i)
             textos << cursor.Fields(i).AsString();
@@ -98,9 +107,7 @@ bool TClaKey::LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos)
             dia = d.isValid() ? d.toJulianDay() : 0;
         }
         FLista.insert(Chave(textos, dia));
-    }
-    cursor.Close();
-    return !cancelado;
+    });
 }
 
 namespace {
@@ -151,12 +158,6 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
     for (const QString& c : FColunas)
         campos.push_back(tabela.FieldIndex(c));
     const int campoData = FColunaData.isEmpty() ? -1 : tabela.FieldIndex(FColunaData);
-    TListaParams valores;
-    const QString filtro = Filtro(campoData >= 0 ? PeriodosDe(tabela, campoData) : TPeriodos(), valores);
-    const qint64 qtd = Conta(banco, QStringLiteral("SELECT COUNT(*) AS QTD FROM ") + FTabela + filtro, valores);
-    if (qtd <= 0)
-        return true;
-
     const std::array<char16_t, 256>& caractere = CaracteresDoBanco();
     auto dia = [&](int pos) {
         if (campoData < 0)
@@ -188,7 +189,7 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         quint32 Hash = 0;  // its low half
         int Pos = -1;
     };
-    std::vector<TEntrada> indice(capacidade);
+    std::vector<TEntrada> indice;  // made at the first stored row
     auto mesmaChave = [&](int a, int b) {
         for (int c : campos) {
             const QStringView ta = tabela.Texto(a, c, bufferA), tb = tabela.Texto(b, c, bufferB);
@@ -203,40 +204,29 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
         }
         return dia(a) == dia(b);
     };
-    for (int pos = 0; pos < n; ++pos) {
-        const quint64 h = hashTabela(pos);
-        size_t i = size_t(h) & mascara;
-        for (;; i = (i + 1) & mascara) {
-            TEntrada& e = indice[i];
-            if (e.Pos < 0) {
-                e = {quint32(h), pos};
-                break;
+    auto indexa = [&] {
+        indice.resize(capacidade);
+        for (int pos = 0; pos < n; ++pos) {
+            const quint64 h = hashTabela(pos);
+            for (size_t i = size_t(h) & mascara;; i = (i + 1) & mascara) {
+                TEntrada& e = indice[i];
+                if (e.Pos < 0) {
+                    e = {quint32(h), pos};
+                    break;
+                }
+                if (e.Hash == quint32(h) && mesmaChave(e.Pos, pos))
+                    break;
             }
-            if (e.Hash == quint32(h) && mesmaChave(e.Pos, pos))
-                break;
         }
-    }
+    };
 
-    TClaGauge gauge(qtd, QStringLiteral("Importando Registro Tipo ") + FTipo, QString());
-    QStringList colunas = FColunas;
-    if (campoData >= 0)
-        colunas << FColunaData;
-    const int cpoLinha = int(colunas.size());
-    colunas << QStringLiteral("RDB$DB_KEY");
-    TFBCursor cursor(banco.GetConnection());
-    cursor.FetchRows = 1000;
-    cursor.Bruto = true;
-    cursor.Open(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FTabela + filtro,
-                valores);
     const int nTextos = int(campos.size());
+    const int cpoLinha = nTextos + (campoData >= 0 ? 1 : 0);
     std::vector<QByteArrayView> textos(static_cast<size_t>(nTextos));
-    bool cancelado = false;
-    for (cursor.First(); !cursor.Eof(); cursor.Next()) {
-        gauge.Atualiza(1);
-        if (gauge.IsCancelado() || VarGlobal.IsCancelado) {
-            cancelado = true;
-            break;
-        }
+    const TPeriodos periodos = campoData >= 0 ? PeriodosDe(tabela, campoData) : TPeriodos();
+    return PercorreGuardadas(banco, periodos, true, [&](const TFBCursor& cursor) {
+        if (indice.empty())
+            indexa();
         quint64 h = BaseHash;
         for (int k = 0; k < nTextos; ++k) {
             const QByteArrayView b = cursor.Bytes(k);
@@ -272,7 +262,7 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
                 break;
             }
         if (achado < 0)
-            continue;
+            return;
         const QByteArrayView chave = cursor.Bytes(cpoLinha);
         quint64 linha = 0;
         std::memcpy(&linha, chave.data(), size_t(std::min<qsizetype>(chave.size(), sizeof(linha))));
@@ -282,9 +272,7 @@ bool TClaKey::LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinh
             linhas.Substitui[size_t(achado)] = linha;
             linhas.TemSubstituta[size_t(achado)] = true;
         }
-    }
-    cursor.Close();
-    return !cancelado;
+    });
 }
 
 TPeriodos TClaKey::PeriodosDe(const TTabelaImp& tabela, int campoData)

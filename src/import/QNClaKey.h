@@ -18,9 +18,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class TClaApiFDB;
+class TFBCursor;
 class TTabelaImp;
 
 using TPeriodos = QList<QPair<QDate, QDate>>;
@@ -73,6 +75,11 @@ private:
     QString Filtro(const TPeriodos& periodos, TListaParams& valores) const;
     // Rows of the table under the filter.
     static qint64 Conta(TClaApiFDB& banco, const QString& sql, const TListaParams& valores);
+    // Walks the stored rows of the periods (all without a date column) under
+    // the progress window: the key's columns, its date and, when bruto (rows
+    // as the engine sends them), the record key. False when cancelled.
+    bool PercorreGuardadas(TClaApiFDB& banco, const TPeriodos& periodos, bool bruto,
+                           const std::function<void(const TFBCursor&)>& linha) const;
 
     QSet<QByteArray> FLista;
 };
