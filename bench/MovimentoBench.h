@@ -4,6 +4,9 @@
 // databases they need.
 
 #include "QNAnsi.h"
+#include "QNClaTab.h"
+#include "QNClaVal.h"
+#include "QNMesAno.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
 #include "TClaApiFDB.h"
@@ -167,4 +170,194 @@ inline void CadastraClientes(TClaApiFDB& inf, int partes)
         cmd.Execute();
     }
     tra.Commit();
+}
+
+// ---------------------------------------------------------------- a whole month
+//
+// A consistent month of a distributor of MG for the generation benchmark:
+// suppliers of every category and clients of every state and abroad (record
+// 20), register-40 lines of the ad-valorem products, register-45 lines of
+// diesel and register-47 lines of gas, the opening stocks (record 60) split
+// by supplier (record 62), and the reference rows the critique and the
+// runners look up. Entries double the exits, so no stock goes negative.
+
+struct TMesBench {
+    int Linhas40 = 10000;
+    int FornecedoresPorCategoria = 30;
+    int Clientes = 3000;
+    QString MesAno = QStringLiteral("052023");
+    QDate Inicio = QDate(2023, 5, 1);
+    int Linhas45() const { return Linhas40 / 4; }
+    int Linhas47() const { return Linhas40 / 20; }
+    int Fornecedores() const { return FornecedoresPorCategoria * int(ArrayOfCategoria.size()); }
+};
+
+// The products of each register and the opening stocks' groups.
+inline const char* const Produtos40[] = {"62154", "62006", "62456", "62308", "65583", "64106", "63991"};
+inline const char* const Produtos45[] = {"820101034", "420201001"};
+inline const char* const Produto47 = "210203001";
+inline const char* const GruposEstoque[] = {"GSL", "GSP", "GSV", "OCB", "QAV", "QRS", "DSL", "DSM", "GPN"};
+// ad-rem rates of the month, by abbreviation
+inline const std::pair<const char*, double> AliqAdRemBench[] = {{"S10B", 0.9456}, {"DSM", 0.9456}, {"GPN", 1.2571}};
+
+struct TParteBench {
+    QString CNPJ, IE, UF;
+};
+
+// Suppliers 0 .. Fornecedores() - 1 (category k / 30), then the clients;
+// their states in turn, a client's last one abroad, a supplier's SP instead.
+inline TParteBench ParteBench(const TMesBench& m, int i)
+{
+    TParteBench p;
+    p.CNPJ = CNPJ(200000000LL + i);
+    p.UF = QLatin1String(ArrayOfUF[size_t(i % QtdUF)]);
+    if (p.UF == QLatin1String("EX") && i < m.Fornecedores())
+        p.UF = QStringLiteral("SP");
+    p.IE = p.UF == QLatin1String("SP") ? QString::fromLatin1(IESP) : QStringLiteral("ISENTO");
+    return p;
+}
+
+inline TParteBench FornecedorBench(const TMesBench& m, int i) { return ParteBench(m, i % m.Fornecedores()); }
+
+inline TParteBench ClienteBench(const TMesBench& m, int i) { return ParteBench(m, m.Fornecedores() + i % m.Clientes); }
+
+inline QString CFOPBench(bool entrada, const QString& uf)
+{
+    if (entrada)
+        return uf == QLatin1String("MG") ? QStringLiteral("1102") : QStringLiteral("2102");
+    if (uf == QLatin1String("EX"))
+        return QStringLiteral("7102");
+    return uf == QLatin1String("MG") ? QStringLiteral("5102") : QStringLiteral("6102");
+}
+
+inline QString Num(double v, int casas) { return QString::number(v, 'f', casas); }
+
+// The reference rows of the month, on the reference-table database.
+inline void ReferenciasMes(TClaApiFDB& gst)
+{
+    TFBTransacao tra(gst.GetConnection());
+    TFBSQL cmd(gst.GetConnection());
+    cmd.SetTransaction(&tra);
+    tra.StartTransaction();
+    const QDate inicio(2015, 1, 1), fim(2025, 12, 31);
+    const TListaParams datas {{QStringLiteral("I"), inicio}, {QStringLiteral("F"), fim}};
+    auto executa = [&](const QString& sql, TListaParams valores) {
+        valores += datas;
+        cmd.Execute(sql, valores);
+    };
+    for (size_t u = 0; u + 1 < ArrayOfUF.size(); ++u)
+        for (const char* g : {"GSL", "GSP", "GSV", "OCB", "QAV", "QRS", "DSL", "S10", "DSM", "GLP", "GPN"})
+            executa(QStringLiteral("INSERT INTO TBALIQUOTA (UF, PRODUTO, DTINICIO, DTFIM, ALIQUOTA) VALUES (:U, :P, :I, :F, :A)"),
+                    {{QStringLiteral("U"), QString::fromLatin1(ArrayOfUF[u])},
+                     {QStringLiteral("P"), QString::fromLatin1(g)},
+                     {QStringLiteral("A"), 12 + double(u % 7)}});
+    // a price of reference in a third of the states: both kinds of starting value
+    for (size_t u = 0; u + 1 < ArrayOfUF.size(); u += 3)
+        for (const char* g : {"GSL", "GSP", "DSL"})
+            executa(QStringLiteral("INSERT INTO TBPMPF (UF, PRODUTO, DTINICIO, DTFIM, VALOR) VALUES (:U, :P, :I, :F, 5.4321)"),
+                    {{QStringLiteral("U"), QString::fromLatin1(ArrayOfUF[u])}, {QStringLiteral("P"), QString::fromLatin1(g)}});
+    for (const char* g : {"GSL", "GSP"})
+        executa(QStringLiteral("INSERT INTO TBPAEAC (PRODUTO, DTINICIO, DTFIM, PERCAEAC) VALUES (:P, :I, :F, 27)"),
+                {{QStringLiteral("P"), QString::fromLatin1(g)}});
+    for (const char* g : {"DSL", "S10", "BXD", "B00"})
+        executa(QStringLiteral("INSERT INTO TBPBX (PRODUTO, DTINICIO, DTFIM, PERCBX) VALUES (:P, :I, :F, 12)"),
+                {{QStringLiteral("P"), QString::fromLatin1(g)}});
+    for (const auto& [sigla, aliquota] : AliqAdRemBench)
+        executa(QStringLiteral("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) VALUES (:P, :I, :F, :A)"),
+                {{QStringLiteral("P"), QString::fromLatin1(sigla)}, {QStringLiteral("A"), aliquota}});
+    tra.Commit();
+}
+
+// The month's movement file; gst must hold ReferenciasMes (the quantity
+// split of register 45 reads its shares).
+inline void GravaMes(const QString& arquivo, const TMesBench& m, TClaApiFDB& gst)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("não foi possível gravar ") + arquivo);
+    auto escreve = [&f](const QString& l) { f.write(StrToAnsi(l) + "\r\n"); };
+    const QString mes = m.MesAno;
+    auto dia = [&m](int i) { return m.Inicio.addDays(i % m.Inicio.daysInMonth()); };
+
+    escreve(QStringLiteral("10,%1,%2,MG,DISTRIBUIDORA TESTE LTDA,SP,%3").arg(CNPJInf, IEInf, QLatin1String(IESP)));
+    const int partes = m.Fornecedores() + m.Clientes;
+    for (int i = 0; i < partes; ++i) {
+        const TParteBench p = ParteBench(m, i);
+        const bool fornecedor = i < m.Fornecedores();
+        const char* categoria = fornecedor ? ArrayOfCategoria[size_t(i / m.FornecedoresPorCategoria)][0]
+                                           : ArrayOfCategoria[size_t(i % ArrayOfCategoria.size())][0];
+        escreve(QStringLiteral("20,%1,%2,,%3 %4 LTDA,RUA %4,CENTRO,CIDADE,%5,01001000,,%6")
+                    .arg(p.CNPJ, p.IE, fornecedor ? QStringLiteral("FORNECEDOR") : QStringLiteral("CLIENTE"))
+                    .arg(i)
+                    .arg(p.UF, QLatin1String(categoria)));
+    }
+
+    // one line in three an entry from a supplier, twice the quantity of an exit
+    auto nota = [&](const char* tipo, int i, const QString& produto, double qtd, const TParteBench& p, bool entrada) {
+        return QStringList {QLatin1String(tipo), mes, p.CNPJ, p.IE, p.UF, dia(i).toString(QStringLiteral("yyyyMMdd")),
+                            QStringLiteral("55"), QString::number(1 + i % 3), QString::number(i + 1),
+                            CFOPBench(entrada, p.UF), QStringLiteral("0"), QString(), QString(), QString(), QString(),
+                            QString(), produto, Num(qtd, 3)};
+    };
+    for (int i = 0; i < m.Linhas40; ++i) {
+        const bool entrada = i % 3 == 0;
+        const TParteBench p = entrada ? FornecedorBench(m, i / 3) : ClienteBench(m, i);
+        const double qtd = (entrada ? 2 : 1) * (1000 + (i % 97) * 10.5);
+        QStringList l = nota("40", i, QLatin1String(Produtos40[size_t(i % 7)]), qtd, p, entrada);
+        l << Num(qtd * 4.5, 2) << QStringLiteral("0") << QStringLiteral("0") << Num(qtd * 5.2, 2)
+          << Num(qtd * 5.2 * 0.18, 2);
+        escreve(l.join(u','));
+    }
+    TClaTab tab(&gst);
+    for (int i = 0; i < m.Linhas45(); ++i) {
+        const bool entrada = i % 3 == 0;
+        const TParteBench p = entrada ? FornecedorBench(m, i / 3) : ClienteBench(m, i);
+        const double qtd = (entrada ? 2 : 1) * (2000 + (i % 89) * 10);
+        const QString produto = QLatin1String(Produtos45[size_t(i % 2)]);
+        const double aliq = AliqAdRemBench[i % 2].second;
+        double qa = 0, qb = 0;
+        TClaVal::CalcQtdAB45(produto, DateTimeFromQDate(dia(i)), qtd, qa, qb, &tab);
+        QStringList l = nota("45", i, produto, qtd, p, entrada);
+        l << QStringLiteral("0") << QStringLiteral("0") << Num(aliq, 4) << Num(qa * aliq, 2)
+          << Num(qb * aliq, 2) << QStringLiteral("1") << QString();
+        if (entrada && i % 2 == 0)
+            l << QStringLiteral("0") << QStringLiteral("SP") << QStringLiteral("60") << QStringLiteral("1")
+              << QStringLiteral("RJ") << QStringLiteral("40");
+        escreve(l.join(u','));
+    }
+    const double aliq47 = AliqAdRemBench[2].second;
+    for (int i = 0; i < m.Linhas47(); ++i) {
+        const bool entrada = i % 3 == 0;
+        const TParteBench p = entrada ? FornecedorBench(m, i / 3) : ClienteBench(m, i);
+        const double qtd = (entrada ? 2 : 1) * (500 + (i % 50) * 13);
+        QStringList l = nota("47", i, QLatin1String(Produto47), qtd, p, entrada);
+        l << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("0") << Num(aliq47, 4)
+          << Num(qtd * aliq47, 2) << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("1") << QString();
+        escreve(l.join(u','));
+    }
+
+    // opening stocks at the month's eve, split over five suppliers
+    const QString vespera = m.Inicio.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+    int linhas62 = 0;
+    for (const char* g : GruposEstoque)
+        escreve(QStringLiteral("60,%1,%2,50000000.000,250000000.00,0.000,0.00,0.00").arg(QLatin1String(g), vespera));
+    for (const char* g : GruposEstoque) {
+        if (QLatin1String(g) == QLatin1String("GPN"))
+            continue;
+        for (int k = 0; k < 5; ++k, ++linhas62) {
+            const TParteBench p = FornecedorBench(m, k * m.FornecedoresPorCategoria);
+            escreve(QStringLiteral("62,%1,%2,10000000.000,1,%3,%4,%5").arg(QLatin1String(g), vespera, p.CNPJ, p.UF, p.IE));
+        }
+    }
+    const int n60 = int(std::size(GruposEstoque));
+    const int total = 2 + partes + m.Linhas40 + m.Linhas45() + m.Linhas47() + n60 + linhas62;
+    escreve(QStringLiteral("90,%1,10,1,20,%2,40,%3,45,%4,47,%5,60,%6,62,%7,90,1,99,%8")
+                .arg(CNPJInf)
+                .arg(partes)
+                .arg(m.Linhas40)
+                .arg(m.Linhas45())
+                .arg(m.Linhas47())
+                .arg(n60)
+                .arg(linhas62)
+                .arg(total));
 }

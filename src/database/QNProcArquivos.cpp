@@ -11,6 +11,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -220,23 +228,96 @@ bool ZipArquivosGerados(const QString& mesAno)
 bool ZipCadaArquivoGerado()
 {
     TAmpulhetaLigada ampulheta;
-    bool ok = true;
-    TClaZF zf;
-    const QString senha = GetSenhaPacote();
-    for (const TRecUFDest& d : ArrayOfUFDest) {
-        if (d.TotalAnexo <= 0)
-            continue;
-        zf.Files().clear();
-        zf.SetFileNameZip(d.FileNameZIP);
-        zf.AddFile(d.FileNameTXT);
-        zf.SetPassWord(ComecaComOC(d.FileNameZIP) ? QString() : senha);
-        ok = zf.ExecZip();
-        if (!ok) {
-            MsgErro(QStringLiteral("Erro ao zipar arquivo: ") + d.FileNameTXT);
-            break;
-        }
+    TZipaDestinos zips;
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        if (d.TotalAnexo > 0)
+            zips.Acrescenta(d);
+    return zips.Conclui();
+}
+
+struct TZipaDestinos::TEstado {
+    struct TArquivo {
+        QString Texto, Zip, Senha;
+        int Resultado = -1;  // -1 pending, 0 failed, 1 made
+    };
+    QString Senha;
+    std::mutex Trava;
+    std::condition_variable Aviso;
+    std::deque<TArquivo> Arquivos;  // references stay valid as it grows
+    size_t Proximo = 0;
+    bool Fim = false;
+    std::vector<std::thread> Trabalhadores;
+};
+
+TZipaDestinos::TZipaDestinos() : F(std::make_unique<TEstado>()) { F->Senha = GetSenhaPacote(); }
+
+TZipaDestinos::~TZipaDestinos() { Espera(); }
+
+void TZipaDestinos::Acrescenta(const TRecUFDest& destino)
+{
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        F->Arquivos.push_back({destino.FileNameTXT, destino.FileNameZIP,
+                               ComecaComOC(destino.FileNameZIP) ? QString() : F->Senha});
     }
-    return ok;
+    if (F->Trabalhadores.size() < size_t(std::max(1, QThread::idealThreadCount())))
+        F->Trabalhadores.emplace_back([this] { Trabalha(); });
+    F->Aviso.notify_one();
+}
+
+void TZipaDestinos::Trabalha()
+{
+    std::unique_lock<std::mutex> trava(F->Trava);
+    for (;;) {
+        F->Aviso.wait(trava, [this] { return F->Fim || F->Proximo < F->Arquivos.size(); });
+        if (F->Proximo >= F->Arquivos.size())
+            return;
+        TEstado::TArquivo& a = F->Arquivos[F->Proximo++];
+        trava.unlock();
+        TClaZF zf;
+        zf.SetAmpulheta(false);
+        zf.SetFileNameZip(a.Zip);
+        zf.AddFile(a.Texto);
+        zf.SetPassWord(a.Senha);
+        const bool ok = zf.ExecZip();
+        trava.lock();
+        a.Resultado = ok ? 1 : 0;
+    }
+}
+
+void TZipaDestinos::Espera()
+{
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        F->Fim = true;
+    }
+    F->Aviso.notify_all();
+    for (std::thread& t : F->Trabalhadores)
+        t.join();
+    F->Trabalhadores.clear();
+}
+
+bool TZipaDestinos::Conclui()
+{
+    Espera();
+    for (size_t i = 0; i < F->Arquivos.size(); ++i) {
+        if (F->Arquivos[i].Resultado == 1)
+            continue;
+        for (size_t j = i + 1; j < F->Arquivos.size(); ++j)
+            if (F->Arquivos[j].Resultado == 1)
+                QFile::remove(F->Arquivos[j].Zip);
+        MsgErro(QStringLiteral("Erro ao zipar arquivo: ") + F->Arquivos[i].Texto);
+        return false;
+    }
+    return true;
+}
+
+void TZipaDestinos::Descarta()
+{
+    Espera();
+    for (const TEstado::TArquivo& a : F->Arquivos)
+        if (a.Resultado == 1)
+            QFile::remove(a.Zip);
 }
 
 bool ZipArquivo(const QString& arquivo, const QString& arquivoZip, const QString& senha)

@@ -54,6 +54,35 @@ bool ExcluiPacoteMes(const QString& mesAno);
 bool ZipArquivosGerados(const QString& mesAno);
 // Zips each destination's data file into its own archive.
 bool ZipCadaArquivoGerado();
+
+struct TRecUFDest;
+
+// The archives of ZipCadaArquivoGerado made while the files are still being
+// written: each destination given is zipped on a worker thread as soon as
+// its data file is complete, several at a time. No window is touched off
+// the caller's thread.
+class TZipaDestinos {
+public:
+    TZipaDestinos();
+    ~TZipaDestinos();  // waits for the workers; what they made stays
+    TZipaDestinos(const TZipaDestinos&) = delete;
+    TZipaDestinos& operator=(const TZipaDestinos&) = delete;
+
+    // Queues the destination's archive (its data file complete).
+    void Acrescenta(const TRecUFDest& destino);
+    // Waits for every archive. As in the order given: false after the box
+    // of the first failure ("Erro ao zipar arquivo: " + its data file), the
+    // archives after it removed.
+    bool Conclui();
+    // Waits and removes every archive made (the files were not all written).
+    void Descarta();
+
+private:
+    struct TEstado;
+    void Trabalha();
+    void Espera();
+    std::unique_ptr<TEstado> F;
+};
 // Zips one file into a new archive.
 bool ZipArquivo(const QString& arquivo, const QString& arquivoZip, const QString& senha);
 // Unpacks the reference-table package "quarn_tabela.zip" in Temp.

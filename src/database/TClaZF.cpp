@@ -292,7 +292,7 @@ bool TClaZF::ExecZip()
 
 bool TClaZF::Executa(bool (TClaZF::*operacao)(TExecucao&))
 {
-    TAmpulhetaZF ampulheta(!FShowGauge);
+    TAmpulhetaZF ampulheta(!FShowGauge && FAmpulheta);
     TExecucao exec;
     exec.Dono = this;
     bool resultado = false;

@@ -61,6 +61,9 @@ public:
 
     bool ShowGauge() const { return FShowGauge; }
     void SetShowGauge(bool valor) { FShowGauge = valor; }
+    // Without the progress window a run shows the hourglass, unless this is
+    // false: the caller shows it (a run on a worker thread touches no window).
+    void SetAmpulheta(bool valor) { FAmpulheta = valor; }
     const QString& FileNameZip() const { return FFileNameZip; }
     void SetFileNameZip(const QString& valor) { FFileNameZip = valor; }
     // Files or masks to add ("*" and "?"; a mask also matches in subfolders);
@@ -102,6 +105,7 @@ private:
     void Progresso(TExecucao& exec, const QString& item, double total);
 
     bool FShowGauge = false;
+    bool FAmpulheta = true;
     bool FCancel = false;
     QString FFileNameZip;
     QStringList FFiles;

@@ -93,33 +93,43 @@ QString Atributo(const QString& nome, const QString& valor)
     return nome + QStringLiteral("=\"") + EscapaXml(valor) + QStringLiteral("\" ");
 }
 
-// The fields of the columns, found once per section; null for a column the
-// dataset lacks.
-std::vector<const TCampo*> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
+// A column of a section: its name and its field, found once per section
+// (null for a column the dataset lacks), and whether it holds a list.
+struct TColunaXml {
+    const QString* Nome;
+    const TCampo* Campo;
+    bool Detalhe;
+};
+
+std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
 {
-    std::vector<const TCampo*> r;
+    std::vector<TColunaXml> r;
     r.reserve(size_t(colunas.size()));
-    for (const TRecStru& c : colunas)
-        r.push_back(q.FindField(c.Nome));
+    for (const TRecStru& c : colunas) {
+        const TCampo* campo = q.FindField(c.Nome);
+        r.push_back({&c.Nome, campo,
+                     (campo ? campo->FieldName() : c.Nome).compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0});
+    }
     return r;
 }
 
-// One <ROW .../> of the current record.
-QString LinhaRow(const QString& tag, const TDataSet& q, const TArrayOfStru& colunas,
-                 const std::vector<const TCampo*>& campos)
+// One <ROW .../> of the current record, appended to linha.
+void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas)
 {
-    QString linha = QStringLiteral("<ROW ");
-    for (qsizetype i = 0; i < colunas.size(); ++i) {
-        const TRecStru& c = colunas[i];
+    linha += QLatin1String("<ROW ");
+    for (const TColunaXml& c : colunas) {
         try {
-            const TCampo* campo = campos[size_t(i)];
-            linha += Atributo(c.Nome, FieldToXmlValue(campo ? *campo : q.FieldByName(c.Nome)));
+            const TCampo& campo = c.Campo ? *c.Campo : q.FieldByName(*c.Nome);
+            linha += *c.Nome;
+            linha += QLatin1String("=\"");
+            AcrescentaXml(linha, ValorXml(campo.Value(), c.Detalhe));
+            linha += QLatin1String("\" ");
         } catch (const Exception& e) {
             MsgInformacao(e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
-                          QStringLiteral("\rFieldName = ") + c.Nome);
+                          QStringLiteral("\rFieldName = ") + *c.Nome);
         }
     }
-    return linha + QStringLiteral("/>");
+    linha += QLatin1String("/>");
 }
 
 // The rows of one annex instance of a table of the program's own lists.
@@ -152,6 +162,15 @@ void TArquivoDeclaracao::Linha(const QString& texto)
 {
     QByteArray bytes = StrToAnsi(texto);
     bytes += "\r\n";
+    if (FCaptura) {
+        *FCaptura += bytes;
+        return;
+    }
+    Bytes(bytes);
+}
+
+void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
+{
     if (FArquivo.write(bytes) != bytes.size())
         throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
                                    QStringLiteral(": ") + FArquivo.errorString());
@@ -171,41 +190,106 @@ void TArquivoDeclaracao::Fecha()
 
 // ---------------------------------------------------------------------------
 
-QString EscapaXml(const QString& valor)
+void AcrescentaXml(QString& destino, const QString& valor)
 {
-    QString r;
-    r.reserve(valor.size());
     const qsizetype n = valor.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // a run of plain ASCII goes in at once
+        qsizetype fim = i;
+        for (; fim < n; ++fim) {
+            const char16_t c = valor[fim].unicode();
+            if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>' || c == u'"')
+                break;
+        }
+        if (fim > i) {
+            destino += QStringView(valor).mid(i, fim - i);
+            i = fim;
+            if (i == n)
+                break;
+        }
         const char16_t u = valor[i].unicode();
         switch (u) {
-        case u'&': r += QStringLiteral("&amp;"); break;
-        case u'<': r += QStringLiteral("&lt;"); break;
-        case u'>': r += QStringLiteral("&gt;"); break;
-        case u'"': r += QStringLiteral("&quot;"); break;
+        case u'&': destino += QLatin1String("&amp;"); break;
+        case u'<': destino += QLatin1String("&lt;"); break;
+        case u'>': destino += QLatin1String("&gt;"); break;
+        case u'"': destino += QLatin1String("&quot;"); break;
         default:
             if (u < 0x80) {
-                r += QChar(u);
+                destino += QChar(u);
             } else {
                 char32_t ponto = u;
                 if (QChar::isHighSurrogate(u) && i + 1 < n && valor[i + 1].isLowSurrogate())
                     ponto = QChar::surrogateToUcs4(u, valor[++i].unicode());
-                r += QStringLiteral("&#") + QString::number(uint(ponto)) + u';';
+                destino += QLatin1String("&#");
+                destino += QString::number(uint(ponto));
+                destino += u';';
             }
         }
     }
+}
+
+namespace {
+
+// An exact decimal in the form RealParaTexto gives its double: digits with
+// the trailing zeros of the fraction dropped. That form holds while the value
+// has at most 15 significant digits and is at least 0.0001 (no exponent);
+// empty otherwise, for the caller to format the double.
+QString EscaladoXml(qint64 valor, int escala)
+{
+    constexpr qint64 limite = 1000000000000000;  // 10^15
+    if (escala < 0 || escala > 15 || valor <= -limite || valor >= limite)
+        return {};
+    const qint64 absoluto = valor < 0 ? -valor : valor;
+    qint64 minimo = 1;  // 10^(escala - 4): smaller values take an exponent
+    for (int i = 4; i < escala; ++i)
+        minimo *= 10;
+    if (valor != 0 && escala > 4 && absoluto < minimo)
+        return {};
+    qint64 potencia = 1;
+    for (int i = 0; i < escala; ++i)
+        potencia *= 10;
+    qint64 fracao = absoluto % potencia;
+    int casas = escala;
+    while (casas > 0 && fracao % 10 == 0) {
+        fracao /= 10;
+        --casas;
+    }
+    QString t = QString::number(absoluto / potencia);
+    if (valor < 0)
+        t.prepend(u'-');
+    if (casas > 0) {
+        t += u'.';
+        t += QString::number(fracao).rightJustified(casas, u'0');
+    }
+    return t;
+}
+
+}  // namespace
+
+QString EscapaXml(const QString& valor)
+{
+    QString r;
+    r.reserve(valor.size());
+    AcrescentaXml(r, valor);
     return r;
 }
 
 QString FieldToXmlValue(const TCampo& campo)
 {
-    const TValor& v = campo.Value();
+    return ValorXml(campo.Value(), campo.FieldName().compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0);
+}
+
+QString ValorXml(const TValor& v, bool detalhe)
+{
     switch (v.Tipo()) {
     case TValor::TTipo::Nulo:
         return {};
     case TValor::TTipo::Inteiro:
         return QString::number(v.InteiroBruto());
     case TValor::TTipo::Escalado:
+        if (const QString t = EscaladoXml(v.InteiroBruto(), v.Escala()); !t.isEmpty())
+            return t;
+        return RealParaTexto(v.AsFloat(), u'.');
     case TValor::TTipo::Real:
         return RealParaTexto(v.AsFloat(), u'.');
     case TValor::TTipo::Data:
@@ -221,9 +305,9 @@ QString FieldToXmlValue(const TCampo& campo)
         break;
     }
     const QString texto = v.TextoBruto();
-    if (texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+    if (texto.size() == 4 && texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
         return {};
-    if (campo.FieldName().compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0)
+    if (detalhe)
         return NormalizaLista(Trim(texto));
     return CodificaURL(Trim(texto));
 }
@@ -233,9 +317,13 @@ void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
     auto fecha = qScopeGuard([&query] { query.Close(); });
     const TArrayOfStru& colunas = Colunas(tag);
     F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
-    const std::vector<const TCampo*> campos = CamposDe(query, colunas);
-    for (; !query.Eof(); query.Next())
-        F.Linha(Recuo8 + LinhaRow(tag, query, colunas, campos));
+    const std::vector<TColunaXml> campos = CamposDe(query, colunas);
+    QString linha;
+    for (; !query.Eof(); query.Next()) {
+        linha = Recuo8;
+        LinhaRow(linha, tag, query, campos);
+        F.Linha(linha);
+    }
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
 
@@ -278,6 +366,7 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
       FMesAno(mesAno),
+      FLeitura(FBanco->GetConnection()),
       FQry(FBanco->GetConnection()),
       FCursor(FBanco->GetConnection())
 {
@@ -295,11 +384,39 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     auto ampulheta = qScopeGuard([] { Ampulheta(false); });
     const TRecInformante& inf = VarGlobal.Informante;
     int64_t total = 0;
-    for (const TRecUFDest& d : ArrayOfUFDest)
+    FAnexosPendentes.clear();
+    for (const TRecUFDest& d : ArrayOfUFDest) {
         total += d.TotalAnexo;
+        if (d.TotalAnexo > 0 && d.UF != u"OC")
+            for (const QString& ID : d.Anexos)
+                ++FAnexosPendentes[ID];
+    }
+    FAnexosProntos.clear();
+    const auto libera = qScopeGuard([this] {
+        FAnexosProntos.clear();
+        FAnexosPendentes.clear();
+    });
 
     bool falhou = false;
+    // each file is zipped while the next ones are written; unless all of
+    // them were written, no archive is kept
+    TZipaDestinos zips;
+    bool todosEscritos = false;
+    const auto descarta = qScopeGuard([&] {
+        if (!todosEscritos)
+            zips.Descarta();
+    });
     {
+        FLeitura.StartTransaction();
+        FQry.SetTransaction(&FLeitura);
+        FCursor.SetTransaction(&FLeitura);
+        // on an exception the transaction is rolled back with nothing written
+        const auto solta = qScopeGuard([this] {
+            FQry.SetTransaction(nullptr);
+            FCursor.SetTransaction(nullptr);
+            if (FLeitura.Active())
+                FLeitura.Rollback();
+        });
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
@@ -349,13 +466,16 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             FOut.Fecha();
             if (VarGlobal.IsCancelado)
                 break;
+            zips.Acrescenta(d);
         }
+        FLeitura.Commit();
     }
     if (VarGlobal.IsCancelado)
         return TResultadoGerarXml::Cancelado;
     if (falhou)
         return TResultadoGerarXml::ErroArquivo;
-    if (!ZipCadaArquivoGerado())
+    todosEscritos = true;
+    if (!zips.Conclui())
         return TResultadoGerarXml::ErroZip;
     if (!CriptografaAnexos())
         return TResultadoGerarXml::ErroCifra;
@@ -387,11 +507,26 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     TFBQuery* header = CarregaHeaderDoID(ID);
     if (!header)
         return;
+    // an instance in several files (annex I goes to every state) is read
+    // and written out once; its text is dropped after its last file
+    const int pendentes = --FAnexosPendentes[ID];
+    if (const auto pronto = FAnexosProntos.constFind(ID); pronto != FAnexosProntos.constEnd()) {
+        header->Close();
+        FOut.Bytes(*pronto);
+        if (pendentes <= 0)
+            FAnexosProntos.remove(ID);
+        return;
+    }
+    QByteArray texto;
+    if (pendentes > 0)
+        FOut.Captura(&texto);
+    const auto solta = qScopeGuard([this] { FOut.Captura(nullptr); });
     const QString tbheader = QStringLiteral("TBHEADER");
     FOut.Linha(QStringLiteral("    <ANEXO>"));
     FOut.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
-    const TArrayOfStru& colunas = Colunas(tbheader);
-    FOut.Linha(Recuo8 + LinhaRow(tbheader, *header, colunas, CamposDe(*header, colunas)));
+    QString linha = Recuo8;
+    LinhaRow(linha, tbheader, *header, CamposDe(*header, Colunas(tbheader)));
+    FOut.Linha(linha);
     FOut.Linha(Recuo6 + QStringLiteral("</ROW> "));
     header->Close();
 
@@ -407,6 +542,11 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
             UniQueryToXml(tabela, q, FOut);
     }
     FOut.Linha(QStringLiteral("    </ANEXO>"));
+    if (pendentes > 0) {
+        FOut.Captura(nullptr);
+        FOut.Bytes(texto);
+        FAnexosProntos.insert(ID, texto);
+    }
 }
 
 void TClaGerarXmlCTB::GravaTabelaXml(const QString& tabela, const QString& codigo)

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,17 @@ public:
     bool Abre(const QString& nome);
     // Raises EInOutError when the line cannot be written.
     void Linha(const QString& texto);
+    // Bytes as they stand (lines kept by Captura).
+    void Bytes(const QByteArray& bytes);
+    // While destino is given, lines go there instead of into the file.
+    void Captura(QByteArray* destino) { FCaptura = destino; }
     // Writes what is buffered and closes; EInOutError when that fails.
     void Fecha();
     bool Aberto() const { return FArquivo.isOpen(); }
 
 private:
     QFile FArquivo;
+    QByteArray* FCaptura = nullptr;
 };
 
 enum class TResultadoGerarXml {
@@ -89,6 +95,13 @@ private:
     TClaApiFDB* FBanco;
     QString FMesAno;
     TArquivoDeclaracao FOut;
+    // The ANEXO element of an identifier that more than one file holds,
+    // kept after its first writing; the count of files still to hold it.
+    QHash<QString, QByteArray> FAnexosProntos;
+    QHash<QString, int> FAnexosPendentes;
+    // Every read of the files in one transaction: a transaction of its own
+    // per statement costs two disk flushes on the informant's database.
+    TFBTransacao FLeitura;
     // Statements prepared once per run: small reads, and sections written
     // row by row as they are read.
     TConsultasPreparadas<TFBQuery> FQry;
@@ -122,11 +135,15 @@ QString LinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const
 // list trimmed and joined into one "@"-separated line; any other text trimmed
 // and %-encoded (CodificaURL). The result is not XML-escaped yet.
 QString FieldToXmlValue(const TCampo& campo);
+// The same for a value; detalhe: it is a DETALHE list.
+QString ValorXml(const TValor& v, bool detalhe);
 
 // An attribute value made safe inside quotation marks: & < > " as entities,
 // characters beyond ASCII as character references. ASCII text without those
 // four characters comes back unchanged.
 QString EscapaXml(const QString& valor);
+// The same, appended to destino.
+void AcrescentaXml(QString& destino, const QString& valor);
 
 // A section of an XML row file: <ROW TIPO = "tag">, one row per record with
 // the columns of the tag's table in schema order, </ROW>. A column that

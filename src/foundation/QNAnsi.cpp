@@ -26,10 +26,22 @@ const QHash<char16_t, char>& Inversa()
 
 QByteArray StrToAnsi(const QString& texto)
 {
-    QByteArray r;
-    r.reserve(texto.size());
     const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Latin-1 outside the C1 range maps to itself, byte for byte
+    QByteArray r(n, Qt::Uninitialized);
+    const char16_t* origem = reinterpret_cast<const char16_t*>(texto.constData());
+    char* destino = r.data();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = origem[i];
+        if (!(u < 0x80 || (u >= 0xA0 && u <= 0xFF)))
+            break;
+        destino[i] = char(u);
+    }
+    if (i == n)
+        return r;
+    r.truncate(i);
+    for (; i < n; ++i) {
         const char16_t u = texto[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             r += char(u);

@@ -112,14 +112,20 @@ QString EncurtaCaminho(const QString& caminho, int maximo)
 
 QString CodificaURL(const QString& texto)
 {
+    static const char16_t hex[] = u"0123456789ABCDEF";
     QString r;
     r.reserve(texto.size() * 3);
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) {
             r += c;
-        else
-            r += u'%' + QStringLiteral("%1").arg(uint(u), 2, 16, QChar(u'0')).toUpper();
+        } else if (u <= 0xFF) {
+            r += u'%';
+            r += QChar(hex[u >> 4]);
+            r += QChar(hex[u & 0xF]);
+        } else {
+            r += u'%' + QString::number(uint(u), 16).toUpper();
+        }
     }
     return r;
 }

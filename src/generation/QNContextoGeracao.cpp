@@ -32,6 +32,6 @@ TClaApiFDB& TContextoGeracao::BancoTab() const
 TClaTab& TContextoGeracao::Tab()
 {
     if (!FTab)
-        FTab = std::make_unique<TClaTab>(&BancoTab());
+        FTab = std::make_unique<TClaTab>(&BancoTab(), Memoriza);
     return *FTab;
 }

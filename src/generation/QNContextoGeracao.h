@@ -49,6 +49,9 @@ public:
     std::unique_ptr<TClaNF> ClaNF;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
+    // Lookups of the run remember what they read (false: each one asks the
+    // database again; the results must not differ).
+    bool Memoriza = true;
 
     // The reference-table database: GST, else ClaCon->FGST.
     TClaApiFDB& BancoTab() const;

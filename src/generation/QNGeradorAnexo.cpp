@@ -173,26 +173,32 @@ TInstanciaAnexo::~TInstanciaAnexo() noexcept(false)
 
 void TGeradorAnexo::GravaEstoqueMes(const QString& produto, double qtd, double vlrBCST, double aliqMedia, double vlrIcms)
 {
-    const QDate dia = QDateFromDateTime(Ctx.GerarVar.DataFim);
     // the old row goes only when the new one is in
     TFBTransacao tra(Ctx.Pri.GetConnection());
     tra.StartTransaction();
     try {
         TFBSQL cmd(Ctx.Pri.GetConnection());
         cmd.SetTransaction(&tra);
-        cmd.Execute(QStringLiteral("DELETE FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DIA"),
-                    {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("DIA"), dia}});
-        cmd.Execute(QStringLiteral("INSERT INTO TBEST (PRODUTO, DTESTOQUE, QTD, VLRBCST, QTDTRANSF, ALIQMEDIA, VLRICMS) "
-                                   "VALUES (:PRODUTO, :DTESTOQUE, :QTD, :VLRBCST, 0, :ALIQMEDIA, :VLRICMS)"),
-                    {{QStringLiteral("PRODUTO"), produto},
-                     {QStringLiteral("DTESTOQUE"), dia},
-                     {QStringLiteral("QTD"), qtd},
-                     {QStringLiteral("VLRBCST"), vlrBCST},
-                     {QStringLiteral("ALIQMEDIA"), aliqMedia},
-                     {QStringLiteral("VLRICMS"), vlrIcms}});
+        SubstituiEstoqueMes(cmd, produto, qtd, vlrBCST, aliqMedia, vlrIcms);
         tra.Commit();
     } catch (...) {
         tra.Rollback();
         throw;
     }
+}
+
+void TGeradorAnexo::SubstituiEstoqueMes(TFBSQL& cmd, const QString& produto, double qtd, double vlrBCST,
+                                        double aliqMedia, double vlrIcms)
+{
+    const QDate dia = QDateFromDateTime(Ctx.GerarVar.DataFim);
+    cmd.Execute(QStringLiteral("DELETE FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DIA"),
+                {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("DIA"), dia}});
+    cmd.Execute(QStringLiteral("INSERT INTO TBEST (PRODUTO, DTESTOQUE, QTD, VLRBCST, QTDTRANSF, ALIQMEDIA, VLRICMS) "
+                               "VALUES (:PRODUTO, :DTESTOQUE, :QTD, :VLRBCST, 0, :ALIQMEDIA, :VLRICMS)"),
+                {{QStringLiteral("PRODUTO"), produto},
+                 {QStringLiteral("DTESTOQUE"), dia},
+                 {QStringLiteral("QTD"), qtd},
+                 {QStringLiteral("VLRBCST"), vlrBCST},
+                 {QStringLiteral("ALIQMEDIA"), aliqMedia},
+                 {QStringLiteral("VLRICMS"), vlrIcms}});
 }

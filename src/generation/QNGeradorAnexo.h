@@ -19,10 +19,10 @@
 //
 // Loops test Cancelado() and stop; what was posted stays (the instance
 // commits it), unless the generator discards cancelled instances
-// (DescartaCancelada: the monophasic ones). Database errors reach the
-// caller, and the instance's open rows are rolled back. Closing stocks and
-// percentages that go straight into the informant's database go through
-// GravaNoInformante.
+// (DescartaCancelada: the monophasic ones and the gas annexes IX and IXa).
+// Database errors reach the caller, and the instance's open rows are rolled
+// back. Closing stocks and percentages that go straight into the
+// informant's database go through GravaNoInformante.
 
 #include "QNContextoGeracao.h"
 #include "QNListaCNPJIEUF.h"
@@ -132,6 +132,9 @@ protected:
     // transaction (the old row goes only when the new one is in); raises on
     // an engine error.
     void GravaEstoqueMes(const QString& produto, double qtd, double vlrBCST, double aliqMedia = 0, double vlrIcms = 0);
+    // The same through a command of the caller's transaction (GravaNoInformante).
+    void SubstituiEstoqueMes(TFBSQL& cmd, const QString& produto, double qtd, double vlrBCST, double aliqMedia,
+                             double vlrIcms);
 
     TContextoGeracao& Ctx;
     TFBQuery FQry;          // on the informant's database

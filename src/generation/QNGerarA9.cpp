@@ -12,6 +12,11 @@
 
 namespace {
 
+// a / b, 0 when b is not above 0
+double Divide(double a, double b) { return b > 0 ? a / b : 0; }
+
+} // namespace
+
 int IndiceUF(const QString& uf)
 {
     for (size_t i = 0; i < ArrayOfUF.size(); ++i)
@@ -20,15 +25,85 @@ int IndiceUF(const QString& uf)
     return -1;
 }
 
-// a / b, 0 when b is not above 0
-double Divide(double a, double b) { return b > 0 ? a / b : 0; }
-
-} // namespace
-
 // The month's first day, for the dated lookups.
 TDateTime PrimeiroDiaMes(const QString& mesAno)
 {
     return DateTimeFromQDate(QDate(mesAno.mid(2, 4).toInt(), mesAno.left(2).toInt(), 1));
+}
+
+// ---------------------------------------------------------------- GPN entry shares
+
+void TRegApuEntGPN::Ler(TFBQuery& q, const QString& mesAno)
+{
+    *this = {};
+    MesAno = mesAno;
+    q.Open(QStringLiteral("SELECT QTDENT, PERCGLP, PERCNAC, PERCIMP FROM TBPERCENT WHERE MESANO = :MESANO"),
+           {{QStringLiteral("MESANO"), mesAno}});
+    if (!q.IsEmpty()) {
+        Qtd = q.Fields(0).AsFloat();
+        PercP = q.Fields(1).AsFloat();
+        PercN = q.Fields(2).AsFloat();
+        PercI = q.Fields(3).AsFloat();
+    }
+    q.Close();
+    if (!(Qtd > 0))
+        PercP = PercN = PercI = 0;
+    Divide(Qtd);
+}
+
+void TRegApuEntGPN::Divide(double qtd)
+{
+    Qtdp = Qtdn = Qtdi = 0;
+    if (!(qtd > 0))
+        return;
+    Qtdp = qtd * PercP / 100;
+    Qtdn = qtd * PercN / 100;
+    Qtdi = qtd * PercI / 100;
+}
+
+void TRegApuEntGPN::Grava(TGravadorQuadro& q, int k) const
+{
+    const QString n = QString::number(k);
+    q[QStringLiteral("MESANO") + n].SetAsString(MesAno);
+    const std::pair<QString, double> valores[] = {
+        {QStringLiteral("QTD") + n, Qtd},           {QStringLiteral("QTD") + n + u'P', Qtdp},
+        {QStringLiteral("QTD") + n + u'N', Qtdn},   {QStringLiteral("QTD") + n + u'I', Qtdi},
+        {QStringLiteral("PROP") + n + u'P', PercP}, {QStringLiteral("PROP") + n + u'N', PercN},
+        {QStringLiteral("PROP") + n + u'I', PercI},
+    };
+    for (const auto& [coluna, valor] : valores)
+        q[coluna].SetAsFloat(valor);
+}
+
+void TMediaApuEntGPN::Soma(const TRegApuEntGPN& mes)
+{
+    Qtd += mes.Qtd;
+    Qtdp += mes.Qtdp;
+    Qtdn += mes.Qtdn;
+    Qtdi += mes.Qtdi;
+}
+
+void TMediaApuEntGPN::Medias(TGerarVar& g)
+{
+    MediaP = MediaN = MediaI = 0;
+    if (Qtd > 0) {
+        MediaP = Qtdp / Qtd * 100;
+        MediaN = Qtdn / Qtd * 100;
+        MediaI = Qtdi / Qtd * 100;
+    }
+    g.PropP = MediaP;
+    g.PropN = MediaN;
+    g.PropI = MediaI;
+}
+
+void TMediaApuEntGPN::Grava(TGravadorQuadro& q) const
+{
+    const std::pair<const char*, double> valores[] = {
+        {"QTDTOT", Qtd},       {"QTDTOTP", Qtdp},     {"QTDTOTN", Qtdn},     {"QTDTOTI", Qtdi},
+        {"MEDIATRIP", MediaP}, {"MEDIATRIN", MediaN}, {"MEDIATRII", MediaI},
+    };
+    for (const auto& [coluna, valor] : valores)
+        q[QLatin1String(coluna)].SetAsFloat(valor);
 }
 
 // ---------------------------------------------------------------- shared
@@ -143,40 +218,28 @@ void TGeradorGas::GravarQuadro3(const TTabelaNF& vt, const QString& tabelaD, con
     GravaContrapartes(tabelaH, produto);
 }
 
-void TGeradorGas::GravarEstoqueFinal(const QString& produto, double qtd, double bc)
+void TGeradorGas::GravarInformante(const QString& produto, double entradas, const QStringList& colunas,
+                                   const std::array<double, 3>& somas)
 {
-    GravaEstoqueMes(produto, qtd, bc);
-}
-
-void TGeradorGas::GravarPercentuais(double entradas, const QStringList& colunas, const std::array<double, 3>& somas)
-{
-    const TListaParams mes {{QStringLiteral("MESANO"), Ctx.GerarVar.MesAno}};
-    TFBTransacao tra(Ctx.Pri.GetConnection());
-    tra.StartTransaction();
-    try {
-        TFBSQL cmd(Ctx.Pri.GetConnection());
-        cmd.SetTransaction(&tra);
+    GravaNoInformante([&](TFBSQL& cmd) {
+        SubstituiEstoqueMes(cmd, produto, QtdEF, BCEF, 0, 0);
+        const TListaParams mes {{QStringLiteral("MESANO"), Ctx.GerarVar.MesAno}};
         cmd.Execute(QStringLiteral("DELETE FROM TBPERCENT WHERE MESANO = :MESANO"), mes);
-        if (entradas > 0) {
-            TListaParams valores = mes;
-            valores.append({QStringLiteral("QTDENT"), entradas});
-            for (int i = 0; i < colunas.size(); ++i)
-                valores.append({colunas[i], somas[size_t(i)] / entradas * 100});
-            cmd.Execute(QStringLiteral("INSERT INTO TBPERCENT (MESANO, QTDENT, ") + colunas.join(QStringLiteral(", "))
-                            + QStringLiteral(") VALUES (:MESANO, :QTDENT, :") + colunas.join(QStringLiteral(", :"))
-                            + u')',
-                        valores);
-        }
-        tra.Commit();
-    } catch (...) {
-        tra.Rollback();
-        throw;
-    }
+        if (!(entradas > 0))
+            return;
+        TListaParams valores = mes;
+        valores.append({QStringLiteral("QTDENT"), entradas});
+        for (int i = 0; i < colunas.size(); ++i)
+            valores.append({colunas[i], somas[size_t(i)] / entradas * 100});
+        cmd.Execute(QStringLiteral("INSERT INTO TBPERCENT (MESANO, QTDENT, ") + colunas.join(QStringLiteral(", "))
+                        + QStringLiteral(") VALUES (:MESANO, :QTDENT, :") + colunas.join(QStringLiteral(", :")) + u')',
+                    valores);
+    });
 }
 
 // ---------------------------------------------------------------- annex IX
 
-TClaGerarA9::TClaGerarA9(TContextoGeracao& ctx) : TGeradorGas(ctx) {}
+TClaGerarA9::TClaGerarA9(TContextoGeracao& ctx) : TGeradorGas(ctx) { DescartaCancelada = true; }
 
 void TClaGerarA9::Execute()
 {
@@ -185,7 +248,9 @@ void TClaGerarA9::Execute()
     const QString produto = QStringLiteral("GLN");
     GetQuadro1(produto);
     GetQuadro2();
-    Gravar(produto);
+    // sums cut short by a cancel are written nowhere
+    if (!Cancelado())
+        Gravar(produto);
 }
 
 void TClaGerarA9::GetMovGLP()
@@ -382,19 +447,19 @@ void TClaGerarA9::Gravar(const QString& produto)
             q4.Grava();
         }
     }
-    GravarEstoqueFinal(produto, QtdEF, BCEF);
-    GravarPercentuais(QtdEnt - QtdEntDev, {QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
+    GravarInformante(produto, QtdEnt - QtdEntDev, {QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
 }
 
 // ---------------------------------------------------------------- annex IXa
 
-TClaGerarA9A::TClaGerarA9A(TContextoGeracao& ctx) : TGeradorGas(ctx) {}
+TClaGerarA9A::TClaGerarA9A(TContextoGeracao& ctx) : TGeradorGas(ctx) { DescartaCancelada = true; }
 
 void TClaGerarA9A::Execute()
 {
     GetQuadro1();
     GetQuadro2();
-    Gravar();
+    if (!Cancelado())
+        Gravar();
 }
 
 void TClaGerarA9A::GetQuadro1()
@@ -453,37 +518,13 @@ void TClaGerarA9A::GetQuadro1()
 void TClaGerarA9A::GetQuadro2()
 {
     FApu = {};
-    FTotQtd = FTotQtdp = FTotQtdn = FTotQtdi = FMediaTrip = FMediaTrin = FMediaTrii = 0;
+    FMedia = {};
     MesesAnteriores();
     for (size_t i = 0; i < FApu.size(); ++i) {
-        TRegApuEnt& a = FApu[i];
-        FQry.Open(QStringLiteral("SELECT QTDENT, PERCGLP, PERCNAC, PERCIMP FROM TBPERCENT WHERE MESANO = :MES"),
-                  {{QStringLiteral("MES"), Meses[i]}});
-        if (!FQry.IsEmpty()) {
-            a.Qtd = FQry.Fields(0).AsFloat();
-            if (a.Qtd > 0) {
-                a.PercP = FQry.Fields(1).AsFloat();
-                a.PercN = FQry.Fields(2).AsFloat();
-                a.PercI = FQry.Fields(3).AsFloat();
-                a.Qtdp = a.Qtd * a.PercP / 100;
-                a.Qtdn = a.Qtd * a.PercN / 100;
-                a.Qtdi = a.Qtd * a.PercI / 100;
-            }
-        }
-        FQry.Close();
-        FTotQtd += a.Qtd;
-        FTotQtdp += a.Qtdp;
-        FTotQtdn += a.Qtdn;
-        FTotQtdi += a.Qtdi;
+        FApu[i].Ler(FQry, Meses[i]);
+        FMedia.Soma(FApu[i]);
     }
-    if (FTotQtd > 0) {
-        FMediaTrip = FTotQtdp / FTotQtd * 100;
-        FMediaTrin = FTotQtdn / FTotQtd * 100;
-        FMediaTrii = FTotQtdi / FTotQtd * 100;
-    }
-    Ctx.GerarVar.PropP = FMediaTrip;
-    Ctx.GerarVar.PropN = FMediaTrin;
-    Ctx.GerarVar.PropI = FMediaTrii;
+    FMedia.Medias(Ctx.GerarVar);
 }
 
 void TClaGerarA9A::Gravar()
@@ -517,25 +558,9 @@ void TClaGerarA9A::Gravar()
         TGravadorQuadro& q2 = Quadro(QStringLiteral("TBA9AQ2"));
         q2.Novo();
         q2[QStringLiteral("PRODUTO")].SetAsString(produto);
-        for (size_t i = 0; i < FApu.size(); ++i) {
-            const QString n = QString::number(i + 2);
-            const TRegApuEnt& a = FApu[i];
-            q2[QStringLiteral("MESANO") + n].SetAsString(Meses[i]);
-            const std::pair<QString, double> mes[] = {
-                {QStringLiteral("QTD") + n, a.Qtd},           {QStringLiteral("QTD") + n + u'P', a.Qtdp},
-                {QStringLiteral("QTD") + n + u'N', a.Qtdn},   {QStringLiteral("QTD") + n + u'I', a.Qtdi},
-                {QStringLiteral("PROP") + n + u'P', a.PercP}, {QStringLiteral("PROP") + n + u'N', a.PercN},
-                {QStringLiteral("PROP") + n + u'I', a.PercI},
-            };
-            for (const auto& [coluna, valor] : mes)
-                q2[coluna].SetAsFloat(valor);
-        }
-        const std::pair<const char*, double> totais[] = {
-            {"QTDTOT", FTotQtd},        {"QTDTOTP", FTotQtdp},      {"QTDTOTN", FTotQtdn},   {"QTDTOTI", FTotQtdi},
-            {"MEDIATRIP", FMediaTrip}, {"MEDIATRIN", FMediaTrin}, {"MEDIATRII", FMediaTrii},
-        };
-        for (const auto& [coluna, valor] : totais)
-            q2[QLatin1String(coluna)].SetAsFloat(valor);
+        for (size_t i = 0; i < FApu.size(); ++i)
+            FApu[i].Grava(q2, int(i) + 2);
+        FMedia.Grava(q2);
         q2.Grava();
 
         GravarQuadro3(Ctx.ClaNF->VT42(), QStringLiteral("TBA9AQ3D"), QStringLiteral("TBA9AQ3H"), produto,
@@ -552,13 +577,12 @@ void TClaGerarA9A::Gravar()
             q4[QStringLiteral("QTDP")].SetAsFloat(liquido(FMov[1][i]));
             q4[QStringLiteral("QTDN")].SetAsFloat(liquido(FMov[2][i]));
             q4[QStringLiteral("QTDI")].SetAsFloat(liquido(FMov[3][i]));
-            q4[QStringLiteral("PROPP")].SetAsFloat(FMediaTrip);
-            q4[QStringLiteral("PROPN")].SetAsFloat(FMediaTrin);
-            q4[QStringLiteral("PROPI")].SetAsFloat(FMediaTrii);
+            q4[QStringLiteral("PROPP")].SetAsFloat(FMedia.MediaP);
+            q4[QStringLiteral("PROPN")].SetAsFloat(FMedia.MediaN);
+            q4[QStringLiteral("PROPI")].SetAsFloat(FMedia.MediaI);
             q4.Grava();
         }
     }
-    GravarEstoqueFinal(produto, QtdEF, BCEF);
-    GravarPercentuais(QtdEnt - QtdEntDev,
-                      {QStringLiteral("PERCGLP"), QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
+    GravarInformante(produto, QtdEnt - QtdEntDev,
+                     {QStringLiteral("PERCGLP"), QStringLiteral("PERCNAC"), QStringLiteral("PERCIMP")}, somas);
 }

@@ -8,7 +8,8 @@
 // suppliers (quadro 3) and the exits per state split by the three-month
 // shares (quadro 4). The closing stock and the month's entry percentages go
 // straight into the informant's database (TBEST, TBPERCENT); the shares stay
-// in GerarVar (PropP, PropN, PropI) for annexes X and Xa.
+// in GerarVar (PropP, PropN, PropI) for annexes X and Xa. A cancel writes
+// neither the instance nor the two rows.
 
 #include "QNGeradorAnexo.h"
 #include "QNTabelas.h"
@@ -17,6 +18,8 @@
 
 class TTabelaNF;
 
+// The index of a state in ArrayOfUF; -1 when it is not there.
+int IndiceUF(const QString& uf);
 // The first day of a month (mmyyyy), for the dated reference lookups.
 TDateTime PrimeiroDiaMes(const QString& mesAno);
 
@@ -25,6 +28,31 @@ struct TRecMovUF {
     double Ent = 0, EntDev = 0, Sai = 0, SaiDev = 0;
 };
 using TMovUF = std::array<TRecMovUF, QtdUF>;
+
+// One month of the GPN entry shares (a TBPERCENT row), as quadro 2 of the
+// GPN annexes lays it out.
+struct TRegApuEntGPN {
+    QString MesAno;  // empty: the entry holds no month
+    double Qtd = 0, Qtdp = 0, Qtdn = 0, Qtdi = 0, PercP = 0, PercN = 0, PercI = 0;
+    // The month's TBPERCENT row (none: all 0); the parts and their shares
+    // only when its entries are above 0.
+    void Ler(TFBQuery& q, const QString& mesAno);
+    // The parts of qtd by the shares (when qtd is above 0).
+    void Divide(double qtd);
+    // MESANOk, QTDk, QTDkP, QTDkN, QTDkI, PROPkP, PROPkN, PROPkI of the row.
+    void Grava(TGravadorQuadro& q, int k) const;
+};
+
+// Months of entry shares added up, and the mean shares of the sum.
+struct TMediaApuEntGPN {
+    double Qtd = 0, Qtdp = 0, Qtdn = 0, Qtdi = 0, MediaP = 0, MediaN = 0, MediaI = 0;
+    void Soma(const TRegApuEntGPN& mes);
+    // The means, when the entries add up to more than 0; they become the
+    // shares of the run (GerarVar.PropP, PropN, PropI) that split the exits.
+    void Medias(TGerarVar& g);
+    // QTDTOT, QTDTOTP, QTDTOTN, QTDTOTI, MEDIATRIP, MEDIATRIN, MEDIATRII of the row.
+    void Grava(TGravadorQuadro& q) const;
+};
 
 // What both gas generators share: the reading of one invoice row, the
 // opening stock and variation, the three earlier months, the entry detail
@@ -50,10 +78,11 @@ protected:
     // table; the listed quantities of each part are summed into somas.
     void GravarQuadro3(const TTabelaNF& vt, const QString& tabelaD, const QString& tabelaH, const QString& produto,
                        const QStringList& partes, std::array<double, 3>& somas);
-    // TBEST of the month's last day; TBPERCENT of the month replaced (written
-    // only when the net entries are positive).
-    void GravarEstoqueFinal(const QString& produto, double qtd, double bc);
-    void GravarPercentuais(double entradas, const QStringList& colunas, const std::array<double, 3>& somas);
+    // TBEST of the month's last day (QtdEF, BCEF) and TBPERCENT of the month
+    // replaced (written only when the net entries are positive), in one
+    // transaction; nothing after a cancel.
+    void GravarInformante(const QString& produto, double entradas, const QStringList& colunas,
+                          const std::array<double, 3>& somas);
 
     double QtdEI = 0, VlrMedEI = 0, BCEI = 0, QtdPerda = 0, QtdGanho = 0;
     double QtdEnt = 0, QtdEntDev = 0, BCEnt = 0, BCEntDev = 0, QtdSai = 0, QtdSaiDev = 0, BCSai = 0;
@@ -89,9 +118,6 @@ public:
     void Execute();
 
 private:
-    struct TRegApuEnt {
-        double Qtd = 0, Qtdp = 0, Qtdn = 0, Qtdi = 0, PercP = 0, PercN = 0, PercI = 0;
-    };
     void GetQuadro1();
     void GetQuadro2();
     void Gravar();
@@ -99,6 +125,6 @@ private:
     // QTD, QTDP, QTDN, QTDI by state
     std::array<TMovUF, 4> FMov {};
     double FVlrMedEnt = 0, FQtdTot = 0, FVlrMedTot = 0, FBCTot = 0;
-    std::array<TRegApuEnt, 3> FApu {};
-    double FTotQtd = 0, FTotQtdp = 0, FTotQtdn = 0, FTotQtdi = 0, FMediaTrip = 0, FMediaTrin = 0, FMediaTrii = 0;
+    std::array<TRegApuEntGPN, 3> FApu {};
+    TMediaApuEntGPN FMedia;
 };

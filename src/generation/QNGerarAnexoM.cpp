@@ -10,6 +10,7 @@
 #include "QNGerarA5MA.h"
 #include "QNGerarA5MB.h"
 #include "QNGerarA8M.h"
+#include "QNGerarA9M.h"
 #include "QNGerarAnexoA.h"
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
@@ -43,7 +44,8 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
          }},  // part A
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
          [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }},  // part B
-        {QStringLiteral("Gerar Anexo IX-M"), P::GPN, {}},
+        {QStringLiteral("Gerar Anexo IX-M"), P::GPN,
+         [](TContextoGeracao& ctx) { TClaGerarA9M(ctx).Execute(QStringLiteral("GPN")); }},
         {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, Gera<TClaGerarA10M>},
         {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, Gera<TClaGerarA10MV2>},
         {QString(), P::Sempre, Gera<TClaGerarA11M>},  // XI-M

@@ -9,34 +9,37 @@ TClaTab* ClaTab = nullptr;
 
 namespace {
 
-// The column read and the statement of each table, in TTabela order.
-struct TDefConsulta {
-    const char* Coluna;
-    const char* SQL;
-};
-
-// %1 is the width of the text arguments; :DATA bounds are both inclusive.
-constexpr TDefConsulta Consultas[] = {
-    {"VALOR", "SELECT FIRST 1 VALOR FROM TBPMPF "
-              "WHERE PRODUTO = CAST(:PRODUTO AS VARCHAR(%1)) AND UF = CAST(:UF AS VARCHAR(%1)) "
-              "AND DTINICIO <= :DATA AND DTFIM >= :DATA ORDER BY DTINICIO DESC"},
-    {"ALIQUOTA", "SELECT FIRST 1 ALIQUOTA FROM TBALIQUOTA "
-                 "WHERE UF = CAST(:UF AS VARCHAR(%1)) AND PRODUTO = CAST(:PRODUTO AS VARCHAR(%1)) "
-                 "AND DTINICIO <= :DATA AND DTFIM >= :DATA ORDER BY DTINICIO DESC"},
-    {"PERCAEAC", "SELECT FIRST 1 PERCAEAC FROM TBPAEAC "
-                 "WHERE PRODUTO = CAST(:PRODUTO AS VARCHAR(%1)) "
-                 "AND DTINICIO <= :DATA AND DTFIM >= :DATA ORDER BY DTINICIO DESC"},
-    {"PERCBX", "SELECT FIRST 1 PERCBX FROM TBPBX "
-               "WHERE PRODUTO = CAST(:PRODUTO AS VARCHAR(%1)) "
-               "AND DTINICIO <= :DATA AND DTFIM >= :DATA ORDER BY DTINICIO DESC"},
-    {"REDUCAO", "SELECT FIRST 1 REDUCAO FROM TBREDUCAOBC "
-                "WHERE PRODUTO = CAST(:PRODUTO AS VARCHAR(%1)) AND UF = CAST(:UF AS VARCHAR(%1)) "
-                "AND DTINICIO <= :DATA AND DTFIM >= :DATA ORDER BY DTINICIO DESC"},
-};
-
 // Width the text arguments are compared in. No reference column is that
 // wide, so a longer argument matches nothing.
 constexpr int TamArgumento = 255;
+
+// The table, the column read and whether the table has UF, in TTabela order.
+struct TDefConsulta {
+    const char* Tabela;
+    const char* Coluna;
+    bool TemUF;
+};
+
+constexpr TDefConsulta Consultas[] = {
+    {"TBPMPF", "VALOR", true},    {"TBALIQUOTA", "ALIQUOTA", true}, {"TBPAEAC", "PERCAEAC", false},
+    {"TBPBX", "PERCBX", false},   {"TBREDUCAOBC", "REDUCAO", true},
+};
+
+// The SELECT of a table's rows for a product (and state); with a date, the
+// latest row valid on it (:DATA bounds both inclusive); without, every row,
+// latest DTINICIO first. %1 is the width of the text arguments.
+QString SQLConsulta(const TDefConsulta& d, bool comData)
+{
+    QString sql = QStringLiteral("SELECT ") + QLatin1String(comData ? "FIRST 1 " : "DTINICIO, DTFIM, ")
+                  + QLatin1String(d.Coluna) + QStringLiteral(" FROM ") + QLatin1String(d.Tabela)
+                  + QStringLiteral(" WHERE PRODUTO = CAST(:PRODUTO AS VARCHAR(%1))");
+    if (d.TemUF)
+        sql += QStringLiteral(" AND UF = CAST(:UF AS VARCHAR(%1))");
+    if (comData)
+        sql += QStringLiteral(" AND DTINICIO <= :DATA AND DTFIM >= :DATA");
+    return sql.arg(TamArgumento) + QStringLiteral(" ORDER BY DTINICIO DESC");
+}
+
 
 // The argument as compared: the collation ignores trailing blanks, so they
 // are dropped; false when it cannot equal any column value.
@@ -53,19 +56,14 @@ bool Argumento(const QString& valor, QString& comparado)
 
 }  // namespace
 
-TClaTab::TClaTab(TClaApiFDB* banco) : FBanco(banco)
-{
-    for (int i = 0; i < QtdTabelas; ++i) {
-        FConsultas[i] = std::make_unique<TFBQuery>();
-        FConsultas[i]->SetSQL(QString::fromLatin1(Consultas[i].SQL).arg(TamArgumento));
-    }
-}
+TClaTab::TClaTab(TClaApiFDB* banco, bool memoriza) : FBanco(banco), FMemoriza(memoriza) {}
 
 TClaTab::~TClaTab()
 {
     // The statements go before the connection link.
-    for (auto& q : FConsultas)
-        q.reset();
+    for (auto* lista : {&FConsultas, &FLeituras})
+        for (auto& q : *lista)
+            q.reset();
 }
 
 TClaApiFDB* TClaTab::Banco() const
@@ -79,13 +77,26 @@ TClaApiFDB* TClaTab::Banco() const
 
 void TClaTab::AoDesconectar()
 {
-    for (auto& q : FConsultas)
-        if (q)
-            q->UnPrepare();
+    for (auto* lista : {&FConsultas, &FLeituras})
+        for (auto& q : *lista)
+            if (q)
+                q->UnPrepare();
     FMemoria.clear();
 }
 
 void TClaTab::Reinicia() { AoDesconectar(); }
+
+TFBQuery& TClaTab::Prepara(std::unique_ptr<TFBQuery>& q, const QString& sql)
+{
+    if (!q) {
+        q = std::make_unique<TFBQuery>(Connection());
+        q->SetSQL(sql);
+    }
+    q->Close();
+    if (!q->Prepared())
+        q->Prepare();
+    return *q;
+}
 
 TClaTab::TResposta TClaTab::Consulta(TTabela tabela, const QString& produto, const QString& uf, TDateTime data)
 {
@@ -93,36 +104,69 @@ TClaTab::TResposta TClaTab::Consulta(TTabela tabela, const QString& produto, con
     TFBConexao* conexao = Banco()->GetConnection();
     if (conexao != Connection()) {
         SetConnection(conexao);
-        for (auto& q : FConsultas)
-            q->SetConnection(conexao);
+        for (auto* lista : {&FConsultas, &FLeituras})
+            for (auto& q : *lista)
+                if (q)
+                    q->SetConnection(conexao);
     }
-
     const QDate dia = QDateFromDateTime(data);
-    const TChave chave{tabela, produto, uf, dia.toJulianDay()};
+    if (!FMemoriza)
+        return ConsultaData(tabela, produto, uf, dia);
+    const qint64 juliano = dia.toJulianDay();
+    TResposta r;
+    for (const TPeriodo& p : Periodos(tabela, produto, uf)) {
+        if (p.Inicio <= juliano && p.Fim >= juliano) {
+            r.Achou = true;
+            r.Valor = p.Valor;
+            break;
+        }
+    }
+    return r;
+}
+
+const std::vector<TClaTab::TPeriodo>& TClaTab::Periodos(TTabela tabela, const QString& produto, const QString& uf)
+{
+    const TDefConsulta& d = Consultas[tabela];
+    const TChave chave {tabela, produto, d.TemUF ? uf : QString()};
     if (const auto it = FMemoria.find(chave); it != FMemoria.end())
         return it->second;
+    std::vector<TPeriodo>& periodos = FMemoria[chave];
+    QString prod, sigla;
+    if (!Argumento(produto, prod) || !Argumento(uf, sigla))
+        return periodos;
+    TFBQuery& q = Prepara(FLeituras[tabela], SQLConsulta(d, false));
+    q.ParamByName(QStringLiteral("PRODUTO")).SetAsString(prod);
+    if (d.TemUF)
+        q.ParamByName(QStringLiteral("UF")).SetAsString(sigla);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        // a row without bounds is valid on no date, as in the SELECT
+        if (q.Fields(0).IsNull() || q.Fields(1).IsNull())
+            continue;
+        periodos.push_back({q.Fields(0).AsDate().toJulianDay(), q.Fields(1).AsDate().toJulianDay(), q.Fields(2).AsFloat()});
+    }
+    q.Close();
+    return periodos;
+}
 
+TClaTab::TResposta TClaTab::ConsultaData(TTabela tabela, const QString& produto, const QString& uf, const QDate& dia)
+{
     TResposta r;
     QString prod, sigla;
-    if (!Argumento(produto, prod) || !Argumento(uf, sigla)) {
-        FMemoria.emplace(chave, r);
+    if (!Argumento(produto, prod) || !Argumento(uf, sigla))
         return r;
-    }
-    TFBQuery& q = *FConsultas[tabela];
-    q.Close();
-    if (!q.Prepared())
-        q.Prepare();
+    const TDefConsulta& d = Consultas[tabela];
+    TFBQuery& q = Prepara(FConsultas[tabela], SQLConsulta(d, true));
     q.ParamByName(QStringLiteral("PRODUTO")).SetAsString(prod);
-    if (TParametro* p = q.Params().FindParam(QStringLiteral("UF")))
-        p->SetAsString(sigla);
+    if (d.TemUF)
+        q.ParamByName(QStringLiteral("UF")).SetAsString(sigla);
     q.ParamByName(QStringLiteral("DATA")).SetAsDate(dia);
     q.Open();
     if (!q.IsEmpty()) {
         r.Achou = true;
-        r.Valor = q.FieldByName(QString::fromLatin1(Consultas[tabela].Coluna)).AsFloat();
+        r.Valor = q.Fields(0).AsFloat();
     }
     q.Close();
-    FMemoria.emplace(chave, r);
     return r;
 }
 

@@ -3,11 +3,13 @@
 // reductions, anhydrous-ethanol and biodiesel shares) for one product, state
 // and date, and the pure part of a blended fuel quantity.
 //
-// Each lookup is one SELECT prepared once with bound values. A row is valid
-// on a date when DTINICIO <= date <= DTFIM; when several are, the one with
-// the latest DTINICIO answers. Answers are remembered for the life of the
-// connection: closing or reconnecting the reference-table database drops the
-// prepared statements and the remembered answers; Reinicia does it on demand.
+// A row is valid on a date when DTINICIO <= date <= DTFIM; when several are,
+// the one with the latest DTINICIO answers. The rows of a table, product and
+// state are read once (one SELECT prepared once with bound values) and every
+// date is answered from them in memory, for the life of the connection:
+// closing or reconnecting the reference-table database drops the prepared
+// statements and the remembered rows; Reinicia does it on demand. Without
+// memory (memoriza false) each lookup is a SELECT of its own for the date.
 
 #include "QNVar.h"
 #include "TFBConexao.h"
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 class TClaApiFDB;
 class TFBQuery;
@@ -25,7 +28,7 @@ class TFBQuery;
 class TClaTab : private TFBVinculado {
 public:
     // banco: the database to read; nullptr = ClaCon->FGST at each call.
-    explicit TClaTab(TClaApiFDB* banco = nullptr);
+    explicit TClaTab(TClaApiFDB* banco = nullptr, bool memoriza = true);
     ~TClaTab() override;
 
     // VALOR of TBPMPF for a product group, UF and date; 0 when none.
@@ -60,15 +63,28 @@ private:
         bool Achou = false;
         double Valor = 0;
     };
-    using TChave = std::tuple<int, QString, QString, qint64>;
+    // A row as read: days of its bounds (Julian), its value.
+    struct TPeriodo {
+        qint64 Inicio = 0;
+        qint64 Fim = 0;
+        double Valor = 0;
+    };
+    using TChave = std::tuple<int, QString, QString>;
 
     TResposta Consulta(TTabela tabela, const QString& produto, const QString& uf, TDateTime data);
+    // The rows of the key, latest DTINICIO first.
+    const std::vector<TPeriodo>& Periodos(TTabela tabela, const QString& produto, const QString& uf);
+    // The SELECT of the key for one date (no memory).
+    TResposta ConsultaData(TTabela tabela, const QString& produto, const QString& uf, const QDate& dia);
+    TFBQuery& Prepara(std::unique_ptr<TFBQuery>& q, const QString& sql);
     TClaApiFDB* Banco() const;
     void AoDesconectar() override;
 
     TClaApiFDB* FBanco;
-    std::array<std::unique_ptr<TFBQuery>, QtdTabelas> FConsultas;
-    std::map<TChave, TResposta> FMemoria;
+    bool FMemoriza;
+    std::array<std::unique_ptr<TFBQuery>, QtdTabelas> FConsultas;  // one date
+    std::array<std::unique_ptr<TFBQuery>, QtdTabelas> FLeituras;   // every row of a key
+    std::map<TChave, std::vector<TPeriodo>> FMemoria;
 };
 
 extern TClaTab* ClaTab;

@@ -206,6 +206,14 @@ TEST_F(GerarXmlTeste, MesComAnexoI)
     EXPECT_FALSE(rj.contains("UFFAVOR=\"SP\""));
     for (const char* tabela : {"\"TBNF\"", "\"TBNFGLN\"", "\"TBNFGLPGLN\"", "\"TB45\"", "\"TB47\""})
         EXPECT_FALSE(rj.contains(tabela)) << tabela;
+    // the instance read once is written alike into both files
+    auto anexos = [](const QByteArray& xml) {
+        const qsizetype i = xml.indexOf("  <ANEXOS>");
+        return xml.mid(i, xml.indexOf("  </ANEXOS>") - i);
+    };
+    const QByteArray sp = LeBytes(Arquivo("SP", "092016"));
+    EXPECT_TRUE(anexos(rj).contains("TBA1Q3D"));
+    EXPECT_EQ(anexos(rj), anexos(sp));
     ConfereZips();
 }
 
@@ -384,6 +392,26 @@ TEST_F(GerarXmlTeste, ComboDosMeses)
     // newest first, each period once
     for (int i = 2; i < itens.size(); ++i)
         EXPECT_LT(itens[i].mid(3) + itens[i].left(2), itens[i - 1].mid(3) + itens[i - 1].left(2)) << i;
+}
+
+// An exact decimal is written as its double would be, without formatting
+// the double: every scale, signs, trailing zeros, 15 and 16 digits, values
+// small enough to take an exponent.
+TEST(FieldToXmlValue, DecimalExatoComoSeuDouble)
+{
+    const qint64 valores[] = {0,       1,        -1,        5,          10,           99,       100,
+                              1234500, 1000000,  -1234567,  123450000,  999999999999999,
+                              -999999999999999, 1000000000000000, 1234567890123456, 12345678901234567,
+                              100000,  7,        123456789, 40000000,   3};
+    for (int escala = 0; escala <= 8; ++escala) {
+        qint64 potencia = 1;
+        for (int i = 0; i < escala; ++i)
+            potencia *= 10;
+        for (const qint64 v : valores)
+            EXPECT_EQ(ValorXml(TValor::Escalado(v, escala), false),
+                      RealParaTexto(double(v) / double(potencia), u'.'))
+                << v << " escala " << escala;
+    }
 }
 
 TEST(FieldToXmlValue, ConversaoPorTipoDeValor)

@@ -3,10 +3,12 @@
 // exits split by them, the result with a GNRE guide); IX by period with its
 // reduction rule; the month's percentages replaced and deleted; X against Xa
 // on an exempt recipient, the PMPF and invoice bases and the floor of the
-// destination ICMS; a CFOP that is no number; XI with a negative VLR43.
+// destination ICMS; a CFOP that is no number; XI with a negative VLR43;
+// a cancel in IX and IXa that leaves the stock and percentages as they were.
 
 #include "GeracaoTeste.h"
 #include "MostraAnexos.h"
+#include "QNClaGauge.h"
 #include "QNClaNF.h"
 #include "QNGerarA10.h"
 #include "QNGerarA11.h"
@@ -268,6 +270,51 @@ TEST_F(TAnexosGasTeste, AnexosIXXeXIDoGLNCalculadosAMao)
     Executa(Pri(), "DELETE FROM TBNF");
     TClaGerarA9(ContextoA(mes)).Execute();
     EXPECT_TRUE(Linhas(Pri(), "SELECT QTDENT FROM TBPERCENT WHERE MESANO = :M", {{"M", mes}}).isEmpty());
+}
+
+TEST_F(TAnexosGasTeste, CanceladoNaoGravaAnexoNemEstoqueNemPercentual)
+{
+    struct TCaso {
+        const char* Anexo;
+        const char* Mes;
+        QDate Fim;
+        const char* Produto;
+        const char* Contrapartes;
+    };
+    const TCaso casos[] = {{"IX", "012022", QDate(2022, 1, 31), "GLN", "TBA9Q3H"},
+                           {"IXa", "032023", QDate(2023, 3, 31), "GPN", "TBA9AQ3H"}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Anexo);
+        Executa(Pri(), "DELETE FROM TBEST");
+        Executa(Pri(), "DELETE FROM TBPERCENT");
+        Insere(Pri(), "TBEST", {{"PRODUTO", c.Produto}, {"DTESTOQUE", c.Fim}, {"QTD", 77}, {"VLRBCST", 7}});
+        Percentual(c.Mes, 77, 1, 2, 3);
+        if (QString(c.Produto) == "GLN")
+            NF41(c.Mes, "1", "2102", "11444777000161", "110042490114", "SP", 300, 100, 600, 200, 1200, 400);
+        else
+            NF42("1", "1102", CNPJB, "0620000000001", "MG", {1200, 600, 200}, {2400, 1200, 400}, {3600, 1800, 600});
+        // Cancelar while the suppliers of the entries are written
+        TRetemCancelamento retem;
+        Ctx.reset();
+        TContextoGeracao& ctx = ContextoA(c.Mes);
+        Roteiro.Progresso.clear();
+        Roteiro.CancelaProgressoNaAtualizacao(1);
+        Roteiro.Responde(true);
+        if (QString(c.Produto) == "GLN")
+            TClaGerarA9(ctx).Execute();
+        else
+            TClaGerarA9A(ctx).Execute();
+        ASSERT_TRUE(VarGlobal.IsCancelado);
+        VarGlobal.IsCancelado = false;
+        EXPECT_TRUE(Roteiro.Progresso.contains(QString("caption:Gravando ") + c.Contrapartes))
+            << Roteiro.Progresso.join("|").toStdString();
+        EXPECT_TRUE(Linhas(Temp(), "SELECT ID FROM TBHEADER").isEmpty());
+        EXPECT_TRUE(Linhas(Temp(), QString("SELECT ID FROM ") + c.Contrapartes).isEmpty());
+        EXPECT_EQ(Linhas(Pri(), "SELECT PRODUTO, QTD, VLRBCST FROM TBEST WHERE DTESTOQUE = :D", {{"D", c.Fim}}),
+                  QStringList {QString(c.Produto) + "|77|7"});
+        EXPECT_EQ(Linhas(Pri(), "SELECT QTDENT, PERCGLP, PERCNAC, PERCIMP FROM TBPERCENT"),
+                  QStringList {"77|1|2|3"});
+    }
 }
 
 TEST_F(TAnexosGasTeste, AnexosDoGLNSoAte012022)

@@ -104,14 +104,24 @@ public:
         if (!q) {
             q = std::make_shared<TConsulta>(FConexao);
             q->SetSQL(sql);
+            q->SetTransaction(FTransacao);
         }
         if (!q->Prepared())
             q->Prepare();
         return *q;
     }
     void Clear() { FItens.clear(); }
+    // The transaction every statement runs in, those made later too; none
+    // (the default): each in a short transaction of its own.
+    void SetTransaction(TFBTransacao* transacao)
+    {
+        FTransacao = transacao;
+        for (const auto& q : std::as_const(FItens))
+            q->SetTransaction(transacao);
+    }
 
 private:
     TFBConexao* FConexao;
+    TFBTransacao* FTransacao = nullptr;
     QHash<QString, std::shared_ptr<TConsulta>> FItens;
 };
