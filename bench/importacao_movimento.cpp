@@ -39,6 +39,18 @@
 
 namespace {
 
+// CPU seconds (user and system) of this process or of its finished children.
+double CPU(int quem)
+{
+    rusage u {};
+    getrusage(quem, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct TTempo {
+    double Parede = 0, CPU = 0;
+};
+
 // The reference: the same invoice rows through one prepared INSERT.
 double InsercaoDireta(TClaApiFDB& db, int notas, int partes)
 {
@@ -114,6 +126,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     AplicaFormatosRegionais();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int notas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     const int partes = 2000;
     const int rodadas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
@@ -189,8 +202,9 @@ int main(int argc, char** argv)
         if (!QFileInfo::exists(piso)) {
             std::printf("\n%s não encontrado: sem a comparação com o piso\n", qPrintable(piso));
         } else {
-            std::vector<double> razoes[2];
-            std::printf("\n%-8s %12s %14s %9s %14s\n", "rodada", "importação", "reimportação", "piso", "razões");
+            std::vector<double> razoes[4];
+            std::printf("\n%-8s %12s %14s %9s %14s   %s\n", "rodada", "importação", "reimportação", "piso", "razões",
+                        "CPU: importação, reimportação, piso");
             for (int rodada = 0; rodada < rodadas; ++rodada) {
                 const QString nomeInf = raiz + QStringLiteral("inf%1.fdb").arg(rodada);
                 const QString nomePiso = raiz + QStringLiteral("piso%1.fdb").arg(rodada);
@@ -205,27 +219,29 @@ int main(int argc, char** argv)
                 auto rodaPiso = [&] {
                     QProcess proc;
                     proc.setProcessEnvironment(TFBMotor::AmbienteFerramentas());
+                    const double cpu = CPU(RUSAGE_CHILDREN);
                     QElapsedTimer t;
                     t.start();
                     proc.start(piso, {nomePiso, arquivo});
                     proc.waitForFinished(-1);
-                    const double s = Segundos(t);
+                    const TTempo r {Segundos(t), CPU(RUSAGE_CHILDREN) - cpu};
                     const QStringList saida = QString::fromLocal8Bit(proc.readAllStandardOutput()).split(u' ');
                     if (proc.exitCode() != 0 || saida.value(1).trimmed().toInt() != notas)
                         throw Exception(QStringLiteral("piso: ") + QString::fromLocal8Bit(proc.readAllStandardError()));
-                    return s;
+                    return r;
                 };
                 auto rodaImportacao = [&](TClaApiFDB& banco) {
                     TParamImportacao pr = p;
                     pr.Banco = &banco;
                     TImportacaoCTB imp(pr);
+                    const double cpu = CPU(RUSAGE_SELF);
                     QElapsedTimer t;
                     t.start();
                     if (imp.Executa() != TResultadoImp::Gravado)
                         throw Exception(QStringLiteral("importação da rodada não gravada"));
-                    return Segundos(t);
+                    return TTempo {Segundos(t), CPU(RUSAGE_SELF) - cpu};
                 };
-                double chao = 0, primeira = 0, segunda = 0;
+                TTempo chao, primeira, segunda;
                 TClaApiFDB banco;
                 if (!banco.ConectaBanco(nomeInf))
                     throw Exception(QStringLiteral("banco da rodada não conectado"));
@@ -235,16 +251,20 @@ int main(int argc, char** argv)
                 segunda = rodaImportacao(banco);
                 if (rodada % 2 != 0)
                     chao = rodaPiso();
-                razoes[0].push_back(primeira / chao);
-                razoes[1].push_back(segunda / chao);
-                std::printf("%-8d %11.2fs %13.2fs %8.2fs %6.2f %6.2f\n", rodada + 1, primeira, segunda, chao,
-                            primeira / chao, segunda / chao);
+                razoes[0].push_back(primeira.Parede / chao.Parede);
+                razoes[1].push_back(segunda.Parede / chao.Parede);
+                razoes[2].push_back(primeira.CPU / chao.CPU);
+                razoes[3].push_back(segunda.CPU / chao.CPU);
+                std::printf("%-8d %11.2fs %13.2fs %8.2fs %6.2f %6.2f   %6.2fs %6.2fs %6.2fs\n", rodada + 1,
+                            primeira.Parede, segunda.Parede, chao.Parede, primeira.Parede / chao.Parede,
+                            segunda.Parede / chao.Parede, primeira.CPU, segunda.CPU, chao.CPU);
             }
-            for (int i = 0; i < 2; ++i) {
+            const char* const nomes[] = {"importação", "reimportação", "importação (CPU)", "reimportação (CPU)"};
+            for (int i = 0; i < 4; ++i) {
                 std::vector<double>& r = razoes[i];
                 std::sort(r.begin(), r.end());
-                std::printf("%s / piso: mediana %.2f (de %.2f a %.2f)\n", i == 0 ? "importação" : "reimportação",
-                            r[r.size() / 2], r.front(), r.back());
+                std::printf("%s / piso: mediana %.2f (de %.2f a %.2f)\n", nomes[i], r[r.size() / 2], r.front(),
+                            r.back());
             }
         }
     } catch (const Exception& e) {

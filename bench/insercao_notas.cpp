@@ -4,7 +4,12 @@
 // indexes off and on; then read back. The same insert done by isql-fb from a
 // script of literal INSERT statements gives the reference.
 //
-// Usage: bench_insercao_notas [rows]
+// Then the data layer's insert loop alone against the engine's object API on
+// rows built beforehand (the same values, already in the engine's form for
+// the raw loop), the two alternated over some rounds on fresh tables: the
+// median ratio and its range.
+//
+// Usage: bench_insercao_notas [rows] [rounds]
 
 #include "QNSysUtils.h"
 #include "TClaApiFDB.h"
@@ -17,7 +22,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <firebird/Interface.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,8 +126,9 @@ void Prepara(TBanco& b, const QString& arquivo, bool indicesAtivos)
 }
 
 // Our insert: one prepared statement, named parameters, a commit after
-// every 50,001 rows as the import does.
-double InsereNosso(TBanco& b, int linhas)
+// every 50,001 rows as the import does; linha(i) gives row i.
+template <class TLinha>
+double InsereNosso(TBanco& b, int linhas, TLinha linha)
 {
     TFBTransacao tra(b.Db.GetConnection());
     TFBSQL cmd(b.Db.GetConnection());
@@ -129,14 +141,14 @@ double InsereNosso(TBanco& b, int linhas)
     t.start();
     cmd.Prepare();
     tra.StartTransaction();
-    QList<TParametro*> params;
+    std::vector<TParametro*> params;
     for (const QString& c : Colunas)
-        params << &cmd.ParamByName(c);
+        params.push_back(&cmd.ParamByName(c));
     int contador = 0;
     for (int i = 0; i < linhas; ++i) {
-        const QList<TValor> l = Linha(i);
-        for (int c = 0; c < l.size(); ++c)
-            params[c]->SetValue(l[c]);
+        const QList<TValor>& l = linha(i);
+        for (qsizetype c = 0; c < l.size(); ++c)
+            params[size_t(c)]->SetValue(l[c]);
         cmd.Execute();
         if (++contador > 50000) {
             tra.Commit();
@@ -179,6 +191,116 @@ double InsereIsql(const QString& isql, const QString& arquivo, const QString& pa
     return s;
 }
 
+
+// A value in the engine's form: the bytes of a text, a scaled integer or a day.
+struct TCampoBruto {
+    std::string Texto;
+    long long Inteiro = 0;
+};
+
+// The rows in the engine's form for the columns of the statement.
+std::vector<std::vector<TCampoBruto>> LinhasBrutas(const std::vector<QList<TValor>>& linhas,
+                                                   const std::vector<unsigned>& tipos, const std::vector<int>& escalas)
+{
+    std::vector<std::vector<TCampoBruto>> r;
+    r.reserve(linhas.size());
+    for (const QList<TValor>& l : linhas) {
+        std::vector<TCampoBruto> campos(size_t(l.size()));
+        for (qsizetype c = 0; c < l.size(); ++c) {
+            TCampoBruto& f = campos[size_t(c)];
+            const TValor& v = l[c];
+            switch (tipos[size_t(c)]) {
+            case SQL_VARYING: f.Texto = TextoParaBanco(v.AsString()).toStdString(); break;
+            case SQL_TYPE_DATE: f.Inteiro = v.AsDate().toJulianDay() - 2400001; break;
+            default: f.Inteiro = v.AsEscalado(-escalas[size_t(c)]); break;
+            }
+        }
+        r.push_back(std::move(campos));
+    }
+    return r;
+}
+
+// The engine's object API alone: one prepared INSERT, the message filled
+// from the rows, a commit after every 50,001 rows.
+double InsereBruto(const QString& arquivo, const std::vector<QList<TValor>>& linhas)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, TFBMotor::Usuario().toLatin1().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
+    IAttachment* att = master->getDispatcher()->attachDatabase(&st, arquivo.toLocal8Bit().constData(),
+                                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    const QByteArray sql = ("INSERT INTO TBNF (" + Colunas.join(", ") + ") VALUES (" + QStringList(Colunas.size(), "?").join(", ")
+                            + ")")
+                               .toLatin1();
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                 isc_tpb_nowait};
+    ITransaction* tra = att->startTransaction(&st, sizeof(tpb), tpb);
+    IStatement* stmt = att->prepare(&st, tra, 0, sql.constData(), 3, 0);
+    IMessageMetadata* meta = stmt->getInputMetadata(&st);
+    const unsigned n = meta->getCount(&st);
+    std::vector<unsigned> tipos(n), offsets(n), nulos(n);
+    std::vector<int> escalas(n);
+    for (unsigned i = 0; i < n; ++i) {
+        tipos[i] = meta->getType(&st, i) & ~1u;
+        offsets[i] = meta->getOffset(&st, i);
+        nulos[i] = meta->getNullOffset(&st, i);
+        escalas[i] = meta->getScale(&st, i);
+    }
+    std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
+    const std::vector<std::vector<TCampoBruto>> brutas = LinhasBrutas(linhas, tipos, escalas);
+    tra->commit(&st);
+
+    QElapsedTimer t;
+    t.start();
+    tra = att->startTransaction(&st, sizeof(tpb), tpb);
+    int contador = 0;
+    for (const std::vector<TCampoBruto>& l : brutas) {
+        for (unsigned i = 0; i < n; ++i) {
+            unsigned char* p = buf.data() + offsets[i];
+            const TCampoBruto& f = l[i];
+            switch (tipos[i]) {
+            case SQL_VARYING: {
+                const unsigned short tam = static_cast<unsigned short>(f.Texto.size());
+                std::memcpy(p, &tam, 2);
+                std::memcpy(p + 2, f.Texto.data(), tam);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                const ISC_DATE d = static_cast<ISC_DATE>(f.Inteiro);
+                std::memcpy(p, &d, sizeof(d));
+                break;
+            }
+            case SQL_SHORT: { const short v = static_cast<short>(f.Inteiro); std::memcpy(p, &v, sizeof(v)); break; }
+            case SQL_LONG: { const int v = static_cast<int>(f.Inteiro); std::memcpy(p, &v, sizeof(v)); break; }
+            default: std::memcpy(p, &f.Inteiro, sizeof(f.Inteiro)); break;
+            }
+        }
+        stmt->execute(&st, tra, meta, buf.data(), nullptr, nullptr);
+        if (++contador > 50000) {
+            tra->commit(&st);
+            tra = att->startTransaction(&st, sizeof(tpb), tpb);
+            contador = 0;
+        }
+    }
+    tra->commit(&st);
+    const double s = Segundos(t);
+    stmt->free(&st);
+    meta->release();
+    att->detach(&st);
+    st.dispose();
+    return s;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -186,6 +308,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     AplicaFormatosRegionais();
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int rodadas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir pasta;
     const QString isql = QStandardPaths::findExecutable("isql-fb");
     try {
@@ -196,7 +320,7 @@ int main(int argc, char** argv)
         for (bool ativos : {false, true}) {
             TBanco nosso;
             Prepara(nosso, pasta.filePath(ativos ? "nosso_on.fdb" : "nosso_off.fdb"), ativos);
-            const double tNosso = InsereNosso(nosso, linhas);
+            const double tNosso = InsereNosso(nosso, linhas, Linha);
             double reativa = 0;
             if (!ativos) {
                 QElapsedTimer t;
@@ -251,6 +375,41 @@ int main(int argc, char** argv)
         }
         if (isql.isEmpty())
             std::printf("\nisql-fb não encontrado: sem referência.\n");
+
+        // The data layer's loop against the object API, rows built beforehand.
+        std::vector<QList<TValor>> prontas;
+        prontas.reserve(size_t(linhas));
+        for (int i = 0; i < linhas; ++i)
+            prontas.push_back(Linha(i));
+        auto pronta = [&prontas](int i) -> const QList<TValor>& { return prontas[size_t(i)]; };
+        std::printf("\ninserção de linhas prontas: camada de dados x API do motor, %d rodadas alternadas\n", rodadas);
+        std::printf("%-22s %8s %8s %8s\n", "", "nossa", "API", "razão");
+        for (bool ativos : {false, true}) {
+            std::vector<double> razoes;
+            for (int rodada = 0; rodada < rodadas; ++rodada) {
+                const QString sufixo = QStringLiteral("%1_%2.fdb").arg(ativos ? "on" : "off").arg(rodada);
+                TBanco nosso, bruto;
+                Prepara(nosso, pasta.filePath("pronto_" + sufixo), ativos);
+                Prepara(bruto, pasta.filePath("api_" + sufixo), ativos);
+                bruto.Db.Close();
+                double tNosso = 0, tBruto = 0;
+                if (rodada % 2 == 0) {
+                    tBruto = InsereBruto(bruto.Arquivo, prontas);
+                    tNosso = InsereNosso(nosso, linhas, pronta);
+                } else {
+                    tNosso = InsereNosso(nosso, linhas, pronta);
+                    tBruto = InsereBruto(bruto.Arquivo, prontas);
+                }
+                if (nosso.Db.GetQtdRecord("TBNF") != linhas)
+                    throw Exception("contagem errada");
+                razoes.push_back(tNosso / tBruto);
+                std::printf("%-22s %7.2fs %7.2fs %8.2f\n", ativos ? "índices ativos" : "índices desligados", tNosso, tBruto,
+                            tNosso / tBruto);
+            }
+            std::sort(razoes.begin(), razoes.end());
+            std::printf("%s: razão mediana %.2f (de %.2f a %.2f)\n", ativos ? "índices ativos" : "índices desligados",
+                        Mediana(razoes), razoes.front(), razoes.back());
+        }
     } catch (const Exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
         return 1;

@@ -1,13 +1,18 @@
 // Opening, paging and searching a large text file in the text viewer's file
-// model. Usage: bench_visor_texto [megabytes, default 200]
+// model; the opening (the index of the lines) against `wc -l` of the same
+// file, the two alternated over some rounds: the median ratio and its range.
+// Usage: bench_visor_texto [megabytes, default 200] [rounds, default 7]
 
 #include "QNArquivoTexto.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -47,6 +52,46 @@ int main(int argc, char** argv)
         ++linhas;
     }
     std::printf("arquivo: %lld MB, %lld linhas\n", mb, linhas);
+
+    // The index against wc -l, the file in the page cache for both.
+    const int rodadas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 7;
+    auto abre = [&] {
+        QElapsedTimer t;
+        t.start();
+        TClaArquivoTexto a;
+        if (!a.Abre(nome, {}) || a.Linhas() != linhas)
+            std::printf("abertura falhou\n");
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    auto wc = [&] {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("wc"), {QStringLiteral("-l"), nome});
+        p.waitForFinished(-1);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (p.exitCode() != 0 || p.readAllStandardOutput().split(' ').value(0).toLongLong() != linhas)
+            std::printf("wc -l falhou\n");
+        return ms;
+    };
+    abre();
+    wc();
+    std::vector<double> razoes;
+    for (int r = 0; r < rodadas; ++r) {
+        double tAbre = 0, tWc = 0;
+        if (r % 2 == 0) {
+            tAbre = abre();
+            tWc = wc();
+        } else {
+            tWc = wc();
+            tAbre = abre();
+        }
+        razoes.push_back(tAbre / tWc);
+        std::printf("rodada %d: índice %.0f ms, wc -l %.0f ms, razão %.2f\n", r + 1, tAbre, tWc, tAbre / tWc);
+    }
+    std::sort(razoes.begin(), razoes.end());
+    std::printf("índice / wc -l: mediana %.2f (de %.2f a %.2f)\n\n", razoes[razoes.size() / 2], razoes.front(),
+                razoes.back());
 
     QElapsedTimer t;
     t.start();

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 TClaParser::TClaParser() = default;
 
 TClaParser::~TClaParser() { CloseFile(); }
@@ -55,14 +57,15 @@ void TClaParser::ParseString(const QString& s, QChar ValueSeparator)
     FValueSeparator = ValueSeparator;
     FsLinha = s;
     Divide(FsLinha);
-    for (QString& campo : FFields)
-        if (campo.compare(u"NULL", Qt::CaseInsensitive) == 0)
-            campo.clear();
+    for (auto& [inicio, tamanho] : FPartes)
+        if (tamanho == 4 && QStringView(FsLinha).sliced(inicio, 4).compare(u"NULL", Qt::CaseInsensitive) == 0)
+            tamanho = 0;
 }
 
 void TClaParser::Divide(const QString& linha)
 {
-    FFields.clear();
+    FPartes.clear();
+    FFieldsProntos = false;
     const qsizetype n = linha.size();
     const QChar sep = FValueSeparator;
     qsizetype i = 0;
@@ -72,7 +75,7 @@ void TClaParser::Divide(const QString& linha)
             qsizetype k = i + 1;
             while (k < n && !(linha[k] == u'"' && (k + 1 == n || linha[k + 1] == sep)))
                 ++k;
-            FFields << linha.mid(i + 1, k - i - 1);
+            FPartes.emplace_back(i + 1, std::min(k, n) - i - 1);
             if (k >= n)
                 return;  // not closed: the rest of the line
             i = k + 1;
@@ -80,44 +83,55 @@ void TClaParser::Divide(const QString& linha)
             qsizetype k = linha.indexOf(sep, i);
             if (k < 0)
                 k = n;
-            FFields << linha.mid(i, k - i);
+            FPartes.emplace_back(i, k - i);
             i = k;
         }
         if (i >= n)
             return;
         ++i;  // the separator
         if (i >= n)
-            FFields << QString();
+            FPartes.emplace_back(n, 0);
     }
+}
+
+const QStringList& TClaParser::Fields() const
+{
+    if (!FFieldsProntos) {
+        FFields.clear();
+        for (int i = 0; i < Count(); ++i)
+            FFields << Parte(i).toString();
+        FFieldsProntos = true;
+    }
+    return FFields;
 }
 
 QString TClaParser::GetString(int i) const
 {
     if (!Valido(i))
         return {};
-    const QString t = Trim(FFields[i]);
-    return t.contains(u'%') ? DecodificaURL(t) : t;
+    const QStringView t = Trim(Parte(i));
+    return std::find(t.begin(), t.end(), u'%') != t.end() ? DecodificaURL(t.toString()) : t.toString();
 }
 
 int TClaParser::GetInteger(int i) const
 {
     if (!Valido(i))
         return 0;
-    return StrToInt(FFields[i]);
+    return StrToInt(Parte(i).toString());
 }
 
 double TClaParser::GetDouble(int i) const
 {
     if (!Valido(i))
         return 0;
-    return StrToFloatDecimal(FFields[i]);
+    return StrToFloatDecimal(Parte(i).toString());
 }
 
 TDateTime TClaParser::GetDate(int i) const
 {
     if (!Valido(i))
         return 0;
-    QString t = Trim(FFields[i]);
+    QString t = Trim(Parte(i)).toString();
     t.remove(u'"');
     t.remove(u'\'');
     if (t.size() < 8)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TClaParser {
 public:
@@ -26,7 +28,7 @@ public:
     // Splits s; fields reading "NULL" in any case become empty.
     void ParseString(const QString& s, QChar ValueSeparator);
 
-    int Count() const { return int(FFields.size()); }
+    int Count() const { return int(FPartes.size()); }
     // Field i trimmed, "%XX" escapes decoded; empty when i is out of range.
     QString GetString(int i) const;
     // Field i as written (blanks in front allowed); 0 when out of range.
@@ -40,14 +42,22 @@ public:
     // EConvertError when 8 or 10 characters form no date.
     TDateTime GetDate(int i) const;
 
-    const QStringList& Fields() const { return FFields; }
+    const QStringList& Fields() const;
+    // Field i as it stands in the line, until the next line; i in range.
+    QStringView Parte(int i) const
+    {
+        return QStringView(FsLinha).sliced(FPartes[size_t(i)].first, FPartes[size_t(i)].second);
+    }
     const QString& Linha() const { return FsLinha; }
 
 private:
     void Divide(const QString& linha);
-    bool Valido(int i) const { return i >= 0 && i < FFields.size(); }
-
-    QStringList FFields;
+    bool Valido(int i) const { return i >= 0 && i < Count(); }
+    // Where each field lies in FsLinha (start, length); the texts are built
+    // only when asked for.
+    std::vector<std::pair<qsizetype, qsizetype>> FPartes;
+    mutable QStringList FFields;
+    mutable bool FFieldsProntos = false;
     QChar FValueSeparator = u',';
     QString FsLinha;
     std::unique_ptr<QFile> FFin;

@@ -5,6 +5,8 @@
 #include "QNString.h"
 #include "QNSysUtils.h"
 
+#include <algorithm>
+
 namespace {
 void LeMesAno(const QString& mesAno, int& mes, int& ano)
 {
@@ -97,6 +99,12 @@ TDateTime DataOuZero(const QString& ano, const QString& mes, const QString& dia)
 
 TDateTime AAAAMMDDToDate(const QString& texto)
 {
+    if (texto.size() == 8 && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        // the usual text: its digits as they stand
+        auto numero = [&texto](int de, int n) { return QStringView(texto).sliced(de, n).toInt(); };
+        TDateTime r = 0;
+        return TryEncodeDate(numero(0, 4), numero(4, 2), numero(6, 2), r) ? r : 0;
+    }
     QString d = SomenteNumeros(texto);
     if (d.size() != 8)
         d = QStringLiteral("19000101");

@@ -237,6 +237,16 @@ QString Trim(const QString& texto)
     return texto.mid(i, f - i + 1);
 }
 
+QStringView Trim(QStringView texto)
+{
+    qsizetype i = 0, f = texto.size();
+    while (i < f && texto[i].unicode() <= 0x20)
+        ++i;
+    while (f > i && texto[f - 1].unicode() <= 0x20)
+        --f;
+    return texto.sliced(i, f - i);
+}
+
 QString TrimLeft(const QString& texto)
 {
     int i = 0;

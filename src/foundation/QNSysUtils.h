@@ -107,5 +107,6 @@ QString FormatFloat(const QString& formato, double valor, const TFormatSettings&
 
 // Pascal Trim: removes characters up to U+0020 at both ends (not NBSP).
 QString Trim(const QString& texto);
+QStringView Trim(QStringView texto);
 QString TrimLeft(const QString& texto);
 QString TrimRight(const QString& texto);

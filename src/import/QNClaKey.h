@@ -8,6 +8,7 @@
 // whose date falls in the months of the file need to be read (Periodos).
 
 #include "QNVar.h"
+#include "TParametro.h"
 
 #include <QDate>
 #include <QHash>
@@ -17,7 +18,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class TClaApiFDB;
+class TFBCursor;
 class TTabelaImp;
 
 using TPeriodos = QList<QPair<QDate, QDate>>;
@@ -33,16 +38,25 @@ public:
     // those whose date column lies in one of the periods; under a progress window "Importando Registro
     // Tipo " + tipo when there are rows. False when the user cancelled it:
     // the index then holds only the keys read so far.
-    // comLinhas: each key also keeps the record keys (RDB$DB_KEY) of its
-    // stored rows, for RetiraLinhas.
-    bool LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos = {}, bool comLinhas = false);
+    bool LoadKeys(TClaApiFDB& banco, const TPeriodos& periodos = {});
 
     // The texts in the order of the columns and the date.
     bool Existe(const QStringList& textos, TDateTime data = 0) const;
-    // The record keys of the stored rows of a key, taken out of the index
-    // (a second call for the same key answers none).
-    QStringList RetiraLinhas(const QStringList& textos, TDateTime data);
-    int Count() const { return int(FLista.size() + FLinhas.size()); }
+    int Count() const { return int(FLista.size()); }
+
+    // The stored rows of the keys of a memory table's rows (its fields named
+    // as the key's columns), by their record keys (RDB$DB_KEY, 8 bytes): the
+    // first stored row of a key goes to the first row of the table, in its
+    // current order, that has the key; the other stored rows of the key are
+    // to be deleted. Only the stored rows of the table's months are read,
+    // under the progress window of LoadKeys; the keys compare as Existe
+    // does. The index itself stays empty. False when the user cancelled.
+    struct TLinhasGuardadas {
+        std::vector<quint64> Substitui;  // by position of the table
+        std::vector<bool> TemSubstituta;
+        std::vector<quint64> Apagar;
+    };
+    bool LinhasGuardadas(TClaApiFDB& banco, const TTabelaImp& tabela, TLinhasGuardadas& linhas) const;
 
     // The whole months touched by a date column of a memory table, joined
     // into periods of consecutive months.
@@ -57,6 +71,15 @@ private:
     QStringList FColunas;
     QString FColunaData;
     QString FTipo;
+    // The SELECT of the stored keys and its values: the rows of the periods.
+    QString Filtro(const TPeriodos& periodos, TListaParams& valores) const;
+    // Rows of the table under the filter.
+    static qint64 Conta(TClaApiFDB& banco, const QString& sql, const TListaParams& valores);
+    // Walks the stored rows of the periods (all without a date column) under
+    // the progress window: the key's columns, its date and, when bruto (rows
+    // as the engine sends them), the record key. False when cancelled.
+    bool PercorreGuardadas(TClaApiFDB& banco, const TPeriodos& periodos, bool bruto,
+                           const std::function<void(const TFBCursor&)>& linha) const;
+
     QSet<QByteArray> FLista;
-    QHash<QByteArray, QByteArray> FLinhas;  // the 8-byte record keys of a key, one after the other
 };

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 TClaReg::TClaReg(TImpVar& imp, const QString& tipo) : Imp(imp), FTipo(tipo) {}
@@ -25,6 +26,22 @@ TClaVal& TClaReg::Val() const { return *Imp.ClaVal; }
 TClaApiFDB& TClaReg::Banco() const { return *Imp.Ambiente.Banco; }
 
 QString TClaReg::Campo(int posicao) const { return Imp.ClaParser->GetString(posicao - 1); }
+
+void TClaReg::Campo(int posicao, QString& destino) const
+{
+    const TClaParser& p = *Imp.ClaParser;
+    if (posicao < 1 || posicao > p.Count()) {
+        destino.clear();
+        return;
+    }
+    const QStringView t = Trim(p.Parte(posicao - 1));
+    if (std::find(t.begin(), t.end(), u'%') != t.end()) {
+        destino = p.GetString(posicao - 1);
+        return;
+    }
+    destino.resize(t.size());
+    std::copy(t.begin(), t.end(), destino.data());
+}
 
 int TClaReg::QtdCampos() const { return Imp.ClaParser->Count(); }
 
@@ -122,6 +139,7 @@ int TClaReg::ChecaCom20(const TClaReg& reg20, const QString& ordem)
     const QList<int> chave20 = reg20.FVT.IndiceCampos(QStringLiteral("CNPJ; IE; UF"));
     const QString ufInformante = Trim(Imp.Ambiente.Informante.UF);
     QHash<QString, bool> conhecidos;
+    QString chave, textoUF, textoCNPJ, textoIE;  // kept from row to row
     int linhas = 0;
     for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
         gauge.Atualiza(1);
@@ -129,18 +147,22 @@ int TClaReg::ChecaCom20(const TClaReg& reg20, const QString& ordem)
             Imp.Cancelado = true;
             break;
         }
-        const QString uf = Trim(FVT.AsString(pos, cpoUF));
-        if (uf == ufInformante)
+        const QStringView ufLinha = Trim(FVT.Texto(pos, cpoUF, textoUF));
+        if (ufLinha == ufInformante)
             continue;
-        const QString cnpj = Trim(FVT.AsString(pos, cpoCNPJ));
-        const QString ie = Trim(FVT.AsString(pos, cpoIE));
-        const QString chave = cnpj + QChar(0x1F) + ie + QChar(0x1F) + uf;
+        const QStringView cnpjLinha = Trim(FVT.Texto(pos, cpoCNPJ, textoCNPJ));
+        const QStringView ieLinha = Trim(FVT.Texto(pos, cpoIE, textoIE));
+        chave.clear();
+        chave.append(cnpjLinha).append(QChar(0x1F)).append(ieLinha).append(QChar(0x1F)).append(ufLinha);
         auto it = conhecidos.constFind(chave);
-        if (it == conhecidos.constEnd())
+        if (it == conhecidos.constEnd()) {
+            const QString cnpj = cnpjLinha.toString(), ie = ieLinha.toString(), uf = ufLinha.toString();
             it = conhecidos.insert(chave, reg20.FVT.LocalizaInicio(chave20, {cnpj, ie, uf}) >= 0
                                               || Imp.ExisteForCli(cnpj, ie, uf));
+        }
         if (*it)
             continue;
+        const QString cnpj = cnpjLinha.toString(), ie = ieLinha.toString(), uf = ufLinha.toString();
         QString linha = QString::number(FVT.Inteiro(pos, 0));
         InsereNaColuna(linha, 12,
                        QStringLiteral("Reg.") + FTipo + QStringLiteral(" sem 20 - Cli/Fornec.: CNPJ ") + cnpj
@@ -174,7 +196,7 @@ void TClaReg::Executa(TFBSQL& cmd)
 void TClaReg::Vincula(TParametro& param, int pos, int campo) const
 {
     switch (FVT.Field(campo).Tipo) {
-    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.AsString(pos, campo)); break;
+    case TTabelaImp::TTipo::Texto: param.SetAsString(FVT.Texto(pos, campo, FTextoVinculo)); break;
     case TTabelaImp::TTipo::Data: param.SetAsDate(QDateFromDateTime(FVT.Data(pos, campo))); break;
     case TTabelaImp::TTipo::Numero: param.SetAsFloat(FVT.Numero(pos, campo)); break;
     case TTabelaImp::TTipo::Inteiro: param.SetAsInteger(FVT.Inteiro(pos, campo)); break;
@@ -207,10 +229,15 @@ TParametro& TClaReg::TComandoGravacao::Parametro(const QString& nome) { return F
 
 qint64 TClaReg::TComandoGravacao::Executa(int pos)
 {
+    Grava(pos);
+    return FCmd->RowsAffected();
+}
+
+void TClaReg::TComandoGravacao::Grava(int pos)
+{
     for (const auto& [param, campo] : FVinculos)
         FReg.Vincula(*param, pos, campo);
     TClaReg::Executa(*FCmd);
-    return FCmd->RowsAffected();
 }
 
 QString TClaReg::SQLInsere(const TDefGravacao& def)
@@ -226,50 +253,41 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
 {
     if (FVT.IsEmpty())
         return TFimGravacao::Gravado;
-    std::vector<int> cpoTextos;
-    for (const char* c : {"MODELO", "SERIE", "NUMNF", "CNPJ", "PRODUTO"})
-        cpoTextos.push_back(FVT.FieldIndex(QLatin1String(c)));
-    const int cpoDT = FVT.FieldIndex(QStringLiteral("DTEMISSAO"));
-
-    // The stored rows of the file's keys, by their record keys.
-    if (!chaves.LoadKeys(Banco(), TClaKey::PeriodosDe(FVT, cpoDT), true))
+    // The stored rows of the file's keys, by their record keys: each file
+    // row whose key is stored takes the place of the first stored row of the
+    // key; the other stored rows of the key go.
+    TClaKey::TLinhasGuardadas guardadas;
+    if (!chaves.LinhasGuardadas(Banco(), FVT, guardadas))
         return TFimGravacao::Cancelado;
-    // Each file row whose key is stored takes the place of the first stored
-    // row of the key; the other stored rows of the key go.
-    QStringList apagar;
-    std::vector<QString> substitui(size_t(FVT.RecordCount()));
-    if (chaves.Count() > 0) {
-        QStringList chave;
-        for (int pos = 0; pos < FVT.RecordCount(); ++pos) {
-            chave.clear();
-            for (int c : cpoTextos)
-                chave << FVT.AsString(pos, c);
-            QStringList linhas = chaves.RetiraLinhas(chave, FVT.Data(pos, cpoDT));
-            if (linhas.isEmpty())
-                continue;
-            substitui[size_t(pos)] = linhas.takeFirst();
-            apagar += linhas;
-        }
-    }
+    const std::vector<quint64>& substitui = guardadas.Substitui;
+    const std::vector<bool>& temSubstituta = guardadas.TemSubstituta;
+    // A record key as the statement takes it: 8 bytes, one per character.
+    char16_t textoLinha[sizeof(quint64)];
+    auto textoDaLinha = [&textoLinha](quint64 linha) {
+        unsigned char b[sizeof(quint64)];
+        std::memcpy(b, &linha, sizeof(b));
+        std::copy(b, b + sizeof(b), textoLinha);
+        return QStringView(textoLinha, qsizetype(sizeof(b)));
+    };
 
     // Rewriting a row keeps its index entries where its keys stay the same:
     // a save that mostly rewrites leaves the indexes on; one that mostly
     // inserts is faster with them off and rebuilt at the end.
-    const qsizetype reescritas = std::count_if(substitui.cbegin(), substitui.cend(), [](const QString& l) { return !l.isEmpty(); });
+    const qsizetype reescritas = std::count(temSubstituta.cbegin(), temSubstituta.cend(), true);
     TFBConexao* con = Banco().GetConnection();
     std::optional<TIndicesDesligados> indices;  // on again after the transaction is gone
     if (FVT.RecordCount() - reescritas > reescritas)
         indices.emplace(Banco(), def.Tabela);
     TFBTransacao tra(con);
     IniciaGravacao(tra);
-    if (!apagar.isEmpty()) {
+    if (!guardadas.Apagar.empty()) {
         TFBSQL apaga(con);
         apaga.SetTransaction(&tra);
         apaga.SetSQL(QStringLiteral("DELETE FROM ") + def.Tabela + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA"));
         apaga.Prepare();
         TParametro& linha = apaga.ParamByName(QStringLiteral("LINHA"));
-        for (const QString& l : std::as_const(apagar)) {
-            linha.SetAsString(l);
+        for (const quint64 l : guardadas.Apagar) {
+            linha.SetAsString(textoDaLinha(l));
             Executa(apaga);
         }
     }
@@ -295,13 +313,12 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
                               def.Insere, def.Fixos);
     TParametro& linha = atualiza.Parametro(QStringLiteral("LINHA__"));
     const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) {
-        const QString& l = substitui[size_t(pos)];
-        if (!l.isEmpty()) {
-            linha.SetAsString(l);
+        if (temSubstituta[size_t(pos)]) {
+            linha.SetAsString(textoDaLinha(substitui[size_t(pos)]));
             if (atualiza.Executa(pos) > 0)
                 return;
         }
-        insere.Executa(pos);
+        insere.Grava(pos);
     }));
     if (indices)
         indices->Religa();

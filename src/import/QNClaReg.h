@@ -108,6 +108,9 @@ protected:
     // Text of the field at a 1-based position of the current line, trimmed and
     // decoded; empty when the line is shorter.
     QString Campo(int posicao) const;
+    // The same into a text kept by the caller (its storage reused when no
+    // other text shares it).
+    void Campo(int posicao, QString& destino) const;
     int QtdCampos() const;
 
     // Defines FVT: NUMLINHA, then the fields; opens it.
@@ -148,6 +151,8 @@ protected:
         ~TComandoGravacao();
         // Binds the fields of the row and runs: the rows affected.
         qint64 Executa(int pos);
+        // The same without asking the engine for the count.
+        void Grava(int pos);
         // A parameter bound by the caller.
         TParametro& Parametro(const QString& nome);
 
@@ -190,6 +195,7 @@ protected:
 
 private:
     QString FTipo;
+    mutable QString FTextoVinculo;  // a text being bound, kept from row to row
 };
 
 // Switches the own indexes of a table off, and on again when it goes (also

@@ -67,14 +67,17 @@ void TClaReg40::Valida()
         v.PrintErro(QStringLiteral("--"), QStringLiteral("Registro"), QStringLiteral("Qtd. Campos <> 24"));
 
     LeCamposNota();
-    FProduto = Campo(17);
-    FsQtd = Campo(18);
-    FsVlrProd = Campo(19);
-    FsQtdGasA = Campo(20);
-    FTipoInf = Campo(21);
-    FsVlrBCST = Campo(22);
-    FsVlrIcmsST = Campo(23);
-    FUFConsumo = FCFOP == QLatin1String("6667") ? Campo(24) : QString();
+    Campo(17, FProduto);
+    Campo(18, FsQtd);
+    Campo(19, FsVlrProd);
+    Campo(20, FsQtdGasA);
+    Campo(21, FTipoInf);
+    Campo(22, FsVlrBCST);
+    Campo(23, FsVlrIcmsST);
+    if (FCFOP == QLatin1String("6667"))
+        Campo(24, FUFConsumo);
+    else
+        FUFConsumo.clear();
 
     for (QString* s : {&FsQtd, &FsVlrProd, &FsQtdGasA, &FsVlrBCST, &FsVlrIcmsST})
         if (s->isEmpty())

@@ -34,7 +34,7 @@ TFimGravacao TClaRegAtualiza::GravaAtualizando(const TDefAtualiza& def, const st
     IniciaGravacao(tra);
     const bool gravado = GravaLinhas(def.Caption, [&](int pos) {
         if (!((!tentaAtualizar || tentaAtualizar(pos)) && atualiza.Executa(pos) > 0))
-            insere.Executa(pos);
+            insere.Grava(pos);
     });
     return ConcluiGravacao(tra, gravado);
 }

@@ -43,21 +43,13 @@ void TClaRegNota::CriaTabelaNota(std::initializer_list<TDefCampoImp> campos)
 
 void TClaRegNota::LeCamposNota()
 {
-    FMesAnoApu = Campo(2);
-    FCNPJ = Campo(3);
-    FIE = Campo(4);
-    FUF = Campo(5);
-    FsDTEmissao = Campo(6);
-    FModelo = Campo(7);
-    FSerie = Campo(8);
-    FNumNF = Campo(9).rightJustified(9, u'0');
-    FCFOP = Campo(10);
-    FTipoFrete = Campo(11);
-    FCNPJFrete = Campo(12);
-    FUFFrete = Campo(13);
-    FPlaca1 = Campo(14);
-    FPlaca2 = Campo(15);
-    FPlaca3 = Campo(16);
+    QString* const campos[] = {&FMesAnoApu, &FCNPJ,      &FIE,      &FUF,     &FsDTEmissao,
+                               &FModelo,    &FSerie,     &FNumNF,   &FCFOP,   &FTipoFrete,
+                               &FCNPJFrete, &FUFFrete,   &FPlaca1,  &FPlaca2, &FPlaca3};
+    for (int i = 0; i < int(std::size(campos)); ++i)
+        Campo(i + 2, *campos[i]);
+    if (FNumNF.size() < 9)
+        FNumNF = FNumNF.rightJustified(9, u'0');
 }
 
 TClaRegNota::TCFOPNota TClaRegNota::ValidaCamposNota()

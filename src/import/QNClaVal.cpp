@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 TClaVal::TClaVal(TImpVar& imp) : Imp(imp) {}
 
@@ -84,6 +86,12 @@ void TClaVal::CHKIE(const QString& ie, const QString& uf, const QString& spos)
 bool TClaVal::DataValida(const QString& sdt) const
 {
     TDateTime d = 0;
+    // eight digits: what the text below reads
+    if (sdt.size() == 8 && FormatSettings.DateSeparator == u'/'
+        && std::all_of(sdt.cbegin(), sdt.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        auto numero = [&sdt](int de, int n) { return QStringView(sdt).sliced(de, n).toInt(); };
+        return TryEncodeDate(numero(0, 4), numero(4, 2), numero(6, 2), d);
+    }
     return TryStrToDate(sdt.mid(6, 2) + u'/' + sdt.mid(4, 2) + u'/' + sdt.mid(0, 4), d);
 }
 
@@ -158,21 +166,25 @@ bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double num
         long double Escala = 0;  // 10^places; 0: no NUMERIC column of the name
         long double Limite = 0;  // 10^(places + digits before the point)
     };
-    static QHash<QString, TLimite> limites;
-    const QString chave = QLatin1String(tabela) + u'.' + QLatin1String(coluna);
-    auto it = limites.constFind(chave);
-    if (it == limites.constEnd()) {
+    // by "TABLE.COLUMN", short enough to be built without allocating
+    static std::unordered_map<std::string, TLimite> limites;
+    std::string chave(tabela);
+    chave += '.';
+    chave += coluna;
+    auto it = limites.find(chave);
+    if (it == limites.end()) {
         TLimite l;
         TClaStru stru;
         stru.SetEstruTo(QLatin1String(tabela));
         for (const TRecStru& c : stru.Data())
             if (c.Nome == QLatin1String(coluna) && c.Tipo == QLatin1String("N") && c.Tamanho > c.Decimal)
                 l = {std::pow(10.0L, c.Decimal), std::pow(10.0L, c.Tamanho)};
-        it = limites.insert(chave, l);
+        it = limites.emplace(chave, l).first;
     }
-    if (it->Escala == 0)
+    const TLimite& l = it->second;
+    if (l.Escala == 0)
         return true;
-    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * it->Escala)) < it->Limite)
+    if (std::isfinite(numero) && std::fabs(std::round(static_cast<long double>(numero) * l.Escala)) < l.Limite)
         return true;
     PrintErro(spos, valor, QStringLiteral("Valor excede o tamanho do campo"));
     return false;

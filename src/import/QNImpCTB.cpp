@@ -278,7 +278,7 @@ void TImportacaoCTB::ValidaLinha(const QString& linha)
     }
     TClaParser& p = *FImp.ClaParser;
     p.ParseString(linha, u',');
-    const QString tipo = p.Count() > 0 ? Trim(p.Fields().first()) : QString();
+    const QString tipo = p.Count() > 0 ? Trim(p.Parte(0)).toString() : QString();
     FImp.TipoRegistro = tipo;
 
     TSlot* slot = nullptr;

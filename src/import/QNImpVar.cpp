@@ -19,6 +19,7 @@ void TImpVar::IniciaImportacao()
     ClaCFOP = Ambiente.ArquivoCFOP.isEmpty() ? std::make_unique<TClaCFOP>()
                                              : std::make_unique<TClaCFOP>(Ambiente.ArquivoCFOP);
     FCFOP.clear();
+    FQtdCFOPRecentes = 0;
     FForCli.reset();
     ReportImp = std::make_unique<TMyReport>(nullptr);
     ClaParser = std::make_unique<TClaParser>();
@@ -35,6 +36,7 @@ void TImpVar::TerminaImportacao()
     ReportImp.reset();
     ClaParser.reset();
     FCFOP.clear();
+    FQtdCFOPRecentes = 0;
     FForCli.reset();
 }
 
@@ -57,6 +59,19 @@ TClaTab& TImpVar::Tab()
 }
 
 bool TImpVar::ExisteCFOP(const QString& cfop)
+{
+    // the few codes of a file answer from the last ones asked
+    for (int i = 0; i < FQtdCFOPRecentes; ++i)
+        if (FCFOPRecentes[size_t(i)].first == cfop)
+            return FCFOPRecentes[size_t(i)].second;
+    const bool existe = ExisteCFOPIndice(cfop);
+    std::move_backward(FCFOPRecentes.begin(), FCFOPRecentes.end() - 1, FCFOPRecentes.end());
+    FCFOPRecentes.front() = {cfop, existe};
+    FQtdCFOPRecentes = std::min(FQtdCFOPRecentes + 1, int(FCFOPRecentes.size()));
+    return existe;
+}
+
+bool TImpVar::ExisteCFOPIndice(const QString& cfop)
 {
     const auto it = FCFOP.constFind(cfop);
     if (it != FCFOP.constEnd())

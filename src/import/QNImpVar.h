@@ -11,8 +11,10 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TClaApiFDB;
 class TClaCFOP;
@@ -76,6 +78,9 @@ private:
     mutable int FAnoAtual = 0;
     std::unique_ptr<TClaTab> FTab;
     QHash<QString, bool> FCFOP;
+    std::array<std::pair<QString, bool>, 4> FCFOPRecentes;  // the last codes asked, newest first
+    int FQtdCFOPRecentes = 0;
+    bool ExisteCFOPIndice(const QString& cfop);
     std::unique_ptr<QSet<QString>> FForCli;
     QHash<QString, QList<TPeriodoAliqAdRem>> FAliqAdRem;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The in-memory table of one record type of the movement import: the lines
 // the critique keeps until the save. A file may carry hundreds of thousands of
-// lines, so a row is one 8-byte cell per field (the number, or where its text
-// lies in a shared character pool) and the texts sit one after the other.
+// lines, so a row is one fixed record: 8 bytes for a number or a date, and a
+// text of a field up to 254 characters wide in place, one byte a character
+// (the rare text with a character beyond U+00FF is kept aside); wider texts
+// sit one after the other in a shared pool, their place in the record.
 //
 // Texts are cut to their field's width. Rows are read by their position in
 // the current order (0-based). The order compares texts by character codes
@@ -17,6 +19,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TTabelaImp {
@@ -27,6 +30,8 @@ public:
         QString Nome;
         TTipo Tipo = TTipo::Texto;
         int Tamanho = 0;  // text: characters kept (0 = any length)
+        int Deslocamento = 0;   // in the row's record
+        bool NoRegistro = false;  // a text kept in the record
     };
 
     // Field definitions, while the table is closed.
@@ -54,10 +59,11 @@ public:
     int RecordCount() const { return int(FOrdem.size()); }
     bool IsEmpty() const { return FOrdem.empty(); }
 
-    // Values of the row at a position of the current order. The view of a
-    // text stays valid while the table is open.
-    QStringView Texto(int pos, int campo) const;
-    QString AsString(int pos, int campo) const { return Texto(pos, campo).toString(); }
+    // Values of the row at a position of the current order. Texto copies
+    // the text into a buffer kept by the caller (no allocation once it is
+    // large enough) and gives its view.
+    QStringView Texto(int pos, int campo, QString& buffer) const;
+    QString AsString(int pos, int campo) const;
     qint64 Inteiro(int pos, int campo) const;
     double Numero(int pos, int campo) const;
     TDateTime Data(int pos, int campo) const;
@@ -76,22 +82,28 @@ public:
 private:
     // Rows and texts are kept in blocks that never move: the table grows
     // without copying what it holds, and holds little more than its rows.
-    static constexpr int BitsLinhasBloco = 12;  // rows of a block of cells
+    static constexpr int BitsLinhasBloco = 12;  // rows of a block of records
     static constexpr int BitsPosTexto = 20;     // characters of a block of texts
-    const quint64& Celula(int linha, int campo) const
+    const unsigned char* Registro(int linha) const
     {
-        return FBlocosCelulas[size_t(linha) >> BitsLinhasBloco]
-                             [(size_t(linha) & ((size_t(1) << BitsLinhasBloco) - 1)) * FCampos.size() + size_t(campo)];
+        return FBlocosLinhas[size_t(linha) >> BitsLinhasBloco].get()
+               + (size_t(linha) & ((size_t(1) << BitsLinhasBloco) - 1)) * FTamRegistro;
     }
+    quint64 Celula(int linha, int campo) const;
+    // A text of a row: Latin-1 bytes or UTF-16 units.
+    QAnyStringView TextoLinha(int linha, int campo) const;
     const char16_t* PonteiroTexto(quint64 celula) const;
-    quint64& CelulaNova(int campo);
+    unsigned char* RegistroNovo(int campo);
+    void GravaCelula(int campo, quint64 valor);
     int Linha(int pos) const { return FOrdem[size_t(pos)]; }
     int ComparaLinhas(int a, int b, const QList<int>& campos) const;
     void VerificaCampo(int campo, TTipo tipo) const;
 
     std::vector<TCampo> FCampos;
-    std::vector<std::unique_ptr<quint64[]>> FBlocosCelulas;  // rows one after the other
-    std::vector<std::unique_ptr<char16_t[]>> FBlocosTextos;  // the pool of texts
+    size_t FTamRegistro = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> FBlocosLinhas;  // records one after the other
+    std::vector<std::unique_ptr<char16_t[]>> FBlocosTextos;       // the pool of wide fields' texts
+    std::unordered_map<quint64, QString> FLargos;  // row * fields + field: texts beyond U+00FF
     qsizetype FUsoTexto = 0;                                 // characters used of the last block
     std::vector<int> FOrdem;        // position -> row
     int FLinhas = 0;

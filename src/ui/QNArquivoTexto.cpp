@@ -3,7 +3,13 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,7 +39,7 @@ const TCodigo& Codigo()
     return codigo;
 }
 
-constexpr qint64 TamBloco = 4 * 1024 * 1024;
+constexpr qint64 TamBloco = 1024 * 1024;
 constexpr qint64 TamBlocoBusca = 1024 * 1024;
 
 } // namespace
@@ -80,32 +86,41 @@ bool TClaArquivoTexto::Abre(const QString& nome, const TProgresso& progresso)
     qint64 inicio = 0;
     qint64 lidos = 0;
     char anterior = 0;
-    QByteArray bloco;
+    std::unique_ptr<char[]> bloco(new char[size_t(TamBloco)]);
+    auto fimDeLinha = [&](const char* p, qint64 j) {
+        const char antes = j > 0 ? p[j - 1] : anterior;
+        const qint64 fim = lidos + j;
+        FMaiorLinha = std::max(FMaiorLinha, fim - inicio - ((fim > inicio && antes == '\r') ? 1 : 0));
+        ++FLinhas;
+        inicio = fim + 1;
+        if (FLinhas % LinhasPorMarca == 0)
+            FMarcas.push_back(inicio);
+    };
     while (lidos < FTamanho) {
-        bloco = FArquivo.read(std::min(TamBloco, FTamanho - lidos));
-        if (bloco.isEmpty()) {
+        const qint64 n = FArquivo.read(bloco.get(), std::min(TamBloco, FTamanho - lidos));
+        if (n <= 0) {
             const QString erro = FArquivo.errorString();
             Fecha();
             FErro = erro;
             return false;
         }
-        const char* p = bloco.constData();
-        const qint64 n = bloco.size();
+        const char* p = bloco.get();
         qint64 i = 0;
-        while (i < n) {
-            const void* achado = std::memchr(p + i, '\n', size_t(n - i));
-            if (!achado)
-                break;
-            const qint64 j = static_cast<const char*>(achado) - p;
-            const char antes = j > 0 ? p[j - 1] : anterior;
-            const qint64 fim = lidos + j;
-            FMaiorLinha = std::max(FMaiorLinha, fim - inicio - ((fim > inicio && antes == '\r') ? 1 : 0));
-            ++FLinhas;
-            inicio = fim + 1;
-            if (FLinhas % LinhasPorMarca == 0)
-                FMarcas.push_back(inicio);
-            i = j + 1;
+#if defined(__SSE2__)
+        // 16 bytes at a time: the line ends of each as the bits of a mask.
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (; i + 16 <= n; i += 16) {
+            unsigned mascara = unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
+            while (mascara) {
+                fimDeLinha(p, i + std::countr_zero(mascara));
+                mascara &= mascara - 1;
+            }
         }
+#endif
+        for (; i < n; ++i)
+            if (p[i] == '\n')
+                fimDeLinha(p, i);
         anterior = p[n - 1];
         lidos += n;
         if (progresso && !progresso(lidos, FTamanho)) {

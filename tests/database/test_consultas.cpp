@@ -4,7 +4,11 @@
 
 #include "BancoTeste.h"
 #include "QNSysUtils.h"
+#include "TFBMotor.h"
+#include "TFBQuery.h"
 #include "TFBTabela.h"
+
+#include <QSet>
 
 namespace {
 
@@ -164,6 +168,40 @@ TEST_F(TBancoTeste, DDLDepoisDeDMLComCommitAutomatico)
     EXPECT_TRUE(Db.RunSql("DROP TABLE T"));  // RunSql replaced the prepared insert
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
     EXPECT_FALSE(Db.TableExists("T"));
+}
+
+TEST_F(TBancoTeste, CursorBrutoLeOsBytesEODiaSemMontarValores)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER, C VARCHAR(10) COLLATE PT_BR, F CHAR(4), D DATE, O BLOB SUB_TYPE TEXT)"));
+    for (int i = 0; i < 7; ++i)
+        Db.SQL().Execute("INSERT INTO T (A, C, F, D) VALUES (:A, :C, :F, :D)",
+                         {{"A", i}, {"C", i == 3 ? TValor() : TValor(QString::fromUtf8("ação€ %1").arg(i))}, {"F", "ab"},
+                          {"D", i == 5 ? TValor() : TValor(QDate(2016, 1, 1 + i))}});
+    // Blocks of 3 rows, the last one short: read after the reading's end.
+    TFBCursor c(Db.GetConnection());
+    c.FetchRows = 3;
+    c.Bruto = true;
+    c.Open("SELECT C, F, D, A, RDB$DB_KEY FROM T ORDER BY A");
+    int n = 0;
+    QSet<QByteArray> chaves;
+    for (; !c.Eof(); c.Next(), ++n) {
+        EXPECT_EQ(c.Bytes(0), n == 3 ? QByteArray() : TextoParaBanco(QString::fromUtf8("ação€ %1").arg(n))) << n;
+        EXPECT_EQ(c.Bytes(1), QByteArray("ab  "));
+        EXPECT_EQ(c.Dia(2), n == 5 ? 0 : QDate(2016, 1, 1 + n).toJulianDay());
+        EXPECT_EQ(c.Bytes(4).size(), 8);
+        EXPECT_THROW(c.Dia(0), EDatabaseError);
+        chaves.insert(c.Bytes(4).toByteArray());
+        // values are built when asked, the same as a plain cursor's
+        EXPECT_EQ(c.Fields(3).AsInteger(), n);
+        EXPECT_EQ(c.Fields(0).AsString(), n == 3 ? QString() : QString::fromUtf8("ação€ %1").arg(n));
+    }
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(chaves.size(), 7);
+    EXPECT_EQ(c.Bytes(0), QByteArray());  // past the end: no row
+    c.Close();
+    EXPECT_THROW(c.Open("SELECT O FROM T"), EDatabaseError);
+    EXPECT_FALSE(c.Active());
+    EXPECT_TRUE(Db.RunSql("DROP TABLE T"));  // nothing kept in use
 }
 
 TEST_F(TBancoTeste, FalhaDoRunSqlMostraErroDSQLEObjetoContinua)

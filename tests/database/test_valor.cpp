@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 TEST(TValor, RealParaEscaladoArredondaPeloQueONumeroQueriaSer)
 {
     struct Caso {
@@ -32,6 +36,38 @@ TEST(TValor, RealParaEscaladoArredondaPeloQueONumeroQueriaSer)
     for (const Caso& c : casos)
         EXPECT_EQ(RealParaEscalado(c.valor, c.escala), c.esperado) << c.valor << " escala " << c.escala;
     EXPECT_THROW(RealParaEscalado(1e300, 2), EConvertError);
+}
+
+// The rule written out: 15 significant digits as printf rounds them, then
+// half away from zero at the scale.
+qint64 EscaladoPorTexto(double valor, int escala)
+{
+    char texto[64];
+    std::snprintf(texto, sizeof(texto), "%.14e", std::fabs(valor));
+    long double digitos = 0;
+    const char* p = texto;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digitos = digitos * 10 + (*p - '0');
+    const int k = std::atoi(p + 1) - 14 + escala;
+    const long double r = k >= 0 ? digitos * std::pow(10.0L, k) : std::round(digitos / std::pow(10.0L, -k));
+    return valor < 0 ? -qint64(r) : qint64(r);
+}
+
+TEST(TValor, RealParaEscaladoSegueARegraEmValoresDeTodoTipo)
+{
+    std::mt19937_64 gerador(20161);
+    std::uniform_int_distribution<qint64> inteiros(0, 999999999999999);
+    std::uniform_real_distribution<double> reais(-1e6, 1e6);
+    for (int i = 0; i < 200000; ++i) {
+        const int escala = i % 5;
+        // decimals read from text, their products, and doubles of any digits
+        const double lido = double(inteiros(gerador) % Potencia10(13)) / double(Potencia10(escala));
+        const double produto = lido * (i % 2 ? 0.73 : 0.98);
+        const double qualquer = reais(gerador);
+        for (double v : {lido, -lido, produto, qualquer, qualquer * 1e-7})
+            ASSERT_EQ(RealParaEscalado(v, escala), EscaladoPorTexto(v, escala)) << v << " escala " << escala;
+    }
 }
 
 TEST(TValor, TextosComSeparadorRegional)

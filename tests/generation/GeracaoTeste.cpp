@@ -6,8 +6,10 @@
 #include "QNEtapasArquivos.h"
 #include "QNGerarA0.h"
 #include "QNMesAno.h"
+#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "TClaCriTab.h"
+#include "TClaZF.h"
 #include "TFBQuery.h"
 
 #include <QFile>
@@ -214,6 +216,16 @@ TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes)
     p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
     return Geracao->Executa();
+}
+
+QStringList TGeracaoTeste::DesempacotaMes(const QString& pacote, const QString& pasta)
+{
+    TClaZF zf;
+    zf.SetFileNameZip(pacote);
+    zf.SetBaseDir(pasta + u'/');
+    zf.SetPassWord(GetSenhaPacote());
+    zf.SetShowGauge(false);
+    return zf.ExecUnZip() ? zf.Files() : QStringList();
 }
 
 std::function<bool(TContextoGeracao&)> AnexosComOperacaoCliente()

@@ -91,6 +91,9 @@ protected:
     TResultadoGeracao Gera(const QString& mes);
     // A run of the month with the program's file steps.
     TResultadoGeracao GeraComArquivos(const QString& mes);
+    // Unpacks a month's archive into the folder; the names of its files, in
+    // archive order (empty when it cannot be unpacked).
+    static QStringList DesempacotaMes(const QString& pacote, const QString& pasta);
 
     TContextoGeracao& ContextoFamilia(const QString& mes, const QString& familia);
 

@@ -14,6 +14,12 @@ bool CopiaEMostra(TClaApiFDB& pri, TClaApiFDB& temp, const QString& mes, const Q
 {
     if (!TClaAtuBase(pri, temp).Execute(mes))
         return false;
+    MostraAnexos(pri, sqlHeader, relatorios);
+    return true;
+}
+
+void MostraAnexos(TClaApiFDB& pri, const QString& sqlHeader, QList<TRelatorioCapturado>& relatorios)
+{
     TCapturaRelatorios captura;
     TFBQuery h(pri.GetConnection());
     h.Open(sqlHeader);
@@ -25,5 +31,4 @@ bool CopiaEMostra(TClaApiFDB& pri, TClaApiFDB& temp, const QString& mes, const Q
     }
     h.Close();
     relatorios += captura.Relatorios;
-    return true;
 }

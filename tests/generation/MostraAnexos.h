@@ -15,3 +15,5 @@ class TClaApiFDB;
 // are appended to relatorios.
 bool CopiaEMostra(TClaApiFDB& pri, TClaApiFDB& temp, const QString& mes, const QString& sqlHeader,
                   QList<TRelatorioCapturado>& relatorios);
+// The same without the copy: the instances of the informant's database.
+void MostraAnexos(TClaApiFDB& pri, const QString& sqlHeader, QList<TRelatorioCapturado>& relatorios);

@@ -10,7 +10,6 @@
 #include "QNProcArquivos.h"
 #include "QNUtil.h"
 #include "QNUtilQN.h"
-#include "TClaZF.h"
 #include "TRecibo.h"
 
 #include <QDir>
@@ -177,14 +176,9 @@ TEST_F(TRunArquivosTeste, PacoteDoMesEmGeradosEReciboEmTemp)
 
     // the archive: the enciphered file of each state, the client-operations list as text
     QTemporaryDir saida;
-    TClaZF zf;
-    zf.SetFileNameZip(Pacote());
-    zf.SetBaseDir(saida.path() + "/");
-    zf.SetPassWord(GetSenhaPacote());
-    zf.SetShowGauge(false);
-    ASSERT_TRUE(zf.ExecUnZip());
     const QString sufixo = "11222333000181_0639916194652_MG_032023";
-    EXPECT_EQ(zf.Files(), (QStringList {"MG" + sufixo + ".pgp", "SP" + sufixo + ".pgp", "OC" + sufixo + ".txt"}));
+    EXPECT_EQ(DesempacotaMes(Pacote(), saida.path()),
+              (QStringList {"MG" + sufixo + ".pgp", "SP" + sufixo + ".pgp", "OC" + sufixo + ".txt"}));
     EXPECT_TRUE(Le(saida.filePath("OC" + sufixo + ".txt")).contains("99888777000166")) << "the client operation";
 
     // the receipt stays in Temp; it names what the archive holds

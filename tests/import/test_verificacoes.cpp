@@ -224,6 +224,42 @@ TEST(TabelaImp, GuardaOrdenaELocaliza)
     EXPECT_EQ(t.LocalizaInicio(t.IndiceCampos("CNPJ"), {"A"}), -1);
     EXPECT_EQ(t.LocalizaInicio(t.IndiceCampos("CNPJ"), {""}), 0);
 
+    // Texts beyond Latin-1, fields without a width or wider than a record
+    // keeps, a text set twice, rows over several blocks.
+    TTabelaImp w;
+    w.AddField("CURTO", TTabelaImp::TTipo::Texto, 6);
+    w.AddField("LIVRE", TTabelaImp::TTipo::Texto);
+    w.AddField("LONGO", TTabelaImp::TTipo::Texto, 1024);
+    w.AddField("N", TTabelaImp::TTipo::Inteiro);
+    w.Open();
+    const QString longo = QStringLiteral("x").repeated(1000);
+    for (int i = 0; i < 10000; ++i) {
+        w.Append();
+        w.SetTexto(0, i % 2 ? QString::fromUtf8("€ção") : QStringLiteral("ab%1").arg(i % 7));
+        if (i % 3 == 0)
+            w.SetTexto(0, QString::fromUtf8("é") + QString::number(i % 5));  // set again
+        w.SetTexto(1, QString::fromUtf8("–%1").arg(i));
+        w.SetTexto(2, i == 9999 ? longo : QString());
+        w.SetInteiro(3, i);
+        w.Post();
+    }
+    QString buffer;
+    for (int i : {0, 1, 2, 3, 5, 9999}) {
+        const QString curto = i % 3 == 0 ? QString::fromUtf8("é") + QString::number(i % 5)
+                                         : (i % 2 ? QString::fromUtf8("€ção") : QStringLiteral("ab%1").arg(i % 7));
+        EXPECT_EQ(w.AsString(i, 0), curto) << i;
+        EXPECT_EQ(w.Texto(i, 0, buffer), curto) << i;
+        EXPECT_EQ(w.AsString(i, 1), QString::fromUtf8("–%1").arg(i));
+        EXPECT_EQ(w.Inteiro(i, 3), i);
+    }
+    EXPECT_EQ(w.AsString(9999, 2), longo);
+    EXPECT_EQ(w.AsString(9998, 2), QString());
+    w.SetIndexFieldNames("CURTO; N");
+    EXPECT_EQ(w.AsString(0, 0), QStringLiteral("ab0"));
+    EXPECT_EQ(w.AsString(w.RecordCount() - 1, 0), QString::fromUtf8("€ção"));  // U+20AC after U+00E9
+    EXPECT_EQ(w.LocalizaInicio(w.IndiceCampos("CURTO"), {QString::fromUtf8("€")}), w.RecordCount() - 3333);
+    EXPECT_EQ(w.LocalizaInicio(w.IndiceCampos("CURTO"), {QString::fromUtf8("é4")}), 3333 + 2667);
+
     // The months of a date field, as periods of consecutive months.
     TTabelaImp d;
     d.AddField("DT", TTabelaImp::TTipo::Data);

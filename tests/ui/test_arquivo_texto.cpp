@@ -91,6 +91,21 @@ TEST(ArquivoTexto, LinhasEPosicoesEmArquivoComPaginasEMarcas)
     EXPECT_EQ(arq.Linha(997, 10, 5), QString::fromLatin1(esperadas[997].mid(10, 5)));
 }
 
+TEST(ArquivoTexto, QuebraEntreBlocosDeLeitura)
+{
+    // the CR the last byte of a read, its LF the first of the next
+    const QByteArray dados =
+        QByteArray(1024 * 1024 - 1, 'a') + "\r\nb\n" + QByteArray(1024 * 1024 + 5, 'c') + "\r\n" + QByteArray(17, 'd');
+    QTemporaryDir dir;
+    TClaArquivoTexto arq;
+    ASSERT_TRUE(arq.Abre(Grava(dir, "blocos.txt", dados)));
+    const QList<QByteArray> esperadas = LinhasEsperadas(dados);
+    ASSERT_EQ(arq.Linhas(), 4);
+    EXPECT_EQ(arq.MaiorLinha(), 1024 * 1024 + 5);
+    for (qint64 i = 0; i < arq.Linhas(); ++i)
+        EXPECT_EQ(arq.LinhaBytes(i), esperadas[i]) << i;
+}
+
 TEST(ArquivoTexto, DecodificaWindows1252)
 {
     QTemporaryDir dir;

@@ -13,6 +13,7 @@ void TFBComando::AoDesconectar() { LiberaInstrucao(); }
 
 void TFBComando::LiberaInstrucao()
 {
+    RowsAffected();
     FInstrucao->Libera();
     FPreparadoPeloChamador = false;
 }
@@ -76,14 +77,29 @@ void TFBComando::FimDeUso()
         FInstrucao->Libera();
 }
 
-qint64 TFBComando::ExecutaComando()
+void TFBComando::ExecutaComando()
 {
     TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
     const auto fim = qScopeGuard([this] { FimDeUso(); });
     InstrucaoPronta(ctx);
     MontaEntrada(ctx);
-    FLinhasAfetadas = FInstrucao->Executa(ctx);
+    FContarLinhas = false;
+    FLinhasAfetadas = 0;
+    FInstrucao->Executa(ctx);
+    // A statement kept prepared is asked only when the count is wanted.
+    if (FPreparadoPeloChamador)
+        FContarLinhas = true;
+    else
+        FLinhasAfetadas = FInstrucao->LinhasAfetadas();
     ctx.Confirma();
+}
+
+qint64 TFBComando::RowsAffected() const
+{
+    if (FContarLinhas) {
+        FContarLinhas = false;
+        FLinhasAfetadas = FInstrucao->Preparada() ? FInstrucao->LinhasAfetadas() : 0;
+    }
     return FLinhasAfetadas;
 }
 

@@ -36,7 +36,8 @@ public:
     void UnPrepare();
     bool Prepared() const;
 
-    qint64 RowsAffected() const { return FLinhasAfetadas; }
+    // Rows the last execution changed (asked of the engine on the first call).
+    qint64 RowsAffected() const;
 
 protected:
     explicit TFBComando(TFBConexao* conexao);
@@ -52,12 +53,13 @@ protected:
     void MontaEntrada(const TContextoFB& ctx);
     // Frees a statement that the caller did not prepare.
     void FimDeUso();
-    // Runs the statement (no result set): rows affected.
-    qint64 ExecutaComando();
+    // Runs the statement (no result set).
+    void ExecutaComando();
 
     std::unique_ptr<TFBInstrucao> FInstrucao;
     bool FPreparadoPeloChamador = false;
-    qint64 FLinhasAfetadas = 0;
+    mutable qint64 FLinhasAfetadas = 0;
+    mutable bool FContarLinhas = false;  // the count is still the engine's
 
 private:
     QString FSQL;

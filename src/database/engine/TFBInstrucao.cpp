@@ -261,8 +261,10 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
         }
         switch (v.Tipo()) {
         case TValor::TTipo::Texto: {
-            textos[i] = DeTexto(d.Tipo) && d.CharSet == CharSetOctetos ? v.TextoBruto().toLatin1()
-                                                                         : TextoParaBanco(v.TextoBruto());
+            if (DeTexto(d.Tipo) && d.CharSet == CharSetOctetos)
+                textos[i] = v.TextoBruto().toLatin1();
+            else
+                TextoParaBanco(v.TextoBruto(), textos[i]);
             unsigned tam = unsigned(textos[i].size());
             if (DeTexto(d.Tipo))
                 tam = std::max(tam, d.Tamanho);
@@ -348,13 +350,18 @@ void TFBInstrucao::MontaEntrada(const TContextoFB& ctx, const std::vector<const 
     }
 }
 
-qint64 TFBInstrucao::Executa(const TContextoFB& ctx)
+void TFBInstrucao::Executa(const TContextoFB& ctx)
 {
     TStatusFB st;
-    std::vector<unsigned char> saida(FTamSaida ? FTamSaida : 1);
+    FBufSaida.resize(FTamSaida ? FTamSaida : 1);
     FStmt->execute(&st, ctx.Tra, FEntrada.get(), FEntrada ? FBufEntrada.data() : nullptr,
-                   FColSaida.empty() ? nullptr : FSaida.get(), FColSaida.empty() ? nullptr : saida.data());
+                   FColSaida.empty() ? nullptr : FSaida.get(), FColSaida.empty() ? nullptr : FBufSaida.data());
     st.Verifica();
+}
+
+qint64 TFBInstrucao::LinhasAfetadas() const
+{
+    TStatusFB st;
     const ISC_UINT64 linhas = FStmt->getAffectedRecords(&st);
     if (st.Erro())
         return 0;
@@ -423,4 +430,27 @@ void TFBInstrucao::LeLinha(const TContextoFB& ctx, const unsigned char* buffer, 
         default: v = TValor(); break;
         }
     }
+}
+
+QByteArrayView TFBInstrucao::BytesDe(const unsigned char* buffer, int campo) const
+{
+    const TColuna& c = FColSaida.at(size_t(campo));
+    if (!DeTexto(c.Tipo))
+        throw EDatabaseError(QStringLiteral("A coluna %1 não é de texto").arg(campo + 1));
+    if (Le<short>(buffer + c.OffsetNulo) != 0)
+        return {};
+    const unsigned char* p = buffer + c.Offset;
+    if (c.Tipo == SQL_VARYING)
+        return QByteArrayView(reinterpret_cast<const char*>(p + 2), Le<quint16>(p));
+    return QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(c.Tamanho));
+}
+
+qint64 TFBInstrucao::DiaDe(const unsigned char* buffer, int campo) const
+{
+    const TColuna& c = FColSaida.at(size_t(campo));
+    if (c.Tipo != SQL_TYPE_DATE)
+        throw EDatabaseError(QStringLiteral("A coluna %1 não é de data").arg(campo + 1));
+    if (Le<short>(buffer + c.OffsetNulo) != 0)
+        return 0;
+    return qint64(Le<ISC_DATE>(buffer + c.Offset)) + JulianoISC;
 }

@@ -121,12 +121,18 @@ public:
 
     // Builds the input message from the values, one per "?" in order.
     void MontaEntrada(const TContextoFB& ctx, const std::vector<const TValor*>& valores);
-    qint64 Executa(const TContextoFB& ctx);  // rows affected
+    void Executa(const TContextoFB& ctx);
+    // Rows the last execution changed.
+    qint64 LinhasAfetadas() const;
     TRefFB<Firebird::IResultSet> AbreCursor(const TContextoFB& ctx);
 
     const QList<TDefCampo>& DefsSaida() const { return FDefs; }
     unsigned TamanhoSaida() const { return FTamSaida; }
     void LeLinha(const TContextoFB& ctx, const unsigned char* buffer, std::vector<TValor>& linha) const;
+    // A column of an output message as it stands: the bytes of a text, the
+    // Julian day of a date (empty, 0 when null).
+    QByteArrayView BytesDe(const unsigned char* buffer, int campo) const;
+    qint64 DiaDe(const unsigned char* buffer, int campo) const;
 
 private:
     struct TColuna {
@@ -155,5 +161,6 @@ private:
     TRefFB<Firebird::IMessageMetadata> FSaida;
     std::vector<TColuna> FColSaida;
     unsigned FTamSaida = 0;
+    std::vector<unsigned char> FBufSaida;
     QList<TDefCampo> FDefs;
 };

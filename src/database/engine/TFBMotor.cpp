@@ -371,18 +371,28 @@ void ConfirmaTransacaoFB(TTransacaoFB& tra)
 
 QByteArray TextoParaBanco(const QString& texto)
 {
-    const char16_t* p = reinterpret_cast<const char16_t*>(texto.utf16());
-    const qsizetype n = texto.size();
-    bool simples = true;
-    for (qsizetype i = 0; i < n && simples; ++i)
-        simples = p[i] < 0x80 || (p[i] >= 0xA0 && p[i] <= 0xFF);
-    if (simples)
-        return texto.toLatin1();
-    thread_local QStringEncoder cod("windows-1252", QStringConverter::Flag::Stateless);
-    if (!cod.isValid())
-        return texto.toLatin1();
-    QByteArray r = cod.encode(texto);
+    QByteArray r;
+    TextoParaBanco(texto, r);
     return r;
+}
+
+void TextoParaBanco(QStringView texto, QByteArray& destino)
+{
+    const char16_t* p = texto.utf16();
+    const qsizetype n = texto.size();
+    destino.resize(n);
+    char* d = destino.data();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF))
+            break;
+        d[i] = char(c);
+    }
+    if (i == n)
+        return;
+    thread_local QStringEncoder cod("windows-1252", QStringConverter::Flag::Stateless);
+    destino = cod.isValid() ? QByteArray(cod.encode(texto)) : texto.toLatin1();
 }
 
 QString TextoDoBanco(const char* dados, qsizetype tamanho)

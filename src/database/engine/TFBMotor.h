@@ -39,5 +39,7 @@ public:
 
 // Text of the database (ISO8859_1 connection) is Windows-1252.
 QByteArray TextoParaBanco(const QString& texto);
+// The same into a buffer kept from call to call.
+void TextoParaBanco(QStringView texto, QByteArray& destino);
 QString TextoDoBanco(const char* dados, qsizetype tamanho);
 inline QString TextoDoBanco(const QByteArray& dados) { return TextoDoBanco(dados.constData(), dados.size()); }

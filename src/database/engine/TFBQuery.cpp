@@ -115,6 +115,10 @@ void TFBCursor::Open()
         TFBInstrucao& instr = InstrucaoPronta(leitura->Ctx);
         if (!instr.TemCursor())
             throw EDatabaseError(QStringLiteral("A instrução não devolve registros: ") + SQL());
+        if (Bruto)
+            for (const TDefCampo& d : instr.DefsSaida())
+                if (d.Tipo == TTipoCampo::Blob)
+                    throw EDatabaseError(QStringLiteral("Leitura bruta com coluna blob: ") + d.Nome);
         MontaEntrada(leitura->Ctx);
         leitura->RS = instr.AbreCursor(leitura->Ctx);
         leitura->Buffer.resize(instr.TamanhoSaida());
@@ -126,10 +130,12 @@ void TFBCursor::Open()
     FRecNo = 0;
     FLidas = 0;
     FBloco.clear();
+    FQtdBrutas = 0;
+    FPosValores = -1;
     FPosBloco = -1;
     FBof = true;
     LeBloco();
-    FEof = FBloco.empty();
+    FEof = QtdBloco() == 0;
     if (!FEof) {
         FPosBloco = 0;
         FRecNo = 1;
@@ -147,25 +153,55 @@ void TFBCursor::Open(const QString& texto, const TListaParams& valores)
 void TFBCursor::LeBloco()
 {
     FBloco.clear();
+    FQtdBrutas = 0;
+    FPosValores = -1;
     if (!FLeitura || FLeitura->Fim)
         return;
     TFBInstrucao& instr = *FInstrucao;
+    const size_t tamanho = FLeitura->Buffer.size();
+    const int linhas = std::max(1, FetchRows);
+    if (Bruto)
+        FBrutas.resize(tamanho * size_t(linhas));
     TStatusFB st;
     // A failed read ends the reading, its transaction rolled back.
     auto falha = qScopeGuard([this] { TerminaLeitura(false); });
-    while (int(FBloco.size()) < std::max(1, FetchRows)) {
-        if (FLeitura->RS->fetchNext(&st, FLeitura->Buffer.data()) != Firebird::IStatus::RESULT_OK) {
+    while (QtdBloco() < linhas) {
+        unsigned char* destino = Bruto ? FBrutas.data() + tamanho * size_t(FQtdBrutas) : FLeitura->Buffer.data();
+        if (FLeitura->RS->fetchNext(&st, destino) != Firebird::IStatus::RESULT_OK) {
             st.Verifica();
             // The last row: the transaction of the reading ends here.
             TerminaLeitura(true);
             break;
+        }
+        if (Bruto) {
+            ++FQtdBrutas;
+            continue;
         }
         std::vector<TValor> linha;
         instr.LeLinha(FLeitura->Ctx, FLeitura->Buffer.data(), linha);
         FBloco.push_back(std::move(linha));
     }
     falha.dismiss();
-    FLidas += int(FBloco.size());
+    FLidas += QtdBloco();
+}
+
+const unsigned char* TFBCursor::LinhaBruta() const
+{
+    if (!Bruto || !FLeitura || FPosBloco < 0 || FPosBloco >= FQtdBrutas)
+        return nullptr;
+    return FBrutas.data() + FLeitura->Buffer.size() * size_t(FPosBloco);
+}
+
+QByteArrayView TFBCursor::Bytes(int campo) const
+{
+    const unsigned char* linha = LinhaBruta();
+    return linha ? FInstrucao->BytesDe(linha, campo) : QByteArrayView();
+}
+
+qint64 TFBCursor::Dia(int campo) const
+{
+    const unsigned char* linha = LinhaBruta();
+    return linha ? FInstrucao->DiaDe(linha, campo) : 0;
 }
 
 void TFBCursor::TerminaLeitura(bool ok)
@@ -173,7 +209,12 @@ void TFBCursor::TerminaLeitura(bool ok)
     if (!FLeitura || FLeitura->Fim)
         return;
     FLeitura->Fim = true;
-    const auto fim = qScopeGuard([this] { FimDeUso(); });
+    // Rows kept as the engine sent them are read by the statement's columns
+    // until Close.
+    const auto fim = qScopeGuard([this] {
+        if (!Bruto)
+            FimDeUso();
+    });
     FLeitura->RS.reset();
     if (ok)
         FLeitura->Ctx.Confirma();
@@ -195,13 +236,13 @@ void TFBCursor::Next()
     FBof = false;
     if (FEof)
         return;
-    if (FPosBloco + 1 < int(FBloco.size())) {
+    if (FPosBloco + 1 < QtdBloco()) {
         ++FPosBloco;
         ++FRecNo;
         return;
     }
     LeBloco();
-    if (FBloco.empty()) {
+    if (QtdBloco() == 0) {
         FEof = true;
         FPosBloco = -1;
         return;
@@ -212,9 +253,15 @@ void TFBCursor::Next()
 
 const TValor& TFBCursor::ValorAtual(int campo) const
 {
-    if (FPosBloco < 0 || FPosBloco >= int(FBloco.size()))
+    if (FPosBloco < 0 || FPosBloco >= QtdBloco())
         return Nulo;
-    return FBloco[size_t(FPosBloco)][size_t(campo)];
+    if (!Bruto)
+        return FBloco[size_t(FPosBloco)][size_t(campo)];
+    if (FPosValores != FPosBloco) {
+        FInstrucao->LeLinha(FLeitura->Ctx, LinhaBruta(), FValoresBrutos);
+        FPosValores = FPosBloco;
+    }
+    return FValoresBrutos[size_t(campo)];
 }
 
 void TFBCursor::Close()
@@ -224,8 +271,13 @@ void TFBCursor::Close()
     if (FLeitura) {
         TerminaLeitura(true);
         FLeitura.reset();
+        if (Bruto)
+            FimDeUso();
     }
     FBloco.clear();
+    FBrutas = {};
+    FQtdBrutas = 0;
+    FPosValores = -1;
     FPosBloco = -1;
     FRecNo = 0;
     FLidas = 0;

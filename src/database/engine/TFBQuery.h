@@ -54,6 +54,17 @@ public:
     int RecordCount() const override { return FLidas; }
 
     int FetchRows = 100;
+    // Set before Open: the rows are kept as the engine sends them and a
+    // row's values are built only when Fields asks for them; Bytes and Dia
+    // read the current row without building any (for walking large tables).
+    // A statement with a blob column does not open this way.
+    bool Bruto = false;
+    // The bytes of a text column of the current row, in the database's
+    // character set (OCTETS as they are); a CHAR column keeps its blanks.
+    // Empty when null.
+    QByteArrayView Bytes(int campo) const;
+    // The Julian day of a DATE column of the current row; 0 when null.
+    qint64 Dia(int campo) const;
 
 protected:
     const TValor& ValorAtual(int campo) const override;
@@ -66,7 +77,14 @@ private:
 
     struct TLeitura;
     std::unique_ptr<TLeitura> FLeitura;
+    int QtdBloco() const { return Bruto ? FQtdBrutas : int(FBloco.size()); }
+    const unsigned char* LinhaBruta() const;
+
     std::vector<std::vector<TValor>> FBloco;
+    std::vector<unsigned char> FBrutas;  // Bruto: the block's messages one after the other
+    int FQtdBrutas = 0;
+    mutable std::vector<TValor> FValoresBrutos;  // Bruto: the values of the row FPosValores
+    mutable int FPosValores = -1;
     int FPosBloco = -1;
     int FRecNo = 0;
     int FLidas = 0;

@@ -29,6 +29,8 @@ public:
     // Text longer than its column is an error of the statement.
     void SetValue(const TValor& valor) { FValor = valor; }
     void SetAsString(const QString& valor) { FValor = TValor(valor); }
+    // Copies the text into the parameter's own storage (kept between rows).
+    void SetAsString(QStringView valor) { FValor.SetTexto(valor); }
     void SetAsFloat(double valor) { FValor = TValor(valor); }
     void SetAsInteger(qint64 valor) { FValor = TValor(valor); }
     void SetAsLargeInt(qint64 valor) { FValor = TValor(valor); }

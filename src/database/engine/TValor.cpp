@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +67,18 @@ TClasse Classe(TValor::TTipo t)
 
 }  // namespace
 
+void TValor::SetTexto(QStringView texto)
+{
+    const QChar* proprio = FTexto.constData();
+    const bool dentro = texto.data() >= proprio && texto.data() < proprio + FTexto.size();
+    if (FTipo != TTipo::Texto || !FTexto.isDetached() || dentro) {
+        *this = TValor(texto.toString());
+        return;
+    }
+    FTexto.resize(texto.size());
+    std::copy(texto.begin(), texto.end(), FTexto.data());
+}
+
 qint64 Potencia10(int expoente)
 {
     static const qint64 tabela[] = {1LL,
@@ -96,6 +111,46 @@ qint64 RealParaEscalado(double valor, int escala)
         throw EConvertError(QStringLiteral("Valor numérico inválido"));
     if (valor == 0)
         return 0;
+    // Within a fraction of its 15th digit of a whole number of units, below
+    // 10^15 units: the rounding gives that number (the usual case, a decimal
+    // read from text). The margin covers the error of the product.
+    if (escala >= 0 && escala <= 15) {
+        static const double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double x = std::fabs(valor) * potencias[escala];
+        if (x < 9e14) {
+            const double n = std::round(x);
+            if (std::fabs(x - n) < 3e-16 * x)
+                return valor < 0 ? -qint64(n) : qint64(n);
+        }
+    }
+    // Any other: the 15 digits are the product by a power of ten in extended
+    // precision (64-bit mantissa: an error below 1e-4 of the last digit),
+    // rounded where no tie is near; then half away from zero at the scale.
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        static const auto potencias = [] {
+            std::array<long double, 28> p {};
+            p[0] = 1;
+            for (size_t i = 1; i < p.size(); ++i)
+                p[i] = p[i - 1] * 10;  // exact up to 10^27
+            return p;
+        }();
+        const long double a = std::fabs(static_cast<long double>(valor));
+        const int e = int(std::floor(std::log10(std::fabs(valor))));  // the exponent, checked below
+        const int m = 14 - e;
+        const int k = e - 14 + escala;
+        if (m >= 0 && m < int(potencias.size()) && k < 0 && k >= -18 && escala >= 0) {
+            const long double produto = a * potencias[size_t(m)];
+            const long double inteiro = std::floor(produto);
+            const long double fracao = produto - inteiro;
+            if (produto >= 1e14L && produto < 1e15L - 1 && std::fabs(fracao - 0.5L) > 1e-4L) {
+                const qint64 digitos = qint64(inteiro) + (fracao > 0.5L ? 1 : 0);
+                const qint64 divisor = Potencia10(-k);
+                const qint64 r = digitos / divisor + (2 * (digitos % divisor) >= divisor ? 1 : 0);
+                return valor < 0 ? -r : r;
+            }
+        }
+    }
     // 15 significant digits: d.dddddddddddddde+XX
     char texto[64];
     std::snprintf(texto, sizeof(texto), "%.14e", std::fabs(valor));

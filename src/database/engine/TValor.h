@@ -34,6 +34,9 @@ public:
     TValor(const QDate& data);
     static TValor Escalado(qint64 valor, int escala);
     static TValor DataHora(TDateTime valor);
+    // Makes the value this text, in the storage of its former text when no
+    // other value shares it.
+    void SetTexto(QStringView texto);
 
     TTipo Tipo() const { return FTipo; }
     bool IsNull() const { return FTipo == TTipo::Nulo; }
