@@ -29,6 +29,7 @@
 #include "QNTabelas.h"
 #include "TClaApiFDB.h"
 #include "TClaCriTab.h"
+#include "TClaStru.h"
 #include "TFBConexao.h"
 #include "TFBMotor.h"
 #include "TFBQuery.h"
@@ -90,6 +91,7 @@ struct TRodada {
     qint64 Linhas = 0;    // annex rows of the month in the informant's database
     QByteArray Resumo;    // SHA-1 of the declaration texts
     double TempoResumo = 0;  // taken off the generation time
+    double CopiaHistorico = -1;  // the copy again over BENCH_HISTORICO earlier months; untimed in the run
     long PicoImportacao = 0, PicoGeracao = 0;
 };
 
@@ -182,6 +184,7 @@ public:
             if (e->Fim.isValid() && (menor < 0 || e->Fim.nsecsElapsed() < menor))
                 menor = e->Fim.nsecsElapsed();
         FRodada.Copia = menor < 0 ? 0 : double(menor) / 1e9;
+        CopiaComHistorico(ctx);
         const bool r = Cronometra([&] { return TEtapasArquivosCTB::GeraArquivos(ctx); });
         // the declaration texts, untimed: the same month must give the same bytes
         QElapsedTimer t;
@@ -193,7 +196,7 @@ public:
                 h.addData(&f);
         }
         FRodada.Resumo = h.result().toHex().left(16);
-        FRodada.TempoResumo = Segundos(t);
+        FRodada.TempoResumo += Segundos(t);
         return r;
     }
     bool GerarRecibo(TContextoGeracao& ctx) override
@@ -206,6 +209,39 @@ public:
     }
 
 private:
+    // With BENCH_HISTORICO=N the informant gets N more months (the run's rows
+    // under other MESANO values) and the run is copied again over them.
+    void CopiaComHistorico(TContextoGeracao& ctx)
+    {
+        const int meses = qEnvironmentVariableIntValue("BENCH_HISTORICO");
+        if (meses <= 0)
+            return;
+        QElapsedTimer total, t;
+        total.start();
+        t.start();
+        for (const char* tabela : ArrayOfTabAnexo) {
+            TClaStru stru;
+            stru.SetEstruTo(QLatin1String(tabela));
+            QStringList cols;
+            for (const TRecStru& c : stru.Data())
+                cols << c.Nome;
+            for (int k = 1; k <= meses; ++k) {
+                QStringList sel = cols;
+                sel.replace(cols.indexOf(QStringLiteral("MESANO")), QStringLiteral("'%1%2'").arg(k % 12 + 1, 2, 10, QChar(u'0')).arg(2022 - k / 12));
+                if (!ctx.Pri.RunSql(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE MESANO = :M")
+                                   .arg(QLatin1String(tabela), cols.join(u','), sel.join(u',')),
+                               {{QStringLiteral("M"), ctx.GerarVar.MesAno}}))
+                    throw Exception(QStringLiteral("histórico não gravado"));
+            }
+        }
+        std::fprintf(stderr, "histórico de %d meses gravado em %.2fs\n", meses, Segundos(t));
+        t.restart();
+        TClaAtuBase atualiza(ctx.Pri, ctx.Temp);
+        if (!atualiza.Execute(ctx.GerarVar.MesAno))
+            throw Exception(QStringLiteral("cópia com histórico falhou"));
+        FRodada.CopiaHistorico = Segundos(t);
+        FRodada.TempoResumo += Segundos(total);
+    }
     template <class F>
     bool Cronometra(F f)
     {
@@ -374,6 +410,8 @@ void Imprime(const TMesBench& m, const std::vector<TRodada>& rodadas, const QStr
                     med([f](const TRodada& r) { return r.Executor[f]; }) - anexos);
     }
     std::printf("  %-38s %8.2fs\n", "cópia para o banco do informante", med([](const TRodada& r) { return r.Copia; }));
+    if (rodadas.front().CopiaHistorico >= 0)
+        std::printf("  %-38s %8.2fs\n", "cópia de novo, com histórico", med([](const TRodada& r) { return r.CopiaHistorico; }));
     std::printf("  %-38s %8.2fs\n", "arquivos da declaração", med([](const TRodada& r) { return r.Arquivos; }));
     std::printf("%-40s %9lld\n", "linhas gravadas nos anexos", rodadas.front().Linhas);
     std::printf("%-40s %s\n", "SHA-1 dos textos da declaração", rodadas.front().Resumo.constData());
