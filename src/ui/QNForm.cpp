@@ -379,11 +379,26 @@ void MaximizaForm(QWidget* janela)
     janela->showMaximized();
 }
 
+QPushButton* CriaBotao(const QString& texto, const QString& nome, QWidget* pai)
+{
+    auto* botao = new QPushButton(texto, pai);
+    botao->setObjectName(nome);
+    botao->setAutoDefault(false);
+    return botao;
+}
+
+QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes)
+{
+    auto* linha = new QHBoxLayout;
+    linha->addStretch(1);
+    for (QPushButton* b : botoes)
+        linha->addWidget(b);
+    return linha;
+}
+
 QPushButton* CriaBotaoFechar(QDialog* janela)
 {
-    auto* botao = new QPushButton(QStringLiteral("&Fechar"), janela);
-    botao->setObjectName(QStringLiteral("ButtonFechar"));
-    botao->setAutoDefault(false);
+    QPushButton* botao = CriaBotao(QStringLiteral("&Fechar"), QStringLiteral("ButtonFechar"), janela);
     QObject::connect(botao, &QPushButton::clicked, janela, &QDialog::reject);
     return botao;
 }

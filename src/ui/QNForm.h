@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
@@ -156,6 +158,12 @@ void ExecutaForm(QWidget* owner)
 
 // Gives the window a sizeable border with minimise and maximise, maximised.
 void MaximizaForm(QWidget* janela);
+
+// A button of a window that is never the default button, named for the tests.
+QPushButton* CriaBotao(const QString& texto, const QString& nome, QWidget* pai);
+
+// A row of buttons pushed to the right.
+QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes);
 
 // The "&Fechar" button of a window (ButtonFechar): never the default button,
 // it closes the window with reject.

@@ -37,17 +37,9 @@ TFormEnviarCTB::TFormEnviarCTB(QWidget* parent) : TFormBase(parent)
     c->addWidget(RadioGroupTipoEnvio);
     c->addStretch(1);
 
-    auto* botoes = new QHBoxLayout;
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), corpo);
-    ButtonCancelar = new QPushButton(QStringLiteral("&Cancelar"), corpo);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancelar->setObjectName(QStringLiteral("ButtonCancelar"));
-    botoes->addStretch(1);
-    for (QPushButton* b : {ButtonOK, ButtonCancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    c->addLayout(botoes);
+    ButtonOK = CriaBotao(QStringLiteral("&OK"), QStringLiteral("ButtonOK"), corpo);
+    ButtonCancelar = CriaBotao(QStringLiteral("&Cancelar"), QStringLiteral("ButtonCancelar"), corpo);
+    c->addLayout(LinhaBotoes({ButtonOK, ButtonCancelar}));
     connect(ButtonOK, &QPushButton::clicked, this, &TFormEnviarCTB::ButtonOKClick);
     connect(ButtonCancelar, &QPushButton::clicked, this, &TFormEnviarCTB::ButtonCancelarClick);
 

@@ -35,17 +35,9 @@ TFormGerarAnexo::TFormGerarAnexo(QWidget* parent) : TFormBase(parent)
     c->addLayout(linha);
     c->addStretch(1);
 
-    auto* botoes = new QHBoxLayout;
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), corpo);
-    ButtonFechar = new QPushButton(QStringLiteral("&Fechar"), corpo);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
-    botoes->addStretch(1);
-    for (QPushButton* b : {ButtonOK, ButtonFechar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    c->addLayout(botoes);
+    ButtonOK = CriaBotao(QStringLiteral("&OK"), QStringLiteral("ButtonOK"), corpo);
+    ButtonFechar = CriaBotao(QStringLiteral("&Fechar"), QStringLiteral("ButtonFechar"), corpo);
+    c->addLayout(LinhaBotoes({ButtonOK, ButtonFechar}));
     connect(ButtonOK, &QPushButton::clicked, this, &TFormGerarAnexo::ButtonOKClick);
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormGerarAnexo::ButtonFecharClick);
 
