@@ -188,7 +188,18 @@ void TTabelaNF::Acrescenta(const TDataSet& origem)
         case 'I': c.Inteiros.push_back(nulo ? 0 : v.AsLargeInt()); break;
         case 'D': c.Datas.push_back(nulo ? QDate() : v.AsDate()); break;
         case 'B': c.Textos.push_back(v.AsString()); break;
-        default: c.Indices.push_back(c.Indice(v.AsString())); break;
+        default:
+            if (v.Tipo() == TValor::TTipo::Texto) {
+                // columns repeat the row before more often than not
+                const QString& texto = v.TextoBruto();
+                if (!c.Indices.empty() && c.Distintos[c.Indices.back()] == texto)
+                    c.Indices.push_back(c.Indices.back());
+                else
+                    c.Indices.push_back(c.Indice(texto));
+            } else {
+                c.Indices.push_back(c.Indice(v.AsString()));
+            }
+            break;
         }
     }
     ++FLinhas;
@@ -212,12 +223,27 @@ TClaNF::~TClaNF()
 
 void TClaNF::Inicializar(const QString& aMesAno)
 {
-    const std::pair<const char*, TTabelaNF*> registros[] = {{"TBNF", &FVT40}, {"TBNFGLN", &FVT41}, {"TBNFGLPGLN", &FVT42}};
-    for (const auto& [tabela, vt] : registros) {
-        CreateVT(QLatin1String(tabela), *vt);
-        if (!vt->Tabela().isEmpty())
-            CopiarDados(QLatin1String(tabela), aMesAno, *vt);
+    FMesAno = aMesAno;
+    for (TRegistroNF* r : {&FVT40, &FVT41, &FVT42}) {
+        r->Pendente = false;
+        CreateVT(QLatin1String(r->Tabela), r->Linhas);
+        r->Pendente = !r->Linhas.Tabela().isEmpty();
     }
+}
+
+TTabelaNF& TClaNF::Carregada(TRegistroNF& r)
+{
+    if (r.Pendente) {
+        r.Pendente = false;
+        try {
+            CopiarDados(QLatin1String(r.Tabela), FMesAno, r.Linhas);
+        } catch (...) {
+            // no half-read register
+            r.Linhas.Limpa();
+            throw;
+        }
+    }
+    return r.Linhas;
 }
 
 void TClaNF::CreateVT(const QString& tabela, TTabelaNF& vt)

@@ -46,6 +46,13 @@ TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, T
 
 TGravadorQuadro::~TGravadorQuadro() = default;
 
+TCampo& TGravadorQuadro::CampoPorNome(const QString& nome)
+{
+    TCampo& campo = FTab.FieldByName(nome);
+    FLembrados[Posicao(nome)] = {nome, &campo};
+    return campo;
+}
+
 void TGravadorQuadro::Novo()
 {
     FTab.Append();

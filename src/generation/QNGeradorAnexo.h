@@ -33,6 +33,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,7 +65,12 @@ public:
     // current identifier.
     void Novo();
     // A column of the row being built; EDatabaseError when the table has none.
-    TCampo& Campo(const QString& nome) { return FTab.FieldByName(nome); }
+    TCampo& Campo(const QString& nome)
+    {
+        // names asked for row after row are found again without a lookup
+        const TCampoLembrado& l = FLembrados[Posicao(nome)];
+        return l.Campo && l.Nome == nome ? *l.Campo : CampoPorNome(nome);
+    }
     TCampo& operator[](const QString& nome) { return Campo(nome); }
     // Inserts the row.
     void Grava() { FTab.Post(); }
@@ -72,9 +78,25 @@ public:
     int Gravadas() const { return FTab.Inseridas(); }
 
 private:
+    struct TCampoLembrado {
+        QString Nome;  // as asked for
+        TCampo* Campo = nullptr;
+    };
+    static constexpr size_t QtdLembrados = 128;
+    static size_t Posicao(const QString& nome)
+    {
+        const qsizetype n = nome.size();
+        if (n == 0)
+            return 0;
+        const QChar* c = nome.constData();
+        return (size_t(n) * 131 + c[0].unicode() * 31 + c[n / 2].unicode() * 7 + c[n - 1].unicode()) % QtdLembrados;
+    }
+    TCampo& CampoPorNome(const QString& nome);
+
     TContextoGeracao& FCtx;
     QString FTabela;
     TFBTabela FTab;
+    std::array<TCampoLembrado, QtdLembrados> FLembrados;
     std::vector<std::pair<TCampo*, TValor>> FPadroes;
     TCampo* FCNPJH = nullptr;
     TCampo* FIEH = nullptr;
