@@ -85,11 +85,10 @@ private:
     static constexpr size_t QtdLembrados = 128;
     static size_t Posicao(const QString& nome)
     {
-        const qsizetype n = nome.size();
-        if (n == 0)
-            return 0;
-        const QChar* c = nome.constData();
-        return (size_t(n) * 131 + c[0].unicode() * 31 + c[n / 2].unicode() * 7 + c[n - 1].unicode()) % QtdLembrados;
+        size_t h = 0;
+        for (const QChar c : nome)
+            h = h * 31 + c.unicode();
+        return (h ^ (h >> 7)) % QtdLembrados;
     }
     TCampo& CampoPorNome(const QString& nome);
 
