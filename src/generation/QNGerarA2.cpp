@@ -53,7 +53,7 @@ void TClaGerarA2::SepararLinhas()
     FTextos.clear();
     for (const char* c : {"CNPJ", "IE", "UF", "MODELO", "SERIE", "NUMNF", "CFOP", "TIPOFRETE", "CNPJFRETE", "UFFRETE",
                           "PLACA1", "PLACA2", "PLACA3"})
-        FTextos.emplace_back(c, coluna(c));
+        FTextos.emplace_back(QLatin1String(c), coluna(c));
     FData = coluna("DTEMISSAO");
     FProdNF = coluna("PRODUTO");
     FQtd = coluna("QTD");
@@ -97,7 +97,7 @@ void TClaGerarA2::GravarLinha(const TLinhaA2& linha, const QString& ufInstancia,
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA2Q2D"));
     q.Novo();
     for (const auto& [coluna, c] : FTextos)
-        q[QLatin1String(coluna)].SetAsString(vt.AsString(l, c));
+        q[coluna].SetAsString(vt.AsString(l, c));
     q[QStringLiteral("DTEMISSAO")].SetAsDate(vt.AsDate(l, FData));
     q[QStringLiteral("PRODNF")].SetAsString(vt.AsString(l, FProdNF));
     q[QStringLiteral("PRODUTO")].SetAsString(produto);

@@ -48,8 +48,11 @@ TEST_F(TGeracaoTeste, ListaForCliPrimeiraLinhaVenceSemDiferencaDeCaixa)
     ForCli("11444777000161", "110042490114", "SP", "POSTO A", "PRV");
     ForCli("11444777000161", "110042490114", "sp", "POSTO B", "DIS");  // same key in lower case: ignored
     ForCli(" 22 ", "isento", "RJ", "BASE C", "REF");
+    ForCli("33", QString::fromUtf8("ÍNDIO"), "MG", "POSTO D", "USI");
     TListaForCli l(Pri());
-    EXPECT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.Count(), 3);
+    EXPECT_EQ(l.GetCategoria("33", QString::fromUtf8("índio"), "mg"), "USI");
+    EXPECT_EQ(l.GetCategoria("33", QString::fromUtf8("ÍNDIOS"), "MG"), "");
     ASSERT_TRUE(l.Find("11444777000161 ", "110042490114", "Sp"));
     EXPECT_EQ(l.Get()->RazSocial, "POSTO A");
     EXPECT_EQ(l.GetCategoria("22", "ISENTO", "rj"), "REF");
