@@ -131,12 +131,21 @@ void TTabelaNF::SetNull(int linha, int coluna)
 
 quint32 TTabelaNF::TColuna::Indice(const QString& texto)
 {
+    const quint32 i = quint32(Distintos.size());
+    if (SemRepeticao) {
+        Distintos.push_back(texto);
+        return i;
+    }
     const auto it = IndiceDe.constFind(texto);
     if (it != IndiceDe.constEnd())
         return *it;
-    const quint32 i = quint32(Distintos.size());
     Distintos.push_back(texto);
     IndiceDe.insert(texto, i);
+    // a column of (almost) unique texts (invoice numbers) is kept as it comes
+    if (Distintos.size() >= 4096 && Distintos.size() * 4 > Indices.size() * 3) {
+        SemRepeticao = true;
+        IndiceDe = {};
+    }
     return i;
 }
 

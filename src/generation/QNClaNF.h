@@ -76,6 +76,7 @@ private:
         std::vector<quint32> Indices;
         std::vector<QString> Distintos;
         QHash<QString, quint32> IndiceDe;
+        bool SemRepeticao = false;  // texts no longer looked up: each new one appended
         std::vector<QString> Textos;  // B
         std::vector<double> Numeros;  // N
         std::vector<qint64> Inteiros; // I

@@ -49,7 +49,15 @@ TGravadorQuadro::~TGravadorQuadro() = default;
 TCampo& TGravadorQuadro::CampoPorNome(const QString& nome)
 {
     TCampo& campo = FTab.FieldByName(nome);
-    FLembrados[Posicao(nome)] = {nome, &campo};
+    // the first free place of the name's run, else its own place
+    const size_t inicio = Posicao(nome);
+    size_t lugar = inicio;
+    for (size_t k = 0, p = inicio; k < Sondas; ++k, p = (p + 1) % QtdLembrados)
+        if (!FLembrados[p].Campo) {
+            lugar = p;
+            break;
+        }
+    FLembrados[lugar] = {nome, &campo};
     return campo;
 }
 

@@ -68,8 +68,11 @@ public:
     TCampo& Campo(const QString& nome)
     {
         // names asked for row after row are found again without a lookup
-        const TCampoLembrado& l = FLembrados[Posicao(nome)];
-        return l.Campo && l.Nome == nome ? *l.Campo : CampoPorNome(nome);
+        size_t p = Posicao(nome);
+        for (size_t k = 0; k < Sondas && FLembrados[p].Campo; ++k, p = (p + 1) % QtdLembrados)
+            if (FLembrados[p].Nome == nome)
+                return *FLembrados[p].Campo;
+        return CampoPorNome(nome);
     }
     TCampo& operator[](const QString& nome) { return Campo(nome); }
     // Inserts the row.
@@ -82,7 +85,7 @@ private:
         QString Nome;  // as asked for
         TCampo* Campo = nullptr;
     };
-    static constexpr size_t QtdLembrados = 128;
+    static constexpr size_t QtdLembrados = 256, Sondas = 8;
     static size_t Posicao(const QString& nome)
     {
         size_t h = 0;
