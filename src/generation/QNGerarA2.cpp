@@ -153,10 +153,17 @@ void TClaGerarA2::GravarOperacoesClientes(const QString& uf, const QString& prod
 {
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA2OPECLI"));
     TFBQuery& oc = FQry;
-    oc.Open(QStringLiteral("SELECT CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRBCST, VLRICMSCOB, VLRICMSDEV "
-                           "FROM TBOC WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES"),
-            {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
-             {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    // one statement for every instance, prepared once
+    const QString sql = QStringLiteral("SELECT CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRBCST, VLRICMSCOB, "
+                                       "VLRICMSDEV FROM TBOC WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES");
+    oc.Close();
+    if (oc.SQL() != sql)
+        oc.SetSQL(sql);
+    if (!oc.Prepared())
+        oc.Prepare();
+    oc.DefineParams({{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
+                     {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    oc.Open();
     for (; !oc.Eof(); oc.Next()) {
         const double qtd = oc.Fields(5).AsFloat();
         const double qtdGasA = oc.Fields(6).AsFloat();
