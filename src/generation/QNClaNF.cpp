@@ -2,6 +2,7 @@
 
 #include "QNContextoGeracao.h"
 #include "QNMsg.h"
+#include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TFBQuery.h"
@@ -36,6 +37,36 @@ bool TTabelaNF::IsNull(int linha, int coluna) const
 {
     VerificaLinha(linha, coluna);
     return FColunas[size_t(coluna)].Nulos[size_t(linha)];
+}
+
+quint32 TTabelaNF::IndiceTexto(int linha, int coluna) const
+{
+    VerificaLinha(linha, coluna);
+    if (FDefs[size_t(coluna)].Tipo != 'C')
+        throw EDatabaseError(QStringLiteral("Coluna sem textos repetidos em ") + FTabela);
+    return FColunas[size_t(coluna)].Indices[size_t(linha)];
+}
+
+quint32 TTabelaNF::QtdTextos(int coluna) const
+{
+    if (coluna < 0 || coluna >= Colunas())
+        throw EDatabaseError(QStringLiteral("Posição inválida em ") + FTabela);
+    return quint32(FColunas[size_t(coluna)].Distintos.size());
+}
+
+const QString& TGrupoProdutoNF::operator()(int linha)
+{
+    const quint32 i = FVT.IndiceTexto(linha, FColuna);
+    if (i >= FGrupos.size()) {
+        // texts corrected in memory after the first look
+        FGrupos.resize(FVT.QtdTextos(FColuna));
+        FLidos.resize(FGrupos.size());
+    }
+    if (!FLidos[i]) {
+        FGrupos[i] = GetGrupoProduto(FVT.AsString(linha, FColuna));
+        FLidos[i] = true;
+    }
+    return FGrupos[i];
 }
 
 QString TTabelaNF::AsString(int linha, int coluna) const

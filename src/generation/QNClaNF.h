@@ -48,6 +48,11 @@ public:
     int ColunaObrigatoria(const QString& nome) const;
 
     bool IsNull(int linha, int coluna) const;
+    // For a text column (C): the place of the row's text among the texts
+    // the column holds, 0 .. QtdTextos - 1 (equal places, equal texts);
+    // EDatabaseError for a column of another kind.
+    quint32 IndiceTexto(int linha, int coluna) const;
+    quint32 QtdTextos(int coluna) const;
     // Values converted as a field converts them: null gives "", 0 or an
     // invalid date; a number as text with the regional separator.
     QString AsString(int linha, int coluna) const;
@@ -95,6 +100,20 @@ private:
     // Columns of the dataset read by Acrescenta, by the dataset's address.
     const TDataSet* FOrigem = nullptr;
     std::vector<int> FCamposOrigem;
+};
+
+// The product group (GetGrupoProduto) of a month table's line, looked up
+// once per distinct product code of the column.
+class TGrupoProdutoNF {
+public:
+    TGrupoProdutoNF(const TTabelaNF& vt, int coluna) : FVT(vt), FColuna(coluna) {}
+    const QString& operator()(int linha);
+
+private:
+    const TTabelaNF& FVT;
+    int FColuna;
+    std::vector<QString> FGrupos;
+    std::vector<bool> FLidos;
 };
 
 class TClaNF {

@@ -272,20 +272,13 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
     const int cEmissao = vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO"));
     const int cBCST = vt.ColunaObrigatoria(QStringLiteral("VLRBCST"));
     const int cTipoInf = vt.ColunaObrigatoria(QStringLiteral("TIPOINF"));
-    // the group of the product code of the line before
-    QString codigo, grupo;
-    bool primeira = true;
+    TGrupoProdutoNF grupo(vt, cProduto);
     for (int l = 0; l < vt.Count() && !Cancelado(); ++l) {
         if (vt.AsString(l, cMes) != g.MesAno)
             continue;
-        const QString prodNF = vt.AsString(l, cProduto);
-        if (primeira || prodNF != codigo) {
-            primeira = false;
-            codigo = prodNF;
-            grupo = GetGrupoProduto(codigo);
-        }
-        if (grupo != produto)
+        if (grupo(l) != produto)
             continue;
+        const QString prodNF = vt.AsString(l, cProduto);
         const int cfop = CFOPNumerico(vt.AsString(l, cCFOP));
         const QString cnpj = Trim(vt.AsString(l, cCNPJ));
         const QString ie = Trim(vt.AsString(l, cIE));
@@ -547,15 +540,9 @@ void TClaGerarA1::GravarQuadro3(const QString& produto)
             {vt.ColunaObrigatoria(QStringLiteral("TABALIQ")), QStringLiteral("ALIQICMS")},
             {vt.ColunaObrigatoria(QStringLiteral("VLRICMSST")), QStringLiteral("VLRICMSST")},
         };
-        // the group of the product code of the line before
-        QString codigo, grupo;
+        TGrupoProdutoNF grupo(vt, cProduto);
         for (int l = 0; l < vt.Count(); ++l) {
-            const QString produtoNF = vt.AsString(l, cProduto);
-            if (produtoNF != codigo || l == 0) {
-                codigo = produtoNF;
-                grupo = GetGrupoProduto(codigo);
-            }
-            if (grupo != produto)
+            if (grupo(l) != produto)
                 continue;
             const int cfop = CFOPNumerico(vt.AsString(l, cCFOP));
             if (!IsCFOPEntrada(cfop) || !(vt.AsFloat(l, cBCST) > 0) || vt.AsString(l, cMes) != Ctx.GerarVar.MesAno

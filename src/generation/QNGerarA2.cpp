@@ -68,10 +68,11 @@ void TClaGerarA2::SepararLinhas()
     FCFOP = coluna("CFOP");
     const int cMes = coluna("MESANOAPU");
     const int cUFConsumo = coluna("UFCONSUMO");
+    TGrupoProdutoNF grupo(vt, FProdNF);
     for (int l = 0; l < vt.Count(); ++l) {
         if (vt.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        const int p = IndiceProdutoFixo(GetGrupoProduto(vt.AsString(l, FProdNF)));
+        const int p = IndiceProdutoFixo(grupo(l));
         const QString cfopTexto = Trim(vt.AsString(l, FCFOP));
         const int cfop = CFOPNumerico(cfopTexto);
         if (p < 0 || cfop == 5667)

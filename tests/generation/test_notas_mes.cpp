@@ -102,6 +102,33 @@ TEST_F(TGeracaoTeste, LojaComTextosQuaseTodosDistintos)
     EXPECT_EQ(lidas, esperadas);
 }
 
+TEST_F(TGeracaoTeste, GrupoDoProdutoPorLinhaDaLoja)
+{
+    for (const char* produto : {"64301", "62456", "64301", "", "99999", "62456"})
+        NF40("032023", {{"PRODUTO", produto}});
+    NF40("032023", {{"PRODUTO", TValor()}});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    TTabelaNF& vt = nf.VT40();
+    const int c = vt.Coluna("PRODUTO");
+    TGrupoProdutoNF grupo(vt, c);
+    const auto grupos = [&] {
+        QStringList r;
+        for (int l = 0; l < vt.Count(); ++l)
+            r << vt.AsString(l, c) + "=" + grupo(l);
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(grupos(), (QStringList {"62456=GSP", "62456=GSP", "64301=S10", "64301=S10", "99999=", "=", "="}));
+    // a code corrected after the first look has its own group
+    for (int l = 0; l < vt.Count(); ++l)
+        if (vt.AsString(l, c) == "99999")
+            vt.SetAsString(l, c, "64440");
+    EXPECT_EQ(grupos(), (QStringList {"62456=GSP", "62456=GSP", "64301=S10", "64301=S10", "64440=DSL", "=", "="}));
+    EXPECT_THROW(vt.IndiceTexto(0, vt.Coluna("QTD")), EDatabaseError);
+}
+
 TEST_F(TGeracaoTeste, LojaSemTabelaAvisaESegue)
 {
     Executa(Pri(), "DROP TABLE TBNFGLN");
