@@ -10,20 +10,24 @@ bool TListaForCli::TIguais::Iguais(const TChaveVista& a, const TChaveVista& b)
            && a.UF.compare(b.UF, Qt::CaseInsensitive) == 0;
 }
 
-size_t TListaForCli::THash::Hash(const TChaveVista& c)
+size_t HashSemCaixa(QStringView texto, size_t h)
 {
     // Letters count by their folded case; a character that folds outside
     // ASCII counts for nothing, so that texts equal without regard to case
     // always hash alike.
-    size_t h = 0;
-    for (const QStringView parte : {c.CNPJ, c.IE, c.UF}) {
-        for (const QChar ch : parte) {
-            const char16_t f = ch.isSurrogate() ? 0xFFFF : char16_t(QChar::toCaseFolded(ch.unicode()));
-            if (f < 0x80)
-                h = h * 131 + f;
-        }
-        h = h * 131 + 1;
+    for (const QChar ch : texto) {
+        const char16_t f = ch.isSurrogate() ? 0xFFFF : char16_t(QChar::toCaseFolded(ch.unicode()));
+        if (f < 0x80)
+            h = h * 131 + f;
     }
+    return h;
+}
+
+size_t TListaForCli::THash::Hash(const TChaveVista& c)
+{
+    size_t h = 0;
+    for (const QStringView parte : {c.CNPJ, c.IE, c.UF})
+        h = HashSemCaixa(parte, h) * 131 + 1;
     return h ^ (h >> 17);
 }
 

@@ -14,6 +14,10 @@
 
 class TClaApiFDB;
 
+// A hash of a text without regard to letter case: texts that compare equal
+// with Qt::CaseInsensitive hash alike. h carries on the hash of earlier texts.
+size_t HashSemCaixa(QStringView texto, size_t h = 0);
+
 namespace QNListaForCli {
 
 // One client or supplier (not the registry's one-row lookup of the same name).
