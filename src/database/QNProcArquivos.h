@@ -14,6 +14,8 @@
 #include <memory>
 #include <span>
 
+class TDeflateParalelo;
+
 // prefixo + CNPJ + "_" + IE + "_" + UF + "_" + sufixo + "." + extensao of the
 // open informant (CNPJ and IE trimmed).
 QString GetNomeArquivoGerado(const QString& prefixo, const QString& extensao, const QString& sufixo);
@@ -68,13 +70,16 @@ public:
     TZipaDestinos(const TZipaDestinos&) = delete;
     TZipaDestinos& operator=(const TZipaDestinos&) = delete;
 
-    // Queues the destination's archive (its data file complete).
-    void Acrescenta(const TRecUFDest& destino);
+    // Queues the destination's archive (its data file complete). With a
+    // deflate made of the file's text as it was written, the archive takes
+    // that data; otherwise the file is read and deflated.
+    void Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate = nullptr);
     // Waits for every archive. As in the order given: false after the box
     // of the first failure ("Erro ao zipar arquivo: " + its data file), the
     // archives after it removed.
     bool Conclui();
-    // Waits and removes every archive made (the files were not all written).
+    // Drops the deflates not yet made, waits and removes every archive made
+    // (the files were not all written).
     void Descarta();
 
 private:

@@ -13,6 +13,7 @@
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TDataSet.h"
+#include "TDeflateParalelo.h"
 #include "TFBQuery.h"
 
 #include <QFileInfo>
@@ -156,7 +157,11 @@ const QString Recuo8 = QStringLiteral("        ");
 
 // ---------------------------------------------------------------------------
 
-bool TArquivoDeclaracao::Abre(const QString& nome) { return ReescreveArquivo(FArquivo, nome); }
+bool TArquivoDeclaracao::Abre(const QString& nome)
+{
+    FDeflate.reset();
+    return ReescreveArquivo(FArquivo, nome);
+}
 
 void TArquivoDeclaracao::Linha(const QString& texto)
 {
@@ -174,6 +179,18 @@ void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
     if (FArquivo.write(bytes) != bytes.size())
         throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
                                    QStringLiteral(": ") + FArquivo.errorString());
+    if (FDeflate)
+        FDeflate->Acrescenta(bytes);
+}
+
+void TArquivoDeclaracao::Peca(const std::shared_ptr<TPecaDeflate>& peca)
+{
+    const QByteArray& bytes = peca->Texto();
+    if (FArquivo.write(bytes) != bytes.size())
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
+                                   QStringLiteral(": ") + FArquivo.errorString());
+    if (FDeflate)
+        FDeflate->Acrescenta(peca);
 }
 
 void TArquivoDeclaracao::Fecha()
@@ -425,6 +442,9 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 falhou = true;
                 continue;
             }
+            // the archive's deflate is made while the file is written
+            const auto deflate = std::make_shared<TDeflateParalelo>();
+            FOut.Comprime(deflate);
             const bool xml = QFileInfo(d.FileNameTXT).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
             if (xml) {
                 FOut.Linha(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -464,9 +484,11 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (xml)
                 FOut.Linha(QStringLiteral("</DADOS>"));
             FOut.Fecha();
+            FOut.Comprime(nullptr);
             if (VarGlobal.IsCancelado)
                 break;
-            zips.Acrescenta(d);
+            deflate->Conclui();
+            zips.Acrescenta(d, deflate);
         }
         FLeitura.Commit();
     }
@@ -512,7 +534,7 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     const int pendentes = --FAnexosPendentes[ID];
     if (const auto pronto = FAnexosProntos.constFind(ID); pronto != FAnexosProntos.constEnd()) {
         header->Close();
-        FOut.Bytes(*pronto);
+        FOut.Peca(*pronto);
         if (pendentes <= 0)
             FAnexosProntos.remove(ID);
         return;
@@ -544,8 +566,9 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     FOut.Linha(QStringLiteral("    </ANEXO>"));
     if (pendentes > 0) {
         FOut.Captura(nullptr);
-        FOut.Bytes(texto);
-        FAnexosProntos.insert(ID, texto);
+        const auto peca = std::make_shared<TPecaDeflate>(texto);
+        FOut.Peca(peca);
+        FAnexosProntos.insert(ID, peca);
     }
 }
 

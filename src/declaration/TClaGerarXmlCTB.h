@@ -13,11 +13,14 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 
 class TCampo;
 class TClaApiFDB;
 class TDataSet;
+class TDeflateParalelo;
+class TPecaDeflate;
 
 // A text file of the declaration: Windows-1252, each line ended by CR LF.
 class TArquivoDeclaracao {
@@ -29,8 +32,13 @@ public:
     void Linha(const QString& texto);
     // Bytes as they stand (lines kept by Captura).
     void Bytes(const QByteArray& bytes);
+    // The text of a piece that several files hold; its deflate is shared.
+    void Peca(const std::shared_ptr<TPecaDeflate>& peca);
     // While destino is given, lines go there instead of into the file.
     void Captura(QByteArray* destino) { FCaptura = destino; }
+    // While given, what goes into the file also goes to this deflate of it
+    // (Abre drops it).
+    void Comprime(std::shared_ptr<TDeflateParalelo> deflate) { FDeflate = std::move(deflate); }
     // Writes what is buffered and closes; EInOutError when that fails.
     void Fecha();
     bool Aberto() const { return FArquivo.isOpen(); }
@@ -38,6 +46,7 @@ public:
 private:
     QFile FArquivo;
     QByteArray* FCaptura = nullptr;
+    std::shared_ptr<TDeflateParalelo> FDeflate;
 };
 
 enum class TResultadoGerarXml {
@@ -96,8 +105,9 @@ private:
     QString FMesAno;
     TArquivoDeclaracao FOut;
     // The ANEXO element of an identifier that more than one file holds,
-    // kept after its first writing; the count of files still to hold it.
-    QHash<QString, QByteArray> FAnexosProntos;
+    // kept after its first writing with its deflate; the count of files
+    // still to hold it.
+    QHash<QString, std::shared_ptr<TPecaDeflate>> FAnexosProntos;
     QHash<QString, int> FAnexosPendentes;
     // Every read of the files in one transaction: a transaction of its own
     // per statement costs two disk flushes on the informant's database.
