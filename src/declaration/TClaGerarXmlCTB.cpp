@@ -20,10 +20,13 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,9 +75,12 @@ std::initializer_list<const char*> SecoesDe(const QString& anexo)
     return {};
 }
 
-// The column lists of the tables, loaded once each.
+// The column lists of the tables, loaded once each (a table read ahead on
+// another thread finds its list loaded).
 const TArrayOfStru& Colunas(const QString& tabela)
 {
+    static std::mutex trava;
+    std::lock_guard<std::mutex> travada(trava);
     static std::map<QString, TArrayOfStru> lidas;  // its references stay valid
     auto it = lidas.find(tabela);
     if (it != lidas.end())
@@ -114,6 +120,10 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
     return r;
 }
 
+// On a thread that reads ahead, the information boxes of LinhaRow wait here
+// for the writer to show them.
+thread_local QStringList* AvisosAdiados = nullptr;
+
 // One <ROW .../> of the current record, appended to linha.
 void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas)
 {
@@ -126,8 +136,12 @@ void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::
             AcrescentaXml(linha, ValorXml(campo.Value(), c.Detalhe));
             linha += QLatin1String("\" ");
         } catch (const Exception& e) {
-            MsgInformacao(e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
-                          QStringLiteral("\rFieldName = ") + *c.Nome);
+            const QString aviso = e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
+                                  QStringLiteral("\rFieldName = ") + *c.Nome;
+            if (AvisosAdiados)
+                AvisosAdiados->append(aviso);
+            else
+                MsgInformacao(aviso);
         }
     }
     linha += QLatin1String("/>");
@@ -329,7 +343,10 @@ QString ValorXml(const TValor& v, bool detalhe)
     return CodificaURL(Trim(texto));
 }
 
-void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
+namespace {
+
+// UniQueryToXml, stopping between rows once parar is set.
+void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const std::atomic<bool>* parar)
 {
     auto fecha = qScopeGuard([&query] { query.Close(); });
     const TArrayOfStru& colunas = Colunas(tag);
@@ -337,12 +354,18 @@ void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
     const std::vector<TColunaXml> campos = CamposDe(query, colunas);
     QString linha;
     for (; !query.Eof(); query.Next()) {
+        if (parar && parar->load())
+            return;
         linha = Recuo8;
         LinhaRow(linha, tag, query, campos);
         F.Linha(linha);
     }
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
+
+}  // namespace
+
+void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F) { SecaoXml(tag, query, F, nullptr); }
 
 void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
                    const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco)
@@ -379,6 +402,76 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// The section of a month table of the own state's file, read ahead while the
+// other files are written: on a thread of its own, with an attachment of its
+// own, into a buffer. The rows come in the order the writer's own read gives.
+class TTabelaAntecipada {
+public:
+    TTabelaAntecipada(const QString& banco, const QString& tabela, const QString& mesAno)
+    {
+        Colunas(tabela);  // loaded here: its error box belongs to this thread
+        FThread = std::thread([this, banco, tabela, mesAno] { Le(banco, tabela, mesAno); });
+    }
+    ~TTabelaAntecipada()
+    {
+        FParar = true;
+        if (FThread.joinable())
+            FThread.join();
+    }
+    TTabelaAntecipada(const TTabelaAntecipada&) = delete;
+    TTabelaAntecipada& operator=(const TTabelaAntecipada&) = delete;
+
+    // Waits for the section and writes it, after the boxes its rows gave;
+    // the error that stopped the reading is raised here.
+    void Grava(TArquivoDeclaracao& F)
+    {
+        FThread.join();
+        for (const QString& aviso : std::as_const(FAvisos))
+            MsgInformacao(aviso);
+        if (FErro)
+            std::rethrow_exception(FErro);
+        if (!FTexto.isEmpty())
+            F.Bytes(FTexto);
+        FTexto = QByteArray();
+    }
+
+private:
+    void Le(const QString& banco, const QString& tabela, const QString& mesAno)
+    {
+        AvisosAdiados = &FAvisos;
+        try {
+            TFBConexao conexao;
+            conexao.SetDatabase(banco);
+            conexao.Connect();
+            {
+                TFBCursor q(&conexao);
+                q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"),
+                       {{QStringLiteral("MESANO"), mesAno}});
+                TArquivoDeclaracao F;
+                F.Captura(&FTexto);
+                if (q.Eof())
+                    q.Close();
+                else
+                    SecaoXml(tabela, q, F, &FParar);
+            }
+            conexao.Disconnect();
+        } catch (...) {
+            FErro = std::current_exception();
+        }
+        AvisosAdiados = nullptr;
+    }
+
+    std::thread FThread;
+    std::atomic<bool> FParar {false};
+    QByteArray FTexto;
+    QStringList FAvisos;
+    std::exception_ptr FErro;
+};
+
+}  // namespace
 
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
@@ -434,6 +527,13 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (FLeitura.Active())
                 FLeitura.Rollback();
         });
+        // the own state's month tables are read ahead while the files before it are written
+        std::vector<std::unique_ptr<TTabelaAntecipada>> tabelasDoMes;
+        for (const TRecUFDest& d : ArrayOfUFDest)
+            if (d.TotalAnexo > 0 && d.UF == inf.UF && d.UF != u"OC" && tabelasDoMes.empty())
+                for (const char* tabela : TabelasDoMes)
+                    tabelasDoMes.push_back(std::make_unique<TTabelaAntecipada>(
+                        FBanco->GetConnection()->Database(), QLatin1String(tabela), FMesAno));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
@@ -477,9 +577,9 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 if (!VarGlobal.IsCancelado)
                     GravaTabelaXml(QStringLiteral("TBGNRE"), d.UF);
                 if (d.UF == inf.UF)
-                    for (const char* tabela : TabelasDoMes)
+                    for (const auto& tabela : tabelasDoMes)
                         if (!VarGlobal.IsCancelado)
-                            GravaTabelaXml(QLatin1String(tabela), QString());
+                            tabela->Grava(FOut);
             }
             if (xml)
                 FOut.Linha(QStringLiteral("</DADOS>"));

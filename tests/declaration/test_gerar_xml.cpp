@@ -4,6 +4,7 @@
 // rows and the month picker.
 
 #include "DeclaracaoTeste.h"
+#include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNCripto.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,37 @@ TEST_F(GerarXmlTeste, MesComAnexoI)
     const QByteArray sp = LeBytes(Arquivo("SP", "092016"));
     EXPECT_TRUE(anexos(rj).contains("TBA1Q3D"));
     EXPECT_EQ(anexos(rj), anexos(sp));
+    ConfereZips();
+}
+
+// The own state's month tables are read on threads of their own while the
+// other files are written: their sections come in table order, and the box
+// of a column they cannot read is shown by the writer.
+TEST_F(GerarXmlTeste, TabelasDoMesLidasAParte)
+{
+    Mes("052019", {{"0", "0001", "", "", "RJ", Identificacao()}, {"0", "0002", "", "", "SP", Identificacao()}},
+        {NotaFiscal("052019", "000000301"),
+         NotaFiscal("052019", "000000302"),
+         {"TB47", "", {{"MESANOAPU", "052019"}, {"CNPJ", "44555666000177"}, {"NUMNF", "000000303"}, {"PLACA3", "ABC1234"}}}});
+    Executa(ClaCon->FPri, "ALTER TABLE TB47 DROP PLACA3");
+    const auto repoe = qScopeGuard([] { Executa(ClaCon->FPri, "ALTER TABLE TB47 ADD PLACA3 VARCHAR(7)"); });
+
+    ASSERT_EQ(Gera("052019"), TResultadoGerarXml::Gerado);
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith("\rProcedure UniQueryToXml\rTag = TB47\rFieldName = PLACA3"))
+        << Roteiro.Ultimo().toStdString();
+    const QByteArray sp = LeBytes(Arquivo("SP", "052019"));
+    const qsizetype nf = sp.indexOf("      <ROW TIPO = \"TBNF\">\r\n");
+    const qsizetype tb47 = sp.indexOf("      <ROW TIPO = \"TB47\">\r\n");
+    ASSERT_GT(nf, 0) << sp.constData();
+    EXPECT_GT(tb47, sp.indexOf("NUMNF=\"000000302\""));
+    EXPECT_LT(sp.indexOf("NUMNF=\"000000301\""), sp.indexOf("NUMNF=\"000000302\""));
+    EXPECT_TRUE(sp.mid(tb47).contains("NUMNF=\"000000303\" CFOP=\"\" TIPOFRETE=\"\" CNPJFRETE=\"\" UFFRETE=\"\" "
+                                      "PLACA1=\"\" PLACA2=\"\" PRODUTO=\"\""))
+        << sp.mid(tb47).constData();
+    EXPECT_TRUE(sp.endsWith("      </ROW>\r\n</DADOS>\r\n"));
+    EXPECT_FALSE(LeBytes(Arquivo("RJ", "052019")).contains("TBNF"));
     ConfereZips();
 }
 
