@@ -18,11 +18,13 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -403,75 +405,203 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The section of a month table of the own state's file, read ahead while the
-// other files are written: on a thread of its own, with an attachment of its
-// own, into a buffer. The rows come in the order the writer's own read gives.
-class TTabelaAntecipada {
+// The ANEXO elements of the month's instances and the sections of the own
+// state's month tables, read ahead on threads of their own, each with an
+// attachment and a read transaction of its own, into buffers that the writer
+// takes in the order of the files. The rows come in the order the writer's
+// own read gives; the information boxes of a text wait for the writer.
+class TLeituraAntecipada {
 public:
-    TTabelaAntecipada(const QString& banco, const QString& tabela, const QString& mesAno)
+    TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
+        : FBanco(banco.Database()), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
     {
-        Colunas(tabela);  // loaded here: its error box belongs to this thread
-        FThread = std::thread([this, banco, tabela, mesAno] { Le(banco, tabela, mesAno); });
+        // the column lists are loaded here: their error boxes belong to this thread
+        Colunas(QStringLiteral("TBHEADER"));
+        for (const TSecoesAnexo& secoes : Secoes)
+            for (const char* tabela : secoes.Tabelas)
+                Colunas(QLatin1String(tabela));
+        for (const char* tabela : TabelasDoMes)
+            Colunas(QLatin1String(tabela));
     }
-    ~TTabelaAntecipada()
+    ~TLeituraAntecipada()
     {
-        FParar = true;
-        if (FThread.joinable())
-            FThread.join();
+        {
+            std::lock_guard<std::mutex> trava(FTrava);
+            FParar = true;
+        }
+        for (std::thread& t : FThreads)
+            t.join();
     }
-    TTabelaAntecipada(const TTabelaAntecipada&) = delete;
-    TTabelaAntecipada& operator=(const TTabelaAntecipada&) = delete;
+    TLeituraAntecipada(const TLeituraAntecipada&) = delete;
+    TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
 
-    // Waits for the section and writes it, after the boxes its rows gave;
-    // the error that stopped the reading is raised here.
-    void Grava(TArquivoDeclaracao& F)
+    // Before Inicia, in the order the writer takes them.
+    void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
+    void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
+    void Inicia(int threads)
     {
-        FThread.join();
-        for (const QString& aviso : std::as_const(FAvisos))
+        for (int i = std::min(threads, int(FItens.size())); i > 0; --i)
+            FThreads.emplace_back([this] { Trabalha(); });
+    }
+
+    // Waits for the text of an item, after showing its boxes; the error that
+    // stopped its reading is raised here. False when there is nothing to
+    // write: no header of the instance, no row of the table.
+    bool Pega(bool tabela, const QString& chave, QByteArray& texto)
+    {
+        const auto it = FIndice.constFind(qMakePair(tabela, chave));
+        if (it == FIndice.constEnd())
+            throw Exception(QStringLiteral("Leitura não preparada: ") + chave);
+        TItem& item = FItens[size_t(*it)];
+        {
+            std::unique_lock<std::mutex> trava(FTrava);
+            FPronto.wait(trava, [&] { return item.Pronto; });
+        }
+        const QStringList avisos = std::exchange(item.Avisos, {});
+        for (const QString& aviso : avisos)
             MsgInformacao(aviso);
-        if (FErro)
-            std::rethrow_exception(FErro);
-        if (!FTexto.isEmpty())
-            F.Bytes(FTexto);
-        FTexto = QByteArray();
+        if (item.Erro)
+            std::rethrow_exception(std::exchange(item.Erro, nullptr));
+        texto = std::exchange(item.Texto, {});
+        return item.Existe;
     }
 
 private:
-    void Le(const QString& banco, const QString& tabela, const QString& mesAno)
+    struct TItem {
+        bool Tabela = false;
+        QString Chave;
+        QByteArray Texto;
+        bool Existe = false;
+        QStringList Avisos;
+        std::exception_ptr Erro;
+        bool Pronto = false;
+    };
+
+    void Acrescenta(bool tabela, const QString& chave)
     {
-        AvisosAdiados = &FAvisos;
-        try {
-            TFBConexao conexao;
-            conexao.SetDatabase(banco);
-            conexao.Connect();
-            {
-                TFBCursor q(&conexao);
-                q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"),
-                       {{QStringLiteral("MESANO"), mesAno}});
-                TArquivoDeclaracao F;
-                F.Captura(&FTexto);
-                if (q.Eof())
-                    q.Close();
-                else
-                    SecaoXml(tabela, q, F, &FParar);
-            }
-            conexao.Disconnect();
-        } catch (...) {
-            FErro = std::current_exception();
-        }
-        AvisosAdiados = nullptr;
+        if (FIndice.contains(qMakePair(tabela, chave)))
+            return;
+        FIndice.insert(qMakePair(tabela, chave), int(FItens.size()));
+        TItem& item = FItens.emplace_back();
+        item.Tabela = tabela;
+        item.Chave = chave;
     }
 
-    std::thread FThread;
-    std::atomic<bool> FParar {false};
-    QByteArray FTexto;
-    QStringList FAvisos;
-    std::exception_ptr FErro;
-};
+    void Trabalha()
+    {
+        std::exception_ptr erroConexao;
+        TFBConexao conexao;
+        TFBTransacao leitura(&conexao);
+        TConsultasPreparadas<TFBQuery> qry(&conexao);
+        TConsultasPreparadas<TFBCursor> cursor(&conexao);
+        try {
+            conexao.SetDatabase(FBanco);
+            conexao.Connect();
+            leitura.StartTransaction();
+            qry.SetTransaction(&leitura);
+            cursor.SetTransaction(&leitura);
+        } catch (...) {
+            erroConexao = std::current_exception();
+        }
+        for (;;) {
+            TItem* item = nullptr;
+            {
+                std::lock_guard<std::mutex> trava(FTrava);
+                if (FParar || FProximo >= FItens.size())
+                    break;
+                item = &FItens[FProximo++];
+            }
+            AvisosAdiados = &item->Avisos;
+            try {
+                if (erroConexao)
+                    std::rethrow_exception(erroConexao);
+                TArquivoDeclaracao F;
+                F.Captura(&item->Texto);
+                item->Existe = item->Tabela ? LeTabela(item->Chave, cursor, F) : LeAnexo(item->Chave, qry, cursor, F);
+            } catch (...) {
+                item->Erro = std::current_exception();
+            }
+            AvisosAdiados = nullptr;
+            {
+                std::lock_guard<std::mutex> trava(FTrava);
+                item->Pronto = true;
+            }
+            FPronto.notify_all();
+        }
+        qry.Clear();
+        cursor.Clear();
+        try {
+            if (leitura.Active())
+                leitura.Commit();
+        } catch (...) {
+        }
+    }
 
-}  // namespace
+    bool LeTabela(const QString& tabela, TConsultasPreparadas<TFBCursor>& cursor, TArquivoDeclaracao& F)
+    {
+        TFBCursor& q = cursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
+        q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
+        q.Open();
+        if (q.Eof()) {
+            q.Close();
+            return false;
+        }
+        SecaoXml(tabela, q, F, &FParar);
+        return true;
+    }
+
+    // The TBHEADER row of the instance and the sections of its annex code.
+    bool LeAnexo(const QString& ID, TConsultasPreparadas<TFBQuery>& qry, TConsultasPreparadas<TFBCursor>& cursor,
+                 TArquivoDeclaracao& F)
+    {
+        TFBQuery& header = qry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
+                                              "AND MESANO = :MESANO AND ID = :ID"));
+        header.DefineParams({{QStringLiteral("CNPJ"), FCNPJ},
+                             {QStringLiteral("IE"), FIE},
+                             {QStringLiteral("UF"), FUF},
+                             {QStringLiteral("MESANO"), FMesAno},
+                             {QStringLiteral("ID"), ID}});
+        header.Open();
+        header.First();
+        if (header.Eof()) {
+            header.Close();
+            return false;
+        }
+        const QString tbheader = QStringLiteral("TBHEADER");
+        F.Linha(QStringLiteral("    <ANEXO>"));
+        F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+        QString linha = Recuo8;
+        LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
+        F.Linha(linha);
+        F.Linha(Recuo6 + QStringLiteral("</ROW> "));
+        const QString anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
+        header.Close();
+
+        for (const char* nome : SecoesDe(anexo)) {
+            const QString tabela = QLatin1String(nome);
+            TFBCursor& q = cursor(SQLDaInstancia(tabela));
+            q.DefineParams(ChaveDaInstancia(FMesAno, ID, FCNPJ, FIE, FUF));
+            q.Open();
+            if (q.Eof())
+                q.Close();
+            else
+                SecaoXml(tabela, q, F, &FParar);
+            if (FParar)
+                break;
+        }
+        F.Linha(QStringLiteral("    </ANEXO>"));
+        return true;
+    }
+
+    const QString FBanco, FMesAno, FCNPJ, FIE, FUF;
+    std::vector<TItem> FItens;
+    QHash<QPair<bool, QString>, int> FIndice;
+    std::mutex FTrava;
+    std::condition_variable FPronto;
+    size_t FProximo = 0;
+    std::atomic<bool> FParar {false};
+    std::vector<std::thread> FThreads;
+};
 
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
@@ -527,13 +657,19 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (FLeitura.Active())
                 FLeitura.Rollback();
         });
-        // the own state's month tables are read ahead while the files before it are written
-        std::vector<std::unique_ptr<TTabelaAntecipada>> tabelasDoMes;
+        // the instances and the own state's month tables are read ahead (the
+        // long tables first) while the files are assembled
+        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), FMesAno, inf);
+        const auto fimLeitura = qScopeGuard([this] { FAntecipada.reset(); });
         for (const TRecUFDest& d : ArrayOfUFDest)
-            if (d.TotalAnexo > 0 && d.UF == inf.UF && d.UF != u"OC" && tabelasDoMes.empty())
+            if (d.TotalAnexo > 0 && d.UF == inf.UF && d.UF != u"OC")
                 for (const char* tabela : TabelasDoMes)
-                    tabelasDoMes.push_back(std::make_unique<TTabelaAntecipada>(
-                        FBanco->GetConnection()->Database(), QLatin1String(tabela), FMesAno));
+                    FAntecipada->AcrescentaTabela(QLatin1String(tabela));
+        for (const TRecUFDest& d : ArrayOfUFDest)
+            if (d.TotalAnexo > 0 && d.UF != u"OC")
+                for (const QString& ID : d.Anexos)
+                    FAntecipada->AcrescentaAnexo(ID);
+        FAntecipada->Inicia(std::max(2, QThread::idealThreadCount() / 2));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
@@ -575,11 +711,13 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 }
                 FOut.Linha(QStringLiteral("  </ANEXOS>"));
                 if (!VarGlobal.IsCancelado)
-                    GravaTabelaXml(QStringLiteral("TBGNRE"), d.UF);
+                    GravaGnreXml(d.UF);
                 if (d.UF == inf.UF)
-                    for (const auto& tabela : tabelasDoMes)
-                        if (!VarGlobal.IsCancelado)
-                            tabela->Grava(FOut);
+                    for (const char* tabela : TabelasDoMes) {
+                        QByteArray texto;
+                        if (!VarGlobal.IsCancelado && FAntecipada->Pega(true, QLatin1String(tabela), texto))
+                            FOut.Bytes(texto);
+                    }
             }
             if (xml)
                 FOut.Linha(QStringLiteral("</DADOS>"));
@@ -626,66 +764,33 @@ TFBQuery* TClaGerarXmlCTB::CarregaHeaderDoID(const QString& ID)
 
 void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
 {
-    TFBQuery* header = CarregaHeaderDoID(ID);
-    if (!header)
-        return;
-    // an instance in several files (annex I goes to every state) is read
-    // and written out once; its text is dropped after its last file
-    const int pendentes = --FAnexosPendentes[ID];
+    // an instance in several files (annex I goes to every state) is written
+    // out once and deflated once; its text is dropped after its last file
     if (const auto pronto = FAnexosProntos.constFind(ID); pronto != FAnexosProntos.constEnd()) {
-        header->Close();
         FOut.Peca(*pronto);
-        if (pendentes <= 0)
+        if (--FAnexosPendentes[ID] <= 0)
             FAnexosProntos.remove(ID);
         return;
     }
     QByteArray texto;
-    if (pendentes > 0)
-        FOut.Captura(&texto);
-    const auto solta = qScopeGuard([this] { FOut.Captura(nullptr); });
-    const QString tbheader = QStringLiteral("TBHEADER");
-    FOut.Linha(QStringLiteral("    <ANEXO>"));
-    FOut.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
-    QString linha = Recuo8;
-    LinhaRow(linha, tbheader, *header, CamposDe(*header, Colunas(tbheader)));
-    FOut.Linha(linha);
-    FOut.Linha(Recuo6 + QStringLiteral("</ROW> "));
-    header->Close();
-
-    const TRecInformante& inf = VarGlobal.Informante;
-    for (const char* nome : SecoesDe(VarGlobal.Header.Anexo)) {
-        const QString tabela = QLatin1String(nome);
-        TFBCursor& q = FCursor(SQLDaInstancia(tabela));
-        q.DefineParams(ChaveDaInstancia(FMesAno, ID, inf.CNPJ, inf.IE, inf.UF));
-        q.Open();
-        if (q.Eof())
-            q.Close();
-        else
-            UniQueryToXml(tabela, q, FOut);
-    }
-    FOut.Linha(QStringLiteral("    </ANEXO>"));
-    if (pendentes > 0) {
-        FOut.Captura(nullptr);
+    if (!FAntecipada->Pega(false, ID, texto))
+        return;
+    if (--FAnexosPendentes[ID] > 0) {
         const auto peca = std::make_shared<TPecaDeflate>(texto);
         FOut.Peca(peca);
         FAnexosProntos.insert(ID, peca);
+    } else {
+        FOut.Bytes(texto);
     }
 }
 
-void TClaGerarXmlCTB::GravaTabelaXml(const QString& tabela, const QString& codigo)
+void TClaGerarXmlCTB::GravaGnreXml(const QString& uf)
 {
-    // the table name comes from the writer's own list
-    TFBCursor* q = nullptr;
-    if (tabela == u"TBGNRE" && !codigo.isEmpty()) {
-        q = &FCursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
-        q->DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("UF"), codigo}});
-    } else {
-        q = &FCursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
-        q->DefineParams({{QStringLiteral("MESANO"), FMesAno}});
-    }
-    q->Open();
-    if (q->Eof())
-        q->Close();
+    TFBCursor& q = FCursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
+    q.DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("UF"), uf}});
+    q.Open();
+    if (q.Eof())
+        q.Close();
     else
-        UniQueryToXml(tabela, *q, FOut);
+        UniQueryToXml(QStringLiteral("TBGNRE"), q, FOut);
 }

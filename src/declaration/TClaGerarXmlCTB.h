@@ -20,6 +20,7 @@ class TCampo;
 class TClaApiFDB;
 class TDataSet;
 class TDeflateParalelo;
+class TLeituraAntecipada;
 class TPecaDeflate;
 
 // A text file of the declaration: Windows-1252, each line ended by CR LF.
@@ -78,11 +79,11 @@ public:
 
 private:
     // The ANEXO element of one identifier: its TBHEADER row and the sections
-    // of its annex code; nothing when the informant has no such header row.
+    // of its annex code (read ahead); nothing when the informant has no such
+    // header row.
     void GravaAnexoXml(const QString& ID);
-    // A month section: TBGNRE rows favouring the receiver (codigo given), or
-    // the rows of an invoice table of the period.
-    void GravaTabelaXml(const QString& tabela, const QString& codigo);
+    // The month's TBGNRE rows favouring the receiver.
+    void GravaGnreXml(const QString& uf);
     // The TBHEADER row of an identifier of the informant, copied into
     // VarGlobal.Header: the open query standing on it, or null when none.
     TFBQuery* CarregaHeaderDoID(const QString& ID);
@@ -116,6 +117,8 @@ private:
     // row by row as they are read.
     TConsultasPreparadas<TFBQuery> FQry;
     TConsultasPreparadas<TFBCursor> FCursor;
+    // The run's instances and month tables, read on threads of their own.
+    std::unique_ptr<TLeituraAntecipada> FAntecipada;
 };
 
 // One annex III row of the client-operations list: QTD is QTDPROP;
