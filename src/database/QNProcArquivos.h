@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -70,10 +71,12 @@ public:
     TZipaDestinos(const TZipaDestinos&) = delete;
     TZipaDestinos& operator=(const TZipaDestinos&) = delete;
 
-    // Queues the destination's archive (its data file complete). With a
-    // deflate made of the file's text as it was written, the archive takes
-    // that data; otherwise the file is read and deflated.
-    void Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate = nullptr);
+    // Queues the destination's archive (its data file complete, or once
+    // gravado answers true: false fails the archive). With a deflate made of
+    // the file's text as it was written, the archive takes that data;
+    // otherwise the file is read and deflated.
+    void Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate = nullptr,
+                    std::function<bool()> gravado = {});
     // Waits for every archive. As in the order given: false after the box
     // of the first failure ("Erro ao zipar arquivo: " + its data file), the
     // archives after it removed.

@@ -7,7 +7,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -119,6 +122,9 @@ private:
 
     void Trabalha()
     {
+        // below the threads that read and write the texts: a block is waited
+        // for only when its archive is closed
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
         z_stream z {};
         const bool iniciado = deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
         std::unique_lock<std::mutex> trava(FTrava);

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -173,11 +174,148 @@ const QString Recuo8 = QStringLiteral("        ");
 
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+
+struct TGravacaoEmFundo::TArquivo {
+    std::unique_ptr<QFile> Arquivo;
+    QString Nome;  // a file opened by its descriptor keeps no name
+    size_t Thread = 0;  // the thread that writes it
+    QString Erro;  // the first failure
+    bool Fechado = false;
+};
+
+struct TGravacaoEmFundo::TEstado {
+    struct TTrabalho {
+        std::shared_ptr<TArquivo> Arquivo;
+        QByteArray Bytes;
+        bool Fecha;
+    };
+    // a few files are written at once, each by one thread
+    static constexpr size_t Threads = 4;
+    std::mutex Trava;
+    std::condition_variable Aviso, Feito;
+    std::deque<TTrabalho> Filas[Threads];
+    int Ocupados = 0;
+    size_t Proximo = 0;  // the thread of the next file
+    bool Fim = false;
+    QString Erro;  // the first failure of any file
+    std::vector<std::thread> Trabalhadores;
+};
+
+TGravacaoEmFundo::TGravacaoEmFundo() : F(std::make_unique<TEstado>())
+{
+    for (size_t i = 0; i < TEstado::Threads; ++i)
+        F->Trabalhadores.emplace_back([this, i] { Trabalha(i); });
+}
+
+TGravacaoEmFundo::~TGravacaoEmFundo()
+{
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        F->Fim = true;
+    }
+    F->Aviso.notify_all();
+    for (std::thread& t : F->Trabalhadores)
+        t.join();
+}
+
+void TGravacaoEmFundo::Envia(const std::shared_ptr<TArquivo>& arquivo, const QByteArray& bytes, bool fecha)
+{
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        F->Filas[arquivo->Thread].push_back({arquivo, bytes, fecha});
+    }
+    F->Aviso.notify_all();
+}
+
+size_t TGravacaoEmFundo::ProximaThread()
+{
+    std::lock_guard<std::mutex> trava(F->Trava);
+    return F->Proximo++ % TEstado::Threads;
+}
+
+void TGravacaoEmFundo::Espera()
+{
+    std::unique_lock<std::mutex> trava(F->Trava);
+    F->Feito.wait(trava, [this] {
+        return F->Ocupados == 0 && std::all_of(std::begin(F->Filas), std::end(F->Filas), [](const auto& f) { return f.empty(); });
+    });
+    if (!F->Erro.isEmpty())
+        throw EInOutError(EIO, F->Erro);
+}
+
+void TGravacaoEmFundo::Trabalha(size_t i)
+{
+    std::deque<TEstado::TTrabalho>& fila = F->Filas[i];
+    std::unique_lock<std::mutex> trava(F->Trava);
+    for (;;) {
+        F->Aviso.wait(trava, [&] { return F->Fim || !fila.empty(); });
+        if (fila.empty())
+            return;
+        TEstado::TTrabalho t = std::move(fila.front());
+        fila.pop_front();
+        ++F->Ocupados;
+        trava.unlock();
+        TArquivo& a = *t.Arquivo;
+        QFile& f = *a.Arquivo;
+        const bool fecha = t.Fecha;
+        auto falhou = [&](const QString& motivo) {
+            if (a.Erro.isEmpty())
+                a.Erro = QStringLiteral("Erro ao gravar o arquivo ") + a.Nome + QStringLiteral(": ") + motivo;
+        };
+        if (a.Erro.isEmpty() && !t.Bytes.isEmpty() && f.write(t.Bytes) != t.Bytes.size())
+            falhou(f.errorString());
+        if (fecha) {
+            if (f.isOpen() && !f.flush())
+                falhou(f.errorString());
+            f.close();
+        }
+        t.Bytes = QByteArray();
+        trava.lock();
+        if (!a.Erro.isEmpty() && F->Erro.isEmpty())
+            F->Erro = a.Erro;
+        if (fecha)
+            a.Fechado = true;
+        --F->Ocupados;
+        F->Feito.notify_all();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TArquivoDeclaracao::TArquivoDeclaracao() = default;
+
+TArquivoDeclaracao::~TArquivoDeclaracao() { EmFundo(nullptr); }
+
+void TArquivoDeclaracao::EmFundo(TGravacaoEmFundo* fundo)
+{
+    // a file left open in the background is closed there
+    if (FEmFundo)
+        FFundo->Envia(std::exchange(FEmFundo, nullptr), std::exchange(FPendente, {}), true);
+    FGravado.reset();
+    FFundo = fundo;
+}
+
 bool TArquivoDeclaracao::Abre(const QString& nome)
 {
     FDeflate.reset();
-    return ReescreveArquivo(FArquivo, nome);
+    if (FEmFundo)
+        FFundo->Envia(std::exchange(FEmFundo, nullptr), std::exchange(FPendente, {}), true);
+    FGravado.reset();
+    FArquivo = std::make_unique<QFile>();
+    FNome = nome;
+    if (!ReescreveArquivo(*FArquivo, nome))
+        return false;
+    if (FFundo) {
+        FEmFundo = std::make_shared<TGravacaoEmFundo::TArquivo>();
+        FEmFundo->Arquivo = std::move(FArquivo);
+        FEmFundo->Nome = nome;
+        FEmFundo->Thread = FFundo->ProximaThread();
+    }
+    return true;
 }
+
+bool TArquivoDeclaracao::Aberto() const { return FEmFundo || (FArquivo && FArquivo->isOpen()); }
 
 void TArquivoDeclaracao::Linha(const QString& texto)
 {
@@ -190,35 +328,65 @@ void TArquivoDeclaracao::Linha(const QString& texto)
     Bytes(bytes);
 }
 
+void TArquivoDeclaracao::Grava(const QByteArray& bytes)
+{
+    if (FEmFundo) {
+        // sent in pieces of about 1 MB; a large text as it is
+        if (bytes.size() >= (1 << 20)) {
+            if (!FPendente.isEmpty())
+                FFundo->Envia(FEmFundo, std::exchange(FPendente, {}), false);
+            FFundo->Envia(FEmFundo, bytes, false);
+            return;
+        }
+        FPendente += bytes;
+        if (FPendente.size() >= (1 << 20))
+            FFundo->Envia(FEmFundo, std::exchange(FPendente, {}), false);
+        return;
+    }
+    if (!FArquivo || FArquivo->write(bytes) != bytes.size())
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FNome + QStringLiteral(": ") +
+                                   (FArquivo ? FArquivo->errorString() : QString()));
+}
+
 void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
 {
-    if (FArquivo.write(bytes) != bytes.size())
-        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
-                                   QStringLiteral(": ") + FArquivo.errorString());
+    Grava(bytes);
     if (FDeflate)
         FDeflate->Acrescenta(bytes);
 }
 
 void TArquivoDeclaracao::Peca(const std::shared_ptr<TPecaDeflate>& peca)
 {
-    const QByteArray& bytes = peca->Texto();
-    if (FArquivo.write(bytes) != bytes.size())
-        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
-                                   QStringLiteral(": ") + FArquivo.errorString());
+    Grava(peca->Texto());
     if (FDeflate)
         FDeflate->Acrescenta(peca);
 }
 
 void TArquivoDeclaracao::Fecha()
 {
-    if (!FArquivo.isOpen())
+    if (FEmFundo) {
+        FGravado = FEmFundo;
+        FFundo->Envia(std::exchange(FEmFundo, nullptr), std::exchange(FPendente, {}), true);
         return;
-    const bool ok = FArquivo.flush();
-    const QString erro = FArquivo.errorString();
-    FArquivo.close();
+    }
+    if (!FArquivo || !FArquivo->isOpen())
+        return;
+    const bool ok = FArquivo->flush();
+    const QString erro = FArquivo->errorString();
+    FArquivo->close();
     if (!ok)
-        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
-                                   QStringLiteral(": ") + erro);
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FNome + QStringLiteral(": ") + erro);
+}
+
+std::function<bool()> TArquivoDeclaracao::Gravado() const
+{
+    if (!FGravado || !FFundo)
+        return [] { return true; };
+    return [fundo = FFundo, arquivo = FGravado] {
+        std::unique_lock<std::mutex> trava(fundo->F->Trava);
+        fundo->F->Feito.wait(trava, [&] { return arquivo->Fechado; });
+        return arquivo->Erro.isEmpty();
+    };
 }
 
 // ---------------------------------------------------------------------------
@@ -638,6 +806,10 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     });
 
     bool falhou = false;
+    // the files' bytes go to disk on a thread of their own
+    TGravacaoEmFundo fundo;
+    FOut.EmFundo(&fundo);
+    const auto semFundo = qScopeGuard([this] { FOut.EmFundo(nullptr); });
     // each file is zipped while the next ones are written; unless all of
     // them were written, no archive is kept
     TZipaDestinos zips;
@@ -726,10 +898,12 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (VarGlobal.IsCancelado)
                 break;
             deflate->Conclui();
-            zips.Acrescenta(d, deflate);
+            zips.Acrescenta(d, deflate, FOut.Gravado());
         }
         FLeitura.Commit();
     }
+    FOut.EmFundo(nullptr);
+    fundo.Espera();
     if (VarGlobal.IsCancelado)
         return TResultadoGerarXml::Cancelado;
     if (falhou)

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QList>
+#include <functional>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,13 +24,41 @@ class TDeflateParalelo;
 class TLeituraAntecipada;
 class TPecaDeflate;
 
+// Writes the bytes of files on threads of their own (a few files at once,
+// each by one thread, in the order its bytes are given) while the next ones
+// are made. Created for one run; destroying it waits for every
+// write and drops their errors.
+class TGravacaoEmFundo {
+public:
+    TGravacaoEmFundo();
+    ~TGravacaoEmFundo();
+    TGravacaoEmFundo(const TGravacaoEmFundo&) = delete;
+    TGravacaoEmFundo& operator=(const TGravacaoEmFundo&) = delete;
+
+    // Waits for every write; EInOutError of the first file that failed.
+    void Espera();
+
+private:
+    friend class TArquivoDeclaracao;
+    struct TArquivo;
+    struct TEstado;
+    // bytes go to the file; with fecha, it is flushed and closed after them
+    void Envia(const std::shared_ptr<TArquivo>& arquivo, const QByteArray& bytes, bool fecha);
+    size_t ProximaThread();
+    void Trabalha(size_t thread);
+    std::unique_ptr<TEstado> F;
+};
+
 // A text file of the declaration: Windows-1252, each line ended by CR LF.
 class TArquivoDeclaracao {
 public:
+    TArquivoDeclaracao();
+    ~TArquivoDeclaracao();
     // Opens the file for writing, replacing it (ReescreveArquivo): false
     // after its error box.
     bool Abre(const QString& nome);
-    // Raises EInOutError when the line cannot be written.
+    // Raises EInOutError when the line cannot be written (in the background:
+    // when TGravacaoEmFundo::Espera is called).
     void Linha(const QString& texto);
     // Bytes as they stand (lines kept by Captura).
     void Bytes(const QByteArray& bytes);
@@ -40,14 +69,28 @@ public:
     // While given, what goes into the file also goes to this deflate of it
     // (Abre drops it).
     void Comprime(std::shared_ptr<TDeflateParalelo> deflate) { FDeflate = std::move(deflate); }
-    // Writes what is buffered and closes; EInOutError when that fails.
+    // While given, the files opened next are written by it. A file still
+    // open in the background is closed there first.
+    void EmFundo(TGravacaoEmFundo* fundo);
+    // Writes what is buffered and closes; EInOutError when that fails. In
+    // the background the closing is queued after the bytes.
     void Fecha();
-    bool Aberto() const { return FArquivo.isOpen(); }
+    // After Fecha: waits until the file is written and closed; false when
+    // that failed.
+    std::function<bool()> Gravado() const;
+    bool Aberto() const;
 
 private:
-    QFile FArquivo;
+    void Grava(const QByteArray& bytes);
+
+    std::unique_ptr<QFile> FArquivo;
+    QString FNome;  // opened by its descriptor, the file keeps no name
     QByteArray* FCaptura = nullptr;
     std::shared_ptr<TDeflateParalelo> FDeflate;
+    TGravacaoEmFundo* FFundo = nullptr;
+    std::shared_ptr<TGravacaoEmFundo::TArquivo> FEmFundo;  // the open file's, in the background
+    std::shared_ptr<TGravacaoEmFundo::TArquivo> FGravado;  // the last one closed
+    QByteArray FPendente;                                   // bytes not yet sent to the background
 };
 
 enum class TResultadoGerarXml {

@@ -12,6 +12,7 @@
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
 #include "TDataSetMem.h"
+#include "TDeflateParalelo.h"
 
 #include <QDir>
 #include <QFile>
@@ -402,6 +403,56 @@ TEST_F(GerarXmlTeste, ColunaQueNaoSeLe)
     EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
     EXPECT_TRUE(Roteiro.Ultimo().endsWith("\rProcedure UniQueryToXml\rTag = TBGNRE\rFieldName = OBS"))
         << Roteiro.Ultimo().toStdString();
+}
+
+// Files written in the background: each one whole and in order, several at
+// once; a failed write answers false for its file and is raised by Espera.
+TEST_F(GerarXmlTeste, ArquivosGravadosEmFundo)
+{
+    TGravacaoEmFundo fundo;
+    TArquivoDeclaracao f;
+    f.EmFundo(&fundo);
+    std::vector<std::function<bool()>> gravados;
+    QList<QByteArray> esperados;
+    for (int i = 0; i < 6; ++i) {
+        const QString nome = i == 2 ? QStringLiteral("/dev/full") : FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i);
+        ASSERT_TRUE(f.Abre(nome));
+        QByteArray esperado;
+        for (int linha = 0; linha < 20000; ++linha) {
+            const QString texto = QStringLiteral("arquivo %1 linha %2").arg(i).arg(linha);
+            f.Linha(texto);
+            esperado += texto.toLatin1() + "\r\n";
+        }
+        const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
+        f.Peca(peca);
+        esperado += peca->Texto();
+        f.Fecha();
+        gravados.push_back(f.Gravado());
+        esperados << esperado;
+    }
+    f.EmFundo(nullptr);
+    try {
+        fundo.Espera();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(gravados[size_t(i)](), i != 2) << i;
+        if (i != 2)
+            EXPECT_EQ(LeBytes(FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
+    }
+
+    // written at once, the failure names the file too
+    TArquivoDeclaracao direto;
+    ASSERT_TRUE(direto.Abre("/dev/full"));
+    direto.Linha("x");
+    try {
+        direto.Fecha();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
+    }
 }
 
 TEST_F(GerarXmlTeste, ComboDosMeses)
