@@ -222,6 +222,8 @@ bool AutenticacaoAesValida(zip_t* za, zip_uint64_t indice, uint16_t metodo, zip_
 // with a password, only enciphers it. Stamp and attributes are the file's,
 // as a file source gives them; the flags say maximum compression.
 struct TFonteDeflate {
+    std::shared_ptr<TDeflateParalelo> Deflate;  // waited for at the first use
+    bool Pronta = false;
     std::vector<QByteArray> Partes;
     uint32_t Crc = 0;
     uint64_t Tamanho = 0, Comprimido = 0;
@@ -232,11 +234,32 @@ struct TFonteDeflate {
     zip_error_t Erro;
 };
 
+// The entry's data, made by now: libzip writes the entries before it while
+// the pool still deflates the later ones.
+bool Prepara(TFonteDeflate& f)
+{
+    if (f.Pronta)
+        return true;
+    if (!f.Deflate->Espera()) {
+        zip_error_set(&f.Erro, ZIP_ER_INTERNAL, 0);
+        return false;
+    }
+    f.Partes = f.Deflate->Partes();
+    f.Crc = f.Deflate->Crc();
+    f.Tamanho = f.Deflate->Tamanho();
+    f.Comprimido = f.Deflate->TamanhoComprimido();
+    f.Deflate.reset();
+    f.Pronta = true;
+    return true;
+}
+
 zip_int64_t LeFonteDeflate(void* estado, void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando)
 {
     auto* f = static_cast<TFonteDeflate*>(estado);
     switch (comando) {
     case ZIP_SOURCE_OPEN:
+        if (!Prepara(*f))
+            return -1;
         f->Parte = 0;
         f->Posicao = 0;
         return 0;
@@ -260,7 +283,7 @@ zip_int64_t LeFonteDeflate(void* estado, void* dados, zip_uint64_t tamanho, zip_
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, dados, tamanho, &f->Erro);
-        if (!st)
+        if (!st || !Prepara(*f))
             return -1;
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME
@@ -302,18 +325,15 @@ zip_int64_t LeFonteDeflate(void* estado, void* dados, zip_uint64_t tamanho, zip_
     }
 }
 
-// The source of a file's made deflate data; null when it failed or the file
-// cannot be read.
-zip_source_t* FonteDeflate(zip_t* za, const QString& arquivo, TDeflateParalelo& deflate)
+// The source of a file's deflate data, made or being made; null when the
+// file cannot be read.
+zip_source_t* FonteDeflate(zip_t* za, const QString& arquivo, const std::shared_ptr<TDeflateParalelo>& deflate)
 {
     struct stat st {};
-    if (::stat(Caminho8(arquivo).constData(), &st) != 0 || !deflate.Espera())
+    if (::stat(Caminho8(arquivo).constData(), &st) != 0)
         return nullptr;
     auto* f = new TFonteDeflate;
-    f->Partes = deflate.Partes();
-    f->Crc = deflate.Crc();
-    f->Tamanho = deflate.Tamanho();
-    f->Comprimido = deflate.TamanhoComprimido();
+    f->Deflate = deflate;
     f->Data = st.st_mtime;
     f->Modo = st.st_mode;
     zip_error_init(&f->Erro);
@@ -477,7 +497,7 @@ bool TClaZF::Zip(TExecucao& exec)
     const QByteArray senha = StrToAnsi(FPassWord);
     for (qsizetype i = 0; i < origens.size(); ++i) {
         const std::shared_ptr<TDeflateParalelo>& deflate = deflates[size_t(i)];
-        zip_source_t* fonte = deflate ? FonteDeflate(za, origens[i], *deflate)
+        zip_source_t* fonte = deflate ? FonteDeflate(za, origens[i], deflate)
                                       : zip_source_file(za, Caminho8(origens[i]).constData(), 0, -1);
         if (!fonte)
             return descarta();
