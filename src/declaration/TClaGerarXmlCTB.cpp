@@ -167,6 +167,27 @@ TListaParams ChaveDaInstancia(const QString& mesAno, const QString& ID, const QS
             {QStringLiteral("ID"), ID}};
 }
 
+// The TBHEADER row of an instance of the informant: the open query standing
+// on it, or null (closed) when there is none.
+TFBQuery* AbreHeader(TConsultasPreparadas<TFBQuery>& qry, const QString& mesAno, const QString& ID,
+                     const QString& CNPJ, const QString& IE, const QString& UF)
+{
+    TFBQuery& q = qry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
+                                     "AND MESANO = :MESANO AND ID = :ID"));
+    q.DefineParams({{QStringLiteral("CNPJ"), CNPJ},
+                    {QStringLiteral("IE"), IE},
+                    {QStringLiteral("UF"), UF},
+                    {QStringLiteral("MESANO"), mesAno},
+                    {QStringLiteral("ID"), ID}});
+    q.Open();
+    q.First();
+    if (q.Eof()) {
+        q.Close();
+        return nullptr;
+    }
+    return &q;
+}
+
 const QString Recuo6 = QStringLiteral("      ");
 const QString Recuo8 = QStringLiteral("        ");
 
@@ -722,19 +743,10 @@ private:
     bool LeAnexo(const QString& ID, TConsultasPreparadas<TFBQuery>& qry, TConsultasPreparadas<TFBCursor>& cursor,
                  TArquivoDeclaracao& F)
     {
-        TFBQuery& header = qry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
-                                              "AND MESANO = :MESANO AND ID = :ID"));
-        header.DefineParams({{QStringLiteral("CNPJ"), FCNPJ},
-                             {QStringLiteral("IE"), FIE},
-                             {QStringLiteral("UF"), FUF},
-                             {QStringLiteral("MESANO"), FMesAno},
-                             {QStringLiteral("ID"), ID}});
-        header.Open();
-        header.First();
-        if (header.Eof()) {
-            header.Close();
+        TFBQuery* h = AbreHeader(qry, FMesAno, ID, FCNPJ, FIE, FUF);
+        if (!h)
             return false;
-        }
+        TFBQuery& header = *h;
         const QString tbheader = QStringLiteral("TBHEADER");
         F.Linha(QStringLiteral("    <ANEXO>"));
         F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
@@ -919,21 +931,10 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
 TFBQuery* TClaGerarXmlCTB::CarregaHeaderDoID(const QString& ID)
 {
     const TRecInformante& inf = VarGlobal.Informante;
-    TFBQuery& q = FQry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
-                                          "AND MESANO = :MESANO AND ID = :ID"));
-    q.DefineParams({{QStringLiteral("CNPJ"), inf.CNPJ},
-                    {QStringLiteral("IE"), inf.IE},
-                    {QStringLiteral("UF"), inf.UF},
-                    {QStringLiteral("MESANO"), FMesAno},
-                    {QStringLiteral("ID"), ID}});
-    q.Open();
-    q.First();
-    if (q.Eof()) {
-        q.Close();
-        return nullptr;
-    }
-    CarregaHeader(q);
-    return &q;
+    TFBQuery* q = AbreHeader(FQry, FMesAno, ID, inf.CNPJ, inf.IE, inf.UF);
+    if (q)
+        CarregaHeader(*q);
+    return q;
 }
 
 void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)

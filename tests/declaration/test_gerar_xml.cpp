@@ -439,8 +439,9 @@ TEST_F(GerarXmlTeste, ArquivosGravadosEmFundo)
     }
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(gravados[size_t(i)](), i != 2) << i;
-        if (i != 2)
+        if (i != 2) {
             EXPECT_EQ(LeBytes(FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
+        }
     }
 
     // written at once, the failure names the file too
