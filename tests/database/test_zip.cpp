@@ -428,6 +428,7 @@ TEST_F(ZipTeste, DeflateEmBlocosLidoComoODoLibzip)
         {"curta.xml", "<A/>", "<B/>"},                  // a piece after less than the dictionary
     };
     const auto compartilhada = std::make_shared<TPecaDeflate>(peca);
+    std::vector<std::shared_ptr<TDeflateParalelo>> deflates;
     TClaZF novo;
     novo.SetFileNameZip(Raiz() + "novo.zip");
     novo.SetPassWord(Senha);
@@ -443,6 +444,7 @@ TEST_F(ZipTeste, DeflateEmBlocosLidoComoODoLibzip)
         d->Acrescenta(compartilhada);
         d->Acrescenta(c.Depois);
         d->Conclui();
+        deflates.push_back(d);
         novo.AddFile(arquivo, d);
         libzip.AddFile(arquivo);
     }
@@ -477,6 +479,13 @@ TEST_F(ZipTeste, DeflateEmBlocosLidoComoODoLibzip)
     ASSERT_NE(za, nullptr);
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
         const QString nome = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        if (size_t(i) < deflates.size()) {
+            // libzip took the data as it was made: only the cipher's 12 bytes more
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(za, zip_uint64_t(i), 0, &st), 0);
+            ASSERT_TRUE(deflates[size_t(i)]->Espera());
+            EXPECT_EQ(st.comp_size, deflates[size_t(i)]->TamanhoComprimido() + 12) << nome.toStdString();
+        }
         zip_file_t* zf = zip_fopen_index_encrypted(za, zip_uint64_t(i), 0, Senha.toLatin1().constData());
         ASSERT_NE(zf, nullptr) << nome.toStdString();
         QByteArray lido;
