@@ -17,6 +17,7 @@
 #include "QNGetEstM.h"
 #include "QNGetMovReg45.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "TClaApiFDB.h"
 
 #include <QScopeGuard>
@@ -75,6 +76,10 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
     TClaGetMovReg45(ctx).Execute();
     if (!TClaGetEstM(ctx).Execute())
         return false;
+    // the generators walk one copy of the month's lines
+    TNotasMesM notas(ctx);
+    ctx.NotasM = &notas;
+    const auto solta = qScopeGuard([&ctx] { ctx.NotasM = nullptr; });
 
     for (const TMembroAnexoM& m : FMembros) {
         if (ctx.Cancelado())
