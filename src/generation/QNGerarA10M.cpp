@@ -108,7 +108,7 @@ void TGeradorA10MBase::Execute()
         FOrigens.clear();
         FLinhas.clear();
         FVT47 = nullptr;
-        FNotas.reset();
+        FNotasMes.reset();
         Ampulheta(false);
     });
     LerProporcoes();
@@ -130,7 +130,7 @@ void TGeradorA10MBase::Execute()
 
 void TGeradorA10MBase::LerLinhas()
 {
-    const TTabelaNF& t = NotasMesM(Ctx, FNotas).VT47();
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT47();
     FVT47 = &t;
     const int cCFOP = t.ColunaObrigatoria(QStringLiteral("CFOP")), cUF = t.ColunaObrigatoria(QStringLiteral("UF")),
               cUFConsumo = t.ColunaObrigatoria(QStringLiteral("UFCONSUMO"));

@@ -79,7 +79,7 @@ private:
     // the first month before
     double FMediaTri[3] {}, FProp2[3] {}, FProp1[3] {};
     std::vector<TRecProp> FOrigens;
-    std::unique_ptr<TNotasMesM> FNotas;  // without the run's copy
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
     const TTabelaNF* FVT47 = nullptr;
     std::vector<TLinha> FLinhas;
 };

@@ -36,12 +36,12 @@ TClaGerarA1M::~TClaGerarA1M() = default;
 
 void TClaGerarA1M::Esquece()
 {
-    FNotas.reset();
+    FNotasMes.reset();
     FLinhasProduto.clear();
     FSeparadas = false;
 }
 
-const TTabelaNF& TClaGerarA1M::VT45() { return NotasMesM(Ctx, FNotas).VT45(); }
+const TTabelaNF& TClaGerarA1M::VT45() { return NotasMesM(Ctx, FNotasMes).VT45(); }
 
 const std::vector<int>& TClaGerarA1M::LinhasProduto(const QString& produto)
 {

@@ -48,7 +48,7 @@ private:
     void Esquece();
 
     TTabelaFornecedores FVTTemp;
-    std::unique_ptr<TNotasMesM> FNotas;  // without the run's copy
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
     QHash<QString, std::vector<int>> FLinhasProduto;
     bool FSeparadas = false;
 };

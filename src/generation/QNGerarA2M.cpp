@@ -70,7 +70,7 @@ void TClaGerarA2M::Execute()
             for (auto& p : uf)
                 p.clear();
         FVT45 = nullptr;
-        FNotas.reset();
+        FNotasMes.reset();
     });
     if (!SepararLinhas())
         return;
@@ -103,7 +103,7 @@ bool TClaGerarA2M::SepararLinhas()
         if (g.MyRegSaiUF[size_t(u)].UF != Ctx.Informante.UF)
             estados.insert(g.MyRegSaiUF[size_t(u)].UF, u);
 
-    const TTabelaNF& t = NotasMesM(Ctx, FNotas).VT45();
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT45();
     FVT45 = &t;
     for (size_t c = 0; c < std::size(ColunasLinha); ++c)
         FColunas[c] = t.ColunaObrigatoria(QLatin1String(ColunasLinha[c].first));

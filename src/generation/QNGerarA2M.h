@@ -53,7 +53,7 @@ private:
 
     // lines per state and product (28 x 10)
     std::array<std::array<std::vector<TLinhaA2M>, 10>, 28> FLinhas;
-    std::unique_ptr<TNotasMesM> FNotas;  // without the run's copy
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
     const TTabelaNF* FVT45 = nullptr;
     std::array<int, 14> FColunas {};  // of ColunasLinha in the copy
 };

@@ -6,6 +6,7 @@
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
+#include "QNNotasMesM.h"
 #include "QNSysUtils.h"
 #include "TFBQuery.h"
 
@@ -76,8 +77,11 @@ void TClaGerarA8M::Zera()
     FQ3.clear();
 }
 
+TClaGerarA8M::~TClaGerarA8M() = default;
+
 bool TClaGerarA8M::Execute(const QString& aProduto)
 {
+    FNotasMes.reset();
     SetProduto(aProduto);
     Zera();
     GerarQ1();
@@ -90,6 +94,7 @@ bool TClaGerarA8M::Execute(const QString& aProduto)
             GravaEstoqueMes(FProduto, FQ1.QTDEF, 0);
     }
     Zera();
+    FNotasMes.reset();
     return true;
 }
 
@@ -123,27 +128,26 @@ void TClaGerarA8M::Percorre(const std::function<void(const TRecNF&, int)>& f)
 {
     if (!FCodigos)
         return;
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT45();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
     const int cMes = col("MESANOAPU"), cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"),
               cIE = col("IE"), cUF = col("UF"), cNumNF = col("NUMNF"), cModelo = col("MODELO"), cSerie = col("SERIE"),
               cEmissao = col("DTEMISSAO"), cQtd = col("QTD"), cQtdA = col("QTDA"), cQtdB = col("QTDB"),
               cDetalhe = col("DETALHE");
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (q.Fields(cMes).AsString() != Ctx.GerarVar.MesAno)
+    for (int l = 0; l < t.Count() && !Cancelado(); ++l) {
+        if (t.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        const QString codigo = q.Fields(cProduto).AsString();
+        const QString codigo = t.AsString(l, cProduto);
         const bool puro = Contem(FCodigos->Puros, codigo);
         if (!puro && !Contem(FCodigos->Misturados, codigo))
             continue;
-        const TRecNF nf {Trim(q.Fields(cCNPJ).AsString()), Trim(q.Fields(cIE).AsString()),
-                         Trim(q.Fields(cUF).AsString()), q.Fields(cNumNF).AsString(), q.Fields(cModelo).AsString(),
-                         q.Fields(cSerie).AsString(), q.Fields(cEmissao).AsDate(), q.Fields(cCFOP).AsString(),
-                         puro ? QStringLiteral("31") : QStringLiteral("32"), q.Fields(cQtd).AsFloat(),
-                         q.Fields(cQtdA).AsFloat(), q.Fields(cQtdB).AsFloat(), q.Fields(cDetalhe).AsString()};
+        const TRecNF nf {Trim(t.AsString(l, cCNPJ)), Trim(t.AsString(l, cIE)),
+                         Trim(t.AsString(l, cUF)), t.AsString(l, cNumNF), t.AsString(l, cModelo),
+                         t.AsString(l, cSerie), t.AsDate(l, cEmissao), t.AsString(l, cCFOP),
+                         puro ? QStringLiteral("31") : QStringLiteral("32"), t.AsFloat(l, cQtd),
+                         t.AsFloat(l, cQtdA), t.AsFloat(l, cQtdB), t.AsString(l, cDetalhe)};
         f(nf, CFOPNumerico(nf.CFOP));
     }
-    q.Close();
 }
 
 void TClaGerarA8M::GerarQ1()
