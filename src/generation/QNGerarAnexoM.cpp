@@ -72,7 +72,8 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
     const QString& mes = ctx.GerarVar.MesAno;
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
-    ctx.ClaNF->Inicializar(mes);
+    // The monophasic annexes read registers 45 and 47 only, through the
+    // store's cursors: its in-memory registers 40 to 42 are not loaded.
     TClaGetMovReg45(ctx).Execute();
     if (!TClaGetEstM(ctx).Execute())
         return false;

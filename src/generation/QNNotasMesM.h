@@ -22,7 +22,9 @@ public:
     TNotasMesM(const TNotasMesM&) = delete;
     TNotasMesM& operator=(const TNotasMesM&) = delete;
 
-    // The rows of the run's month; database errors reach the caller.
+    // The rows of the run's month, read on the first call through the
+    // store's cursor (so not while a caller walks that cursor); database
+    // errors reach the caller.
     const TTabelaNF& VT45();
     const TTabelaNF& VT47();
 
