@@ -364,19 +364,26 @@ bool TClaGerarA8M::Gravar()
         for (const TRecNF& nf : FQ3)
             FLista.Add(nf.CNPJ, nf.IE, nf.UF);
         GravaContrapartes(QStringLiteral("TBA8MQ3H"), FProduto);
+        TGravadorQuadro& q3 = Quadro(QStringLiteral("TBA8MQ3D"));
+        const auto campo = [&q3](const char* nome) { return &q3[QLatin1String(nome)]; };
+        const std::pair<TCampo*, QString TRecNF::*> textos[] = {
+            {campo("PRODUTO"), nullptr},          {campo("CNPJ"), &TRecNF::CNPJ},   {campo("IE"), &TRecNF::IE},
+            {campo("UF"), &TRecNF::UF},           {campo("NUMNF"), &TRecNF::NumNF}, {campo("MODELO"), &TRecNF::Modelo},
+            {campo("SERIE"), &TRecNF::Serie},     {campo("CFOP"), &TRecNF::CFOP},   {campo("QUADRO"), &TRecNF::Quadro},
+            {campo("DETALHE"), &TRecNF::Detalhe},
+        };
+        const std::pair<TCampo*, double TRecNF::*> numeros[] = {
+            {campo("QTD"), &TRecNF::Qtd}, {campo("QTDA"), &TRecNF::QtdA}, {campo("QTDB"), &TRecNF::QtdB}};
+        TCampo* const emissao = campo("DTEMISSAO");
         for (const TRecNF& nf : FQ3) {
-            TGravadorQuadro& t = novo("TBA8MQ3D");
-            const std::pair<const char*, const QString*> textos[] = {
-                {"CNPJ", &nf.CNPJ},   {"IE", &nf.IE},     {"UF", &nf.UF},         {"NUMNF", &nf.NumNF},
-                {"MODELO", &nf.Modelo}, {"SERIE", &nf.Serie}, {"CFOP", &nf.CFOP}, {"QUADRO", &nf.Quadro},
-                {"DETALHE", &nf.Detalhe},
-            };
-            for (const auto& [coluna, valor] : textos)
-                t[QLatin1String(coluna)].SetAsString(*valor);
+            q3.Novo();
+            for (const auto& [c, texto] : textos)
+                c->SetAsString(texto ? nf.*texto : FProduto);
             if (nf.DTEmissao.isValid())
-                t[QStringLiteral("DTEMISSAO")].SetAsDate(nf.DTEmissao);
-            valores(t, {{"QTD", nf.Qtd}, {"QTDA", nf.QtdA}, {"QTDB", nf.QtdB}});
-            t.Grava();
+                emissao->SetAsDate(nf.DTEmissao);
+            for (const auto& [c, numero] : numeros)
+                c->SetAsFloat(nf.*numero);
+            q3.Grava();
         }
 
         for (const TRecSai& s : FQ4)

@@ -521,25 +521,27 @@ void TClaGerarA9M::Gravar()
         FLista.Add(nf.CNPJ, nf.IE, nf.UF);
     GravaContrapartes(QStringLiteral("TBA9MQ4H"), FProduto);
     TGravadorQuadro& q4 = Quadro(QStringLiteral("TBA9MQ4D"));
+    const auto campo = [&q4](const char* nome) { return &q4[QLatin1String(nome)]; };
+    const std::pair<TCampo*, QString TRecNF::*> textos[] = {
+        {campo("PRODUTO"), nullptr},        {campo("CNPJ"), &TRecNF::CNPJ},     {campo("IE"), &TRecNF::IE},
+        {campo("UF"), &TRecNF::UF},         {campo("NUMNF"), &TRecNF::NumNF},   {campo("MODELO"), &TRecNF::Modelo},
+        {campo("SERIE"), &TRecNF::Serie},   {campo("CFOP"), &TRecNF::CFOP},     {campo("DETALHE"), &TRecNF::DetalheRes},
+    };
+    const std::pair<TCampo*, double TRecNF::*> numeros[] = {
+        {campo("QTD"), &TRecNF::Qtd},           {campo("PROPP"), &TRecNF::PropP},       {campo("PROPN"), &TRecNF::PropN},
+        {campo("PROPI"), &TRecNF::PropI},       {campo("VLRICMSP"), &TRecNF::VlrIcmsP}, {campo("VLRICMSN"), &TRecNF::VlrIcmsN},
+        {campo("VLRICMSI"), &TRecNF::VlrIcmsI}, {campo("ALIQADREM"), &TRecNF::AliqAdRem},
+    };
+    TCampo* const emissao = campo("DTEMISSAO");
     for (const TRecNF& nf : FNotas) {
         if (Cancelado())
             return;
         q4.Novo();
-        const std::pair<const char*, const QString*> textos[] = {
-            {"PRODUTO", &FProduto}, {"CNPJ", &nf.CNPJ},   {"IE", &nf.IE},     {"UF", &nf.UF},
-            {"NUMNF", &nf.NumNF},   {"MODELO", &nf.Modelo}, {"SERIE", &nf.Serie}, {"CFOP", &nf.CFOP},
-            {"DETALHE", &nf.DetalheRes},
-        };
-        for (const auto& [coluna, valor] : textos)
-            q4[QLatin1String(coluna)].SetAsString(*valor);
-        q4[QStringLiteral("DTEMISSAO")].SetAsDate(nf.DTEmissao);
-        const std::pair<const char*, double> numeros[] = {
-            {"QTD", nf.Qtd},           {"PROPP", nf.PropP},       {"PROPN", nf.PropN},
-            {"PROPI", nf.PropI},       {"VLRICMSP", nf.VlrIcmsP}, {"VLRICMSN", nf.VlrIcmsN},
-            {"VLRICMSI", nf.VlrIcmsI}, {"ALIQADREM", nf.AliqAdRem},
-        };
-        for (const auto& [coluna, valor] : numeros)
-            q4[QLatin1String(coluna)].SetAsFloat(valor);
+        for (const auto& [c, texto] : textos)
+            c->SetAsString(texto ? nf.*texto : FProduto);
+        emissao->SetAsDate(nf.DTEmissao);
+        for (const auto& [c, numero] : numeros)
+            c->SetAsFloat(nf.*numero);
         q4.Grava();
     }
 
