@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -227,11 +228,18 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
     const bool informanteDIS = Ctx.Informante.Categoria == QLatin1String("DIS");
     const bool gd = IsGasolinaOuDiesel(produto);
     const bool corrige = Ctx.Informante.Categoria != QLatin1String("IMP") && IsProdutoFCV(produto);
+    // the correction of a quantity is this factor times it
+    const double fatorCV = corrige ? GetQtdCorrecaoFCV(Ctx, produto, 1) : 0;
     const TTabelaNF& t = VT45();
     const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
     const int cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF"),
               cUFConsumo = col("UFCONSUMO"), cQtd = col("QTD"), cQtdA = col("QTDA"), cQtdB = col("QTDB"),
               cAliq = col("ALIQADREM"), cIcmsA = col("VLRICMSA"), cInfIcms = col("INFICMS");
+    // the trimmed keys of the supplier rows, row by row
+    using TChave = std::array<QString, 4>;
+    std::vector<TChave> chaves;
+    for (const TLinhaFornecedor& e : FVTTemp.Linhas())
+        chaves.push_back({Trim(e.CNPJ), Trim(e.IE), Trim(e.UF), e.TIPOICMS});
     for (const int l : LinhasProduto(produto)) {
         if (Cancelado())
             break;
@@ -247,9 +255,9 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
         double qtdA = t.AsFloat(l, cQtdA);
         double qtdB = t.AsFloat(l, cQtdB);
         if (corrige && IsCategoriaProdutor(categoria)) {
-            qtd += GetQtdCorrecaoFCV(Ctx, produto, qtd);
-            qtdA += GetQtdCorrecaoFCV(Ctx, produto, qtdA);
-            qtdB += GetQtdCorrecaoFCV(Ctx, produto, qtdB);
+            qtd += fatorCV * qtd;
+            qtdA += fatorCV * qtdA;
+            qtdB += fatorCV * qtdB;
         }
         const bool gasolinaA = prodNF == QLatin1String("320101001") || prodNF == QLatin1String("320101002");
         const double icmsB = t.AsFloat(l, cAliq) * qtdB * (gasolinaA ? 1 : PesoBiodiesel);
@@ -269,10 +277,10 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
             const QString tipo = t.AsFloat(l, cInfIcms) != 0 ? QStringLiteral("1") : QStringLiteral("0");
             // whole keys: a registration that begins another's is another supplier
             auto& linhas = FVTTemp.Linhas();
-            auto it = std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaFornecedor& e) {
-                return Trim(e.CNPJ) == cnpj && Trim(e.IE) == ie && Trim(e.UF) == uf && e.TIPOICMS == tipo;
+            const auto it = std::find_if(chaves.begin(), chaves.end(), [&](const TChave& k) {
+                return k[0] == cnpj && k[1] == ie && k[2] == uf && k[3] == tipo;
             });
-            TLinhaFornecedor* f = it != linhas.end() ? &*it : nullptr;
+            TLinhaFornecedor* f = it != chaves.end() ? &linhas[size_t(it - chaves.begin())] : nullptr;
             if (!f) {
                 TLinhaFornecedor nova;
                 nova.CNPJ = cnpj;
@@ -280,6 +288,7 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
                 nova.UF = uf;
                 nova.TIPOICMS = tipo;
                 f = &FVTTemp.Insere(nova);
+                chaves.insert(chaves.begin() + (f - linhas.data()), {cnpj, ie, uf, tipo});
             }
             f->QTDENT += gd ? qtdA : qtd;
             if (cfop == 1659 || cfop == 2659)

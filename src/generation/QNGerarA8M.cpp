@@ -10,6 +10,8 @@
 #include "QNSysUtils.h"
 #include "TFBQuery.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -134,13 +136,20 @@ void TClaGerarA8M::Percorre(const std::function<void(const TRecNF&, int)>& f)
               cIE = col("IE"), cUF = col("UF"), cNumNF = col("NUMNF"), cModelo = col("MODELO"), cSerie = col("SERIE"),
               cEmissao = col("DTEMISSAO"), cQtd = col("QTD"), cQtdA = col("QTDA"), cQtdB = col("QTDB"),
               cDetalhe = col("DETALHE");
+    enum TTipoCodigo { Puro, Misturado, Outro };
+    QHash<QString, TTipoCodigo> tipos;  // by code
     for (int l = 0; l < t.Count() && !Cancelado(); ++l) {
         if (t.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
         const QString codigo = t.AsString(l, cProduto);
-        const bool puro = Contem(FCodigos->Puros, codigo);
-        if (!puro && !Contem(FCodigos->Misturados, codigo))
+        auto tipo = tipos.constFind(codigo);
+        if (tipo == tipos.cend())
+            tipo = tipos.insert(codigo, Contem(FCodigos->Puros, codigo)        ? Puro
+                                        : Contem(FCodigos->Misturados, codigo) ? Misturado
+                                                                               : Outro);
+        if (*tipo == Outro)
             continue;
+        const bool puro = *tipo == Puro;
         const TRecNF nf {Trim(t.AsString(l, cCNPJ)), Trim(t.AsString(l, cIE)),
                          Trim(t.AsString(l, cUF)), t.AsString(l, cNumNF), t.AsString(l, cModelo),
                          t.AsString(l, cSerie), t.AsDate(l, cEmissao), t.AsString(l, cCFOP),
