@@ -2,6 +2,7 @@
 
 #include "QNContextoGeracao.h"
 #include "QNMsg.h"
+#include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TFBQuery.h"
@@ -36,6 +37,36 @@ bool TTabelaNF::IsNull(int linha, int coluna) const
 {
     VerificaLinha(linha, coluna);
     return FColunas[size_t(coluna)].Nulos[size_t(linha)];
+}
+
+quint32 TTabelaNF::IndiceTexto(int linha, int coluna) const
+{
+    VerificaLinha(linha, coluna);
+    if (FDefs[size_t(coluna)].Tipo != 'C')
+        throw EDatabaseError(QStringLiteral("Coluna sem textos repetidos em ") + FTabela);
+    return FColunas[size_t(coluna)].Indices[size_t(linha)];
+}
+
+quint32 TTabelaNF::QtdTextos(int coluna) const
+{
+    if (coluna < 0 || coluna >= Colunas())
+        throw EDatabaseError(QStringLiteral("Posição inválida em ") + FTabela);
+    return quint32(FColunas[size_t(coluna)].Distintos.size());
+}
+
+const QString& TGrupoProdutoNF::operator()(int linha)
+{
+    const quint32 i = FVT.IndiceTexto(linha, FColuna);
+    if (i >= FGrupos.size()) {
+        // texts corrected in memory after the first look
+        FGrupos.resize(FVT.QtdTextos(FColuna));
+        FLidos.resize(FGrupos.size());
+    }
+    if (!FLidos[i]) {
+        FGrupos[i] = GetGrupoProduto(FVT.AsString(linha, FColuna));
+        FLidos[i] = true;
+    }
+    return FGrupos[i];
 }
 
 QString TTabelaNF::AsString(int linha, int coluna) const
@@ -131,12 +162,21 @@ void TTabelaNF::SetNull(int linha, int coluna)
 
 quint32 TTabelaNF::TColuna::Indice(const QString& texto)
 {
+    const quint32 i = quint32(Distintos.size());
+    if (SemRepeticao) {
+        Distintos.push_back(texto);
+        return i;
+    }
     const auto it = IndiceDe.constFind(texto);
     if (it != IndiceDe.constEnd())
         return *it;
-    const quint32 i = quint32(Distintos.size());
     Distintos.push_back(texto);
     IndiceDe.insert(texto, i);
+    // a column of (almost) unique texts (invoice numbers) is kept as it comes
+    if (Distintos.size() >= 4096 && Distintos.size() * 4 > Indices.size() * 3) {
+        SemRepeticao = true;
+        IndiceDe = {};
+    }
     return i;
 }
 
@@ -188,7 +228,18 @@ void TTabelaNF::Acrescenta(const TDataSet& origem)
         case 'I': c.Inteiros.push_back(nulo ? 0 : v.AsLargeInt()); break;
         case 'D': c.Datas.push_back(nulo ? QDate() : v.AsDate()); break;
         case 'B': c.Textos.push_back(v.AsString()); break;
-        default: c.Indices.push_back(c.Indice(v.AsString())); break;
+        default:
+            if (v.Tipo() == TValor::TTipo::Texto) {
+                // columns repeat the row before more often than not
+                const QString& texto = v.TextoBruto();
+                if (!c.Indices.empty() && c.Distintos[c.Indices.back()] == texto)
+                    c.Indices.push_back(c.Indices.back());
+                else
+                    c.Indices.push_back(c.Indice(texto));
+            } else {
+                c.Indices.push_back(c.Indice(v.AsString()));
+            }
+            break;
         }
     }
     ++FLinhas;
@@ -212,12 +263,27 @@ TClaNF::~TClaNF()
 
 void TClaNF::Inicializar(const QString& aMesAno)
 {
-    const std::pair<const char*, TTabelaNF*> registros[] = {{"TBNF", &FVT40}, {"TBNFGLN", &FVT41}, {"TBNFGLPGLN", &FVT42}};
-    for (const auto& [tabela, vt] : registros) {
-        CreateVT(QLatin1String(tabela), *vt);
-        if (!vt->Tabela().isEmpty())
-            CopiarDados(QLatin1String(tabela), aMesAno, *vt);
+    FMesAno = aMesAno;
+    for (TRegistroNF* r : {&FVT40, &FVT41, &FVT42}) {
+        r->Pendente = false;
+        CreateVT(QLatin1String(r->Tabela), r->Linhas);
+        r->Pendente = !r->Linhas.Tabela().isEmpty();
     }
+}
+
+TTabelaNF& TClaNF::Carregada(TRegistroNF& r)
+{
+    if (r.Pendente) {
+        r.Pendente = false;
+        try {
+            CopiarDados(QLatin1String(r.Tabela), FMesAno, r.Linhas);
+        } catch (...) {
+            // no half-read register
+            r.Linhas.Limpa();
+            throw;
+        }
+    }
+    return r.Linhas;
 }
 
 void TClaNF::CreateVT(const QString& tabela, TTabelaNF& vt)

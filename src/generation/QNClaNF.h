@@ -1,8 +1,9 @@
 #pragma once
 // The month's invoices for one runner of a generation run (ClaNF).
 //
-// Registers 40, 41 and 42 (TBNF, TBNFGLN, TBNFGLPGLN) are copied once into
-// memory tables that the readers and generators walk as often as they need;
+// Registers 40, 41 and 42 (TBNF, TBNFGLN, TBNFGLPGLN) are copied into memory
+// tables, each on its first use (a runner that never asks for one never
+// reads it), that the readers and generators walk as often as they need;
 // a reader may correct values of a row there: every later reader of the same
 // run sees the correction, the database never does, and a new store (the
 // next runner's) starts again from the stored values. Registers 45 and 47
@@ -47,6 +48,11 @@ public:
     int ColunaObrigatoria(const QString& nome) const;
 
     bool IsNull(int linha, int coluna) const;
+    // For a text column (C): the place of the row's text among the texts
+    // the column holds, 0 .. QtdTextos - 1 (equal places, equal texts);
+    // EDatabaseError for a column of another kind.
+    quint32 IndiceTexto(int linha, int coluna) const;
+    quint32 QtdTextos(int coluna) const;
     // Values converted as a field converts them: null gives "", 0 or an
     // invalid date; a number as text with the regional separator.
     QString AsString(int linha, int coluna) const;
@@ -75,6 +81,7 @@ private:
         std::vector<quint32> Indices;
         std::vector<QString> Distintos;
         QHash<QString, quint32> IndiceDe;
+        bool SemRepeticao = false;  // texts no longer looked up: each new one appended
         std::vector<QString> Textos;  // B
         std::vector<double> Numeros;  // N
         std::vector<qint64> Inteiros; // I
@@ -95,6 +102,20 @@ private:
     std::vector<int> FCamposOrigem;
 };
 
+// The product group (GetGrupoProduto) of a month table's line, looked up
+// once per distinct product code of the column.
+class TGrupoProdutoNF {
+public:
+    TGrupoProdutoNF(const TTabelaNF& vt, int coluna) : FVT(vt), FColuna(coluna) {}
+    const QString& operator()(int linha);
+
+private:
+    const TTabelaNF& FVT;
+    int FColuna;
+    std::vector<QString> FGrupos;
+    std::vector<bool> FLidos;
+};
+
 class TClaNF {
 public:
     explicit TClaNF(TContextoGeracao& ctx);
@@ -102,16 +123,17 @@ public:
     TClaNF(const TClaNF&) = delete;
     TClaNF& operator=(const TClaNF&) = delete;
 
-    // Loads the month (mmyyyy): TBNF into VT40, TBNFGLN into VT41, TBNFGLPGLN
-    // into VT42. A table missing from the informant's database shows
-    // "Arquivo não encontrado: " + table, a column of an unknown type
-    // "Campo não esperado Tabela:" + table + " " + column + " " + type; that
-    // register then has no rows. Database errors reach the caller.
+    // Sets the month (mmyyyy) of TBNF (VT40), TBNFGLN (VT41) and TBNFGLPGLN
+    // (VT42) and defines their columns. A table missing from the informant's
+    // database shows "Arquivo não encontrado: " + table, a column of an
+    // unknown type "Campo não esperado Tabela:" + table + " " + column + " " +
+    // type; that register then has no rows. The month's rows are read on the
+    // register's first use; database errors reach the caller there.
     void Inicializar(const QString& aMesAno);
 
-    TTabelaNF& VT40() { return FVT40; }
-    TTabelaNF& VT41() { return FVT41; }
-    TTabelaNF& VT42() { return FVT42; }
+    TTabelaNF& VT40() { return Carregada(FVT40); }
+    TTabelaNF& VT41() { return Carregada(FVT41); }
+    TTabelaNF& VT42() { return Carregada(FVT42); }
 
     // (Re)opens the cursor on the rows of TB45 / TB47 of the run's month
     // (GerarVar.MesAno), from its first row.
@@ -125,11 +147,18 @@ public:
     int GetRecordCount(const QString& aTableName);
 
 private:
+    struct TRegistroNF {
+        const char* Tabela;
+        TTabelaNF Linhas;
+        bool Pendente = false;  // defined, rows not read yet
+    };
+    TTabelaNF& Carregada(TRegistroNF& r);
     void CreateVT(const QString& tabela, TTabelaNF& vt);
     void CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt);
     TFBCursor& AbreCursor(TFBCursor& cursor, const QString& tabela);
 
     TContextoGeracao& FCtx;
-    TTabelaNF FVT40, FVT41, FVT42;
+    QString FMesAno;
+    TRegistroNF FVT40 {"TBNF", {}}, FVT41 {"TBNFGLN", {}}, FVT42 {"TBNFGLPGLN", {}};
     std::unique_ptr<TFBCursor> FCursor45, FCursor47;
 };

@@ -46,6 +46,21 @@ TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, T
 
 TGravadorQuadro::~TGravadorQuadro() = default;
 
+TCampo& TGravadorQuadro::CampoPorNome(const QString& nome)
+{
+    TCampo& campo = FTab.FieldByName(nome);
+    // the first free place of the name's run, else its own place
+    const size_t inicio = Posicao(nome);
+    size_t lugar = inicio;
+    for (size_t k = 0, p = inicio; k < Sondas; ++k, p = (p + 1) % QtdLembrados)
+        if (!FLembrados[p].Campo) {
+            lugar = p;
+            break;
+        }
+    FLembrados[lugar] = {nome, &campo};
+    return campo;
+}
+
 void TGravadorQuadro::Novo()
 {
     FTab.Append();

@@ -33,6 +33,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,7 +65,15 @@ public:
     // current identifier.
     void Novo();
     // A column of the row being built; EDatabaseError when the table has none.
-    TCampo& Campo(const QString& nome) { return FTab.FieldByName(nome); }
+    TCampo& Campo(const QString& nome)
+    {
+        // names asked for row after row are found again without a lookup
+        size_t p = Posicao(nome);
+        for (size_t k = 0; k < Sondas && FLembrados[p].Campo; ++k, p = (p + 1) % QtdLembrados)
+            if (FLembrados[p].Nome == nome)
+                return *FLembrados[p].Campo;
+        return CampoPorNome(nome);
+    }
     TCampo& operator[](const QString& nome) { return Campo(nome); }
     // Inserts the row.
     void Grava() { FTab.Post(); }
@@ -72,9 +81,24 @@ public:
     int Gravadas() const { return FTab.Inseridas(); }
 
 private:
+    struct TCampoLembrado {
+        QString Nome;  // as asked for
+        TCampo* Campo = nullptr;
+    };
+    static constexpr size_t QtdLembrados = 256, Sondas = 8;
+    static size_t Posicao(const QString& nome)
+    {
+        size_t h = 0;
+        for (const QChar c : nome)
+            h = h * 31 + c.unicode();
+        return (h ^ (h >> 7)) % QtdLembrados;
+    }
+    TCampo& CampoPorNome(const QString& nome);
+
     TContextoGeracao& FCtx;
     QString FTabela;
     TFBTabela FTab;
+    std::array<TCampoLembrado, QtdLembrados> FLembrados;
     std::vector<std::pair<TCampo*, TValor>> FPadroes;
     TCampo* FCNPJH = nullptr;
     TCampo* FIEH = nullptr;

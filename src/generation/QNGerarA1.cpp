@@ -272,12 +272,13 @@ void TClaGerarA1::MontarFornecedores(const QString& produto, int i)
     const int cEmissao = vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO"));
     const int cBCST = vt.ColunaObrigatoria(QStringLiteral("VLRBCST"));
     const int cTipoInf = vt.ColunaObrigatoria(QStringLiteral("TIPOINF"));
+    TGrupoProdutoNF grupo(vt, cProduto);
     for (int l = 0; l < vt.Count() && !Cancelado(); ++l) {
         if (vt.AsString(l, cMes) != g.MesAno)
             continue;
-        const QString prodNF = vt.AsString(l, cProduto);
-        if (GetGrupoProduto(prodNF) != produto)
+        if (grupo(l) != produto)
             continue;
+        const QString prodNF = vt.AsString(l, cProduto);
         const int cfop = CFOPNumerico(vt.AsString(l, cCFOP));
         const QString cnpj = Trim(vt.AsString(l, cCNPJ));
         const QString ie = Trim(vt.AsString(l, cIE));
@@ -524,23 +525,24 @@ void TClaGerarA1::GravarQuadro3(const QString& produto)
         const int cIE = vt.ColunaObrigatoria(QStringLiteral("IE"));
         const int cUF = vt.ColunaObrigatoria(QStringLiteral("UF"));
         // line columns copied as they are: (line, quadro)
-        const std::pair<int, const char*> copias[] = {
-            {vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO")), "DTEMISSAO"},
-            {vt.ColunaObrigatoria(QStringLiteral("MODELO")), "MODELO"},
-            {vt.ColunaObrigatoria(QStringLiteral("SERIE")), "SERIE"},
-            {vt.ColunaObrigatoria(QStringLiteral("NUMNF")), "NUMNF"},
-            {cCFOP, "CFOP"},
-            {cProduto, "PRODNF"},
+        const std::pair<int, QString> copias[] = {
+            {vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO")), QStringLiteral("DTEMISSAO")},
+            {vt.ColunaObrigatoria(QStringLiteral("MODELO")), QStringLiteral("MODELO")},
+            {vt.ColunaObrigatoria(QStringLiteral("SERIE")), QStringLiteral("SERIE")},
+            {vt.ColunaObrigatoria(QStringLiteral("NUMNF")), QStringLiteral("NUMNF")},
+            {cCFOP, QStringLiteral("CFOP")},
+            {cProduto, QStringLiteral("PRODNF")},
         };
-        const std::pair<int, const char*> numeros[] = {
-            {vt.ColunaObrigatoria(QStringLiteral("QTD")), "QTD"},
-            {vt.ColunaObrigatoria(QStringLiteral("QTDGASA")), "QTDGASA"},
-            {cBCST, "VLRBCST"},
-            {vt.ColunaObrigatoria(QStringLiteral("TABALIQ")), "ALIQICMS"},
-            {vt.ColunaObrigatoria(QStringLiteral("VLRICMSST")), "VLRICMSST"},
+        const std::pair<int, QString> numeros[] = {
+            {vt.ColunaObrigatoria(QStringLiteral("QTD")), QStringLiteral("QTD")},
+            {vt.ColunaObrigatoria(QStringLiteral("QTDGASA")), QStringLiteral("QTDGASA")},
+            {cBCST, QStringLiteral("VLRBCST")},
+            {vt.ColunaObrigatoria(QStringLiteral("TABALIQ")), QStringLiteral("ALIQICMS")},
+            {vt.ColunaObrigatoria(QStringLiteral("VLRICMSST")), QStringLiteral("VLRICMSST")},
         };
+        TGrupoProdutoNF grupo(vt, cProduto);
         for (int l = 0; l < vt.Count(); ++l) {
-            if (GetGrupoProduto(vt.AsString(l, cProduto)) != produto)
+            if (grupo(l) != produto)
                 continue;
             const int cfop = CFOPNumerico(vt.AsString(l, cCFOP));
             if (!IsCFOPEntrada(cfop) || !(vt.AsFloat(l, cBCST) > 0) || vt.AsString(l, cMes) != Ctx.GerarVar.MesAno
@@ -557,13 +559,13 @@ void TClaGerarA1::GravarQuadro3(const QString& produto)
             q[QStringLiteral("CNPJIEUF")].SetAsString(cnpj + ie + uf);
             for (const auto& [coluna, nome] : copias) {
                 if (vt.DefColuna(coluna).Tipo == 'D')
-                    q[QLatin1String(nome)].SetAsDate(vt.AsDate(l, coluna));
+                    q[nome].SetAsDate(vt.AsDate(l, coluna));
                 else
-                    q[QLatin1String(nome)].SetAsString(vt.AsString(l, coluna));
+                    q[nome].SetAsString(vt.AsString(l, coluna));
             }
             q[QStringLiteral("PRODUTO")].SetAsString(produto);
             for (const auto& [coluna, nome] : numeros)
-                q[QLatin1String(nome)].SetAsFloat(vt.AsFloat(l, coluna));
+                q[nome].SetAsFloat(vt.AsFloat(l, coluna));
             q.Grava();
         }
     }

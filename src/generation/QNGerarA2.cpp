@@ -53,7 +53,7 @@ void TClaGerarA2::SepararLinhas()
     FTextos.clear();
     for (const char* c : {"CNPJ", "IE", "UF", "MODELO", "SERIE", "NUMNF", "CFOP", "TIPOFRETE", "CNPJFRETE", "UFFRETE",
                           "PLACA1", "PLACA2", "PLACA3"})
-        FTextos.emplace_back(c, coluna(c));
+        FTextos.emplace_back(QLatin1String(c), coluna(c));
     FData = coluna("DTEMISSAO");
     FProdNF = coluna("PRODUTO");
     FQtd = coluna("QTD");
@@ -68,10 +68,11 @@ void TClaGerarA2::SepararLinhas()
     FCFOP = coluna("CFOP");
     const int cMes = coluna("MESANOAPU");
     const int cUFConsumo = coluna("UFCONSUMO");
+    TGrupoProdutoNF grupo(vt, FProdNF);
     for (int l = 0; l < vt.Count(); ++l) {
         if (vt.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        const int p = IndiceProdutoFixo(GetGrupoProduto(vt.AsString(l, FProdNF)));
+        const int p = IndiceProdutoFixo(grupo(l));
         const QString cfopTexto = Trim(vt.AsString(l, FCFOP));
         const int cfop = CFOPNumerico(cfopTexto);
         if (p < 0 || cfop == 5667)
@@ -97,7 +98,7 @@ void TClaGerarA2::GravarLinha(const TLinhaA2& linha, const QString& ufInstancia,
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA2Q2D"));
     q.Novo();
     for (const auto& [coluna, c] : FTextos)
-        q[QLatin1String(coluna)].SetAsString(vt.AsString(l, c));
+        q[coluna].SetAsString(vt.AsString(l, c));
     q[QStringLiteral("DTEMISSAO")].SetAsDate(vt.AsDate(l, FData));
     q[QStringLiteral("PRODNF")].SetAsString(vt.AsString(l, FProdNF));
     q[QStringLiteral("PRODUTO")].SetAsString(produto);
@@ -153,10 +154,17 @@ void TClaGerarA2::GravarOperacoesClientes(const QString& uf, const QString& prod
 {
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA2OPECLI"));
     TFBQuery& oc = FQry;
-    oc.Open(QStringLiteral("SELECT CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRBCST, VLRICMSCOB, VLRICMSDEV "
-                           "FROM TBOC WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES"),
-            {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
-             {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    // one statement for every instance, prepared once
+    const QString sql = QStringLiteral("SELECT CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRBCST, VLRICMSCOB, "
+                                       "VLRICMSDEV FROM TBOC WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES");
+    oc.Close();
+    if (oc.SQL() != sql)
+        oc.SetSQL(sql);
+    if (!oc.Prepared())
+        oc.Prepare();
+    oc.DefineParams({{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
+                     {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    oc.Open();
     for (; !oc.Eof(); oc.Next()) {
         const double qtd = oc.Fields(5).AsFloat();
         const double qtdGasA = oc.Fields(6).AsFloat();

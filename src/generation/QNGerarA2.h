@@ -46,7 +46,7 @@ private:
     // lines per state and product (28 x 10), in the store's order
     std::array<std::array<std::vector<TLinhaA2>, 10>, 28> FLinhas;
     // columns of the month's lines, found once
-    std::vector<std::pair<const char*, int>> FTextos;  // copied as they are: (quadro column, line column)
+    std::vector<std::pair<QString, int>> FTextos;  // copied as they are: (quadro column, line column)
     int FData = -1, FProdNF = -1, FQtd = -1, FQtdGasA = -1, FAliq = -1, FTabBCST = -1, FBCST = -1, FPartida = -1,
         FCNPJ = -1, FIE = -1, FUF = -1, FCFOP = -1;
 };

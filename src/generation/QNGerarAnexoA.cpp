@@ -72,12 +72,12 @@ bool TClaGerarAnexoA::Passa(TContextoGeracao& ctx, TPortaoAnexoA portao, double 
 
 bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
 {
-    if (VerificarBCST(ctx))
-        return false;
     const QString& mes = ctx.GerarVar.MesAno;
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     ctx.ClaNF->Inicializar(mes);
+    if (VerificarBCST(ctx))
+        return false;
     TClaGetMovReg40(ctx).GetQtdEntSai();
     if (!TClaGetEstA(ctx).Execute())
         return false;
@@ -101,8 +101,44 @@ bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
     return true;
 }
 
+namespace {
+
+// An interstate exit to another state, priced by MVA, without a BC-ST value.
+bool SemBCST(TContextoGeracao& ctx, TClaTab& tab, const QString& cfop, const QDate& emissao, const QString& produto,
+             const QString& uf, bool temBase)
+{
+    return IsCFOPSaidaInterestadual(CFOPNumerico(cfop)) && uf != ctx.Informante.UF && !temBase
+           && tab.GetTipoVlrPartida(DateTimeFromQDate(emissao), produto, uf) == QLatin1String("MVA");
+}
+
+} // namespace
+
 bool TClaGerarAnexoA::VerificarBCST(TContextoGeracao& ctx)
 {
+    // The month's invoices in memory, as stored: the report is made from the
+    // database only when one of them is irregular.
+    if (ctx.ClaNF && ctx.ClaNF->VT40().Colunas() > 0) {
+        const TTabelaNF& vt = ctx.ClaNF->VT40();
+        const int cData = vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO")),
+                  cCFOP = vt.ColunaObrigatoria(QStringLiteral("CFOP")),
+                  cProduto = vt.ColunaObrigatoria(QStringLiteral("PRODUTO")),
+                  cUF = vt.ColunaObrigatoria(QStringLiteral("UF")),
+                  cBase = vt.ColunaObrigatoria(QStringLiteral("VLRBCST"));
+        bool irregular = false;
+        {
+            TClaGauge gauge(vt.Count(), QStringLiteral("Verificando Base de Cálculo de ST ..."), QString());
+            TClaTab& tab = ctx.Tab();
+            for (int l = 0; l < vt.Count() && !irregular && !ctx.Cancelado(); ++l) {
+                gauge.Atualiza();
+                irregular = SemBCST(ctx, tab, vt.AsString(l, cCFOP), vt.AsDate(l, cData), vt.AsString(l, cProduto),
+                                    vt.AsString(l, cUF), vt.AsFloat(l, cBase) != 0);
+            }
+        }
+        if (!irregular) {
+            ctx.Status(QString());
+            return false;
+        }
+    }
     const QString& mes = ctx.GerarVar.MesAno;
     const TListaParams mesParam {{QStringLiteral("MES"), mes}};
     int total = 0;
@@ -135,13 +171,11 @@ bool TClaGerarAnexoA::VerificarBCST(TContextoGeracao& ctx)
                mesParam);
         for (; !q.Eof() && !ctx.Cancelado(); q.Next()) {
             gauge.Atualiza();
-            const int cfop = CFOPNumerico(q.Fields(4).AsString());
-            const TDateTime emissao = DateTimeFromQDate(q.Fields(0).AsDate());
-            const QString uf = q.Fields(6).AsString();
-            if (!IsCFOPSaidaInterestadual(cfop) || uf == ctx.Informante.UF || q.Fields(7).AsEscalado(2) != 0
-                || tab.GetTipoVlrPartida(emissao, q.Fields(5).AsString(), uf) != QLatin1String("MVA"))
+            const QDate emissao = q.Fields(0).AsDate();
+            if (!SemBCST(ctx, tab, q.Fields(4).AsString(), emissao, q.Fields(5).AsString(), q.Fields(6).AsString(),
+                         q.Fields(7).AsEscalado(2) != 0))
                 continue;
-            QString linha = FormatDateTime(QStringLiteral("dd/mm/yyyy"), emissao);
+            QString linha = FormatDateTime(QStringLiteral("dd/mm/yyyy"), DateTimeFromQDate(emissao));
             InsereNaColuna(linha, 13, q.Fields(1).AsString());
             InsereNaColuna(linha, 21, q.Fields(2).AsString());
             InsereNaColuna(linha, 28, q.Fields(3).AsString());

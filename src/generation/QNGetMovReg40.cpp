@@ -80,12 +80,13 @@ void TClaGetMovReg40::GetQtdEntSai()
         FCol = &col;
         TClaTab& tab = FCtx.Tab();
         TClaGauge gauge(vt.Count(), QStringLiteral("Verificando Registro 40"), QString());
+        TGrupoProdutoNF grupoDe(vt, col.PRODUTO);
         for (int l = 0; l < vt.Count() && !FCtx.Cancelado(); ++l) {
             gauge.Atualiza();
             if (vt.AsString(l, col.MESANOAPU) != g.MesAno)
                 continue;
             const QString produto = vt.AsString(l, col.PRODUTO);
-            const QString grupo = GetGrupoProduto(produto);
+            const QString grupo = grupoDe(l);
             const QString cfopTexto = vt.AsString(l, col.CFOP);
             const int cfop = CFOPNumerico(cfopTexto);
             const QString destino =

@@ -3,6 +3,7 @@
 #include "QNClaGauge.h"
 #include "QNContextoGeracao.h"
 #include "QNGeradorAnexo.h"
+#include "QNListaForCli.h"
 #include "QNSysUtils.h"
 
 #include <algorithm>
@@ -18,11 +19,14 @@ void TListaCNPJIEUF::Add(const QString& aCNPJ, const QString& aIE, const QString
     if (aCNPJ.isEmpty() && aIE.isEmpty() && aUF.isEmpty())
         return;
     const QString item = Trim(aCNPJ) + u'|' + Trim(aIE) + u'|' + Trim(aUF);
-    const auto pos = std::lower_bound(FLista.begin(), FLista.end(), item, Menor);
-    if (pos != FLista.end() && pos->compare(item, Qt::CaseInsensitive) == 0)
+    if (FPresentes.count(item))
         return;
+    const auto pos = std::lower_bound(FLista.begin(), FLista.end(), item, Menor);
     FLista.insert(pos, item);
+    FPresentes.insert(item);
 }
+
+size_t TListaCNPJIEUF::THash::operator()(const QString& s) const { return HashSemCaixa(s); }
 
 bool TListaCNPJIEUF::Get(int i)
 {

@@ -6,12 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_set>
+
 class TGravadorQuadro;
 
 class TListaCNPJIEUF {
 public:
     // Removes every item.
-    void Clear() { FLista.clear(); }
+    void Clear()
+    {
+        FLista.clear();
+        FPresentes.clear();
+    }
     // Adds "CNPJ|IE|UF" of the trimmed parts, unless the list holds it
     // already (letter case ignored: the first spelling stays). Three empty
     // texts add nothing; blanks alone add "||".
@@ -35,6 +41,13 @@ public:
     void Gravar(TGravadorQuadro& FTab, const QString& aProduto);
 
 private:
+    struct THash {
+        size_t operator()(const QString& s) const;
+    };
+    struct TIguais {
+        bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    };
     QStringList FLista;  // sorted, letter case ignored
+    std::unordered_set<QString, THash, TIguais> FPresentes;  // the items, found without a search
     QString FCNPJ, FIE, FUF;
 };

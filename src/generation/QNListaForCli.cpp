@@ -4,14 +4,31 @@
 #include "QNSysUtils.h"
 #include "TClaApiFDB.h"
 
-bool TListaForCli::TMenor::operator()(const TChave& a, const TChave& b) const
+bool TListaForCli::TIguais::Iguais(const TChaveVista& a, const TChaveVista& b)
 {
-    for (const auto& [x, y] : {std::pair {&a.CNPJ, &b.CNPJ}, std::pair {&a.IE, &b.IE}, std::pair {&a.UF, &b.UF}}) {
-        const int c = x->compare(*y, Qt::CaseInsensitive);
-        if (c != 0)
-            return c < 0;
+    return a.CNPJ.compare(b.CNPJ, Qt::CaseInsensitive) == 0 && a.IE.compare(b.IE, Qt::CaseInsensitive) == 0
+           && a.UF.compare(b.UF, Qt::CaseInsensitive) == 0;
+}
+
+size_t HashSemCaixa(QStringView texto, size_t h)
+{
+    // Letters count by their folded case; a character that folds outside
+    // ASCII counts for nothing, so that texts equal without regard to case
+    // always hash alike.
+    for (const QChar ch : texto) {
+        const char16_t f = ch.isSurrogate() ? 0xFFFF : char16_t(QChar::toCaseFolded(ch.unicode()));
+        if (f < 0x80)
+            h = h * 131 + f;
     }
-    return false;
+    return h;
+}
+
+size_t TListaForCli::THash::Hash(const TChaveVista& c)
+{
+    size_t h = 0;
+    for (const QStringView parte : {c.CNPJ, c.IE, c.UF})
+        h = HashSemCaixa(parte, h) * 131 + 1;
+    return h ^ (h >> 17);
 }
 
 TListaForCli::TListaForCli() = default;
@@ -47,7 +64,7 @@ TListaForCli::~TListaForCli() = default;
 void TListaForCli::Add(const QNListaForCli::TClaForCli& registro)
 {
     TChave chave {Trim(registro.CNPJ), Trim(registro.IE), Trim(registro.UF)};
-    if (FLista.count(chave))
+    if (FLista.find(chave) != FLista.end())
         return;
     auto r = std::make_unique<QNListaForCli::TClaForCli>(registro);
     r->CNPJ = chave.CNPJ;
@@ -59,7 +76,7 @@ void TListaForCli::Add(const QNListaForCli::TClaForCli& registro)
 bool TListaForCli::Find(const QString& aCNPJ, const QString& aIE, const QString& aUF)
 {
     FField = nullptr;
-    const auto it = FLista.find(TChave {Trim(aCNPJ), Trim(aIE), Trim(aUF)});
+    const auto it = FLista.find(TChaveVista {Trim(QStringView(aCNPJ)), Trim(QStringView(aIE)), Trim(QStringView(aUF))});
     if (it == FLista.end())
         return false;
     FField = it->second.get();

@@ -9,10 +9,14 @@
 
 #include <QString>
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 class TClaApiFDB;
+
+// A hash of a text without regard to letter case: texts that compare equal
+// with Qt::CaseInsensitive hash alike. h carries on the hash of earlier texts.
+size_t HashSemCaixa(QStringView texto, size_t h = 0);
 
 namespace QNListaForCli {
 
@@ -51,10 +55,33 @@ private:
     struct TChave {
         QString CNPJ, IE, UF;
     };
-    struct TMenor {
-        bool operator()(const TChave& a, const TChave& b) const;
+    // A key to look up, trimmed, without copies of its texts.
+    struct TChaveVista {
+        QStringView CNPJ, IE, UF;
     };
-    std::map<TChave, std::unique_ptr<QNListaForCli::TClaForCli>, TMenor> FLista;
+    // Hash and equality without regard to letter case, for stored keys and
+    // keys to look up alike.
+    struct TIguais {
+        using is_transparent = void;
+        static TChaveVista Vista(const TChave& c) { return {c.CNPJ, c.IE, c.UF}; }
+        static TChaveVista Vista(const TChaveVista& c) { return c; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return Iguais(Vista(a), Vista(b));
+        }
+        static bool Iguais(const TChaveVista& a, const TChaveVista& b);
+    };
+    struct THash {
+        using is_transparent = void;
+        template <class A>
+        size_t operator()(const A& a) const
+        {
+            return Hash(TIguais::Vista(a));
+        }
+        static size_t Hash(const TChaveVista& c);
+    };
+    std::unordered_map<TChave, std::unique_ptr<QNListaForCli::TClaForCli>, THash, TIguais> FLista;
     const QNListaForCli::TClaForCli* FField = nullptr;
 };
 

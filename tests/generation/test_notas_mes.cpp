@@ -68,6 +68,68 @@ TEST_F(TGeracaoTeste, CorrecaoNaLojaNaoChegaAoBancoNemANovaLoja)
     EXPECT_EQ(outra.VT40().AsFloat(0, c), 5);
 }
 
+TEST_F(TGeracaoTeste, LojaComTextosQuaseTodosDistintos)
+{
+    // 6,000 lines: numbers all distinct, counterparts repeated, states in turn
+    Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, NUMNF, CNPJ, UF, CFOP, PRODUTO, QTD) "
+                   "WITH RECURSIVE A (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM A WHERE N < 99), "
+                   "B (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM B WHERE N < 59) "
+                   "SELECT '032023', A.N * 60 + B.N, MOD(A.N * 60 + B.N, 700), "
+                   "DECODE(MOD(B.N, 3), 0, 'SP', 1, 'RJ', 'MG'), '5102', '64106', B.N FROM A CROSS JOIN B");
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    TTabelaNF& vt = nf.VT40();
+    ASSERT_EQ(vt.Count(), 6000);
+    const int numnf = vt.Coluna("NUMNF"), cnpj = vt.Coluna("CNPJ"), uf = vt.Coluna("UF");
+    // corrections early and late in the walk
+    vt.SetAsString(10, numnf, "A10");
+    vt.SetAsString(5990, numnf, "A5990");
+    vt.SetAsString(5991, uf, "BA");
+    QStringList lidas;
+    for (int l = 0; l < vt.Count(); ++l)
+        lidas << vt.AsString(l, numnf) + "|" + vt.AsString(l, cnpj) + "|" + vt.AsString(l, uf);
+    QStringList esperadas = Linhas(Pri(), "SELECT NUMNF, CNPJ, UF FROM TBNF");
+    ASSERT_EQ(esperadas.size(), 6000);
+    // the same rows in the same order, the corrections aside
+    for (const int l : {10, 5990, 5991}) {
+        QStringList partes = esperadas[l].split(u'|');
+        if (l == 5991)
+            partes[2] = "BA";
+        else
+            partes[0] = "A" + QString::number(l);
+        esperadas[l] = partes.join(u'|');
+    }
+    EXPECT_EQ(lidas, esperadas);
+}
+
+TEST_F(TGeracaoTeste, GrupoDoProdutoPorLinhaDaLoja)
+{
+    for (const char* produto : {"64301", "62456", "64301", "", "99999", "62456"})
+        NF40("032023", {{"PRODUTO", produto}});
+    NF40("032023", {{"PRODUTO", TValor()}});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    TTabelaNF& vt = nf.VT40();
+    const int c = vt.Coluna("PRODUTO");
+    TGrupoProdutoNF grupo(vt, c);
+    const auto grupos = [&] {
+        QStringList r;
+        for (int l = 0; l < vt.Count(); ++l)
+            r << vt.AsString(l, c) + "=" + grupo(l);
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(grupos(), (QStringList {"62456=GSP", "62456=GSP", "64301=S10", "64301=S10", "99999=", "=", "="}));
+    // a code corrected after the first look has its own group
+    for (int l = 0; l < vt.Count(); ++l)
+        if (vt.AsString(l, c) == "99999")
+            vt.SetAsString(l, c, "64440");
+    EXPECT_EQ(grupos(), (QStringList {"62456=GSP", "62456=GSP", "64301=S10", "64301=S10", "64440=DSL", "=", "="}));
+    EXPECT_THROW(vt.IndiceTexto(0, vt.Coluna("QTD")), EDatabaseError);
+}
+
 TEST_F(TGeracaoTeste, LojaSemTabelaAvisaESegue)
 {
     Executa(Pri(), "DROP TABLE TBNFGLN");

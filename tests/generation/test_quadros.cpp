@@ -5,6 +5,7 @@
 #include "GeracaoTeste.h"
 #include "QNGerarA0.h"
 #include "QNListaForCli.h"
+#include "TClaStru.h"
 
 namespace {
 
@@ -47,8 +48,11 @@ TEST_F(TGeracaoTeste, ListaForCliPrimeiraLinhaVenceSemDiferencaDeCaixa)
     ForCli("11444777000161", "110042490114", "SP", "POSTO A", "PRV");
     ForCli("11444777000161", "110042490114", "sp", "POSTO B", "DIS");  // same key in lower case: ignored
     ForCli(" 22 ", "isento", "RJ", "BASE C", "REF");
+    ForCli("33", QString::fromUtf8("ÍNDIO"), "MG", "POSTO D", "USI");
     TListaForCli l(Pri());
-    EXPECT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.Count(), 3);
+    EXPECT_EQ(l.GetCategoria("33", QString::fromUtf8("índio"), "mg"), "USI");
+    EXPECT_EQ(l.GetCategoria("33", QString::fromUtf8("ÍNDIOS"), "MG"), "");
     ASSERT_TRUE(l.Find("11444777000161 ", "110042490114", "Sp"));
     EXPECT_EQ(l.Get()->RazSocial, "POSTO A");
     EXPECT_EQ(l.GetCategoria("22", "ISENTO", "rj"), "REF");
@@ -100,6 +104,49 @@ TEST_F(TGeracaoTeste, ContrapartesSemColunaProduto)
     }
     EXPECT_EQ(Linhas(Temp(), "SELECT CNPJH, ID, CNPJ, IE, UF, RAZSOCIAL FROM TBA2Q2H"),
               QStringList {"11222333000181|0001|1|2|SP|"});
+}
+
+TEST_F(TGeracaoTeste, EscritorAchaCadaColunaPorQualquerGrafiaDoNome)
+{
+    // every numeric column of wide tables by names made at run time, in
+    // other letter case or with blanks, row after row: no name reaches
+    // another column, however the remembered names fall
+    TContextoGeracao& ctx = Contexto();
+    TGeradorTeste g(ctx);
+    for (const char* tabela : {"TBA1MQ1", "TBA9MQ2", "TBA1Q1"}) {
+        TClaStru stru;
+        stru.SetEstruTo(tabela);
+        QStringList numericas, colunas;
+        for (const TRecStru& c : stru.Data())
+            if (c.Tipo == "N")
+                numericas << c.Nome;
+        ASSERT_GT(numericas.size(), 20) << tabela;
+        {
+            TInstanciaAnexo i(g);
+            TGravadorQuadro& q = g.Quadro(tabela);
+            for (int linha = 1; linha <= 3; ++linha) {
+                q.Novo();
+                for (int k = 0; k < numericas.size(); ++k) {
+                    const QString& nome = numericas[k];
+                    const QString grafia = linha == 1 ? nome : linha == 2 ? nome.toLower() : u' ' + nome + u' ';
+                    q[grafia].SetAsFloat(linha * 100 + k);
+                }
+                q.Grava();
+            }
+            EXPECT_THROW(q[QStringLiteral("NAOEXISTE")], EDatabaseError);
+        }
+        for (const QString& n : numericas)
+            colunas << "CAST(" + n + " AS INTEGER)";
+        QStringList esperadas;
+        for (int linha = 1; linha <= 3; ++linha) {
+            QStringList v;
+            for (int k = 0; k < numericas.size(); ++k)
+                v << QString::number(linha * 100 + k);
+            esperadas << v.join(u'|');
+        }
+        EXPECT_EQ(Linhas(Temp(), "SELECT " + colunas.join(u',') + " FROM " + tabela + " ORDER BY 1"), esperadas)
+            << tabela;
+    }
 }
 
 TEST_F(TGeracaoTeste, ErroNaInstanciaDesfazSoAInstancia)
