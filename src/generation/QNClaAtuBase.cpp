@@ -227,9 +227,15 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         for (const QString& e : std::as_const(erros))
             MsgErroDSQL(e);
     });
-    for (const QString& t : std::as_const(comLinhas)) {
-        FPri.SetIndiceTable(t, false);
-        desligadas << t;
+    {
+        // all in one transaction: one commit
+        TClaTransaction tra(FPri.GetConnection());
+        tra.StartTransaction();
+        for (const QString& t : std::as_const(comLinhas))
+            for (const QString& indice : FPri.IndicesProprios(t))
+                tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
+        tra.Commit();
+        desligadas = comLinhas;
     }
 
     std::atomic<bool> falhou {false};
