@@ -134,6 +134,13 @@ private:
     std::vector<std::thread> FThreads;
 };
 
+// The text of an error raised on a worker.
+QString Texto(const std::exception& e)
+{
+    const auto* x = dynamic_cast<const Exception*>(&e);
+    return x ? x->Message() : QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what());
+}
+
 QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
 
 // The month's rows of the table go and the work table's rows come, in the
@@ -218,9 +225,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         TEquipe equipe(trabalhadores, int(desligadas.size()), [&](TTrabalhadorCopia& w, int i) {
             try {
                 w.Pri.SetIndiceTable(desligadas[i], true);
-            } catch (const Exception& e) {
+            } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> t(trava);
-                erros << e.Message();
+                erros << Texto(e);
             }
         });
         equipe.Espera();
@@ -242,8 +249,12 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     {
         TEquipe equipe(trabalhadores, int(ordem.size()), [&](TTrabalhadorCopia& w, int i) {
             TTabelaCopia& t = tabelas[size_t(ordem[size_t(i)])];
-            if (!falhou)
-                CopiaTabela(w, t, aMesAno, std::max(1, Lote), falhou);
+            try {
+                if (!falhou)
+                    CopiaTabela(w, t, aMesAno, std::max(1, Lote), falhou);
+            } catch (const std::exception& e) {
+                t.Erro = Texto(e);
+            }
             if (!t.Erro.isEmpty())
                 falhou = true;
             t.Pronta = true;
@@ -292,9 +303,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             try {
                 if (w.Tra.Transacao().Active())
                     w.Tra.Transacao().Commit();
-            } catch (const Exception& e) {
+            } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> t(trava);
-                erros << e.Message();
+                erros << Texto(e);
             }
         });
         equipe.Espera();

@@ -50,13 +50,16 @@ public:
     // all or nothing. First every table must exist there ("Arquivo não
     // encontrado: " + table, nothing touched). The indexes of the tables the
     // run wrote to go off; then the workers share the tables, largest first,
-    // each in one transaction of its own: the month's rows of the table are
-    // deleted and the work table's rows inserted in the work table's order.
-    // Only when every table went through are the transactions committed,
-    // together (two phases); any error rolls every one back, leaving the
-    // informant's database as it was: a failing DELETE shows its statement
-    // in the database box, a failing insert names its table. The indexes go
-    // on again in every case. True when the copy went through.
+    // each worker in one transaction of its own: the month's rows of a table
+    // are deleted and the work table's rows inserted in the work table's
+    // order (the stored order the declaration files follow). Only when every
+    // table went through are the transactions committed; any error before
+    // rolls every one back, leaving the informant's database as it was: a
+    // failing DELETE shows its statement in the database box, a failing
+    // insert names its table. (A commit that fails after another went
+    // through, or a process killed between two commits, leaves the month
+    // incomplete.) The indexes go on again in every case. True when the copy
+    // went through.
     bool Execute(const QString& aMesAno);
 
 private:
