@@ -185,7 +185,6 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     }
 
     std::deque<TTabelaCopia> tabelas;
-    QStringList comLinhas;
     for (const char* nome : ArrayOfTabAnexo) {
         TTabelaCopia& t = tabelas.emplace_back();
         t.Nome = QLatin1String(nome);
@@ -199,7 +198,6 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         t.Select = QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + t.Nome;
         t.Insert = QStringLiteral("INSERT INTO ") + t.Nome + QStringLiteral("( ") + colunas.join(u',')
                    + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')';
-        comLinhas << t.Nome;
     }
     // the largest first, so that the longest table starts at once
     std::vector<int> ordem(tabelas.size());
@@ -212,9 +210,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
                                                                    FTemp.GetConnection()->Database()));
 
-    // Switched on again whatever happens, the tables shared by the workers
-    // (an index is rebuilt over every month the table holds); a failure then
-    // shows the database box.
+    // Switched on again whatever happens, one index at a time on each worker
+    // (an index is rebuilt over every month its table holds, and a table's
+    // indexes are rebuilt side by side); a failure then shows the database box.
     QStringList desligadas;
     const auto religa = qScopeGuard([&] {
         // what is still open (an error) goes first: an index of a table in use does not change
@@ -224,7 +222,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         std::mutex trava;
         TEquipe equipe(trabalhadores, int(desligadas.size()), [&](TTrabalhadorCopia& w, int i) {
             try {
-                w.Pri.SetIndiceTable(desligadas[i], true);
+                w.Pri.AtivaIndice(desligadas[i]);
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> t(trava);
                 erros << Texto(e);
@@ -235,14 +233,17 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             MsgErroDSQL(e);
     });
     {
-        // all in one transaction: one commit
+        // all in one transaction: one commit; on again the largest table first
+        QStringList indices;
+        for (const int i : ordem)
+            if (!tabelas[size_t(i)].Select.isEmpty())
+                indices << FPri.IndicesProprios(tabelas[size_t(i)].Nome);
         TClaTransaction tra(FPri.GetConnection());
         tra.StartTransaction();
-        for (const QString& t : std::as_const(comLinhas))
-            for (const QString& indice : FPri.IndicesProprios(t))
-                tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
+        for (const QString& indice : std::as_const(indices))
+            tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
         tra.Commit();
-        desligadas = comLinhas;
+        desligadas = indices;
     }
 
     std::atomic<bool> falhou {false};
