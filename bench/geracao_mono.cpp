@@ -1,9 +1,9 @@
 // The first monophasic annexes of a large month: 200,000 register-45 lines
 // of diesel, marine diesel and gasoline (a third of them entries from 40
 // suppliers of both ICMS types, the rest exits to 3,000 clients of every
-// state) and 5,000 client operations. Times the month's readers, annex I-M
-// and annexes II-M and III-M, which walk every other state, and the peak
-// memory.
+// state) and 5,000 client operations. Times the month's readers, the
+// runner's copy of the month's lines, annex I-M and annexes II-M and III-M,
+// which walk every other state, and the peak memory.
 //
 // Usage: bench_geracao_mono [lines]
 
@@ -18,6 +18,7 @@
 #include "QNGetMovReg45.h"
 #include "QNListaForCli.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "TFBMotor.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
         InicializarVariaveis(ctx.GerarVar, "M", "062023");
         ctx.GerarVar.ListaForCli = std::make_unique<TListaForCli>(inf);
 
+        std::unique_ptr<TNotasMesM> notas;
         const std::pair<const char*, std::function<void()>> etapas[] = {
             {"notas do mês na memória",
              [&] {
@@ -111,6 +113,14 @@ int main(int argc, char** argv)
              [&] {
                  if (!TClaGetEstM(ctx).Execute())
                      throw Exception("estoques recusados");
+             }},
+            // as the runner: one copy of the month's lines for the generators
+            {"cópia das notas 45 e 47",
+             [&] {
+                 notas = std::make_unique<TNotasMesM>(ctx);
+                 ctx.NotasM = notas.get();
+                 notas->VT45();
+                 notas->VT47();
              }},
             {"anexo I-M", [&] { TClaGerarA1M(ctx).Execute(); }},
             {"anexo II-M", [&] { TClaGerarA2M(ctx).Execute(); }},
@@ -125,6 +135,7 @@ int main(int argc, char** argv)
         std::printf("\nlinhas de TBA2MQ1D: %d; instâncias de III-M: %d\n", temp.GetQtdRecord("TBA2MQ1D"),
                     temp.GetQtdRecord("TBA3MQ4"));
         std::printf("pico de memória: %ld MB\n", PicoMB());
+        ctx.NotasM = nullptr;
     } catch (const Exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
         return 1;

@@ -8,6 +8,7 @@
 #include "QNUtilQN.h"
 #include "QNVar.h"
 #include "TClaZF.h"
+#include "TDeflateParalelo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,6 +239,8 @@ bool ZipCadaArquivoGerado()
 struct TZipaDestinos::TEstado {
     struct TArquivo {
         QString Texto, Zip, Senha;
+        std::shared_ptr<TDeflateParalelo> Deflate;
+        std::function<bool()> Gravado;
         int Resultado = -1;  // -1 pending, 0 failed, 1 made
     };
     QString Senha;
@@ -253,12 +256,14 @@ TZipaDestinos::TZipaDestinos() : F(std::make_unique<TEstado>()) { F->Senha = Get
 
 TZipaDestinos::~TZipaDestinos() { Espera(); }
 
-void TZipaDestinos::Acrescenta(const TRecUFDest& destino)
+void TZipaDestinos::Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate,
+                               std::function<bool()> gravado)
 {
     {
         std::lock_guard<std::mutex> trava(F->Trava);
         F->Arquivos.push_back({destino.FileNameTXT, destino.FileNameZIP,
-                               ComecaComOC(destino.FileNameZIP) ? QString() : F->Senha});
+                               ComecaComOC(destino.FileNameZIP) ? QString() : F->Senha, std::move(deflate),
+                               std::move(gravado)});
     }
     if (F->Trabalhadores.size() < size_t(std::max(1, QThread::idealThreadCount())))
         F->Trabalhadores.emplace_back([this] { Trabalha(); });
@@ -274,14 +279,21 @@ void TZipaDestinos::Trabalha()
             return;
         TEstado::TArquivo& a = F->Arquivos[F->Proximo++];
         trava.unlock();
-        TClaZF zf;
-        zf.SetAmpulheta(false);
-        zf.SetFileNameZip(a.Zip);
-        zf.AddFile(a.Texto);
-        zf.SetPassWord(a.Senha);
-        const bool ok = zf.ExecZip();
+        bool ok = !a.Gravado || a.Gravado();
+        if (ok) {
+            TClaZF zf;
+            zf.SetAmpulheta(false);
+            zf.SetFileNameZip(a.Zip);
+            if (a.Deflate)
+                zf.AddFile(a.Texto, a.Deflate);
+            else
+                zf.AddFile(a.Texto);
+            zf.SetPassWord(a.Senha);
+            ok = zf.ExecZip();
+        }
         trava.lock();
         a.Resultado = ok ? 1 : 0;
+        a.Deflate.reset();
     }
 }
 
@@ -314,6 +326,12 @@ bool TZipaDestinos::Conclui()
 
 void TZipaDestinos::Descarta()
 {
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        for (TEstado::TArquivo& a : F->Arquivos)
+            if (a.Deflate)
+                a.Deflate->Cancela();
+    }
     Espera();
     for (const TEstado::TArquivo& a : F->Arquivos)
         if (a.Resultado == 1)

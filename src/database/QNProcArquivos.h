@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+
+class TDeflateParalelo;
 
 // prefixo + CNPJ + "_" + IE + "_" + UF + "_" + sufixo + "." + extensao of the
 // open informant (CNPJ and IE trimmed).
@@ -68,13 +71,18 @@ public:
     TZipaDestinos(const TZipaDestinos&) = delete;
     TZipaDestinos& operator=(const TZipaDestinos&) = delete;
 
-    // Queues the destination's archive (its data file complete).
-    void Acrescenta(const TRecUFDest& destino);
+    // Queues the destination's archive (its data file complete, or once
+    // gravado answers true: false fails the archive). With a deflate made of
+    // the file's text as it was written, the archive takes that data;
+    // otherwise the file is read and deflated.
+    void Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate = nullptr,
+                    std::function<bool()> gravado = {});
     // Waits for every archive. As in the order given: false after the box
     // of the first failure ("Erro ao zipar arquivo: " + its data file), the
     // archives after it removed.
     bool Conclui();
-    // Waits and removes every archive made (the files were not all written).
+    // Drops the deflates not yet made, waits and removes every archive made
+    // (the files were not all written).
     void Descarta();
 
 private:

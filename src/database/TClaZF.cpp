@@ -3,6 +3,7 @@
 #include "QNAnsi.h"
 #include "QNMsg.h"
 #include "QNUtil.h"
+#include "TDeflateParalelo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -216,6 +218,154 @@ bool AutenticacaoAesValida(zip_t* za, zip_uint64_t indice, uint16_t metodo, zip_
     return CRYPTO_memcmp(calculado, pendente.constData(), tamCodigo) == 0;
 }
 
+// An entry whose deflate data is made: libzip takes it as compressed and,
+// with a password, only enciphers it. Stamp and attributes are the file's,
+// as a file source gives them; the flags say maximum compression.
+struct TFonteDeflate {
+    std::shared_ptr<TDeflateParalelo> Deflate;  // waited for at the first use
+    bool Pronta = false;
+    std::vector<QByteArray> Partes;
+    uint32_t Crc = 0;
+    uint64_t Tamanho = 0, Comprimido = 0;
+    time_t Data = 0;
+    mode_t Modo = 0;
+    size_t Parte = 0;
+    qsizetype Posicao = 0;
+    zip_error_t Erro;
+};
+
+// The entry's data, made by now: libzip writes the entries before it while
+// the pool still deflates the later ones.
+bool Prepara(TFonteDeflate& f)
+{
+    if (f.Pronta)
+        return true;
+    if (!f.Deflate->Espera()) {
+        zip_error_set(&f.Erro, ZIP_ER_INTERNAL, 0);
+        return false;
+    }
+    f.Partes = f.Deflate->Partes();
+    f.Crc = f.Deflate->Crc();
+    f.Tamanho = f.Deflate->Tamanho();
+    f.Comprimido = f.Deflate->TamanhoComprimido();
+    f.Deflate.reset();
+    f.Pronta = true;
+    return true;
+}
+
+zip_int64_t LeFonteDeflate(void* estado, void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando)
+{
+    auto* f = static_cast<TFonteDeflate*>(estado);
+    switch (comando) {
+    case ZIP_SOURCE_OPEN:
+        if (!Prepara(*f))
+            return -1;
+        f->Parte = 0;
+        f->Posicao = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        zip_uint64_t lidos = 0;
+        auto* destino = static_cast<char*>(dados);
+        while (lidos < tamanho && f->Parte < f->Partes.size()) {
+            const QByteArray& p = f->Partes[f->Parte];
+            const qsizetype n = qsizetype(std::min<zip_uint64_t>(tamanho - lidos, zip_uint64_t(p.size() - f->Posicao)));
+            std::memcpy(destino + lidos, p.constData() + f->Posicao, size_t(n));
+            lidos += zip_uint64_t(n);
+            f->Posicao += n;
+            if (f->Posicao == p.size()) {
+                ++f->Parte;
+                f->Posicao = 0;
+            }
+        }
+        return zip_int64_t(lidos);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, dados, tamanho, &f->Erro);
+        if (!st || !Prepara(*f))
+            return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME
+                    | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = f->Tamanho;
+        st->comp_size = f->Comprimido;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = f->Crc;
+        st->mtime = f->Data;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        auto* a = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, dados, tamanho, &f->Erro);
+        if (!a)
+            return -1;
+        a->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES
+                   | ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        a->host_system = ZIP_OPSYS_UNIX;
+        a->external_file_attributes = (zip_uint32_t(f->Modo) << 16) | ((f->Modo & S_IWUSR) ? 0 : 1);
+        a->version_needed = 20;
+        a->general_purpose_bit_flags = 0x2;  // deflate, maximum compression
+        a->general_purpose_bit_mask = 0x6;
+        return sizeof(*a);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->Erro, dados, tamanho);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&f->Erro);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS,
+                                              ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    default:
+        zip_error_set(&f->Erro, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// The source of a file's deflate data, made or being made; null when the
+// file cannot be read.
+zip_source_t* FonteDeflate(zip_t* za, const QString& arquivo, const std::shared_ptr<TDeflateParalelo>& deflate)
+{
+    struct stat st {};
+    if (::stat(Caminho8(arquivo).constData(), &st) != 0)
+        return nullptr;
+    auto* f = new TFonteDeflate;
+    f->Deflate = deflate;
+    f->Data = st.st_mtime;
+    f->Modo = st.st_mode;
+    zip_error_init(&f->Erro);
+    zip_source_t* fonte = zip_source_function(za, LeFonteDeflate, f);
+    if (!fonte) {
+        zip_error_fini(&f->Erro);
+        delete f;
+    }
+    return fonte;
+}
+
+// The file's text sent to the pool; null for a file that cannot be read,
+// which libzip then takes itself.
+std::shared_ptr<TDeflateParalelo> DeflateDoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto d = std::make_shared<TDeflateParalelo>();
+    QByteArray bloco;
+    for (;;) {
+        bloco = f.read(1 << 20);
+        if (bloco.isEmpty())
+            break;
+        d->Acrescenta(bloco);
+    }
+    if (f.error() != QFileDevice::NoError)
+        return nullptr;
+    d->Conclui();
+    return d;
+}
+
 }  // namespace
 
 struct TClaZF::TExecucao {
@@ -236,6 +386,19 @@ void TClaZF::Progresso(TExecucao& exec, const QString& item, double total)
     if (exec.Gauge->bCancel)
         FCancel = true;
     Interacao().ProcessaMensagens();
+}
+
+void TClaZF::AddFile(const QString& arquivo, std::shared_ptr<TDeflateParalelo> deflate)
+{
+    FFiles.append(arquivo);
+    FComprimidos.insert(Absoluto(arquivo), std::move(deflate));
+}
+
+QString TClaZF::Absoluto(const QString& arquivo) const
+{
+    const QString base = QDir::cleanPath(QDir(FBaseDir.isEmpty() ? QDir::currentPath() : FBaseDir).absolutePath());
+    return QDir::cleanPath(QFileInfo(QDir::isAbsolutePath(arquivo) ? arquivo : QDir(base).filePath(arquivo))
+                               .absoluteFilePath());
 }
 
 bool TClaZF::ListaArquivos(QStringList& origens, QStringList& nomes) const
@@ -314,6 +477,14 @@ bool TClaZF::Zip(TExecucao& exec)
     if (origens.isEmpty())
         return true;
 
+    // every entry goes to the pool before the first is waited for
+    std::vector<std::shared_ptr<TDeflateParalelo>> deflates(size_t(origens.size()));
+    if (!FShowGauge)
+        for (qsizetype i = 0; i < origens.size(); ++i) {
+            std::shared_ptr<TDeflateParalelo> d = FComprimidos.value(origens[i]);
+            deflates[size_t(i)] = d ? d : DeflateDoArquivo(origens[i]);
+        }
+
     int erro = 0;
     zip_t* za = zip_open(Caminho8(FFileNameZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
     if (!za)
@@ -325,7 +496,9 @@ bool TClaZF::Zip(TExecucao& exec)
 
     const QByteArray senha = StrToAnsi(FPassWord);
     for (qsizetype i = 0; i < origens.size(); ++i) {
-        zip_source_t* fonte = zip_source_file(za, Caminho8(origens[i]).constData(), 0, -1);
+        const std::shared_ptr<TDeflateParalelo>& deflate = deflates[size_t(i)];
+        zip_source_t* fonte = deflate ? FonteDeflate(za, origens[i], deflate)
+                                      : zip_source_file(za, Caminho8(origens[i]).constData(), 0, -1);
         if (!fonte)
             return descarta();
         const zip_int64_t indice =

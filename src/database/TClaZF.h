@@ -15,8 +15,11 @@
 #include "QNInteracao.h"
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <memory>
+
+class TDeflateParalelo;
 
 // How entry names are stored when adding.
 enum class TStorePath {
@@ -84,11 +87,17 @@ public:
     void SetCreateDirs(bool valor) { FCreateDirs = valor; }
 
     void AddFile(const QString& arquivo) { FFiles.append(arquivo); }
+    // A file whose deflate data is made (or being made) from its text: the
+    // entry takes it as it stands. Only without the progress window.
+    void AddFile(const QString& arquivo, std::shared_ptr<TDeflateParalelo> deflate);
     // The user pressed Cancelar in the progress window.
     bool Cancelado() const { return FCancel; }
 
     // Writes FileNameZip with Files (an existing archive is replaced). True at
-    // once, writing nothing, when there is nothing to add.
+    // once, writing nothing, when there is nothing to add. Without the window
+    // the files are deflated on a pool of threads, every entry at once, and
+    // libzip only enciphers the data; with it, libzip deflates them one by
+    // one and reports its progress.
     bool ExecZip();
     // Extracts every file entry of FileNameZip into BaseDir. A missing archive
     // shows "Arquivo não encontrado: "; any other failure answers false silently.
@@ -102,6 +111,7 @@ private:
     bool Zip(TExecucao& exec);
     bool UnZip(TExecucao& exec);
     bool ListaArquivos(QStringList& origens, QStringList& nomes) const;
+    QString Absoluto(const QString& arquivo) const;
     void Progresso(TExecucao& exec, const QString& item, double total);
 
     bool FShowGauge = false;
@@ -109,6 +119,7 @@ private:
     bool FCancel = false;
     QString FFileNameZip;
     QStringList FFiles;
+    QHash<QString, std::shared_ptr<TDeflateParalelo>> FComprimidos;  // by absolute path
     QString FPassWord;
     QString FBaseDir;
     TStorePath FStorePath = TStorePath::spNoPath;

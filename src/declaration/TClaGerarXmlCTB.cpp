@@ -13,16 +13,23 @@
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TDataSet.h"
+#include "TDeflateParalelo.h"
 #include "TFBQuery.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,9 +78,12 @@ std::initializer_list<const char*> SecoesDe(const QString& anexo)
     return {};
 }
 
-// The column lists of the tables, loaded once each.
+// The column lists of the tables, loaded once each (a table read ahead on
+// another thread finds its list loaded).
 const TArrayOfStru& Colunas(const QString& tabela)
 {
+    static std::mutex trava;
+    std::lock_guard<std::mutex> travada(trava);
     static std::map<QString, TArrayOfStru> lidas;  // its references stay valid
     auto it = lidas.find(tabela);
     if (it != lidas.end())
@@ -113,6 +123,10 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
     return r;
 }
 
+// On a thread that reads ahead, the information boxes of LinhaRow wait here
+// for the writer to show them.
+thread_local QStringList* AvisosAdiados = nullptr;
+
 // One <ROW .../> of the current record, appended to linha.
 void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas)
 {
@@ -125,8 +139,12 @@ void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::
             AcrescentaXml(linha, ValorXml(campo.Value(), c.Detalhe));
             linha += QLatin1String("\" ");
         } catch (const Exception& e) {
-            MsgInformacao(e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
-                          QStringLiteral("\rFieldName = ") + *c.Nome);
+            const QString aviso = e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
+                                  QStringLiteral("\rFieldName = ") + *c.Nome;
+            if (AvisosAdiados)
+                AvisosAdiados->append(aviso);
+            else
+                MsgInformacao(aviso);
         }
     }
     linha += QLatin1String("/>");
@@ -149,6 +167,27 @@ TListaParams ChaveDaInstancia(const QString& mesAno, const QString& ID, const QS
             {QStringLiteral("ID"), ID}};
 }
 
+// The TBHEADER row of an instance of the informant: the open query standing
+// on it, or null (closed) when there is none.
+TFBQuery* AbreHeader(TConsultasPreparadas<TFBQuery>& qry, const QString& mesAno, const QString& ID,
+                     const QString& CNPJ, const QString& IE, const QString& UF)
+{
+    TFBQuery& q = qry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
+                                     "AND MESANO = :MESANO AND ID = :ID"));
+    q.DefineParams({{QStringLiteral("CNPJ"), CNPJ},
+                    {QStringLiteral("IE"), IE},
+                    {QStringLiteral("UF"), UF},
+                    {QStringLiteral("MESANO"), mesAno},
+                    {QStringLiteral("ID"), ID}});
+    q.Open();
+    q.First();
+    if (q.Eof()) {
+        q.Close();
+        return nullptr;
+    }
+    return &q;
+}
+
 const QString Recuo6 = QStringLiteral("      ");
 const QString Recuo8 = QStringLiteral("        ");
 
@@ -156,7 +195,148 @@ const QString Recuo8 = QStringLiteral("        ");
 
 // ---------------------------------------------------------------------------
 
-bool TArquivoDeclaracao::Abre(const QString& nome) { return ReescreveArquivo(FArquivo, nome); }
+// ---------------------------------------------------------------------------
+
+struct TGravacaoEmFundo::TArquivo {
+    std::unique_ptr<QFile> Arquivo;
+    QString Nome;  // a file opened by its descriptor keeps no name
+    size_t Thread = 0;  // the thread that writes it
+    QString Erro;  // the first failure
+    bool Fechado = false;
+};
+
+struct TGravacaoEmFundo::TEstado {
+    struct TTrabalho {
+        std::shared_ptr<TArquivo> Arquivo;
+        QByteArray Bytes;
+        bool Fecha;
+    };
+    // a few files are written at once, each by one thread
+    static constexpr size_t Threads = 4;
+    std::mutex Trava;
+    std::condition_variable Aviso, Feito;
+    std::deque<TTrabalho> Filas[Threads];
+    int Ocupados = 0;
+    size_t Proximo = 0;  // the thread of the next file
+    bool Fim = false;
+    QString Erro;  // the first failure of any file
+    std::vector<std::thread> Trabalhadores;
+};
+
+TGravacaoEmFundo::TGravacaoEmFundo() : F(std::make_unique<TEstado>())
+{
+    for (size_t i = 0; i < TEstado::Threads; ++i)
+        F->Trabalhadores.emplace_back([this, i] { Trabalha(i); });
+}
+
+TGravacaoEmFundo::~TGravacaoEmFundo()
+{
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        F->Fim = true;
+    }
+    F->Aviso.notify_all();
+    for (std::thread& t : F->Trabalhadores)
+        t.join();
+}
+
+void TGravacaoEmFundo::Envia(const std::shared_ptr<TArquivo>& arquivo, const QByteArray& bytes, bool fecha)
+{
+    {
+        std::lock_guard<std::mutex> trava(F->Trava);
+        F->Filas[arquivo->Thread].push_back({arquivo, bytes, fecha});
+    }
+    F->Aviso.notify_all();
+}
+
+size_t TGravacaoEmFundo::ProximaThread()
+{
+    std::lock_guard<std::mutex> trava(F->Trava);
+    return F->Proximo++ % TEstado::Threads;
+}
+
+void TGravacaoEmFundo::Espera()
+{
+    std::unique_lock<std::mutex> trava(F->Trava);
+    F->Feito.wait(trava, [this] {
+        return F->Ocupados == 0 && std::all_of(std::begin(F->Filas), std::end(F->Filas), [](const auto& f) { return f.empty(); });
+    });
+    if (!F->Erro.isEmpty())
+        throw EInOutError(EIO, F->Erro);
+}
+
+void TGravacaoEmFundo::Trabalha(size_t i)
+{
+    std::deque<TEstado::TTrabalho>& fila = F->Filas[i];
+    std::unique_lock<std::mutex> trava(F->Trava);
+    for (;;) {
+        F->Aviso.wait(trava, [&] { return F->Fim || !fila.empty(); });
+        if (fila.empty())
+            return;
+        TEstado::TTrabalho t = std::move(fila.front());
+        fila.pop_front();
+        ++F->Ocupados;
+        trava.unlock();
+        TArquivo& a = *t.Arquivo;
+        QFile& f = *a.Arquivo;
+        const bool fecha = t.Fecha;
+        auto falhou = [&](const QString& motivo) {
+            if (a.Erro.isEmpty())
+                a.Erro = QStringLiteral("Erro ao gravar o arquivo ") + a.Nome + QStringLiteral(": ") + motivo;
+        };
+        if (a.Erro.isEmpty() && !t.Bytes.isEmpty() && f.write(t.Bytes) != t.Bytes.size())
+            falhou(f.errorString());
+        if (fecha) {
+            if (f.isOpen() && !f.flush())
+                falhou(f.errorString());
+            f.close();
+        }
+        t.Bytes = QByteArray();
+        trava.lock();
+        if (!a.Erro.isEmpty() && F->Erro.isEmpty())
+            F->Erro = a.Erro;
+        if (fecha)
+            a.Fechado = true;
+        --F->Ocupados;
+        F->Feito.notify_all();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TArquivoDeclaracao::TArquivoDeclaracao() = default;
+
+TArquivoDeclaracao::~TArquivoDeclaracao() { EmFundo(nullptr); }
+
+void TArquivoDeclaracao::EmFundo(TGravacaoEmFundo* fundo)
+{
+    // a file left open in the background is closed there
+    if (FEmFundo)
+        FFundo->Envia(std::exchange(FEmFundo, nullptr), std::exchange(FPendente, {}), true);
+    FGravado.reset();
+    FFundo = fundo;
+}
+
+bool TArquivoDeclaracao::Abre(const QString& nome)
+{
+    FDeflate.reset();
+    if (FEmFundo)
+        FFundo->Envia(std::exchange(FEmFundo, nullptr), std::exchange(FPendente, {}), true);
+    FGravado.reset();
+    FArquivo = std::make_unique<QFile>();
+    FNome = nome;
+    if (!ReescreveArquivo(*FArquivo, nome))
+        return false;
+    if (FFundo) {
+        FEmFundo = std::make_shared<TGravacaoEmFundo::TArquivo>();
+        FEmFundo->Arquivo = std::move(FArquivo);
+        FEmFundo->Nome = nome;
+        FEmFundo->Thread = FFundo->ProximaThread();
+    }
+    return true;
+}
+
+bool TArquivoDeclaracao::Aberto() const { return FEmFundo || (FArquivo && FArquivo->isOpen()); }
 
 void TArquivoDeclaracao::Linha(const QString& texto)
 {
@@ -169,23 +349,65 @@ void TArquivoDeclaracao::Linha(const QString& texto)
     Bytes(bytes);
 }
 
+void TArquivoDeclaracao::Grava(const QByteArray& bytes)
+{
+    if (FEmFundo) {
+        // sent in pieces of about 1 MB; a large text as it is
+        if (bytes.size() >= (1 << 20)) {
+            if (!FPendente.isEmpty())
+                FFundo->Envia(FEmFundo, std::exchange(FPendente, {}), false);
+            FFundo->Envia(FEmFundo, bytes, false);
+            return;
+        }
+        FPendente += bytes;
+        if (FPendente.size() >= (1 << 20))
+            FFundo->Envia(FEmFundo, std::exchange(FPendente, {}), false);
+        return;
+    }
+    if (!FArquivo || FArquivo->write(bytes) != bytes.size())
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FNome + QStringLiteral(": ") +
+                                   (FArquivo ? FArquivo->errorString() : QString()));
+}
+
 void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
 {
-    if (FArquivo.write(bytes) != bytes.size())
-        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
-                                   QStringLiteral(": ") + FArquivo.errorString());
+    Grava(bytes);
+    if (FDeflate)
+        FDeflate->Acrescenta(bytes);
+}
+
+void TArquivoDeclaracao::Peca(const std::shared_ptr<TPecaDeflate>& peca)
+{
+    Grava(peca->Texto());
+    if (FDeflate)
+        FDeflate->Acrescenta(peca);
 }
 
 void TArquivoDeclaracao::Fecha()
 {
-    if (!FArquivo.isOpen())
+    if (FEmFundo) {
+        FGravado = FEmFundo;
+        FFundo->Envia(std::exchange(FEmFundo, nullptr), std::exchange(FPendente, {}), true);
         return;
-    const bool ok = FArquivo.flush();
-    const QString erro = FArquivo.errorString();
-    FArquivo.close();
+    }
+    if (!FArquivo || !FArquivo->isOpen())
+        return;
+    const bool ok = FArquivo->flush();
+    const QString erro = FArquivo->errorString();
+    FArquivo->close();
     if (!ok)
-        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FArquivo.fileName() +
-                                   QStringLiteral(": ") + erro);
+        throw EInOutError(EIO, QStringLiteral("Erro ao gravar o arquivo ") + FNome + QStringLiteral(": ") + erro);
+}
+
+std::function<bool()> TArquivoDeclaracao::Gravado() const
+{
+    if (!FGravado || !FFundo)
+        return [] { return true; };
+    return [fundo = FFundo, arquivo = FGravado] {
+        std::unique_lock<std::mutex> trava(fundo->F->Trava);
+        fundo->F->Feito.wait(trava, [&] { return arquivo->Fechado; });
+        return arquivo->Erro.isEmpty();
+    };
 }
 
 // ---------------------------------------------------------------------------
@@ -312,7 +534,10 @@ QString ValorXml(const TValor& v, bool detalhe)
     return CodificaURL(Trim(texto));
 }
 
-void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
+namespace {
+
+// UniQueryToXml, stopping between rows once parar is set.
+void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const std::atomic<bool>* parar)
 {
     auto fecha = qScopeGuard([&query] { query.Close(); });
     const TArrayOfStru& colunas = Colunas(tag);
@@ -320,12 +545,18 @@ void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F)
     const std::vector<TColunaXml> campos = CamposDe(query, colunas);
     QString linha;
     for (; !query.Eof(); query.Next()) {
+        if (parar && parar->load())
+            return;
         linha = Recuo8;
         LinhaRow(linha, tag, query, campos);
         F.Linha(linha);
     }
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
+
+}  // namespace
+
+void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F) { SecaoXml(tag, query, F, nullptr); }
 
 void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
                    const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco)
@@ -363,6 +594,195 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 
 // ---------------------------------------------------------------------------
 
+// The ANEXO elements of the month's instances and the sections of the own
+// state's month tables, read ahead on threads of their own, each with an
+// attachment and a read transaction of its own, into buffers that the writer
+// takes in the order of the files. The rows come in the order the writer's
+// own read gives; the information boxes of a text wait for the writer.
+class TLeituraAntecipada {
+public:
+    TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
+        : FBanco(banco.Database()), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
+    {
+        // the column lists are loaded here: their error boxes belong to this thread
+        Colunas(QStringLiteral("TBHEADER"));
+        for (const TSecoesAnexo& secoes : Secoes)
+            for (const char* tabela : secoes.Tabelas)
+                Colunas(QLatin1String(tabela));
+        for (const char* tabela : TabelasDoMes)
+            Colunas(QLatin1String(tabela));
+    }
+    ~TLeituraAntecipada()
+    {
+        {
+            std::lock_guard<std::mutex> trava(FTrava);
+            FParar = true;
+        }
+        for (std::thread& t : FThreads)
+            t.join();
+    }
+    TLeituraAntecipada(const TLeituraAntecipada&) = delete;
+    TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
+
+    // Before Inicia, in the order the writer takes them.
+    void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
+    void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
+    void Inicia(int threads)
+    {
+        for (int i = std::min(threads, int(FItens.size())); i > 0; --i)
+            FThreads.emplace_back([this] { Trabalha(); });
+    }
+
+    // Waits for the text of an item, after showing its boxes; the error that
+    // stopped its reading is raised here. False when there is nothing to
+    // write: no header of the instance, no row of the table.
+    bool Pega(bool tabela, const QString& chave, QByteArray& texto)
+    {
+        const auto it = FIndice.constFind(qMakePair(tabela, chave));
+        if (it == FIndice.constEnd())
+            throw Exception(QStringLiteral("Leitura não preparada: ") + chave);
+        TItem& item = FItens[size_t(*it)];
+        {
+            std::unique_lock<std::mutex> trava(FTrava);
+            FPronto.wait(trava, [&] { return item.Pronto; });
+        }
+        const QStringList avisos = std::exchange(item.Avisos, {});
+        for (const QString& aviso : avisos)
+            MsgInformacao(aviso);
+        if (item.Erro)
+            std::rethrow_exception(std::exchange(item.Erro, nullptr));
+        texto = std::exchange(item.Texto, {});
+        return item.Existe;
+    }
+
+private:
+    struct TItem {
+        bool Tabela = false;
+        QString Chave;
+        QByteArray Texto;
+        bool Existe = false;
+        QStringList Avisos;
+        std::exception_ptr Erro;
+        bool Pronto = false;
+    };
+
+    void Acrescenta(bool tabela, const QString& chave)
+    {
+        if (FIndice.contains(qMakePair(tabela, chave)))
+            return;
+        FIndice.insert(qMakePair(tabela, chave), int(FItens.size()));
+        TItem& item = FItens.emplace_back();
+        item.Tabela = tabela;
+        item.Chave = chave;
+    }
+
+    void Trabalha()
+    {
+        std::exception_ptr erroConexao;
+        TFBConexao conexao;
+        TFBTransacao leitura(&conexao);
+        TConsultasPreparadas<TFBQuery> qry(&conexao);
+        TConsultasPreparadas<TFBCursor> cursor(&conexao);
+        try {
+            conexao.SetDatabase(FBanco);
+            conexao.Connect();
+            leitura.StartTransaction();
+            qry.SetTransaction(&leitura);
+            cursor.SetTransaction(&leitura);
+        } catch (...) {
+            erroConexao = std::current_exception();
+        }
+        for (;;) {
+            TItem* item = nullptr;
+            {
+                std::lock_guard<std::mutex> trava(FTrava);
+                if (FParar || FProximo >= FItens.size())
+                    break;
+                item = &FItens[FProximo++];
+            }
+            AvisosAdiados = &item->Avisos;
+            try {
+                if (erroConexao)
+                    std::rethrow_exception(erroConexao);
+                TArquivoDeclaracao F;
+                F.Captura(&item->Texto);
+                item->Existe = item->Tabela ? LeTabela(item->Chave, cursor, F) : LeAnexo(item->Chave, qry, cursor, F);
+            } catch (...) {
+                item->Erro = std::current_exception();
+            }
+            AvisosAdiados = nullptr;
+            {
+                std::lock_guard<std::mutex> trava(FTrava);
+                item->Pronto = true;
+            }
+            FPronto.notify_all();
+        }
+        qry.Clear();
+        cursor.Clear();
+        try {
+            if (leitura.Active())
+                leitura.Commit();
+        } catch (...) {
+        }
+    }
+
+    bool LeTabela(const QString& tabela, TConsultasPreparadas<TFBCursor>& cursor, TArquivoDeclaracao& F)
+    {
+        TFBCursor& q = cursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
+        q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
+        q.Open();
+        if (q.Eof()) {
+            q.Close();
+            return false;
+        }
+        SecaoXml(tabela, q, F, &FParar);
+        return true;
+    }
+
+    // The TBHEADER row of the instance and the sections of its annex code.
+    bool LeAnexo(const QString& ID, TConsultasPreparadas<TFBQuery>& qry, TConsultasPreparadas<TFBCursor>& cursor,
+                 TArquivoDeclaracao& F)
+    {
+        TFBQuery* h = AbreHeader(qry, FMesAno, ID, FCNPJ, FIE, FUF);
+        if (!h)
+            return false;
+        TFBQuery& header = *h;
+        const QString tbheader = QStringLiteral("TBHEADER");
+        F.Linha(QStringLiteral("    <ANEXO>"));
+        F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+        QString linha = Recuo8;
+        LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
+        F.Linha(linha);
+        F.Linha(Recuo6 + QStringLiteral("</ROW> "));
+        const QString anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
+        header.Close();
+
+        for (const char* nome : SecoesDe(anexo)) {
+            const QString tabela = QLatin1String(nome);
+            TFBCursor& q = cursor(SQLDaInstancia(tabela));
+            q.DefineParams(ChaveDaInstancia(FMesAno, ID, FCNPJ, FIE, FUF));
+            q.Open();
+            if (q.Eof())
+                q.Close();
+            else
+                SecaoXml(tabela, q, F, &FParar);
+            if (FParar)
+                break;
+        }
+        F.Linha(QStringLiteral("    </ANEXO>"));
+        return true;
+    }
+
+    const QString FBanco, FMesAno, FCNPJ, FIE, FUF;
+    std::vector<TItem> FItens;
+    QHash<QPair<bool, QString>, int> FIndice;
+    std::mutex FTrava;
+    std::condition_variable FPronto;
+    size_t FProximo = 0;
+    std::atomic<bool> FParar {false};
+    std::vector<std::thread> FThreads;
+};
+
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
       FMesAno(mesAno),
@@ -398,6 +818,10 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     });
 
     bool falhou = false;
+    // the files' bytes go to disk on a thread of their own
+    TGravacaoEmFundo fundo;
+    FOut.EmFundo(&fundo);
+    const auto semFundo = qScopeGuard([this] { FOut.EmFundo(nullptr); });
     // each file is zipped while the next ones are written; unless all of
     // them were written, no archive is kept
     TZipaDestinos zips;
@@ -417,6 +841,19 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (FLeitura.Active())
                 FLeitura.Rollback();
         });
+        // the instances and the own state's month tables are read ahead (the
+        // long tables first) while the files are assembled
+        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), FMesAno, inf);
+        const auto fimLeitura = qScopeGuard([this] { FAntecipada.reset(); });
+        for (const TRecUFDest& d : ArrayOfUFDest)
+            if (d.TotalAnexo > 0 && d.UF == inf.UF && d.UF != u"OC")
+                for (const char* tabela : TabelasDoMes)
+                    FAntecipada->AcrescentaTabela(QLatin1String(tabela));
+        for (const TRecUFDest& d : ArrayOfUFDest)
+            if (d.TotalAnexo > 0 && d.UF != u"OC")
+                for (const QString& ID : d.Anexos)
+                    FAntecipada->AcrescentaAnexo(ID);
+        FAntecipada->Inicia(std::max(2, QThread::idealThreadCount() / 2));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
@@ -425,6 +862,9 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 falhou = true;
                 continue;
             }
+            // the archive's deflate is made while the file is written
+            const auto deflate = std::make_shared<TDeflateParalelo>();
+            FOut.Comprime(deflate);
             const bool xml = QFileInfo(d.FileNameTXT).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
             if (xml) {
                 FOut.Linha(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -455,21 +895,27 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 }
                 FOut.Linha(QStringLiteral("  </ANEXOS>"));
                 if (!VarGlobal.IsCancelado)
-                    GravaTabelaXml(QStringLiteral("TBGNRE"), d.UF);
+                    GravaGnreXml(d.UF);
                 if (d.UF == inf.UF)
-                    for (const char* tabela : TabelasDoMes)
-                        if (!VarGlobal.IsCancelado)
-                            GravaTabelaXml(QLatin1String(tabela), QString());
+                    for (const char* tabela : TabelasDoMes) {
+                        QByteArray texto;
+                        if (!VarGlobal.IsCancelado && FAntecipada->Pega(true, QLatin1String(tabela), texto))
+                            FOut.Bytes(texto);
+                    }
             }
             if (xml)
                 FOut.Linha(QStringLiteral("</DADOS>"));
             FOut.Fecha();
+            FOut.Comprime(nullptr);
             if (VarGlobal.IsCancelado)
                 break;
-            zips.Acrescenta(d);
+            deflate->Conclui();
+            zips.Acrescenta(d, deflate, FOut.Gravado());
         }
         FLeitura.Commit();
     }
+    FOut.EmFundo(nullptr);
+    fundo.Espera();
     if (VarGlobal.IsCancelado)
         return TResultadoGerarXml::Cancelado;
     if (falhou)
@@ -485,84 +931,41 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
 TFBQuery* TClaGerarXmlCTB::CarregaHeaderDoID(const QString& ID)
 {
     const TRecInformante& inf = VarGlobal.Informante;
-    TFBQuery& q = FQry(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF "
-                                          "AND MESANO = :MESANO AND ID = :ID"));
-    q.DefineParams({{QStringLiteral("CNPJ"), inf.CNPJ},
-                    {QStringLiteral("IE"), inf.IE},
-                    {QStringLiteral("UF"), inf.UF},
-                    {QStringLiteral("MESANO"), FMesAno},
-                    {QStringLiteral("ID"), ID}});
-    q.Open();
-    q.First();
-    if (q.Eof()) {
-        q.Close();
-        return nullptr;
-    }
-    CarregaHeader(q);
-    return &q;
+    TFBQuery* q = AbreHeader(FQry, FMesAno, ID, inf.CNPJ, inf.IE, inf.UF);
+    if (q)
+        CarregaHeader(*q);
+    return q;
 }
 
 void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
 {
-    TFBQuery* header = CarregaHeaderDoID(ID);
-    if (!header)
-        return;
-    // an instance in several files (annex I goes to every state) is read
-    // and written out once; its text is dropped after its last file
-    const int pendentes = --FAnexosPendentes[ID];
+    // an instance in several files (annex I goes to every state) is written
+    // out once and deflated once; its text is dropped after its last file
     if (const auto pronto = FAnexosProntos.constFind(ID); pronto != FAnexosProntos.constEnd()) {
-        header->Close();
-        FOut.Bytes(*pronto);
-        if (pendentes <= 0)
+        FOut.Peca(*pronto);
+        if (--FAnexosPendentes[ID] <= 0)
             FAnexosProntos.remove(ID);
         return;
     }
     QByteArray texto;
-    if (pendentes > 0)
-        FOut.Captura(&texto);
-    const auto solta = qScopeGuard([this] { FOut.Captura(nullptr); });
-    const QString tbheader = QStringLiteral("TBHEADER");
-    FOut.Linha(QStringLiteral("    <ANEXO>"));
-    FOut.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
-    QString linha = Recuo8;
-    LinhaRow(linha, tbheader, *header, CamposDe(*header, Colunas(tbheader)));
-    FOut.Linha(linha);
-    FOut.Linha(Recuo6 + QStringLiteral("</ROW> "));
-    header->Close();
-
-    const TRecInformante& inf = VarGlobal.Informante;
-    for (const char* nome : SecoesDe(VarGlobal.Header.Anexo)) {
-        const QString tabela = QLatin1String(nome);
-        TFBCursor& q = FCursor(SQLDaInstancia(tabela));
-        q.DefineParams(ChaveDaInstancia(FMesAno, ID, inf.CNPJ, inf.IE, inf.UF));
-        q.Open();
-        if (q.Eof())
-            q.Close();
-        else
-            UniQueryToXml(tabela, q, FOut);
-    }
-    FOut.Linha(QStringLiteral("    </ANEXO>"));
-    if (pendentes > 0) {
-        FOut.Captura(nullptr);
+    if (!FAntecipada->Pega(false, ID, texto))
+        return;
+    if (--FAnexosPendentes[ID] > 0) {
+        const auto peca = std::make_shared<TPecaDeflate>(texto);
+        FOut.Peca(peca);
+        FAnexosProntos.insert(ID, peca);
+    } else {
         FOut.Bytes(texto);
-        FAnexosProntos.insert(ID, texto);
     }
 }
 
-void TClaGerarXmlCTB::GravaTabelaXml(const QString& tabela, const QString& codigo)
+void TClaGerarXmlCTB::GravaGnreXml(const QString& uf)
 {
-    // the table name comes from the writer's own list
-    TFBCursor* q = nullptr;
-    if (tabela == u"TBGNRE" && !codigo.isEmpty()) {
-        q = &FCursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
-        q->DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("UF"), codigo}});
-    } else {
-        q = &FCursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
-        q->DefineParams({{QStringLiteral("MESANO"), FMesAno}});
-    }
-    q->Open();
-    if (q->Eof())
-        q->Close();
+    TFBCursor& q = FCursor(QStringLiteral("SELECT * FROM TBGNRE WHERE MESANOREF = :MESANO AND UFFAVOR = :UF"));
+    q.DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("UF"), uf}});
+    q.Open();
+    if (q.Eof())
+        q.Close();
     else
-        UniQueryToXml(tabela, *q, FOut);
+        UniQueryToXml(QStringLiteral("TBGNRE"), q, FOut);
 }

@@ -10,34 +10,87 @@
 
 #include <QFile>
 #include <QList>
+#include <functional>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 
 class TCampo;
 class TClaApiFDB;
 class TDataSet;
+class TDeflateParalelo;
+class TLeituraAntecipada;
+class TPecaDeflate;
+
+// Writes the bytes of files on threads of their own (a few files at once,
+// each by one thread, in the order its bytes are given) while the next ones
+// are made. Created for one run; destroying it waits for every
+// write and drops their errors.
+class TGravacaoEmFundo {
+public:
+    TGravacaoEmFundo();
+    ~TGravacaoEmFundo();
+    TGravacaoEmFundo(const TGravacaoEmFundo&) = delete;
+    TGravacaoEmFundo& operator=(const TGravacaoEmFundo&) = delete;
+
+    // Waits for every write; EInOutError of the first file that failed.
+    void Espera();
+
+private:
+    friend class TArquivoDeclaracao;
+    struct TArquivo;
+    struct TEstado;
+    // bytes go to the file; with fecha, it is flushed and closed after them
+    void Envia(const std::shared_ptr<TArquivo>& arquivo, const QByteArray& bytes, bool fecha);
+    size_t ProximaThread();
+    void Trabalha(size_t thread);
+    std::unique_ptr<TEstado> F;
+};
 
 // A text file of the declaration: Windows-1252, each line ended by CR LF.
 class TArquivoDeclaracao {
 public:
+    TArquivoDeclaracao();
+    ~TArquivoDeclaracao();
     // Opens the file for writing, replacing it (ReescreveArquivo): false
     // after its error box.
     bool Abre(const QString& nome);
-    // Raises EInOutError when the line cannot be written.
+    // Raises EInOutError when the line cannot be written (in the background:
+    // when TGravacaoEmFundo::Espera is called).
     void Linha(const QString& texto);
     // Bytes as they stand (lines kept by Captura).
     void Bytes(const QByteArray& bytes);
+    // The text of a piece that several files hold; its deflate is shared.
+    void Peca(const std::shared_ptr<TPecaDeflate>& peca);
     // While destino is given, lines go there instead of into the file.
     void Captura(QByteArray* destino) { FCaptura = destino; }
-    // Writes what is buffered and closes; EInOutError when that fails.
+    // While given, what goes into the file also goes to this deflate of it
+    // (Abre drops it).
+    void Comprime(std::shared_ptr<TDeflateParalelo> deflate) { FDeflate = std::move(deflate); }
+    // While given, the files opened next are written by it. A file still
+    // open in the background is closed there first.
+    void EmFundo(TGravacaoEmFundo* fundo);
+    // Writes what is buffered and closes; EInOutError when that fails. In
+    // the background the closing is queued after the bytes.
     void Fecha();
-    bool Aberto() const { return FArquivo.isOpen(); }
+    // After Fecha: waits until the file is written and closed; false when
+    // that failed.
+    std::function<bool()> Gravado() const;
+    bool Aberto() const;
 
 private:
-    QFile FArquivo;
+    void Grava(const QByteArray& bytes);
+
+    std::unique_ptr<QFile> FArquivo;
+    QString FNome;  // opened by its descriptor, the file keeps no name
     QByteArray* FCaptura = nullptr;
+    std::shared_ptr<TDeflateParalelo> FDeflate;
+    TGravacaoEmFundo* FFundo = nullptr;
+    std::shared_ptr<TGravacaoEmFundo::TArquivo> FEmFundo;  // the open file's, in the background
+    std::shared_ptr<TGravacaoEmFundo::TArquivo> FGravado;  // the last one closed
+    QByteArray FPendente;                                   // bytes not yet sent to the background
 };
 
 enum class TResultadoGerarXml {
@@ -69,11 +122,11 @@ public:
 
 private:
     // The ANEXO element of one identifier: its TBHEADER row and the sections
-    // of its annex code; nothing when the informant has no such header row.
+    // of its annex code (read ahead); nothing when the informant has no such
+    // header row.
     void GravaAnexoXml(const QString& ID);
-    // A month section: TBGNRE rows favouring the receiver (codigo given), or
-    // the rows of an invoice table of the period.
-    void GravaTabelaXml(const QString& tabela, const QString& codigo);
+    // The month's TBGNRE rows favouring the receiver.
+    void GravaGnreXml(const QString& uf);
     // The TBHEADER row of an identifier of the informant, copied into
     // VarGlobal.Header: the open query standing on it, or null when none.
     TFBQuery* CarregaHeaderDoID(const QString& ID);
@@ -96,8 +149,9 @@ private:
     QString FMesAno;
     TArquivoDeclaracao FOut;
     // The ANEXO element of an identifier that more than one file holds,
-    // kept after its first writing; the count of files still to hold it.
-    QHash<QString, QByteArray> FAnexosProntos;
+    // kept after its first writing with its deflate; the count of files
+    // still to hold it.
+    QHash<QString, std::shared_ptr<TPecaDeflate>> FAnexosProntos;
     QHash<QString, int> FAnexosPendentes;
     // Every read of the files in one transaction: a transaction of its own
     // per statement costs two disk flushes on the informant's database.
@@ -106,6 +160,8 @@ private:
     // row by row as they are read.
     TConsultasPreparadas<TFBQuery> FQry;
     TConsultasPreparadas<TFBCursor> FCursor;
+    // The run's instances and month tables, read on threads of their own.
+    std::unique_ptr<TLeituraAntecipada> FAntecipada;
 };
 
 // One annex III row of the client-operations list: QTD is QTDPROP;

@@ -24,6 +24,7 @@
 class TClaApiFDB;
 class TClaMat;
 class TClaNF;
+class TNotasMesM;
 class TClaTab;
 
 class TContextoGeracao {
@@ -47,6 +48,9 @@ public:
     TBarraStatus StatusBar;           // the window's status line; may be empty
     // The month's invoices, made by each runner for its own run.
     std::unique_ptr<TClaNF> ClaNF;
+    // The month's register-45 and 47 lines in memory while the monophasic
+    // runner runs (its generators share them); none otherwise.
+    TNotasMesM* NotasM = nullptr;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
     // Lookups of the run remember what they read (false: each one asks the

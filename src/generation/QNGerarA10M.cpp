@@ -6,6 +6,7 @@
 #include "QNGetMovReg40.h"
 #include "QNListaForCli.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "QNNumeric.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
@@ -98,33 +99,46 @@ TGeradorA10MBase::TGeradorA10MBase(TContextoGeracao& ctx, bool v2)
     DescartaCancelada = true;
 }
 
+TGeradorA10MBase::~TGeradorA10MBase() = default;
+
 void TGeradorA10MBase::Execute()
 {
     Ampulheta(true);
     const auto fim = qScopeGuard([this] {
         FOrigens.clear();
+        FLinhas.clear();
+        FVT47 = nullptr;
+        FNotasMes.reset();
         Ampulheta(false);
     });
     LerProporcoes();
     LerOrigens();
+    LerLinhas();
 
     int destinos[QtdUF] {};
-    TFBCursor& q = Ctx.ClaNF->OpenCursor47();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
-    const int cCFOP = col("CFOP"), cUF = col("UF"), cUFConsumo = col("UFCONSUMO");
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        const int cfop = CFOPNumerico(q.Fields(cCFOP).AsString());
-        const QString uf = Trim(q.Fields(cUF).AsString());
-        if (!IsCFOPSaida(cfop) || uf == u"EX")
+    for (const TLinha& l : FLinhas) {
+        if (!IsCFOPSaida(l.CFOP) || l.UF == u"EX")
             continue;
-        const int i = IndiceUF(cfop == 6667 ? Trim(q.Fields(cUFConsumo).AsString()) : uf);
+        const int i = IndiceUF(l.CFOP == 6667 ? l.UFConsumo : l.UF);
         if (i >= 0)
             ++destinos[i];
     }
-    q.Close();
     for (int i = 0; i < QtdUF && !Cancelado(); ++i)
         if (destinos[i] > 0)
             GerarDestino(QLatin1String(ArrayOfUF[size_t(i)]));
+}
+
+void TGeradorA10MBase::LerLinhas()
+{
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT47();
+    FVT47 = &t;
+    const int cCFOP = t.ColunaObrigatoria(QStringLiteral("CFOP")), cUF = t.ColunaObrigatoria(QStringLiteral("UF")),
+              cUFConsumo = t.ColunaObrigatoria(QStringLiteral("UFCONSUMO"));
+    FLinhas.clear();
+    FLinhas.reserve(size_t(t.Count()));
+    for (int l = 0; l < t.Count() && !Cancelado(); ++l)
+        FLinhas.push_back({l, CFOPNumerico(t.AsString(l, cCFOP)), Trim(t.AsString(l, cUF)),
+                           Trim(t.AsString(l, cUFConsumo))});
 }
 
 void TGeradorA10MBase::LerProporcoes()
@@ -179,8 +193,8 @@ void TGeradorA10MBase::LerOrigens()
 
 void TGeradorA10MBase::GerarDestino(const QString& destino)
 {
-    TClaGauge gauge(Ctx.ClaNF->GetRecordCount(QStringLiteral("TB47")), QStringLiteral("Anexo X-M : UF Destino: ") + destino,
-                    QString());
+    const TTabelaNF& t = *FVT47;
+    TClaGauge gauge(t.Count(), QStringLiteral("Anexo X-M : UF Destino: ") + destino, QString());
     TInstanciaAnexo instancia(*this);
     TCabecalhoAnexo c;
     c.Anexo = QStringLiteral("10M");
@@ -189,65 +203,74 @@ void TGeradorA10MBase::GerarDestino(const QString& destino)
     c.UFDestino = destino;
     GravaHeader(c);
 
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
+    const int cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF"), cCFOP = col("CFOP"), cEmissao = col("DTEMISSAO"),
+              cQtd = col("QTD"), cAliq = col("ALIQADREM"), cNumNF = col("NUMNF"), cModelo = col("MODELO"),
+              cSerie = col("SERIE"), cPropP = col("PROPP"), cPropN = col("PROPN"), cPropI = col("PROPI");
     TGravadorQuadro& d = Quadro(QStringLiteral("TBA10MQ1D"));
-    TFBCursor& q = Ctx.ClaNF->OpenCursor47();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
-    const int cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF"), cUFConsumo = col("UFCONSUMO"),
-              cCFOP = col("CFOP"), cEmissao = col("DTEMISSAO"), cQtd = col("QTD"), cAliq = col("ALIQADREM");
-    static const char* const copiados[] = {"NUMNF", "MODELO", "SERIE"};
-    static const char* const partes[] = {"PROPP", "PROPN", "PROPI"};
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
+    const auto campo = [&d](const char* nome) { return &d[QLatin1String(nome)]; };
+    TCampo *const dCNPJ = campo("CNPJ"), *const dIE = campo("IE"), *const dUF = campo("UF"),
+                  *const dNumNF = campo("NUMNF"), *const dModelo = campo("MODELO"), *const dSerie = campo("SERIE"),
+                  *const dEmissao = campo("DTEMISSAO"), *const dCFOP = campo("CFOP"),
+                  *const dCategoria = campo("CATEGORIA"), *const dProduto = campo("PRODUTO"), *const dQtd = campo("QTD"),
+                  *const dPropP = campo("PROPP"), *const dPropN = campo("PROPN"), *const dPropI = campo("PROPI"),
+                  *const dDetalhe = campo("DETALHE");
+    const QString gpn = QStringLiteral("GPN");
+    for (const TLinha& x : FLinhas) {
+        if (Cancelado())
+            break;
         gauge.Atualiza(1);
-        const QString uf = Trim(q.Fields(cUF).AsString());
-        const QString cfopTexto = q.Fields(cCFOP).AsString();
-        const int cfop = CFOPNumerico(cfopTexto);
+        const int cfop = x.CFOP;
         if (!(IsCFOPSaida(cfop) || IsCFOPDevolucaoEntrada(cfop)) || IsCFOPDevolucaoSaida(cfop))
             continue;
-        if (uf != destino && !(cfop == 6667 && Trim(q.Fields(cUFConsumo).AsString()) == destino))
+        if (x.UF != destino && !(cfop == 6667 && x.UFConsumo == destino))
             continue;
+        const int l = x.Linha;
         // a sale returned by the recipient counts against it
-        double qtd = q.Fields(cQtd).AsFloat();
-        if (uf == destino && IsCFOPDevolucaoEntrada(cfop))
+        double qtd = t.AsFloat(l, cQtd);
+        if (x.UF == destino && IsCFOPDevolucaoEntrada(cfop))
             qtd = -qtd;
-        const QString cnpj = q.Fields(cCNPJ).AsString();
-        const QString ie = q.Fields(cIE).AsString();
+        const QString cnpj = t.AsString(l, cCNPJ);
+        const QString ie = t.AsString(l, cIE);
+        const QString uf = t.AsString(l, cUF);
+        const QString cfopTexto = t.AsString(l, cCFOP);
         const QString categoria =
-            Ctx.GerarVar.ListaForCli ? Ctx.GerarVar.ListaForCli->GetCategoria(cnpj, ie, q.Fields(cUF).AsString()) : QString();
-        const QDate emissao = q.Fields(cEmissao).AsDate();
-        const QString detalhe =
-            Detalhe(destino, cfopTexto, categoria, emissao.day(), qtd, q.Fields(cAliq).AsFloat());
+            Ctx.GerarVar.ListaForCli ? Ctx.GerarVar.ListaForCli->GetCategoria(cnpj, ie, uf) : QString();
+        const QDate emissao = t.AsDate(l, cEmissao);
+        const QString detalhe = Detalhe(destino, cfopTexto, categoria, emissao.day(), qtd, t.AsFloat(l, cAliq));
         if (detalhe.size() > FTamanhoDetalhe) {
             Interrompe(QStringLiteral("Anexo X-M, UF de destino %1:\r\r"
                                       "o detalhamento por UF de origem da nota fiscal %2 (CNPJ %3) tem %4 "
                                       "caracteres, e a coluna DETALHE comporta %5.\r\r"
                                       "A geração dos anexos será encerrada.")
-                           .arg(destino, Trim(q.FieldByName(QStringLiteral("NUMNF")).AsString()), Trim(cnpj))
+                           .arg(destino, Trim(t.AsString(l, cNumNF)), Trim(cnpj))
                            .arg(detalhe.size())
                            .arg(FTamanhoDetalhe));
             break;
         }
 
         d.Novo();
-        d[QStringLiteral("CNPJ")].SetAsString(cnpj);
-        d[QStringLiteral("IE")].SetAsString(ie);
-        d[QStringLiteral("UF")].SetAsString(q.Fields(cUF).AsString());
-        for (const char* x : copiados)
-            d[QLatin1String(x)].SetAsString(q.FieldByName(QLatin1String(x)).AsString());
-        d[QStringLiteral("DTEMISSAO")].SetAsDate(emissao);
-        d[QStringLiteral("CFOP")].SetAsString(cfopTexto);
-        d[QStringLiteral("CATEGORIA")].SetAsString(categoria);
-        d[QStringLiteral("PRODUTO")].SetAsString(QStringLiteral("GPN"));
-        d[QStringLiteral("QTD")].SetAsFloat(qtd);
-        for (const char* x : partes)
-            d[QLatin1String(x)].SetAsFloat(q.FieldByName(QLatin1String(x)).AsFloat());
-        d[QStringLiteral("DETALHE")].SetAsString(detalhe);
+        dCNPJ->SetAsString(cnpj);
+        dIE->SetAsString(ie);
+        dUF->SetAsString(uf);
+        dNumNF->SetAsString(t.AsString(l, cNumNF));
+        dModelo->SetAsString(t.AsString(l, cModelo));
+        dSerie->SetAsString(t.AsString(l, cSerie));
+        dEmissao->SetAsDate(emissao);
+        dCFOP->SetAsString(cfopTexto);
+        dCategoria->SetAsString(categoria);
+        dProduto->SetAsString(gpn);
+        dQtd->SetAsFloat(qtd);
+        dPropP->SetAsFloat(t.AsFloat(l, cPropP));
+        dPropN->SetAsFloat(t.AsFloat(l, cPropN));
+        dPropI->SetAsFloat(t.AsFloat(l, cPropI));
+        dDetalhe->SetAsString(detalhe);
         d.Grava();
-        FLista.Add(Trim(cnpj), Trim(ie), uf);
+        FLista.Add(Trim(cnpj), Trim(ie), x.UF);
     }
-    q.Close();
     if (Cancelado())
         return;  // the instance is discarded
-    GravaContrapartes(QStringLiteral("TBA10MQ1H"), QStringLiteral("GPN"));
+    GravaContrapartes(QStringLiteral("TBA10MQ1H"), gpn);
 }
 
 QString TGeradorA10MBase::Detalhe(const QString& destino, const QString& cfop, const QString& categoria, int dia,

@@ -16,7 +16,11 @@
 
 #include "QNGeradorAnexo.h"
 
+#include <memory>
 #include <vector>
+
+class TNotasMesM;
+class TTabelaNF;
 
 // One item of a TBA10MQ1D.DETALHE.
 struct TItemA10M {
@@ -45,6 +49,7 @@ public:
 
 protected:
     TGeradorA10MBase(TContextoGeracao& ctx, bool v2);
+    ~TGeradorA10MBase() override;
 
 private:
     // A part and state of origin with its percentages of the two halves.
@@ -52,8 +57,15 @@ private:
         QString Tipo, UF;
         double PropA = 0, PropB = 0;
     };
+    // A line of the month's copy with what the passes by destination test.
+    struct TLinha {
+        int Linha = 0;
+        int CFOP = 0;  // as a number
+        QString UF, UFConsumo;  // trimmed
+    };
     void LerProporcoes();
     void LerOrigens();
+    void LerLinhas();
     void GerarDestino(const QString& destino);
     // The items of one invoice towards the destination.
     QString Detalhe(const QString& destino, const QString& cfop, const QString& categoria, int dia, double qtd,
@@ -67,6 +79,9 @@ private:
     // the first month before
     double FMediaTri[3] {}, FProp2[3] {}, FProp1[3] {};
     std::vector<TRecProp> FOrigens;
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
+    const TTabelaNF* FVT47 = nullptr;
+    std::vector<TLinha> FLinhas;
 };
 
 class TClaGerarA10M : public TGeradorA10MBase {

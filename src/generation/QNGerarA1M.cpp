@@ -7,6 +7,7 @@
 #include "QNGetEstM.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "QNNumeric.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
@@ -15,7 +16,10 @@
 #include "TClaApiFDB.h"
 #include "TFBQuery.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -29,8 +33,44 @@ double PesoB(const QString& produto) { return produto == QLatin1String("DSL") ? 
 
 TClaGerarA1M::TClaGerarA1M(TContextoGeracao& ctx) : TGeradorAnexo(ctx) { DescartaCancelada = true; }
 
+TClaGerarA1M::~TClaGerarA1M() = default;
+
+void TClaGerarA1M::Esquece()
+{
+    FNotasMes.reset();
+    FLinhasProduto.clear();
+    FSeparadas = false;
+}
+
+const TTabelaNF& TClaGerarA1M::VT45() { return NotasMesM(Ctx, FNotasMes).VT45(); }
+
+const std::vector<int>& TClaGerarA1M::LinhasProduto(const QString& produto)
+{
+    if (!FSeparadas) {
+        const TTabelaNF& t = VT45();
+        const int cMes = t.ColunaObrigatoria(QStringLiteral("MESANOAPU"));
+        const int cProduto = t.ColunaObrigatoria(QStringLiteral("PRODUTO"));
+        QHash<QString, QString> grupos;  // by ANP code
+        for (int l = 0; l < t.Count(); ++l) {
+            if (t.AsString(l, cMes) != Ctx.GerarVar.MesAno)
+                continue;
+            const QString codigo = t.AsString(l, cProduto);
+            auto g = grupos.constFind(codigo);
+            if (g == grupos.cend())
+                g = grupos.insert(codigo, GetGrupoProdutoANP(codigo));
+            FLinhasProduto[*g].push_back(l);
+        }
+        FSeparadas = true;
+    }
+    static const std::vector<int> nenhuma;
+    const auto it = FLinhasProduto.constFind(produto);
+    return it == FLinhasProduto.cend() ? nenhuma : *it;
+}
+
 void TClaGerarA1M::Execute()
 {
+    Esquece();
+    const auto fim = qScopeGuard([this] { Esquece(); });
     FVTTemp.Clear();
     CalcularEstoques();
     AcumularOperacoesClientes();
@@ -188,35 +228,40 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
     const bool informanteDIS = Ctx.Informante.Categoria == QLatin1String("DIS");
     const bool gd = IsGasolinaOuDiesel(produto);
     const bool corrige = Ctx.Informante.Categoria != QLatin1String("IMP") && IsProdutoFCV(produto);
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
-    const int cMes = col("MESANOAPU"), cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"),
-              cIE = col("IE"), cUF = col("UF"), cUFConsumo = col("UFCONSUMO"), cQtd = col("QTD"), cQtdA = col("QTDA"),
-              cQtdB = col("QTDB"), cAliq = col("ALIQADREM"), cIcmsA = col("VLRICMSA"), cInfIcms = col("INFICMS");
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (q.Fields(cMes).AsString() != g.MesAno)
-            continue;
-        const QString prodNF = q.Fields(cProduto).AsString();
-        if (GetGrupoProdutoANP(prodNF) != produto)
-            continue;
-        const int cfop = CFOPNumerico(q.Fields(cCFOP).AsString());
-        const QString cnpj = Trim(q.Fields(cCNPJ).AsString());
-        const QString ie = Trim(q.Fields(cIE).AsString());
-        const QString uf = Trim(q.Fields(cUF).AsString());
+    // the correction of a quantity is this factor times it
+    const double fatorCV = corrige ? GetQtdCorrecaoFCV(Ctx, produto, 1) : 0;
+    const TTabelaNF& t = VT45();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
+    const int cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF"),
+              cUFConsumo = col("UFCONSUMO"), cQtd = col("QTD"), cQtdA = col("QTDA"), cQtdB = col("QTDB"),
+              cAliq = col("ALIQADREM"), cIcmsA = col("VLRICMSA"), cInfIcms = col("INFICMS");
+    // the trimmed keys of the supplier rows, row by row
+    using TChave = std::array<QString, 4>;
+    std::vector<TChave> chaves;
+    for (const TLinhaFornecedor& e : FVTTemp.Linhas())
+        chaves.push_back({Trim(e.CNPJ), Trim(e.IE), Trim(e.UF), e.TIPOICMS});
+    for (const int l : LinhasProduto(produto)) {
+        if (Cancelado())
+            break;
+        const QString prodNF = t.AsString(l, cProduto);
+        const int cfop = CFOPNumerico(t.AsString(l, cCFOP));
+        const QString cnpj = Trim(t.AsString(l, cCNPJ));
+        const QString ie = Trim(t.AsString(l, cIE));
+        const QString uf = Trim(t.AsString(l, cUF));
         const QString categoria = g.ListaForCli->GetCategoria(cnpj, ie, uf);
-        const QString destino = cfop == 6667 ? Trim(q.Fields(cUFConsumo).AsString()) : uf;
+        const QString destino = cfop == 6667 ? Trim(t.AsString(l, cUFConsumo)) : uf;
         const bool consumidor = informanteDIS && categoria == QLatin1String("DIS");
-        double qtd = q.Fields(cQtd).AsFloat();
-        double qtdA = q.Fields(cQtdA).AsFloat();
-        double qtdB = q.Fields(cQtdB).AsFloat();
+        double qtd = t.AsFloat(l, cQtd);
+        double qtdA = t.AsFloat(l, cQtdA);
+        double qtdB = t.AsFloat(l, cQtdB);
         if (corrige && IsCategoriaProdutor(categoria)) {
-            qtd += GetQtdCorrecaoFCV(Ctx, produto, qtd);
-            qtdA += GetQtdCorrecaoFCV(Ctx, produto, qtdA);
-            qtdB += GetQtdCorrecaoFCV(Ctx, produto, qtdB);
+            qtd += fatorCV * qtd;
+            qtdA += fatorCV * qtdA;
+            qtdB += fatorCV * qtdB;
         }
         const bool gasolinaA = prodNF == QLatin1String("320101001") || prodNF == QLatin1String("320101002");
-        const double icmsB = q.Fields(cAliq).AsFloat() * qtdB * (gasolinaA ? 1 : PesoBiodiesel);
-        const double icmsA = q.Fields(cIcmsA).AsFloat();
+        const double icmsB = t.AsFloat(l, cAliq) * qtdB * (gasolinaA ? 1 : PesoBiodiesel);
+        const double icmsA = t.AsFloat(l, cIcmsA);
 
         if (IsCFOPEntrada(cfop)) {
             if (IsCFOPDevolucaoEntrada(cfop)) {
@@ -229,13 +274,13 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
                                      -qtdA, -qtdB);
                 continue;
             }
-            const QString tipo = q.Fields(cInfIcms).AsFloat() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            const QString tipo = t.AsFloat(l, cInfIcms) != 0 ? QStringLiteral("1") : QStringLiteral("0");
             // whole keys: a registration that begins another's is another supplier
             auto& linhas = FVTTemp.Linhas();
-            auto it = std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaFornecedor& l) {
-                return Trim(l.CNPJ) == cnpj && Trim(l.IE) == ie && Trim(l.UF) == uf && l.TIPOICMS == tipo;
+            const auto it = std::find_if(chaves.begin(), chaves.end(), [&](const TChave& k) {
+                return k[0] == cnpj && k[1] == ie && k[2] == uf && k[3] == tipo;
             });
-            TLinhaFornecedor* f = it != linhas.end() ? &*it : nullptr;
+            TLinhaFornecedor* f = it != chaves.end() ? &linhas[size_t(it - chaves.begin())] : nullptr;
             if (!f) {
                 TLinhaFornecedor nova;
                 nova.CNPJ = cnpj;
@@ -243,10 +288,11 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
                 nova.UF = uf;
                 nova.TIPOICMS = tipo;
                 f = &FVTTemp.Insere(nova);
+                chaves.insert(chaves.begin() + (f - linhas.data()), {cnpj, ie, uf, tipo});
             }
             f->QTDENT += gd ? qtdA : qtd;
             if (cfop == 1659 || cfop == 2659)
-                f->QTDENTTRA += gd ? q.Fields(cQtdA).AsFloat() : q.Fields(cQtd).AsFloat();
+                f->QTDENTTRA += gd ? t.AsFloat(l, cQtdA) : t.AsFloat(l, cQtd);
             continue;
         }
         if (IsCFOPDevolucaoSaida(cfop)) {
@@ -264,7 +310,6 @@ void TClaGerarA1M::MontarFornecedores(const QString& produto)
             }
         }
     }
-    q.Close();
     FVTTemp.RemoveVazias();
 }
 
@@ -346,35 +391,40 @@ void TClaGerarA1M::GravarQuadros(const QString& produto, int i)
 
 void TClaGerarA1M::GravarQuadro3(const QString& produto)
 {
+    const TTabelaNF& t = VT45();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
+    const int cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF");
     TGravadorQuadro& d = Quadro(QStringLiteral("TBA1MQ3D"));
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    for (; !q.Eof(); q.Next()) {
-        const QString prodNF = q.FieldByName(QStringLiteral("PRODUTO")).AsString();
-        if (q.FieldByName(QStringLiteral("MESANOAPU")).AsString() != Ctx.GerarVar.MesAno
-            || GetGrupoProdutoANP(prodNF) != produto)
-            continue;
-        const QString cfop = q.FieldByName(QStringLiteral("CFOP")).AsString();
+    const auto campo = [&d](const char* nome) { return &d[QLatin1String(nome)]; };
+    TCampo *const dCNPJ = campo("CNPJ"), *const dIE = campo("IE"), *const dUF = campo("UF"),
+                  *const dCNPJIEUF = campo("CNPJIEUF"), *const dProdNF = campo("PRODNF"),
+                  *const dProduto = campo("PRODUTO"), *const dCFOP = campo("CFOP");
+    // copied as the line holds them
+    std::vector<std::pair<int, TCampo*>> copias;
+    for (const char* c : {"DTEMISSAO", "MODELO", "SERIE", "NUMNF", "QTD", "QTDA", "QTDB", "ALIQADREM", "VLRICMSA",
+                          "VLRICMSB"})
+        copias.emplace_back(col(c), campo(c));
+    for (const int l : LinhasProduto(produto)) {
+        const QString cfop = t.AsString(l, cCFOP);
         const int nCFOP = CFOPNumerico(cfop);
         if (!IsCFOPEntrada(nCFOP) || IsCFOPDevolucaoEntrada(nCFOP))
             continue;
-        const QString cnpj = Trim(q.FieldByName(QStringLiteral("CNPJ")).AsString());
-        const QString ie = Trim(q.FieldByName(QStringLiteral("IE")).AsString());
-        const QString uf = Trim(q.FieldByName(QStringLiteral("UF")).AsString());
+        const QString cnpj = Trim(t.AsString(l, cCNPJ));
+        const QString ie = Trim(t.AsString(l, cIE));
+        const QString uf = Trim(t.AsString(l, cUF));
         d.Novo();
-        d[QStringLiteral("CNPJ")].SetAsString(cnpj);
-        d[QStringLiteral("IE")].SetAsString(ie);
-        d[QStringLiteral("UF")].SetAsString(uf);
-        d[QStringLiteral("CNPJIEUF")].SetAsString(cnpj + ie + uf);
-        d[QStringLiteral("PRODNF")].SetAsString(prodNF);
-        d[QStringLiteral("PRODUTO")].SetAsString(produto);
-        d[QStringLiteral("CFOP")].SetAsString(cfop);
-        for (const char* c : {"DTEMISSAO", "MODELO", "SERIE", "NUMNF", "QTD", "QTDA", "QTDB", "ALIQADREM", "VLRICMSA",
-                              "VLRICMSB"})
-            d[QLatin1String(c)].SetValue(q.FieldByName(QLatin1String(c)).Value());
+        dCNPJ->SetAsString(cnpj);
+        dIE->SetAsString(ie);
+        dUF->SetAsString(uf);
+        dCNPJIEUF->SetAsString(cnpj + ie + uf);
+        dProdNF->SetAsString(t.AsString(l, cProduto));
+        dProduto->SetAsString(produto);
+        dCFOP->SetAsString(cfop);
+        for (const auto& [coluna, destino] : copias)
+            destino->SetValue(ValorNF(t, l, coluna));
         d.Grava();
         FLista.Add(cnpj, ie, uf);
     }
-    q.Close();
     GravaContrapartes(QStringLiteral("TBA1MQ3H"), produto);
 }
 

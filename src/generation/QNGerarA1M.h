@@ -12,9 +12,18 @@
 
 #include "QNGerarA1.h"
 
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class TNotasMesM;
+class TTabelaNF;
+
 class TClaGerarA1M : public TGeradorAnexo {
 public:
     explicit TClaGerarA1M(TContextoGeracao& ctx);
+    ~TClaGerarA1M() override;
 
     void Execute();
 
@@ -32,6 +41,14 @@ private:
     void GravarQuadro3(const QString& produto);
     void GravarQuadro4(const QString& produto);
     void GravarEstoqueFinal(const QString& produto, int i);
+    // The month's register-45 lines and, by product group, the rows of the
+    // run's month, in their order.
+    const TTabelaNF& VT45();
+    const std::vector<int>& LinhasProduto(const QString& produto);
+    void Esquece();
 
     TTabelaFornecedores FVTTemp;
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
+    QHash<QString, std::vector<int>> FLinhasProduto;
+    bool FSeparadas = false;
 };

@@ -5,11 +5,13 @@
 #include "QNGerarVar.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "QNString.h"
 #include "QNUtilQN.h"
 #include "TFBQuery.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -27,7 +29,24 @@ enum { CCNPJ, CIE, CUF, CData, CModelo, CSerie, CNumNF, CCFOP, CProdNF, CQtd, CQ
 
 } // namespace
 
+// The columns of TBA2MQ1D a line fills.
+struct TClaGerarA2M::TCampos {
+    explicit TCampos(TGravadorQuadro& d) : Q(d)
+    {
+        for (size_t c = 0; c < std::size(ColunasLinha); ++c)
+            Linha[c] = &d[QLatin1String(ColunasLinha[c].second)];
+        Produto = &d[QStringLiteral("PRODUTO")];
+        IcmsB = &d[QStringLiteral("VLRICMSB")];
+        IcmsRep = &d[QStringLiteral("VLRICMSREP")];
+    }
+    TGravadorQuadro& Q;
+    std::array<TCampo*, std::size(ColunasLinha)> Linha;
+    TCampo *Produto, *IcmsB, *IcmsRep;
+};
+
 TClaGerarA2M::TClaGerarA2M(TContextoGeracao& ctx) : TGeradorAnexo(ctx) {}
+
+TClaGerarA2M::~TClaGerarA2M() = default;
 
 bool TClaGerarA2M::TemInstancia(const TRegProd& r, const QString& produto, const QString& mesAno)
 {
@@ -46,6 +65,13 @@ double TClaGerarA2M::IcmsB(const QString& prodNF, double aliqAdRem, double qtdB)
 
 void TClaGerarA2M::Execute()
 {
+    const auto fim = qScopeGuard([this] {
+        for (auto& uf : FLinhas)
+            for (auto& p : uf)
+                p.clear();
+        FVT45 = nullptr;
+        FNotasMes.reset();
+    });
     if (!SepararLinhas())
         return;
     const TGerarVar& g = Ctx.GerarVar;
@@ -77,67 +103,69 @@ bool TClaGerarA2M::SepararLinhas()
         if (g.MyRegSaiUF[size_t(u)].UF != Ctx.Informante.UF)
             estados.insert(g.MyRegSaiUF[size_t(u)].UF, u);
 
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    int colunas[std::size(ColunasLinha)];
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT45();
+    FVT45 = &t;
     for (size_t c = 0; c < std::size(ColunasLinha); ++c)
-        colunas[c] = q.FieldByName(QLatin1String(ColunasLinha[c].first)).Index();
-    const int cMes = q.FieldByName(QStringLiteral("MESANOAPU")).Index();
-    const int cUFConsumo = q.FieldByName(QStringLiteral("UFCONSUMO")).Index();
-    for (; !q.Eof(); q.Next()) {
+        FColunas[c] = t.ColunaObrigatoria(QLatin1String(ColunasLinha[c].first));
+    const int cMes = t.ColunaObrigatoria(QStringLiteral("MESANOAPU"));
+    const int cUFConsumo = t.ColunaObrigatoria(QStringLiteral("UFCONSUMO"));
+    QHash<QString, int> produtos;  // fixed product of an ANP code
+    for (int l = 0; l < t.Count(); ++l) {
         if (Cancelado())
             break;
-        if (q.Fields(cMes).AsString() != g.MesAno)
+        if (t.AsString(l, cMes) != g.MesAno)
             continue;
-        const int p = IndiceProdutoFixo(GetGrupoProdutoANP(q.Fields(colunas[CProdNF]).AsString()));
-        const QString cfopTexto = Trim(q.Fields(colunas[CCFOP]).AsString());
+        const QString codigo = t.AsString(l, FColunas[CProdNF]);
+        auto produto = produtos.constFind(codigo);
+        if (produto == produtos.cend())
+            produto = produtos.insert(codigo, IndiceProdutoFixo(GetGrupoProdutoANP(codigo)));
+        const int p = *produto;
+        const QString cfopTexto = Trim(t.AsString(l, FColunas[CCFOP]));
         const int cfop = CFOPNumerico(cfopTexto);
         if (p < 0 || cfop == 5667)
             continue;
-        const QString uf = Trim(q.Fields(colunas[CUF]).AsString());
+        const QString uf = Trim(t.AsString(l, FColunas[CUF]));
         const auto guarda = [&](const QString& estado, bool devolucao) {
             const auto u = estados.constFind(estado);
-            if (u == estados.cend())
-                return;
-            TLinhaA2M l;
-            for (size_t c = 0; c < std::size(ColunasLinha); ++c)
-                l.Valores[c] = q.Fields(colunas[c]).Value();
-            l.Devolucao = devolucao;
-            FLinhas[size_t(*u)][size_t(p)].push_back(std::move(l));
+            if (u != estados.cend())
+                FLinhas[size_t(*u)][size_t(p)].push_back({l, devolucao});
         };
         if (IsCFOPSaida(cfop) && !IsCFOPDevolucaoSaida(cfop))
-            guarda(cfopTexto == QLatin1String("6667") ? Trim(q.Fields(cUFConsumo).AsString()) : uf, false);
+            guarda(cfopTexto == QLatin1String("6667") ? Trim(t.AsString(l, cUFConsumo)) : uf, false);
         else if (IsCFOPDevolucaoEntrada(cfop))
             guarda(uf, true);
     }
-    q.Close();
     return !Cancelado();
 }
 
-void TClaGerarA2M::GravarLinha(const TLinhaA2M& l, const QString& produto)
+void TClaGerarA2M::GravarLinha(const TLinhaA2M& l, const QString& produto, const TCampos& d)
 {
-    TGravadorQuadro& d = Quadro(QStringLiteral("TBA2MQ1D"));
-    d.Novo();
+    const TTabelaNF& t = *FVT45;
+    const auto valor = [&](int c) { return ValorNF(t, l.Linha, FColunas[size_t(c)]); };
+    const auto numero = [&](int c) { return t.AsFloat(l.Linha, FColunas[size_t(c)]); };
+    const auto texto = [&](int c) { return t.AsString(l.Linha, FColunas[size_t(c)]); };
+    d.Q.Novo();
     for (int c = CCNPJ; c <= CProdNF; ++c)
-        d[QLatin1String(ColunasLinha[c].second)].SetValue(l.Valores[size_t(c)]);
-    d[QStringLiteral("PRODUTO")].SetAsString(produto);
+        d.Linha[size_t(c)]->SetValue(valor(c));
+    d.Produto->SetAsString(produto);
     const double sinal = l.Devolucao ? -1 : 1;
-    const double aliq = l.Valores[CAliq].AsFloat();
-    const double icmsA = sinal * l.Valores[CIcmsA].AsFloat();
-    const double icmsB = IcmsB(l.Valores[CProdNF].AsString(), aliq, sinal * l.Valores[CQtdB].AsFloat());
+    const double aliq = numero(CAliq);
+    const double icmsA = sinal * numero(CIcmsA);
+    const double icmsB = IcmsB(texto(CProdNF), aliq, sinal * numero(CQtdB));
     if (l.Devolucao) {
-        d[QStringLiteral("QTD")].SetAsFloat(-l.Valores[CQtd].AsFloat());
-        d[QStringLiteral("QTDA")].SetAsFloat(-l.Valores[CQtdA].AsFloat());
-        d[QStringLiteral("VLRICMSA")].SetAsFloat(icmsA);
-        d[QStringLiteral("QTDB")].SetAsFloat(-l.Valores[CQtdB].AsFloat());
+        d.Linha[CQtd]->SetAsFloat(-numero(CQtd));
+        d.Linha[CQtdA]->SetAsFloat(-numero(CQtdA));
+        d.Linha[CIcmsA]->SetAsFloat(icmsA);
+        d.Linha[CQtdB]->SetAsFloat(-numero(CQtdB));
     } else {
         for (int c : {CQtd, CQtdA, CIcmsA, CQtdB})
-            d[QLatin1String(ColunasLinha[c].second)].SetValue(l.Valores[size_t(c)]);
+            d.Linha[size_t(c)]->SetValue(valor(c));
     }
-    d[QStringLiteral("ALIQADREM")].SetValue(l.Valores[CAliq]);
-    d[QStringLiteral("VLRICMSB")].SetAsFloat(icmsB);
-    d[QStringLiteral("VLRICMSREP")].SetAsFloat(icmsA + icmsB);
-    d.Grava();
-    FLista.Add(Trim(l.Valores[CCNPJ].AsString()), Trim(l.Valores[CIE].AsString()), Trim(l.Valores[CUF].AsString()));
+    d.Linha[CAliq]->SetValue(valor(CAliq));
+    d.IcmsB->SetAsFloat(icmsB);
+    d.IcmsRep->SetAsFloat(icmsA + icmsB);
+    d.Q.Grava();
+    FLista.Add(Trim(texto(CCNPJ)), Trim(texto(CIE)), Trim(texto(CUF)));
 }
 
 void TClaGerarA2M::GravarOperacoesClientes(const QString& uf, const QString& produto)
@@ -163,10 +191,11 @@ void TClaGerarA2M::GerarInstancia(int u, int p)
     const QString uf = Ctx.GerarVar.MyRegSaiUF[size_t(u)].UF;
     const QString produto = QLatin1String(ProdutosFixos[size_t(p)]);
     TInstanciaAnexo instancia(*this);
+    const TCampos campos(Quadro(QStringLiteral("TBA2MQ1D")));
     for (const TLinhaA2M& l : FLinhas[size_t(u)][size_t(p)]) {
         if (Cancelado())
             return;  // the lines written so far stay, nothing else
-        GravarLinha(l, produto);
+        GravarLinha(l, produto, campos);
     }
     GravarOperacoesClientes(uf, produto);
     TCabecalhoAnexo c;

@@ -15,13 +15,17 @@
 #include "QNGeradorAnexo.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 struct TRegProd;
+class TNotasMesM;
+class TTabelaNF;
 
 class TClaGerarA2M : public TGeradorAnexo {
 public:
     explicit TClaGerarA2M(TContextoGeracao& ctx);
+    ~TClaGerarA2M() override;
 
     // Every annex II-M instance of the run's month (GerarVar.MesAno).
     void Execute();
@@ -34,18 +38,22 @@ public:
     static double IcmsB(const QString& prodNF, double aliqAdRem, double qtdB);
 
 private:
-    // One register-45 line that goes into an instance, with the values it
-    // copies, in the store's order.
+    // One register-45 line that goes into an instance: its row in the
+    // month's copy, in the copy's order.
     struct TLinhaA2M {
-        std::array<TValor, 14> Valores;  // in the order of ColunasLinha
-        bool Devolucao = false;           // a returned sale: every value negated
+        int Linha = 0;
+        bool Devolucao = false;  // a returned sale: every value negated
     };
+    struct TCampos;
 
     bool SepararLinhas();
     void GerarInstancia(int u, int p);
-    void GravarLinha(const TLinhaA2M& l, const QString& produto);
+    void GravarLinha(const TLinhaA2M& l, const QString& produto, const TCampos& c);
     void GravarOperacoesClientes(const QString& uf, const QString& produto);
 
     // lines per state and product (28 x 10)
     std::array<std::array<std::vector<TLinhaA2M>, 10>, 28> FLinhas;
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
+    const TTabelaNF* FVT45 = nullptr;
+    std::array<int, 14> FColunas {};  // of ColunasLinha in the copy
 };

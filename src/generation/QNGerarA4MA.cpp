@@ -3,6 +3,7 @@
 #include "QNCFOP.h"
 #include "QNClaNF.h"
 #include "QNGetMovReg40.h"
+#include "QNNotasMesM.h"
 #include "QNNumeric.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
@@ -42,8 +43,11 @@ bool Qualifica(const QString& categoria) { return TextoEm(categoria, {"CFC", "CN
 
 TClaGerarA4MA::TClaGerarA4MA(TContextoGeracao& ctx) : TGeradorAnexo(ctx) { DescartaCancelada = true; }
 
+TClaGerarA4MA::~TClaGerarA4MA() = default;
+
 void TClaGerarA4MA::Execute()
 {
+    FNotasMes.reset();
     for (const TProdutoA4MA& p : ProdutosA4MA) {
         if (Cancelado())
             break;
@@ -51,6 +55,7 @@ void TClaGerarA4MA::Execute()
     }
     FProporcoes.clear();
     FInstancias.clear();
+    FNotasMes.reset();
 }
 
 void TClaGerarA4MA::GerarProduto(const QString& produto, const QString& biocombustivel, const QStringList& codigos)
@@ -102,53 +107,52 @@ void TClaGerarA4MA::LerInstancias(const QStringList& codigos)
     FInstancias.clear();
     const QString& mes = Ctx.GerarVar.MesAno;
     const QString& ufInformante = Ctx.Informante.UF;
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT45();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
     const int cMes = col("MESANOAPU"), cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF"),
               cUFConsumo = col("UFCONSUMO"), cNumNF = col("NUMNF"), cModelo = col("MODELO"), cSerie = col("SERIE"),
               cEmissao = col("DTEMISSAO"), cCFOP = col("CFOP"), cProduto = col("PRODUTO"), cQtd = col("QTD"),
               cQtdA = col("QTDA"), cQtdB = col("QTDB"), cIcmsA = col("VLRICMSA"), cIcmsB = col("VLRICMSB"),
               cAliq = col("ALIQADREM");
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (q.Fields(cMes).AsString() != mes)
+    for (int i = 0; i < t.Count() && !Cancelado(); ++i) {
+        if (t.AsString(i, cMes) != mes)
             continue;
-        const QString cfop = q.Fields(cCFOP).AsString();
+        const QString cfop = t.AsString(i, cCFOP);
         const int nCFOP = CFOPNumerico(cfop);
         const bool devolucao = IsCFOPDevolucaoEntrada(nCFOP);
         if (!IsCFOPSaida(nCFOP) && !devolucao)
             continue;
-        if (!codigos.contains(Trim(q.Fields(cProduto).AsString())))
+        if (!codigos.contains(Trim(t.AsString(i, cProduto))))
             continue;
         TLinha l;
-        l.CNPJ = q.Fields(cCNPJ).AsString();
-        l.IE = q.Fields(cIE).AsString();
-        l.UF = q.Fields(cUF).AsString();
+        l.CNPJ = t.AsString(i, cCNPJ);
+        l.IE = t.AsString(i, cIE);
+        l.UF = t.AsString(i, cUF);
         if (!Qualifica(Ctx.GerarVar.ListaForCli->GetCategoria(l.CNPJ, l.IE, l.UF)))
             continue;
         const QString uf = Trim(l.UF);
-        const QString destino = cfop == u"6667"   ? q.Fields(cUFConsumo).AsString()
+        const QString destino = cfop == u"6667"   ? t.AsString(i, cUFConsumo)
                                 : cfop == u"5667" ? ufInformante
                                                   : uf;
-        l.NumNF = q.Fields(cNumNF).AsString();
-        l.Modelo = q.Fields(cModelo).AsString();
-        l.Serie = q.Fields(cSerie).AsString();
-        l.DTEmissao = q.Fields(cEmissao).AsDate();
+        l.NumNF = t.AsString(i, cNumNF);
+        l.Modelo = t.AsString(i, cModelo);
+        l.Serie = t.AsString(i, cSerie);
+        l.DTEmissao = t.AsDate(i, cEmissao);
         l.CFOP = cfop;
         const double sinal = devolucao ? -1 : 1;
-        l.Qtd = sinal * q.Fields(cQtd).AsFloat();
-        l.QtdA = sinal * q.Fields(cQtdA).AsFloat();
-        l.QtdB = sinal * q.Fields(cQtdB).AsFloat();
-        l.VlrIcmsB = sinal * q.Fields(cIcmsB).AsFloat();
-        l.VlrIcmsA = q.Fields(cIcmsA).AsFloat();
-        l.AliqAdRem = q.Fields(cAliq).AsFloat();
+        l.Qtd = sinal * t.AsFloat(i, cQtd);
+        l.QtdA = sinal * t.AsFloat(i, cQtdA);
+        l.QtdB = sinal * t.AsFloat(i, cQtdB);
+        l.VlrIcmsB = sinal * t.AsFloat(i, cIcmsB);
+        l.VlrIcmsA = t.AsFloat(i, cIcmsA);
+        l.AliqAdRem = t.AsFloat(i, cAliq);
 
         auto inst = std::find_if(FInstancias.begin(), FInstancias.end(),
-                                 [&](const TRecUF& i) { return i.UF == uf && i.UFConsumo == destino; });
+                                 [&](const TRecUF& r) { return r.UF == uf && r.UFConsumo == destino; });
         if (inst == FInstancias.end())
             inst = FInstancias.insert(FInstancias.end(), TRecUF {uf, destino, {}});
         inst->Linhas.push_back(std::move(l));
     }
-    q.Close();
 }
 
 std::vector<TClaGerarA4MA::TRec> TClaGerarA4MA::Detalhe(const std::vector<TRecProp>& proporcoes, double aliq,
@@ -208,23 +212,33 @@ void TClaGerarA4MA::GravarInstancia(const QString& produto, const TRecUF& inst)
     GravaHeader({.Anexo = QStringLiteral("4MA"), .Produto = produto, .UFOrigem = Ctx.Informante.UF,
                  .UFDestino = inst.UFConsumo});
     TGravadorQuadro& d = Quadro(QStringLiteral("TBA4MAQ1D"));
+    const auto campo = [&d](const char* nome) { return &d[QLatin1String(nome)]; };
+    TCampo *const dCNPJ = campo("CNPJ"), *const dIE = campo("IE"), *const dUF = campo("UF"),
+                  *const dNumNF = campo("NUMNF"), *const dModelo = campo("MODELO"), *const dSerie = campo("SERIE"),
+                  *const dCFOP = campo("CFOP"), *const dProduto = campo("PRODUTO"), *const dDetalhe = campo("DETALHE"),
+                  *const dEmissao = campo("DTEMISSAO"), *const dQtd = campo("QTD"), *const dQtdA = campo("QTDA"),
+                  *const dQtdB = campo("QTDB"), *const dAliq = campo("ALIQADREM"), *const dIcmsA = campo("VLRICMSA"),
+                  *const dIcmsB = campo("VLRICMSB");
     for (const TLinha& l : inst.Linhas) {
         if (Cancelado())
             return;
         d.Novo();
-        const std::pair<const char*, const QString*> textos[] = {
-            {"CNPJ", &l.CNPJ},   {"IE", &l.IE},   {"UF", &l.UF},   {"NUMNF", &l.NumNF},      {"MODELO", &l.Modelo},
-            {"SERIE", &l.Serie}, {"CFOP", &l.CFOP}, {"PRODUTO", &produto}, {"DETALHE", &l.Detalhe},
-        };
-        for (const auto& [coluna, valor] : textos)
-            d[QLatin1String(coluna)].SetAsString(*valor);
-        d[QStringLiteral("DTEMISSAO")].SetAsDate(l.DTEmissao);
-        const std::pair<const char*, double> valores[] = {
-            {"QTD", l.Qtd},           {"QTDA", l.QtdA},         {"QTDB", l.QtdB},
-            {"ALIQADREM", l.AliqAdRem}, {"VLRICMSA", l.VlrIcmsA}, {"VLRICMSB", l.VlrIcmsB},
-        };
-        for (const auto& [coluna, valor] : valores)
-            d[QLatin1String(coluna)].SetAsFloat(valor);
+        dCNPJ->SetAsString(l.CNPJ);
+        dIE->SetAsString(l.IE);
+        dUF->SetAsString(l.UF);
+        dNumNF->SetAsString(l.NumNF);
+        dModelo->SetAsString(l.Modelo);
+        dSerie->SetAsString(l.Serie);
+        dCFOP->SetAsString(l.CFOP);
+        dProduto->SetAsString(produto);
+        dDetalhe->SetAsString(l.Detalhe);
+        dEmissao->SetAsDate(l.DTEmissao);
+        dQtd->SetAsFloat(l.Qtd);
+        dQtdA->SetAsFloat(l.QtdA);
+        dQtdB->SetAsFloat(l.QtdB);
+        dAliq->SetAsFloat(l.AliqAdRem);
+        dIcmsA->SetAsFloat(l.VlrIcmsA);
+        dIcmsB->SetAsFloat(l.VlrIcmsB);
         d.Grava();
         FLista.Add(l.CNPJ, l.IE, l.UF);
     }

@@ -17,7 +17,10 @@
 
 #include <QDate>
 
+#include <memory>
 #include <vector>
+
+class TNotasMesM;
 
 class TClaGerarA4MA : public TGeradorAnexo {
 public:
@@ -39,6 +42,7 @@ public:
     };
 
     explicit TClaGerarA4MA(TContextoGeracao& ctx);
+    ~TClaGerarA4MA() override;
 
     // The instances of DSL, then GSL, then GSP.
     void Execute();
@@ -70,4 +74,5 @@ private:
 
     std::vector<TRecProp> FProporcoes;
     std::vector<TRecUF> FInstancias;
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
 };

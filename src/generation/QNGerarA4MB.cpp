@@ -3,6 +3,7 @@
 #include "QNCFOP.h"
 #include "QNClaNF.h"
 #include "QNGetMovReg40.h"
+#include "QNNotasMesM.h"
 #include "QNString.h"
 #include "TClaApiFDB.h"
 
@@ -15,56 +16,41 @@ const QStringList CodigosAEA {QStringLiteral("810102001"), QStringLiteral("81010
 
 } // namespace
 
-struct TClaGerarA4MB::TColunas {
-    explicit TColunas(const TFBCursor& q)
-    {
-        const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
-        Mes = col("MESANOAPU");
-        CFOP = col("CFOP");
-        Produto = col("PRODUTO");
-        UF = col("UF");
-    }
-    int Mes, CFOP, Produto, UF;
-};
-
 TClaGerarA4MB::TClaGerarA4MB(TContextoGeracao& ctx)
     : TGeradorAnexo(ctx), FTemp(ctx.Temp.GetConnection()), FGst(ctx.BancoTab().GetConnection())
 {
     DescartaCancelada = true;
 }
 
-bool TClaGerarA4MB::Qualifica(const TFBCursor& q, const TColunas& c) const
-{
-    if (q.Fields(c.Mes).AsString() != Ctx.GerarVar.MesAno)
-        return false;
-    const int cfop = CFOPNumerico(q.Fields(c.CFOP).AsString());
-    if (!IsCFOPEntradaInterestadual(cfop) || IsCFOPDevolucaoEntrada(cfop))
-        return false;
-    return CodigosAEA.contains(q.Fields(c.Produto).AsString());
-}
+TClaGerarA4MB::~TClaGerarA4MB() = default;
 
 void TClaGerarA4MB::Execute()
 {
     FUFs.clear();
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const TColunas c(q);
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (!Qualifica(q, c))
+    FNotasMes.reset();
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT45();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
+    const int cMes = col("MESANOAPU"), cCFOP = col("CFOP"), cProduto = col("PRODUTO"), cUF = col("UF");
+    for (int l = 0; l < t.Count() && !Cancelado(); ++l) {
+        if (t.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        const QString uf = Trim(q.Fields(c.UF).AsString());
+        const int cfop = CFOPNumerico(t.AsString(l, cCFOP));
+        if (!IsCFOPEntradaInterestadual(cfop) || IsCFOPDevolucaoEntrada(cfop)
+            || !CodigosAEA.contains(t.AsString(l, cProduto)))
+            continue;
+        const QString uf = Trim(t.AsString(l, cUF));
         auto it = std::find_if(FUFs.begin(), FUFs.end(), [&uf](const TRecUF& r) { return r.UF == uf; });
         if (it == FUFs.end())
-            FUFs.push_back({uf, 1});
-        else
-            ++it->Qtd;
+            it = FUFs.insert(FUFs.end(), TRecUF {uf, {}});
+        it->Linhas.push_back(l);
     }
-    q.Close();
     for (const TRecUF& r : FUFs) {
         if (Cancelado())
             break;
-        GravarInstancia(r.UF);
+        GravarInstancia(t, r);
     }
     FUFs.clear();
+    FNotasMes.reset();
 }
 
 double TClaGerarA4MB::AliquotaA1M()
@@ -98,36 +84,39 @@ double TClaGerarA4MB::AliquotaReferencia(const QDate& emissao)
     return aliq;
 }
 
-void TClaGerarA4MB::GravarInstancia(const QString& uf)
+void TClaGerarA4MB::GravarInstancia(const TTabelaNF& t, const TRecUF& r)
 {
     TInstanciaAnexo instancia(*this);
-    GravaHeader({.Anexo = QStringLiteral("4MB"), .Produto = QStringLiteral("AEA"), .UFOrigem = uf,
+    GravaHeader({.Anexo = QStringLiteral("4MB"), .Produto = QStringLiteral("AEA"), .UFOrigem = r.UF,
                  .UFDestino = Ctx.Informante.UF});
 
     const double aliqA1M = AliquotaA1M();
     TGravadorQuadro& d = Quadro(QStringLiteral("TBA4MBQ1D"));
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const TColunas c(q);
-    const TCampo& cnpj = q.FieldByName(QStringLiteral("CNPJ"));
-    const TCampo& ie = q.FieldByName(QStringLiteral("IE"));
-    const TCampo& qtdB = q.FieldByName(QStringLiteral("QTDB"));
-    const TCampo& emissao = q.FieldByName(QStringLiteral("DTEMISSAO"));
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (!Qualifica(q, c) || Trim(q.Fields(c.UF).AsString()) != uf)
-            continue;
-        const double aliq = aliqA1M > 0 ? aliqA1M : AliquotaReferencia(emissao.AsDate());
-        const double qtd = qtdB.AsFloat();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
+    const auto campo = [&d](const char* nome) { return &d[QLatin1String(nome)]; };
+    const int cCNPJ = col("CNPJ"), cIE = col("IE"), cQtdB = col("QTDB"), cEmissao = col("DTEMISSAO");
+    // copied as the line holds them
+    std::vector<std::pair<int, TCampo*>> copias;
+    for (const char* coluna : {"CNPJ", "IE", "UF", "NUMNF", "MODELO", "SERIE", "DTEMISSAO", "CFOP"})
+        copias.emplace_back(col(coluna), campo(coluna));
+    TCampo *const dProduto = campo("PRODUTO"), *const dQtd = campo("QTD"), *const dAliq = campo("ALIQADREM"),
+                  *const dProp = campo("PROPICMS"), *const dIcmsRep = campo("VLRICMSREP");
+    const QString aea = QStringLiteral("AEA");
+    for (const int l : r.Linhas) {
+        if (Cancelado())
+            break;
+        const double aliq = aliqA1M > 0 ? aliqA1M : AliquotaReferencia(t.AsDate(l, cEmissao));
+        const double qtd = t.AsFloat(l, cQtdB);
         d.Novo();
-        for (const char* coluna : {"CNPJ", "IE", "UF", "NUMNF", "MODELO", "SERIE", "DTEMISSAO", "CFOP"})
-            d[QLatin1String(coluna)].SetValue(q.FieldByName(QLatin1String(coluna)).Value());
-        d[QStringLiteral("PRODUTO")].SetAsString(QStringLiteral("AEA"));
-        d[QStringLiteral("QTD")].SetAsFloat(qtd);
-        d[QStringLiteral("ALIQADREM")].SetAsFloat(aliq);
-        d[QStringLiteral("PROPICMS")].SetAsFloat(PropIcms);
-        d[QStringLiteral("VLRICMSREP")].SetAsFloat(qtd * PropIcms * aliq);
+        for (const auto& [coluna, destino] : copias)
+            destino->SetValue(ValorNF(t, l, coluna));
+        dProduto->SetAsString(aea);
+        dQtd->SetAsFloat(qtd);
+        dAliq->SetAsFloat(aliq);
+        dProp->SetAsFloat(PropIcms);
+        dIcmsRep->SetAsFloat(qtd * PropIcms * aliq);
         d.Grava();
-        FLista.Add(Trim(cnpj.AsString()), Trim(ie.AsString()), Trim(q.Fields(c.UF).AsString()));
+        FLista.Add(Trim(t.AsString(l, cCNPJ)), Trim(t.AsString(l, cIE)), r.UF);
     }
-    q.Close();
-    GravaContrapartes(QStringLiteral("TBA4MBQ1H"), QStringLiteral("AEA"));
+    GravaContrapartes(QStringLiteral("TBA4MBQ1H"), aea);
 }

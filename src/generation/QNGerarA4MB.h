@@ -15,11 +15,16 @@
 #include <QDate>
 
 #include <map>
+#include <memory>
 #include <vector>
+
+class TNotasMesM;
+class TTabelaNF;
 
 class TClaGerarA4MB : public TGeradorAnexo {
 public:
     explicit TClaGerarA4MB(TContextoGeracao& ctx);
+    ~TClaGerarA4MB() override;
 
     void Execute();
 
@@ -29,12 +34,10 @@ public:
 private:
     struct TRecUF {
         QString UF;  // state of origin, trimmed
-        int Qtd = 0;  // its qualifying lines
+        std::vector<int> Linhas;  // its qualifying lines in the month's copy
     };
-    struct TColunas;
 
-    bool Qualifica(const TFBCursor& q, const TColunas& c) const;
-    void GravarInstancia(const QString& uf);
+    void GravarInstancia(const TTabelaNF& t, const TRecUF& uf);
     double AliquotaA1M();
     double AliquotaReferencia(const QDate& emissao);
 
@@ -42,4 +45,5 @@ private:
     TConsultasPreparadas<TFBQuery> FGst;   // the reference tables
     std::map<QDate, double> FAliqRef;      // "EAC" rate by issue date, this run
     std::vector<TRecUF> FUFs;
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
 };

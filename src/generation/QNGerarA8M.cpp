@@ -6,8 +6,11 @@
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
+#include "QNNotasMesM.h"
 #include "QNSysUtils.h"
 #include "TFBQuery.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <functional>
@@ -76,8 +79,11 @@ void TClaGerarA8M::Zera()
     FQ3.clear();
 }
 
+TClaGerarA8M::~TClaGerarA8M() = default;
+
 bool TClaGerarA8M::Execute(const QString& aProduto)
 {
+    FNotasMes.reset();
     SetProduto(aProduto);
     Zera();
     GerarQ1();
@@ -90,6 +96,7 @@ bool TClaGerarA8M::Execute(const QString& aProduto)
             GravaEstoqueMes(FProduto, FQ1.QTDEF, 0);
     }
     Zera();
+    FNotasMes.reset();
     return true;
 }
 
@@ -123,27 +130,33 @@ void TClaGerarA8M::Percorre(const std::function<void(const TRecNF&, int)>& f)
 {
     if (!FCodigos)
         return;
-    TFBCursor& q = Ctx.ClaNF->OpenCursor45();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT45();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
     const int cMes = col("MESANOAPU"), cProduto = col("PRODUTO"), cCFOP = col("CFOP"), cCNPJ = col("CNPJ"),
               cIE = col("IE"), cUF = col("UF"), cNumNF = col("NUMNF"), cModelo = col("MODELO"), cSerie = col("SERIE"),
               cEmissao = col("DTEMISSAO"), cQtd = col("QTD"), cQtdA = col("QTDA"), cQtdB = col("QTDB"),
               cDetalhe = col("DETALHE");
-    for (; !q.Eof() && !Cancelado(); q.Next()) {
-        if (q.Fields(cMes).AsString() != Ctx.GerarVar.MesAno)
+    enum TTipoCodigo { Puro, Misturado, Outro };
+    QHash<QString, TTipoCodigo> tipos;  // by code
+    for (int l = 0; l < t.Count() && !Cancelado(); ++l) {
+        if (t.AsString(l, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        const QString codigo = q.Fields(cProduto).AsString();
-        const bool puro = Contem(FCodigos->Puros, codigo);
-        if (!puro && !Contem(FCodigos->Misturados, codigo))
+        const QString codigo = t.AsString(l, cProduto);
+        auto tipo = tipos.constFind(codigo);
+        if (tipo == tipos.cend())
+            tipo = tipos.insert(codigo, Contem(FCodigos->Puros, codigo)        ? Puro
+                                        : Contem(FCodigos->Misturados, codigo) ? Misturado
+                                                                               : Outro);
+        if (*tipo == Outro)
             continue;
-        const TRecNF nf {Trim(q.Fields(cCNPJ).AsString()), Trim(q.Fields(cIE).AsString()),
-                         Trim(q.Fields(cUF).AsString()), q.Fields(cNumNF).AsString(), q.Fields(cModelo).AsString(),
-                         q.Fields(cSerie).AsString(), q.Fields(cEmissao).AsDate(), q.Fields(cCFOP).AsString(),
-                         puro ? QStringLiteral("31") : QStringLiteral("32"), q.Fields(cQtd).AsFloat(),
-                         q.Fields(cQtdA).AsFloat(), q.Fields(cQtdB).AsFloat(), q.Fields(cDetalhe).AsString()};
+        const bool puro = *tipo == Puro;
+        const TRecNF nf {Trim(t.AsString(l, cCNPJ)), Trim(t.AsString(l, cIE)),
+                         Trim(t.AsString(l, cUF)), t.AsString(l, cNumNF), t.AsString(l, cModelo),
+                         t.AsString(l, cSerie), t.AsDate(l, cEmissao), t.AsString(l, cCFOP),
+                         puro ? QStringLiteral("31") : QStringLiteral("32"), t.AsFloat(l, cQtd),
+                         t.AsFloat(l, cQtdA), t.AsFloat(l, cQtdB), t.AsString(l, cDetalhe)};
         f(nf, CFOPNumerico(nf.CFOP));
     }
-    q.Close();
 }
 
 void TClaGerarA8M::GerarQ1()
@@ -360,19 +373,26 @@ bool TClaGerarA8M::Gravar()
         for (const TRecNF& nf : FQ3)
             FLista.Add(nf.CNPJ, nf.IE, nf.UF);
         GravaContrapartes(QStringLiteral("TBA8MQ3H"), FProduto);
+        TGravadorQuadro& q3 = Quadro(QStringLiteral("TBA8MQ3D"));
+        const auto campo = [&q3](const char* nome) { return &q3[QLatin1String(nome)]; };
+        const std::pair<TCampo*, QString TRecNF::*> textos[] = {
+            {campo("PRODUTO"), nullptr},          {campo("CNPJ"), &TRecNF::CNPJ},   {campo("IE"), &TRecNF::IE},
+            {campo("UF"), &TRecNF::UF},           {campo("NUMNF"), &TRecNF::NumNF}, {campo("MODELO"), &TRecNF::Modelo},
+            {campo("SERIE"), &TRecNF::Serie},     {campo("CFOP"), &TRecNF::CFOP},   {campo("QUADRO"), &TRecNF::Quadro},
+            {campo("DETALHE"), &TRecNF::Detalhe},
+        };
+        const std::pair<TCampo*, double TRecNF::*> numeros[] = {
+            {campo("QTD"), &TRecNF::Qtd}, {campo("QTDA"), &TRecNF::QtdA}, {campo("QTDB"), &TRecNF::QtdB}};
+        TCampo* const emissao = campo("DTEMISSAO");
         for (const TRecNF& nf : FQ3) {
-            TGravadorQuadro& t = novo("TBA8MQ3D");
-            const std::pair<const char*, const QString*> textos[] = {
-                {"CNPJ", &nf.CNPJ},   {"IE", &nf.IE},     {"UF", &nf.UF},         {"NUMNF", &nf.NumNF},
-                {"MODELO", &nf.Modelo}, {"SERIE", &nf.Serie}, {"CFOP", &nf.CFOP}, {"QUADRO", &nf.Quadro},
-                {"DETALHE", &nf.Detalhe},
-            };
-            for (const auto& [coluna, valor] : textos)
-                t[QLatin1String(coluna)].SetAsString(*valor);
+            q3.Novo();
+            for (const auto& [c, texto] : textos)
+                c->SetAsString(texto ? nf.*texto : FProduto);
             if (nf.DTEmissao.isValid())
-                t[QStringLiteral("DTEMISSAO")].SetAsDate(nf.DTEmissao);
-            valores(t, {{"QTD", nf.Qtd}, {"QTDA", nf.QtdA}, {"QTDB", nf.QtdB}});
-            t.Grava();
+                emissao->SetAsDate(nf.DTEmissao);
+            for (const auto& [c, numero] : numeros)
+                c->SetAsFloat(nf.*numero);
+            q3.Grava();
         }
 
         for (const TRecSai& s : FQ4)

@@ -20,7 +20,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class TNotasMesM;
 
 // The values of quadro 1, named after the columns of TBA8MQ1.
 struct TQuadro1A8M {
@@ -64,6 +67,7 @@ struct TCodigosA8M;
 class TClaGerarA8M : public TGeradorAnexo {
 public:
     explicit TClaGerarA8M(TContextoGeracao& ctx);
+    ~TClaGerarA8M() override;
 
     // The instance of "B00" or "AEA" and its closing stock, when the product
     // has an opening stock, an entry or an exit in the month; always true.
@@ -110,4 +114,5 @@ private:
     std::vector<TRecNF> FQ3;
     std::array<TRecSai, QtdUF> FQ4;
     TClaGetPercUF FPerc;
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
 };

@@ -6,11 +6,14 @@
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
+#include "QNNotasMesM.h"
 #include "QNNumeric.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
 #include "TFBComando.h"
 #include "TFBQuery.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -37,8 +40,18 @@ struct TClaGerarA9M::TLinha47 {
 
 TClaGerarA9M::TClaGerarA9M(TContextoGeracao& ctx) : TGeradorAnexo(ctx) { DescartaCancelada = true; }
 
+TClaGerarA9M::~TClaGerarA9M() = default;
+
 void TClaGerarA9M::Execute(const QString& aProduto)
 {
+    const auto fim = qScopeGuard([this] {
+        FLinhas.clear();
+        FLidas = false;
+        FNotasMes.reset();
+    });
+    FLinhas.clear();
+    FLidas = false;
+    FNotasMes.reset();
     FQ31N = {};
     FQ31I = {};
     FQ32 = {};
@@ -60,40 +73,51 @@ void TClaGerarA9M::Execute(const QString& aProduto)
     FNotas.clear();
 }
 
-void TClaGerarA9M::Percorre(bool testaCancelado, const std::function<void(const TLinha47&)>& f)
+void TClaGerarA9M::LerLinhas()
 {
-    TFBCursor& q = Ctx.ClaNF->OpenCursor47();
-    const auto col = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).Index(); };
+    const TTabelaNF& t = NotasMesM(Ctx, FNotasMes).VT47();
+    const auto col = [&t](const char* nome) { return t.ColunaObrigatoria(QLatin1String(nome)); };
     const int cMes = col("MESANOAPU"), cCFOP = col("CFOP"), cQtd = col("QTD"), cPropP = col("PROPP"),
               cPropN = col("PROPN"), cPropI = col("PROPI"), cIcmsP = col("VLRICMSP"), cIcmsN = col("VLRICMSN"),
               cIcmsI = col("VLRICMSI"), cAliq = col("ALIQADREM"), cCNPJ = col("CNPJ"), cIE = col("IE"), cUF = col("UF"),
               cNumNF = col("NUMNF"), cModelo = col("MODELO"), cSerie = col("SERIE"), cEmissao = col("DTEMISSAO"),
               cDetalhe = col("DETALHE");
-    TLinha47 l;
-    for (; !q.Eof() && !(testaCancelado && Cancelado()); q.Next()) {
-        if (q.Fields(cMes).AsString() != Ctx.GerarVar.MesAno)
+    FLinhas.clear();
+    for (int i = 0; i < t.Count(); ++i) {
+        if (t.AsString(i, cMes) != Ctx.GerarVar.MesAno)
             continue;
-        l.CFOP = q.Fields(cCFOP).AsString();
+        TLinha47& l = FLinhas.emplace_back();
+        l.CFOP = t.AsString(i, cCFOP);
         l.Codigo = CFOPNumerico(l.CFOP);
-        l.Qtd = q.Fields(cQtd).AsFloat();
-        l.PropP = q.Fields(cPropP).AsFloat();
-        l.PropN = q.Fields(cPropN).AsFloat();
-        l.PropI = q.Fields(cPropI).AsFloat();
-        l.VlrIcmsP = q.Fields(cIcmsP).AsFloat();
-        l.VlrIcmsN = q.Fields(cIcmsN).AsFloat();
-        l.VlrIcmsI = q.Fields(cIcmsI).AsFloat();
-        l.AliqAdRem = q.Fields(cAliq).AsFloat();
-        l.CNPJ = q.Fields(cCNPJ).AsString();
-        l.IE = q.Fields(cIE).AsString();
-        l.UF = q.Fields(cUF).AsString();
-        l.NumNF = q.Fields(cNumNF).AsString();
-        l.Modelo = q.Fields(cModelo).AsString();
-        l.Serie = q.Fields(cSerie).AsString();
-        l.DTEmissao = q.Fields(cEmissao).AsDate();
-        l.Detalhe = q.Fields(cDetalhe).AsString();
+        l.Qtd = t.AsFloat(i, cQtd);
+        l.PropP = t.AsFloat(i, cPropP);
+        l.PropN = t.AsFloat(i, cPropN);
+        l.PropI = t.AsFloat(i, cPropI);
+        l.VlrIcmsP = t.AsFloat(i, cIcmsP);
+        l.VlrIcmsN = t.AsFloat(i, cIcmsN);
+        l.VlrIcmsI = t.AsFloat(i, cIcmsI);
+        l.AliqAdRem = t.AsFloat(i, cAliq);
+        l.CNPJ = t.AsString(i, cCNPJ);
+        l.IE = t.AsString(i, cIE);
+        l.UF = t.AsString(i, cUF);
+        l.NumNF = t.AsString(i, cNumNF);
+        l.Modelo = t.AsString(i, cModelo);
+        l.Serie = t.AsString(i, cSerie);
+        l.DTEmissao = t.AsDate(i, cEmissao);
+        l.Detalhe = t.AsString(i, cDetalhe);
+    }
+    FLidas = true;
+}
+
+void TClaGerarA9M::Percorre(bool testaCancelado, const std::function<void(const TLinha47&)>& f)
+{
+    if (!FLidas)
+        LerLinhas();
+    for (const TLinha47& l : FLinhas) {
+        if (testaCancelado && Cancelado())
+            break;
         f(l);
     }
-    q.Close();
 }
 
 // ---------------------------------------------------------------- quadro 1
@@ -497,25 +521,27 @@ void TClaGerarA9M::Gravar()
         FLista.Add(nf.CNPJ, nf.IE, nf.UF);
     GravaContrapartes(QStringLiteral("TBA9MQ4H"), FProduto);
     TGravadorQuadro& q4 = Quadro(QStringLiteral("TBA9MQ4D"));
+    const auto campo = [&q4](const char* nome) { return &q4[QLatin1String(nome)]; };
+    const std::pair<TCampo*, QString TRecNF::*> textos[] = {
+        {campo("PRODUTO"), nullptr},        {campo("CNPJ"), &TRecNF::CNPJ},     {campo("IE"), &TRecNF::IE},
+        {campo("UF"), &TRecNF::UF},         {campo("NUMNF"), &TRecNF::NumNF},   {campo("MODELO"), &TRecNF::Modelo},
+        {campo("SERIE"), &TRecNF::Serie},   {campo("CFOP"), &TRecNF::CFOP},     {campo("DETALHE"), &TRecNF::DetalheRes},
+    };
+    const std::pair<TCampo*, double TRecNF::*> numeros[] = {
+        {campo("QTD"), &TRecNF::Qtd},           {campo("PROPP"), &TRecNF::PropP},       {campo("PROPN"), &TRecNF::PropN},
+        {campo("PROPI"), &TRecNF::PropI},       {campo("VLRICMSP"), &TRecNF::VlrIcmsP}, {campo("VLRICMSN"), &TRecNF::VlrIcmsN},
+        {campo("VLRICMSI"), &TRecNF::VlrIcmsI}, {campo("ALIQADREM"), &TRecNF::AliqAdRem},
+    };
+    TCampo* const emissao = campo("DTEMISSAO");
     for (const TRecNF& nf : FNotas) {
         if (Cancelado())
             return;
         q4.Novo();
-        const std::pair<const char*, const QString*> textos[] = {
-            {"PRODUTO", &FProduto}, {"CNPJ", &nf.CNPJ},   {"IE", &nf.IE},     {"UF", &nf.UF},
-            {"NUMNF", &nf.NumNF},   {"MODELO", &nf.Modelo}, {"SERIE", &nf.Serie}, {"CFOP", &nf.CFOP},
-            {"DETALHE", &nf.DetalheRes},
-        };
-        for (const auto& [coluna, valor] : textos)
-            q4[QLatin1String(coluna)].SetAsString(*valor);
-        q4[QStringLiteral("DTEMISSAO")].SetAsDate(nf.DTEmissao);
-        const std::pair<const char*, double> numeros[] = {
-            {"QTD", nf.Qtd},           {"PROPP", nf.PropP},       {"PROPN", nf.PropN},
-            {"PROPI", nf.PropI},       {"VLRICMSP", nf.VlrIcmsP}, {"VLRICMSN", nf.VlrIcmsN},
-            {"VLRICMSI", nf.VlrIcmsI}, {"ALIQADREM", nf.AliqAdRem},
-        };
-        for (const auto& [coluna, valor] : numeros)
-            q4[QLatin1String(coluna)].SetAsFloat(valor);
+        for (const auto& [c, texto] : textos)
+            c->SetAsString(texto ? nf.*texto : FProduto);
+        emissao->SetAsDate(nf.DTEmissao);
+        for (const auto& [c, numero] : numeros)
+            c->SetAsFloat(nf.*numero);
         q4.Grava();
     }
 

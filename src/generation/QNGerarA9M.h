@@ -28,7 +28,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class TNotasMesM;
 
 class TClaGerarA9M : public TGeradorAnexo {
 public:
@@ -41,6 +44,7 @@ public:
     };
 
     explicit TClaGerarA9M(TContextoGeracao& ctx);
+    ~TClaGerarA9M() override;
 
     void Execute(const QString& aProduto);
 
@@ -69,8 +73,9 @@ private:
     };
 
     // One pass over the month's register-47 lines; the cancel ends it when
-    // testaCancelado.
+    // testaCancelado. The lines are read on the first pass of a run.
     void Percorre(bool testaCancelado, const std::function<void(const TLinha47&)>& f);
+    void LerLinhas();
     void Quadro1();
     void TotaisEntradas();
     void Quadro2();
@@ -92,4 +97,7 @@ private:
     std::array<TRecQ32, QtdUF> FQ32 {};
     std::vector<TRecNF> FNotas;
     std::array<TRecQ5, QtdUF> FQ5 {};
+    std::unique_ptr<TNotasMesM> FNotasMes;  // without the run's copy
+    std::vector<TLinha47> FLinhas;
+    bool FLidas = false;
 };

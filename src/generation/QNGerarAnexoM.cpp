@@ -17,6 +17,7 @@
 #include "QNGetEstM.h"
 #include "QNGetMovReg45.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "TClaApiFDB.h"
 
 #include <QScopeGuard>
@@ -71,10 +72,15 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
     const QString& mes = ctx.GerarVar.MesAno;
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
-    ctx.ClaNF->Inicializar(mes);
+    // The monophasic annexes read registers 45 and 47 only, through the
+    // store's cursors: its in-memory registers 40 to 42 are not loaded.
     TClaGetMovReg45(ctx).Execute();
     if (!TClaGetEstM(ctx).Execute())
         return false;
+    // the generators walk one copy of the month's lines
+    TNotasMesM notas(ctx);
+    ctx.NotasM = &notas;
+    const auto solta = qScopeGuard([&ctx] { ctx.NotasM = nullptr; });
 
     for (const TMembroAnexoM& m : FMembros) {
         if (ctx.Cancelado())

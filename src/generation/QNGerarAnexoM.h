@@ -1,9 +1,12 @@
 #pragma once
 // Runner of the monophasic annexes of a month.
 //
-// It loads the month's invoices (ClaNF), reads the register-45 totals and
-// the opening stocks (a refusal of the stock reader ends the run: no
-// monophasic annex), then calls the generators in a fixed order, because
+// It makes the month's invoice store (ClaNF, whose in-memory registers 40
+// to 42 no monophasic annex reads, so they stay empty), reads the
+// register-45 totals and the opening stocks (a refusal of the stock reader
+// ends the run: no monophasic annex), keeps one in-memory copy of the
+// month's register-45 and 47 lines for the generators (ctx.NotasM), then
+// calls the generators in a fixed order, because
 // later annexes read what earlier ones wrote: I-M, II-M, III-M, VIII-M,
 // IV-M A, IV-M B, V-M A, V-M B, IX-M behind its gate, X-M in the layout of
 // the month, XI-M and XI-M-AJ from 04/2025 on. After a cancel no further

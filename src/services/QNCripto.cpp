@@ -10,9 +10,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
+#include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -523,16 +528,51 @@ bool CriptografaAnexos()
 {
     Ampulheta(true);
     auto fim = qScopeGuard([] { Ampulheta(false); });
-    for (const TRecUFDest& d : ArrayOfUFDest) {
-        if (d.TotalAnexo <= 0)
-            continue;
-        try {
-            CifraArquivoBF(d.FileNameZIP, d.FileNamePGP, ChaveDoConfig(ChaveArquivos), true);
-        } catch (const Exception& e) {
-            MsgErro(e.Message() + QStringLiteral("\rErro na tentativa de criptografar o arquivo:\r\rPGP : ") +
-                    d.FileNamePGP + QStringLiteral("\rZIP : ") + d.FileNameZIP);
-            return false;
+    std::vector<const TRecUFDest*> destinos;
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        if (d.TotalAnexo > 0)
+            destinos.push_back(&d);
+
+    // the files are enciphered on several threads and reported in table order
+    struct TResultado {
+        bool Feito = false;
+        QString Erro;
+        std::exception_ptr Outro;
+    };
+    std::vector<TResultado> resultados(destinos.size());
+    std::atomic<size_t> proximo {0};
+    auto trabalha = [&] {
+        for (size_t i; (i = proximo++) < destinos.size();) {
+            try {
+                CifraArquivoBF(destinos[i]->FileNameZIP, destinos[i]->FileNamePGP, ChaveDoConfig(ChaveArquivos), true);
+                resultados[i].Feito = true;
+            } catch (const Exception& e) {
+                resultados[i].Erro = e.Message();
+            } catch (...) {
+                resultados[i].Outro = std::current_exception();
+            }
         }
+    };
+    std::vector<std::thread> threads;
+    for (size_t n = std::min(destinos.size(), size_t(std::max(1, QThread::idealThreadCount()))); n > 1; --n)
+        threads.emplace_back(trabalha);
+    trabalha();
+    for (std::thread& t : threads)
+        t.join();
+
+    // as if they had been made one by one: nothing after the first failure
+    for (size_t i = 0; i < destinos.size(); ++i) {
+        if (resultados[i].Feito)
+            continue;
+        for (size_t j = i + 1; j < destinos.size(); ++j)
+            if (resultados[j].Feito)
+                QFile::remove(destinos[j]->FileNamePGP);
+        if (resultados[i].Outro)
+            std::rethrow_exception(resultados[i].Outro);
+        const TRecUFDest& d = *destinos[i];
+        MsgErro(resultados[i].Erro + QStringLiteral("\rErro na tentativa de criptografar o arquivo:\r\rPGP : ") +
+                d.FileNamePGP + QStringLiteral("\rZIP : ") + d.FileNameZIP);
+        return false;
     }
     return true;
 }

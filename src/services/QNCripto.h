@@ -61,6 +61,6 @@ void CriptografaLogin(const QString& texto, QString& resultado);
 void DescriptografaLogin(const QString& texto, QString& resultado);
 
 // Enciphers the zipped file of every destination of ArrayOfUFDest holding
-// annexes into its FileNamePGP. The first failure shows its error box and
-// answers false.
+// annexes into its FileNamePGP, several at once. The first failure in table
+// order shows its error box and answers false; no file after it is kept.
 bool CriptografaAnexos();

@@ -3,6 +3,7 @@
 
 #include "FBTeste.h"
 #include "TClaZF.h"
+#include "TDeflateParalelo.h"
 #include "TInteracaoRoteiro.h"
 #include "ZipTeste.h"
 
@@ -372,6 +373,145 @@ TEST_F(ZipTeste, MascarasCaminhosRelativosEPastas)
     QStringList files = lista.Files();
     files.sort();
     EXPECT_EQ(files, QStringList({"sub/.oculto", "sub/b.txt"}));
+}
+
+// The central directory records of an archive, without the compressed sizes
+// and offsets (the deflate data of two compressors differ in length).
+QList<QByteArray> RegistrosCentrais(const QString& arquivo)
+{
+    const QByteArray z = LeArquivo(arquivo);
+    auto u16 = [&](qsizetype p) { return int(uchar(z[p])) | int(uchar(z[p + 1])) << 8; };
+    auto u32 = [&](qsizetype p) { return qsizetype(u16(p)) | qsizetype(u16(p + 2)) << 16; };
+    const qsizetype fim = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    QList<QByteArray> r;
+    if (fim < 0)
+        return r;
+    qsizetype p = u32(fim + 16);
+    for (int i = u16(fim + 10); i > 0 && z.mid(p, 4) == QByteArray("PK\x01\x02", 4); --i) {
+        QByteArray registro = z.mid(p, 46 + u16(p + 28) + u16(p + 30) + u16(p + 32));
+        registro.replace(20, 4, QByteArray(4, '\0'));
+        registro.replace(42, 4, QByteArray(4, '\0'));
+        r << registro;
+        p += registro.size();
+    }
+    return r;
+}
+
+// Bytes that do not compress (an enciphered file).
+QByteArray Ruido(int tamanho)
+{
+    QByteArray r(tamanho, Qt::Uninitialized);
+    uint32_t x = 12345;
+    for (char& c : r) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    return r;
+}
+
+// Without the window the entries are deflated in blocks on the pool and a
+// piece held by several texts is deflated once: the archive reads back byte
+// for byte through the program, libzip and unzip, its records are those of
+// libzip's own deflate, and the password is still checked.
+TEST_F(ZipTeste, DeflateEmBlocosLidoComoODoLibzip)
+{
+    TInteracaoRoteiro roteiro;
+    const QByteArray peca = Texto(60000, 9);  // about 1 MB: several blocks
+    struct TCaso {
+        QString Nome;
+        QByteArray Antes, Depois;
+    };
+    const QList<TCaso> casos = {
+        {"meio.xml", Texto(30000, 1), Texto(5000, 2)},  // the piece between own blocks
+        {"inicio.xml", {}, Texto(3, 3)},                // the piece first
+        {"fim.xml", Texto(10, 4), {}},                  // the piece last: the stream ends after it
+        {"curta.xml", "<A/>", "<B/>"},                  // a piece after less than the dictionary
+    };
+    const auto compartilhada = std::make_shared<TPecaDeflate>(peca);
+    std::vector<std::shared_ptr<TDeflateParalelo>> deflates;
+    TClaZF novo;
+    novo.SetFileNameZip(Raiz() + "novo.zip");
+    novo.SetPassWord(Senha);
+    TClaZF libzip;
+    libzip.SetFileNameZip(Raiz() + "libzip.zip");
+    libzip.SetPassWord(Senha);
+    libzip.SetShowGauge(true);
+    for (const TCaso& c : casos) {
+        const QString arquivo = Raiz() + "orig/" + c.Nome;
+        Cria(arquivo, c.Antes + peca + c.Depois);
+        auto d = std::make_shared<TDeflateParalelo>();
+        d->Acrescenta(c.Antes);
+        d->Acrescenta(compartilhada);
+        d->Acrescenta(c.Depois);
+        d->Conclui();
+        deflates.push_back(d);
+        novo.AddFile(arquivo, d);
+        libzip.AddFile(arquivo);
+    }
+    // files the pool reads itself: many blocks that do not compress, a small one, an empty one
+    Cria(Raiz() + "orig/cifrado.PGP", Ruido(700000));
+    Cria(Raiz() + "orig/b.DBF", Texto(10, 2));
+    Cria(Raiz() + "orig/vazio.txt", QByteArray());
+    for (const QString n : {"cifrado.PGP", "b.DBF", "vazio.txt"}) {
+        novo.AddFile(Raiz() + "orig/" + n);
+        libzip.AddFile(Raiz() + "orig/" + n);
+    }
+    ASSERT_TRUE(novo.ExecZip());
+    ASSERT_TRUE(libzip.ExecZip());
+
+    const QList<QByteArray> registros = RegistrosCentrais(Raiz() + "novo.zip");
+    ASSERT_EQ(registros.size(), 7);
+    EXPECT_EQ(registros, RegistrosCentrais(Raiz() + "libzip.zip"));
+    for (const auto& e : EntradasZip(Raiz() + "novo.zip")) {
+        EXPECT_EQ(e.Criptografia, ZIP_EM_TRAD_PKWARE) << e.Nome.toStdString();
+        EXPECT_EQ(e.Compressao, ZIP_CM_DEFLATE) << e.Nome.toStdString();
+    }
+
+    TClaZF programa;
+    programa.SetFileNameZip(Raiz() + "novo.zip");
+    programa.SetPassWord(Senha);
+    programa.SetBaseDir(Raiz() + "programa");
+    ASSERT_TRUE(programa.ExecUnZip());
+    ConfereIguais(Raiz() + "orig", Raiz() + "programa");
+
+    int erro = 0;
+    zip_t* za = zip_open(QFile::encodeName(Raiz() + "novo.zip").constData(), ZIP_RDONLY, &erro);
+    ASSERT_NE(za, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        const QString nome = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        if (size_t(i) < deflates.size()) {
+            // libzip took the data as it was made: only the cipher's 12 bytes more
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(za, zip_uint64_t(i), 0, &st), 0);
+            ASSERT_TRUE(deflates[size_t(i)]->Espera());
+            EXPECT_EQ(st.comp_size, deflates[size_t(i)]->TamanhoComprimido() + 12) << nome.toStdString();
+        }
+        zip_file_t* zf = zip_fopen_index_encrypted(za, zip_uint64_t(i), 0, Senha.toLatin1().constData());
+        ASSERT_NE(zf, nullptr) << nome.toStdString();
+        QByteArray lido;
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(zf, buffer, sizeof buffer)) > 0)
+            lido.append(buffer, n);
+        EXPECT_EQ(n, 0) << nome.toStdString();
+        EXPECT_EQ(zip_fclose(zf), 0) << nome.toStdString();
+        EXPECT_EQ(lido, LeArquivo(Raiz() + "orig/" + nome)) << nome.toStdString();
+    }
+    zip_discard(za);
+
+    QString saida;
+    EXPECT_EQ(Roda("unzip", {"-P", Senha, "-o", Raiz() + "novo.zip", "-d", Raiz() + "unzip"}, &saida), 0)
+        << saida.toStdString();
+    ConfereIguais(Raiz() + "orig", Raiz() + "unzip");
+    Roda("7z", {"l", "-slt", "-p" + Senha, Raiz() + "novo.zip"}, &saida);
+    EXPECT_EQ(saida.count("Method = ZipCrypto Deflate:Maximum"), 7) << saida.toStdString();
+
+    TClaZF errada;
+    errada.SetFileNameZip(Raiz() + "novo.zip");
+    errada.SetPassWord("outra");
+    errada.SetBaseDir(Raiz() + "errada");
+    EXPECT_FALSE(errada.ExecUnZip());
+    EXPECT_FALSE(QFileInfo::exists(Raiz() + "errada/meio.xml"));
 }
 
 TEST_F(ZipTeste, SubstituiArquivoExistente)

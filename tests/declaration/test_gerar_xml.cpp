@@ -4,6 +4,7 @@
 // rows and the month picker.
 
 #include "DeclaracaoTeste.h"
+#include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNCripto.h"
@@ -11,10 +12,12 @@
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
 #include "TDataSetMem.h"
+#include "TDeflateParalelo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -217,6 +220,37 @@ TEST_F(GerarXmlTeste, MesComAnexoI)
     ConfereZips();
 }
 
+// The own state's month tables are read on threads of their own while the
+// other files are written: their sections come in table order, and the box
+// of a column they cannot read is shown by the writer.
+TEST_F(GerarXmlTeste, TabelasDoMesLidasAParte)
+{
+    Mes("052019", {{"0", "0001", "", "", "RJ", Identificacao()}, {"0", "0002", "", "", "SP", Identificacao()}},
+        {NotaFiscal("052019", "000000301"),
+         NotaFiscal("052019", "000000302"),
+         {"TB47", "", {{"MESANOAPU", "052019"}, {"CNPJ", "44555666000177"}, {"NUMNF", "000000303"}, {"PLACA3", "ABC1234"}}}});
+    Executa(ClaCon->FPri, "ALTER TABLE TB47 DROP PLACA3");
+    const auto repoe = qScopeGuard([] { Executa(ClaCon->FPri, "ALTER TABLE TB47 ADD PLACA3 VARCHAR(7)"); });
+
+    ASSERT_EQ(Gera("052019"), TResultadoGerarXml::Gerado);
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith("\rProcedure UniQueryToXml\rTag = TB47\rFieldName = PLACA3"))
+        << Roteiro.Ultimo().toStdString();
+    const QByteArray sp = LeBytes(Arquivo("SP", "052019"));
+    const qsizetype nf = sp.indexOf("      <ROW TIPO = \"TBNF\">\r\n");
+    const qsizetype tb47 = sp.indexOf("      <ROW TIPO = \"TB47\">\r\n");
+    ASSERT_GT(nf, 0) << sp.constData();
+    EXPECT_GT(tb47, sp.indexOf("NUMNF=\"000000302\""));
+    EXPECT_LT(sp.indexOf("NUMNF=\"000000301\""), sp.indexOf("NUMNF=\"000000302\""));
+    EXPECT_TRUE(sp.mid(tb47).contains("NUMNF=\"000000303\" CFOP=\"\" TIPOFRETE=\"\" CNPJFRETE=\"\" UFFRETE=\"\" "
+                                      "PLACA1=\"\" PLACA2=\"\" PRODUTO=\"\""))
+        << sp.mid(tb47).constData();
+    EXPECT_TRUE(sp.endsWith("      </ROW>\r\n</DADOS>\r\n"));
+    EXPECT_FALSE(LeBytes(Arquivo("RJ", "052019")).contains("TBNF"));
+    ConfereZips();
+}
+
 TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
 {
     const TColunas semFornecedor = {{"CNPJFOR", ""}, {"CNPJDEST", "44555666000177"}, {"IEDEST", "0620012345678"},
@@ -369,6 +403,57 @@ TEST_F(GerarXmlTeste, ColunaQueNaoSeLe)
     EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
     EXPECT_TRUE(Roteiro.Ultimo().endsWith("\rProcedure UniQueryToXml\rTag = TBGNRE\rFieldName = OBS"))
         << Roteiro.Ultimo().toStdString();
+}
+
+// Files written in the background: each one whole and in order, several at
+// once; a failed write answers false for its file and is raised by Espera.
+TEST_F(GerarXmlTeste, ArquivosGravadosEmFundo)
+{
+    TGravacaoEmFundo fundo;
+    TArquivoDeclaracao f;
+    f.EmFundo(&fundo);
+    std::vector<std::function<bool()>> gravados;
+    QList<QByteArray> esperados;
+    for (int i = 0; i < 6; ++i) {
+        const QString nome = i == 2 ? QStringLiteral("/dev/full") : FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i);
+        ASSERT_TRUE(f.Abre(nome));
+        QByteArray esperado;
+        for (int linha = 0; linha < 20000; ++linha) {
+            const QString texto = QStringLiteral("arquivo %1 linha %2").arg(i).arg(linha);
+            f.Linha(texto);
+            esperado += texto.toLatin1() + "\r\n";
+        }
+        const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
+        f.Peca(peca);
+        esperado += peca->Texto();
+        f.Fecha();
+        gravados.push_back(f.Gravado());
+        esperados << esperado;
+    }
+    f.EmFundo(nullptr);
+    try {
+        fundo.Espera();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(gravados[size_t(i)](), i != 2) << i;
+        if (i != 2) {
+            EXPECT_EQ(LeBytes(FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
+        }
+    }
+
+    // written at once, the failure names the file too
+    TArquivoDeclaracao direto;
+    ASSERT_TRUE(direto.Abre("/dev/full"));
+    direto.Linha("x");
+    try {
+        direto.Fecha();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
+    }
 }
 
 TEST_F(GerarXmlTeste, ComboDosMeses)

@@ -1,9 +1,10 @@
 // The month's invoice store: registers 40, 41 and 42 in memory with their
 // nulls, corrections that stay in memory, the cursors and counts of
-// registers 45 and 47.
+// registers 45 and 47, and the monophasic generators' copy of both.
 
 #include "GeracaoTeste.h"
 #include "QNClaNF.h"
+#include "QNNotasMesM.h"
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
@@ -100,4 +101,59 @@ TEST_F(TGeracaoTeste, CursoresEContagensDos45E47)
     }
     TFBCursor& c47 = nf.OpenCursor47();
     EXPECT_TRUE(c47.Eof());
+}
+
+// The monophasic generators' copy of registers 45 and 47: the month's rows
+// in the cursor's order, every value as the cursor gives it (nulls, texts
+// with their blanks, exact decimals, dates); made once for the run, or by a
+// generator on its own without one.
+TEST_F(TGeracaoTeste, CopiaDos45E47IgualAoCursor)
+{
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "1"}, {"CNPJ", "11444777000161 "}, {"QTD", 1234.567},
+                           {"ALIQADREM", 1.2345}, {"VLRICMSA", 0.05}, {"DTEMISSAO", QDate(2023, 3, 5)},
+                           {"DETALHE", "0|SP|60@1|PR|40"}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "2"}, {"UFCONSUMO", TValor()}, {"QTDB", TValor()},
+                           {"DTEMISSAO", TValor()}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "022023"}, {"NUMNF", "9"}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "3"}, {"QTD", -0.001}});
+    Insere(Pri(), "TB47", {{"MESANOAPU", "032023"}, {"NUMNF", "4"}, {"PROPP", 33.3333}});
+    TContextoGeracao& ctx = Contexto("032023");
+    ctx.ClaNF = std::make_unique<TClaNF>(ctx);
+
+    TNotasMesM notas(ctx);
+    const auto confere = [&](const TTabelaNF& t, TFBCursor& q, int linhas) {
+        int l = 0;
+        for (; !q.Eof(); q.Next(), ++l) {
+            ASSERT_LT(l, t.Count());
+            ASSERT_EQ(t.Colunas(), q.FieldCount());
+            for (int c = 0; c < q.FieldCount(); ++c) {
+                const TValor v = ValorNF(t, l, t.ColunaObrigatoria(q.Fields(c).FieldName()));
+                const TValor& esperado = q.Fields(c).Value();
+                EXPECT_EQ(v.IsNull(), esperado.IsNull()) << l << " " << q.Fields(c).FieldName().toStdString();
+                EXPECT_TRUE(v == esperado) << l << " " << q.Fields(c).FieldName().toStdString() << ": "
+                                           << v.AsString().toStdString() << " / " << esperado.AsString().toStdString();
+            }
+        }
+        q.Close();
+        EXPECT_EQ(l, linhas);
+        EXPECT_EQ(t.Count(), linhas);
+    };
+    // the copy is read through the store's cursor, before it is walked here
+    const TTabelaNF& vt45 = notas.VT45();
+    confere(vt45, ctx.ClaNF->OpenCursor45(), 3);
+    const TTabelaNF& vt47 = notas.VT47();
+    confere(vt47, ctx.ClaNF->OpenCursor47(), 1);
+    // read once: a line stored later is not in it
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "5"}});
+    EXPECT_EQ(notas.VT45().Count(), 3);
+
+    // a generator takes the run's copy; without one it makes its own
+    std::unique_ptr<TNotasMesM> propria;
+    ctx.NotasM = &notas;
+    EXPECT_EQ(&NotasMesM(ctx, propria), &notas);
+    EXPECT_FALSE(propria);
+    ctx.NotasM = nullptr;
+    TNotasMesM& sua = NotasMesM(ctx, propria);
+    EXPECT_EQ(&sua, propria.get());
+    EXPECT_EQ(sua.VT45().Count(), 4);
 }
