@@ -238,19 +238,24 @@ void TClaApiFDB::AtivaIndice(const QString& Indice)
     FSQL.Execute();
 }
 
-void TClaApiFDB::SetIndiceTable(const QString& TableName, bool OK)
+QStringList TClaApiFDB::IndicesProprios(const QString& TableName)
 {
     FQry.Close();
     FQry.Open(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME = ") + Nome("TABELA"),
               {{QStringLiteral("TABELA"), TableName}});
     QStringList nomes;
-    for (FQry.First(); !FQry.Eof(); FQry.Next())
-        nomes << FQry.Fields(0).AsString().trimmed();
+    for (FQry.First(); !FQry.Eof(); FQry.Next()) {
+        const QString nome = FQry.Fields(0).AsString().trimmed();
+        if (!nome.contains(QLatin1String("PK")) && !nome.contains(QLatin1String("FK")) && !nome.contains(QLatin1String("RDB$")))
+            nomes << nome;
+    }
     FQry.Close();
-    for (const QString& nome : std::as_const(nomes)) {
-        if (nome.contains(QLatin1String("PK")) || nome.contains(QLatin1String("FK"))
-            || nome.contains(QLatin1String("RDB$")))
-            continue;
+    return nomes;
+}
+
+void TClaApiFDB::SetIndiceTable(const QString& TableName, bool OK)
+{
+    for (const QString& nome : IndicesProprios(TableName)) {
         FSQL.SetSQL(QStringLiteral(" ALTER INDEX ") + nome + (OK ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
         FSQL.Execute();
     }

@@ -66,6 +66,9 @@ public:
     void CheckFieldSizeVarChar(const QString& Tabela, const QString& Campo, const QString& size);
     // Switches the table's own indexes on (OK) or off; the name as given.
     void SetIndiceTable(const QString& TableName, bool OK);
+    // Those indexes: every index of the table but primary keys, foreign keys
+    // and system indexes.
+    QStringList IndicesProprios(const QString& TableName);
     void HabilitaIndicesFromTable(bool OK, const QString& tabela) { SetIndiceTable(tabela, OK); }
     // The user indexes of the database that are switched off, and one of
     // them switched on (rebuilt); errors reach the caller.

@@ -7,6 +7,19 @@
 #include "QNSysUtils.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
+#include "TFBCopiaLinhas.h"
+
+#include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <numeric>
+#include <thread>
 
 const std::array<const char*, 80> ArrayOfTabAnexo = {
     "TBHEADER",   "TBA1Q1",     "TBA1Q2",     "TBA1Q3H",     "TBA1Q3D",    "TBA1Q4",     "TBA2Q2H",
@@ -34,6 +47,132 @@ TClaTransaction::~TClaTransaction()
     FSQL.SetTransaction(nullptr);
 }
 
+namespace {
+
+// One table of the copy, shared by the calling thread and its worker.
+struct TTabelaCopia {
+    QString Nome;
+    QString Select, Insert;  // empty when the work table has no row
+    qint64 Linhas = 0;
+    std::atomic<qint64> Copiadas {0};
+    std::atomic<bool> Pronta {false};
+    // Written by the worker before Pronta.
+    QString Erro;
+    QString Delete;  // the failing DELETE; empty when an insert failed
+};
+
+// Attachments of its own to both files, and its transaction on the
+// informant's.
+struct TTrabalhadorCopia {
+    TTrabalhadorCopia(const QString& pri, const QString& temp)
+    {
+        Pri.GetConnection()->SetDatabase(pri);
+        Temp.SetDatabase(temp);
+        Tra.Transacao().SetSemDesfazer(true);  // no undo log: memory stays flat; a rollback still undoes all
+    }
+    TClaApiFDB Pri;
+    TFBConexao Temp;
+    TClaTransaction Tra {Pri.GetConnection()};
+};
+
+// Tarefa(worker, i) for i = 0 .. n-1, one thread per worker, each taking the
+// next index until Para; with n < 0, once on each worker (i: its place). The
+// calling thread waits in Espera, letting the windows process their messages.
+class TEquipe {
+public:
+    TEquipe(std::vector<std::unique_ptr<TTrabalhadorCopia>>& trabalhadores, int n,
+            std::function<void(TTrabalhadorCopia&, int)> tarefa)
+        : FN(n), FTarefa(std::move(tarefa)), FAtivos(int(trabalhadores.size()))
+    {
+        for (size_t i = 0; i < trabalhadores.size(); ++i)
+            FThreads.emplace_back([this, w = trabalhadores[i].get(), i] {
+                if (FN < 0)
+                    FTarefa(*w, int(i));
+                Trabalha(*w);
+            });
+    }
+    ~TEquipe()
+    {
+        Para();
+        for (std::thread& t : FThreads)
+            t.join();
+    }
+    void Para() { FProximo = FN; }
+    // Until pronto() holds or every thread ended; aCada runs at every look.
+    void Espera(const std::function<bool()>& pronto = {}, const std::function<void()>& aCada = {})
+    {
+        for (;;) {
+            if (aCada)
+                aCada();
+            Interacao().ProcessaMensagens();
+            std::unique_lock<std::mutex> trava(FTrava);
+            if ((pronto && pronto()) || FAtivos == 0)
+                return;
+            FSinal.wait_for(trava, std::chrono::milliseconds(40));
+        }
+    }
+
+private:
+    void Trabalha(TTrabalhadorCopia& w)
+    {
+        for (int i; (i = FProximo++) < FN;) {
+            FTarefa(w, i);
+            std::lock_guard<std::mutex> trava(FTrava);
+            FSinal.notify_all();
+        }
+        std::lock_guard<std::mutex> trava(FTrava);
+        --FAtivos;
+        FSinal.notify_all();
+    }
+
+    const int FN;
+    std::function<void(TTrabalhadorCopia&, int)> FTarefa;
+    std::atomic<int> FProximo {0};
+    std::mutex FTrava;
+    std::condition_variable FSinal;
+    int FAtivos;
+    std::vector<std::thread> FThreads;
+};
+
+// The text of an error raised on a worker.
+QString Texto(const std::exception& e)
+{
+    const auto* x = dynamic_cast<const Exception*>(&e);
+    return x ? x->Message() : QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what());
+}
+
+QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
+
+// The month's rows of the table go and the work table's rows come, in the
+// worker's transaction; Lote rows at a time, stopping when another table
+// failed. Errors are kept in the table.
+void CopiaTabela(TTrabalhadorCopia& w, TTabelaCopia& t, const QString& mesAno, int lote, const std::atomic<bool>& falhou)
+{
+    try {
+        w.Tra.SQL().Execute(Delete(t.Nome), {{QStringLiteral("MESANO"), mesAno}});
+    } catch (const Exception& e) {
+        t.Erro = e.Message();
+        t.Delete = Delete(t.Nome);
+        return;
+    }
+    if (t.Select.isEmpty())
+        return;
+    try {
+        TFBCopiaLinhas copia(w.Temp, *w.Pri.GetConnection(), w.Tra.Transacao());
+        copia.Abre(t.Select, t.Insert);
+        while (!falhou) {
+            const qint64 n = copia.Copia(lote);
+            t.Copiadas += n;
+            if (n < lote)
+                break;
+        }
+    } catch (const Exception& e) {
+        t.Erro = e.Message();
+    }
+}
+
+}  // namespace
+
 TClaAtuBase::TClaAtuBase(TClaApiFDB& pri, TClaApiFDB& temp) : FPri(pri), FTemp(temp) {}
 
 bool TClaAtuBase::Execute(const QString& aMesAno)
@@ -44,81 +183,138 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             return false;
         }
     }
+
+    std::deque<TTabelaCopia> tabelas;
+    for (const char* nome : ArrayOfTabAnexo) {
+        TTabelaCopia& t = tabelas.emplace_back();
+        t.Nome = QLatin1String(nome);
+        if (!FTemp.TableExists(t.Nome) || (t.Linhas = FTemp.GetQtdRecord(t.Nome)) == 0)
+            continue;
+        TClaStru stru;
+        stru.SetEstruTo(t.Nome);
+        QStringList colunas;
+        for (const TRecStru& c : stru.Data())
+            colunas << c.Nome;
+        t.Select = QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + t.Nome;
+        t.Insert = QStringLiteral("INSERT INTO ") + t.Nome + QStringLiteral("( ") + colunas.join(u',')
+                   + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')';
+    }
+    // the largest first, so that the longest table starts at once
+    std::vector<int> ordem(tabelas.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return tabelas[a].Linhas > tabelas[b].Linhas; });
+
+    const int nTrab = Trabalhadores > 0 ? Trabalhadores : std::clamp(QThread::idealThreadCount(), 1, 4);
+    std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
+    for (int i = 0; i < nTrab; ++i)
+        trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
+                                                                   FTemp.GetConnection()->Database()));
+
+    // Switched on again whatever happens, one index at a time on each worker
+    // (an index is rebuilt over every month its table holds, and a table's
+    // indexes are rebuilt side by side); a failure then shows the database box.
+    QStringList desligadas;
+    const auto religa = qScopeGuard([&] {
+        // what is still open (an error) goes first: an index of a table in use does not change
+        for (auto& w : trabalhadores)
+            w->Tra.Rollback();
+        QStringList erros;
+        std::mutex trava;
+        TEquipe equipe(trabalhadores, int(desligadas.size()), [&](TTrabalhadorCopia& w, int i) {
+            try {
+                w.Pri.AtivaIndice(desligadas[i]);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> t(trava);
+                erros << Texto(e);
+            }
+        });
+        equipe.Espera();
+        for (const QString& e : std::as_const(erros))
+            MsgErroDSQL(e);
+    });
     {
-        // all the month's rows go, or none
+        // all in one transaction: one commit; on again the largest table first
+        QStringList indices;
+        for (const int i : ordem)
+            if (!tabelas[size_t(i)].Select.isEmpty())
+                indices << FPri.IndicesProprios(tabelas[size_t(i)].Nome);
         TClaTransaction tra(FPri.GetConnection());
         tra.StartTransaction();
-        for (const char* t : ArrayOfTabAnexo) {
-            try {
-                tra.SQL().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :MESANO"),
-                                  {{QStringLiteral("MESANO"), aMesAno}});
-            } catch (const Exception& e) {
-                tra.Rollback();
-                MsgErroDSQL(e.Message(), tra.SQL().SQL());
-                return false;
-            }
-        }
+        for (const QString& indice : std::as_const(indices))
+            tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
         tra.Commit();
+        desligadas = indices;
     }
-    for (const char* t : ArrayOfTabAnexo)
-        if (!CopiaTabela(QLatin1String(t)))
-            return false;
-    return true;
-}
 
-bool TClaAtuBase::CopiaTabela(const QString& tabela)
-{
-    if (!FTemp.TableExists(tabela))
-        return true;
-    const int n = FTemp.GetQtdRecord(tabela);
-    if (n == 0)
-        return true;
-
-    TIndicesDesligados indices(FPri, tabela);
-    TClaStru stru;
-    stru.SetEstruTo(tabela);
-    QStringList colunas;
-    for (const TRecStru& c : stru.Data())
-        colunas << c.Nome;
-
-    bool ok = true;
+    std::atomic<bool> falhou {false};
     {
-        TFBCursor origem(FTemp.GetConnection());
-        origem.Open(QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + tabela);
-        // the copy does not stop halfway: no Cancelar
-        TClaGauge gauge(n, QStringLiteral("Tabela: ") + tabela, QString());
-        gauge.SetVisibleButtonCancelar(false);
-        TClaTransaction tra(FPri.GetConnection());
-        TFBSQL& ins = tra.SQL();
-        try {
-            tra.StartTransaction();
-            ins.SetSQL(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral("( ") + colunas.join(u',')
-                       + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')');
-            ins.Prepare();
-            int pendentes = 0;
-            for (; !origem.Eof(); origem.Next()) {
-                gauge.Atualiza(1);
-                for (int i = 0; i < colunas.size(); ++i)
-                    ins.Params()[i].SetValue(origem.Fields(i).Value());
-                ins.Execute();
-                if (++pendentes == Lote) {
-                    tra.Commit();
-                    tra.StartTransaction();
-                    pendentes = 0;
-                }
+        TEquipe equipe(trabalhadores, int(ordem.size()), [&](TTrabalhadorCopia& w, int i) {
+            TTabelaCopia& t = tabelas[size_t(ordem[size_t(i)])];
+            try {
+                if (!falhou)
+                    CopiaTabela(w, t, aMesAno, std::max(1, Lote), falhou);
+            } catch (const std::exception& e) {
+                t.Erro = Texto(e);
             }
-            tra.Commit();
-        } catch (const Exception& e) {
-            tra.Rollback();
-            ok = false;
-            MsgErro(QStringLiteral("Erro ao gravar a tabela ") + tabela + QStringLiteral(" no banco de dados:\r") + e.Message()
-                    + QStringLiteral("\r\rOs anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
+            if (!t.Erro.isEmpty())
+                falhou = true;
+            t.Pronta = true;
+        });
+        // the progress of each table in turn (the copy does not stop halfway: no Cancelar)
+        for (const TTabelaCopia& t : tabelas) {
+            if (t.Select.isEmpty())
+                continue;
+            {
+                TClaGauge gauge(t.Linhas, QStringLiteral("Tabela: ") + t.Nome, QString());
+                gauge.SetVisibleButtonCancelar(false);
+                qint64 mostradas = 0;
+                equipe.Espera([&] { return t.Pronta.load() || falhou.load(); }, [&] {
+                    const qint64 n = t.Copiadas;
+                    gauge.Atualiza(int(n - mostradas));
+                    mostradas = n;
+                });
+            }
+            if (StatusBar)
+                StatusBar(QString());
+            Interacao().ProcessaMensagens();
+            if (falhou)
+                break;
         }
-        origem.Close();
+        equipe.Espera();
     }
-    indices.Religa();
-    if (StatusBar)
-        StatusBar(QString());
-    Interacao().ProcessaMensagens();
-    return ok;
+
+    for (const TTabelaCopia& t : tabelas) {
+        if (t.Erro.isEmpty())
+            continue;
+        for (auto& w : trabalhadores)
+            w->Tra.Rollback();
+        if (!t.Delete.isEmpty())
+            MsgErroDSQL(t.Erro, t.Delete);
+        else
+            MsgErro(QStringLiteral("Erro ao gravar a tabela ") + t.Nome + QStringLiteral(" no banco de dados:\r") + t.Erro
+                    + QStringLiteral("\r\rOs anexos do mês ficaram como estavam. Gere os anexos do mês novamente."));
+        return false;
+    }
+    // every table went through: the transactions are committed, each on its
+    // own thread (a commit writes the pages of its transaction)
+    QStringList erros;
+    {
+        std::mutex trava;
+        TEquipe equipe(trabalhadores, -1, [&](TTrabalhadorCopia& w, int) {
+            try {
+                if (w.Tra.Transacao().Active())
+                    w.Tra.Transacao().Commit();
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> t(trava);
+                erros << Texto(e);
+            }
+        });
+        equipe.Espera();
+    }
+    if (!erros.isEmpty()) {
+        MsgErro(QStringLiteral("Erro ao gravar os anexos no banco de dados:\r") + erros.first()
+                + QStringLiteral("\r\rOs anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
+        return false;
+    }
+    return true;
 }

@@ -29,6 +29,7 @@ public:
     void Commit() { FUniTransaction.Commit(); }
     void Rollback() { FUniTransaction.Rollback(); }
     TFBSQL& SQL() { return FSQL; }
+    TFBTransacao& Transacao() { return FUniTransaction; }
 
 private:
     TFBTransacao FUniTransaction;
@@ -40,21 +41,28 @@ public:
     TClaAtuBase(TClaApiFDB& pri, TClaApiFDB& temp);
 
     TBarraStatus StatusBar;  // cleared after each copied table
-    int Lote = 30000;        // rows per commit
+    int Lote = 30000;        // rows copied between two looks at the progress
+    // Worker threads, each with attachments of its own to both databases;
+    // 0: as many as the machine has cores, at most 4.
+    int Trabalhadores = 0;
 
-    // Replaces the month's annexes of the informant's database by the run's.
-    // First every table must exist there ("Arquivo não encontrado: " + table,
-    // nothing touched); then the month's rows of every table are deleted in
-    // one transaction (a failing statement: its box, nothing deleted); then
-    // each work table with rows is copied with the informant table's indexes
-    // off, committed every Lote rows and at its end. An insert error rolls
-    // the open batch back, switches the indexes on again and says to generate
-    // the month again. True when the copy went through.
+    // Replaces the month's annexes of the informant's database by the run's,
+    // all or nothing. First every table must exist there ("Arquivo não
+    // encontrado: " + table, nothing touched). The indexes of the tables the
+    // run wrote to go off; then the workers share the tables, largest first,
+    // each worker in one transaction of its own: the month's rows of a table
+    // are deleted and the work table's rows inserted in the work table's
+    // order (the stored order the declaration files follow). Only when every
+    // table went through are the transactions committed; any error before
+    // rolls every one back, leaving the informant's database as it was: a
+    // failing DELETE shows its statement in the database box, a failing
+    // insert names its table. (A commit that fails after another went
+    // through, or a process killed between two commits, leaves the month
+    // incomplete.) The indexes go on again in every case. True when the copy
+    // went through.
     bool Execute(const QString& aMesAno);
 
 private:
-    bool CopiaTabela(const QString& tabela);
-
     TClaApiFDB& FPri;
     TClaApiFDB& FTemp;
 };

@@ -6,6 +6,7 @@
 #include "QNSysUtils.h"
 #include "TFBMotor.h"
 #include "TFBQuery.h"
+#include "TFBCopiaLinhas.h"
 #include "TFBTabela.h"
 
 #include <QSet>
@@ -324,4 +325,76 @@ TEST_F(TBancoTeste, QueryCompartilhadaEsqueceAOrdemAoFechar)
     EXPECT_EQ(q.FieldByName("A").AsInteger(), 20);
     EXPECT_THROW(q.Open("DELETE FROM T"), EDatabaseError);  // no rows to read
     EXPECT_EQ(Db.GetQtdRecord("T"), 2);
+}
+
+TEST_F(TBancoTeste, CopiaDiretaLevaAsLinhasDeUmBancoAOutroNaOrdemEmQueSaem)
+{
+    const QString colunas = "ID, TXT, FIXO, QTD, VLR, ALIQ, PROP, I, G, D, DT, TS";
+    ASSERT_TRUE(Db.RunSql(TabelaTipos));
+    // rows enough for several blocks read ahead, out of key order, at the limits
+    ASSERT_TRUE(Db.RunSql(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < 700) DO BEGIN "
+        "INSERT INTO TIPOS (%1) VALUES (MOD(:K * 389, 700), 'Óleo – ' || :K, 'ab', 9999999999999.999 - :K, "
+        "-999999999999.99, NULL, 0.0001 * :K, 2147483647, -9223372036854775808, 1e300, "
+        "DATEADD(:K DAY TO DATE '0001-01-01'), NULL); K = K + 1; END END").arg(colunas)));
+    TClaApiFDB destino;
+    ASSERT_TRUE(destino.ConectaBanco(Arquivo("destino.fdb")));
+    ASSERT_TRUE(destino.RunSql(TabelaTipos));
+    const auto linhas = [&](TClaApiFDB& db) {
+        QStringList r;
+        TFBQuery q(db.GetConnection());
+        q.Open("SELECT " + colunas + " FROM TIPOS");
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList c;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                c << (q.Fields(i).IsNull() ? "<nulo>" : q.Fields(i).AsString());
+            r << c.join(u'|');
+        }
+        return r;
+    };
+
+    TFBTransacao tra(destino.GetConnection());
+    tra.StartTransaction();
+    TFBCopiaLinhas copia(*Db.GetConnection(), *destino.GetConnection(), tra);
+    copia.Abre("SELECT " + colunas + " FROM TIPOS",
+               "INSERT INTO TIPOS (" + colunas + ") VALUES (:ID, :TXT, :FIXO, :QTD, :VLR, :ALIQ, :PROP, :I, :G, :D, :DT, :TS)");
+    qint64 total = 0;
+    for (qint64 n; (n = copia.Copia(300)) > 0;)
+        total += n;
+    EXPECT_EQ(total, 700);
+    EXPECT_EQ(copia.Copia(300), 0);
+    tra.Commit();
+    const QStringList origem = linhas(Db);
+    ASSERT_EQ(origem.size(), 700);
+    EXPECT_EQ(linhas(destino), origem);
+    {
+        TFBQuery q(destino.GetConnection());
+        q.Open("SELECT CAST(QTD AS VARCHAR(30)) FROM TIPOS WHERE ID = 0");
+        EXPECT_EQ(q.Fields(0).AsString(), "9999999999999.999");  // exact, past a double
+    }
+
+    // a row the engine cannot read, after some: the error reaches the caller
+    // and the rows inserted stay in its transaction, to be rolled back
+    tra.StartTransaction();
+    copia.Abre("SELECT ID + 1000, TXT, FIXO, QTD, VLR, 1 / (ID - 500), PROP, I, G, D, DT, TS FROM TIPOS",
+               "INSERT INTO TIPOS (" + colunas + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    EXPECT_THROW(while (copia.Copia(64) > 0) {}, EDatabaseError);
+    EXPECT_EQ(copia.Copia(64), 0);  // the reading ended
+    {
+        TFBQuery q(destino.GetConnection());
+        q.SetTransaction(&tra);
+        q.Open("SELECT COUNT(*) FROM TIPOS");
+        EXPECT_GT(q.Fields(0).AsInteger(), 700 + 64);
+    }
+    tra.Rollback();
+    EXPECT_EQ(destino.GetQtdRecord("TIPOS"), 700);
+
+    // what cannot be copied this way is refused before any row
+    tra.StartTransaction();
+    EXPECT_THROW(copia.Abre("SELECT ID, OBS FROM TIPOS", "INSERT INTO TIPOS (ID, OBS) VALUES (?, ?)"), EDatabaseError);
+    EXPECT_THROW(copia.Abre("SELECT ID, TXT FROM TIPOS", "INSERT INTO TIPOS (ID) VALUES (?)"), EDatabaseError);
+    EXPECT_EQ(copia.Copia(10), 0);
+    tra.Rollback();
+    EXPECT_EQ(destino.GetQtdRecord("TIPOS"), 700);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
 }

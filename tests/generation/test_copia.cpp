@@ -42,10 +42,11 @@ protected:
                       {{"T", tabela}});
     }
 
-    bool Copia(int lote = 30000)
+    bool Copia(int lote = 30000, int trabalhadores = 0)
     {
         TClaAtuBase a(Pri(), Temp());
         a.Lote = lote;
+        a.Trabalhadores = trabalhadores;
         return a.Execute("032023");
     }
 };
@@ -82,20 +83,76 @@ TEST_F(TCopiaTeste, LotesDeCommitNaFronteira)
     }
 }
 
-TEST_F(TCopiaTeste, ErroDeInsercaoDesfazOLoteAbertoEReligaOsIndices)
+TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
 {
-    const QStringList indices = Indices(Pri(), "TBA1Q1");
+    // the declaration files follow the stored order within an instance:
+    // rows out of key order, exact decimals past a double, text beyond
+    // ASCII, a null date, spread over tables that the workers share
+    const auto mes = [this] {
+        Header(Temp(), "032023", "0002", "0", "", "PR");
+        Header(Temp(), "032023", "0001", "0", "", "MG");
+        Executa(Temp(), "UPDATE TBHEADER SET RAZSOCIAL = :R, DATA = NULL WHERE ID = '0002'",
+                {{"R", QStringLiteral("AÇÃO – ÓLEO \"X' OR '1'='1\"")}});
+        Executa(Temp(), "UPDATE TBHEADER SET DATA = '29.02.2024' WHERE ID = '0001'");
+        for (int i = 0; i < 40; ++i)
+            Executa(Temp(),
+                    "INSERT INTO TBA1Q1 (CNPJH, MESANO, ID, QTDEI, MEDPOND) VALUES ('2', '032023', :I, "
+                    "1234567890123.456 + :Q, 0.0001 * :Q)",
+                    {{"I", QStringLiteral("%1").arg(i % 3 + 1, 4, 10, QChar(u'0'))}, {"Q", (i * 17) % 40}});
+        for (int i = 0; i < 25; ++i)
+            Executa(Temp(), "INSERT INTO TBA11MAJQ12 (CNPJH, MESANO, ID) VALUES (:C, '032023', '0003')",
+                    {{"C", QString::number(25 - i)}});
+    };
+    const QStringList tabelas = {"TBHEADER", "TBA1Q1", "TBA11MAJQ12"};
+    const auto linhas = [](TClaApiFDB& db, const QString& tabela) {
+        return Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = '032023'").arg(tabela));
+    };
+    for (int trabalhadores : {1, 2, 4}) {
+        SCOPED_TRACE(trabalhadores);
+        Contexto("032023");
+        mes();
+        ASSERT_TRUE(Copia(7, trabalhadores));
+        for (const QString& t : tabelas)
+            EXPECT_EQ(linhas(Pri(), t), linhas(Temp(), t)) << t.toStdString();
+        EXPECT_EQ(Linhas(Pri(), "SELECT FIRST 2 CAST(QTDEI AS VARCHAR(20)), CAST(MEDPOND AS VARCHAR(20)) FROM TBA1Q1 "
+                                "WHERE MESANO = '032023'"),
+                  (QStringList {"1234567890123.456|0.0000", "1234567890140.456|0.0017"}));
+        EXPECT_EQ(Linhas(Pri(), "SELECT RAZSOCIAL, DATA FROM TBHEADER WHERE MESANO = '032023' AND ID = '0002'"),
+                  QStringList {QStringLiteral("AÇÃO – ÓLEO \"X' OR '1'='1\"|")});
+        EXPECT_EQ(Mes("TBHEADER", "022023").size(), 2);
+        EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    }
+}
+
+TEST_F(TCopiaTeste, ErroNumaTabelaDesfazACopiaInteiraEReligaOsIndices)
+{
+    const QStringList antes[] = {Mes("TBHEADER", "032023"), Mes("TBA1Q1", "032023"), Mes("TBA11MAJQ12", "032023")};
+    const QStringList indices[] = {Indices(Pri(), "TBHEADER"), Indices(Pri(), "TBA1Q1")};
     Executa(Pri(), "ALTER TABLE TBA1Q1 ADD CONSTRAINT TESTE_QTD CHECK (QTDEI <> 5)");
-    LinhasA1Q1(6);
-    EXPECT_FALSE(Copia(3));
-    // the first batch was committed, the second rolled back
-    EXPECT_EQ(Linhas(Pri(), "SELECT QTDEI FROM TBA1Q1 WHERE MESANO = '032023' ORDER BY QTDEI"),
-              (QStringList {"1", "2", "3"}));
-    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);
-    ASSERT_EQ(Roteiro.Registros.size(), 1);
-    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro ao gravar a tabela TBA1Q1 no banco de dados:\r"));
-    EXPECT_TRUE(Roteiro.Ultimo().endsWith("Os anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
+    // one worker for every table, and several: tables already copied, the
+    // open one and the deletions all go back
+    for (int trabalhadores : {1, 4}) {
+        SCOPED_TRACE(trabalhadores);
+        Contexto("032023");
+        Roteiro.Limpa();
+        Header(Temp(), "032023", "0001", "0", "", "MG");
+        Header(Temp(), "032023", "0002", "0", "", "PR");
+        LinhasA1Q1(6);
+        EXPECT_FALSE(Copia(3, trabalhadores));
+        EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
+        EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
+        EXPECT_EQ(Mes("TBA11MAJQ12", "032023"), antes[2]);
+        EXPECT_EQ(Indices(Pri(), "TBHEADER"), indices[0]);
+        EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices[1]);
+        ASSERT_EQ(Roteiro.Registros.size(), 1);
+        EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+        EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro ao gravar a tabela TBA1Q1 no banco de dados:\r"));
+        EXPECT_TRUE(Roteiro.Ultimo().endsWith("Os anexos do mês ficaram como estavam. Gere os anexos do mês novamente."));
+    }
+    // once the fault is gone the same run goes through
+    Executa(Pri(), "ALTER TABLE TBA1Q1 DROP CONSTRAINT TESTE_QTD");
+    ASSERT_TRUE(Copia(3));
+    EXPECT_EQ(Mes("TBA1Q1", "032023").size(), 6);
 }
 
 TEST_F(TCopiaTeste, DeleteQueFalhaOuTabelaAusenteNaoApagaNada)
