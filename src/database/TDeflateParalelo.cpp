@@ -72,8 +72,8 @@ bool Comprime(TBlocoDeflate& b, z_stream& z)
             break;
         saida.resize(saida.size() * 2);
     }
-    saida.resize(feitos);
-    b.Comprimido = std::move(saida);
+    // kept until the archive is written: no room of the bound left over
+    b.Comprimido = QByteArray(saida.constData(), feitos);
     b.Crc = uint32_t(crc32(0, texto, uInt(b.Tamanho)));
     return true;
 }
@@ -87,13 +87,20 @@ public:
         return pool;
     }
 
+    // A block with text of its own waits while the queue holds LimiteFila
+    // bytes of such text (the pool's threads never send).
     void Envia(const std::shared_ptr<TBlocoDeflate>& bloco)
     {
         {
-            std::lock_guard<std::mutex> trava(FTrava);
+            std::unique_lock<std::mutex> trava(FTrava);
             if (FThreads.empty())
                 for (int i = std::max(1, QThread::idealThreadCount()); i > 0; --i)
                     FThreads.emplace_back([this] { Trabalha(); });
+            const bool proprio = bloco->Inicio == 0 && bloco->Fonte.size() == bloco->Tamanho;
+            if (proprio) {
+                FEspaco.wait(trava, [this] { return FNaFila < LimiteFila; });
+                FNaFila += bloco->Tamanho;
+            }
             FFila.push_back(bloco);
         }
         FTrabalho.notify_one();
@@ -134,6 +141,10 @@ private:
                 break;
             std::shared_ptr<TBlocoDeflate> b = std::move(FFila.front());
             FFila.pop_front();
+            if (b->Inicio == 0 && b->Fonte.size() == b->Tamanho) {
+                FNaFila -= b->Tamanho;
+                FEspaco.notify_all();
+            }
             trava.unlock();
             bool ok = false;
             if (iniciado && !b->Cancelado.load()) {
@@ -154,7 +165,9 @@ private:
     }
 
     std::mutex FTrava;
-    std::condition_variable FTrabalho, FFeito;
+    static constexpr qsizetype LimiteFila = 32 << 20;
+    std::condition_variable FTrabalho, FFeito, FEspaco;
+    qsizetype FNaFila = 0;  // bytes of text of their own in the queue
     std::deque<std::shared_ptr<TBlocoDeflate>> FFila;
     std::vector<std::thread> FThreads;
     bool FFim = false;

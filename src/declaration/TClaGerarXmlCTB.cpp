@@ -344,6 +344,8 @@ void TArquivoDeclaracao::Linha(const QString& texto)
     bytes += "\r\n";
     if (FCaptura) {
         *FCaptura += bytes;
+        if (FCheio && FCaptura->size() >= FLimiteCaptura)
+            FCheio();
         return;
     }
     Bytes(bytes);
@@ -599,6 +601,9 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 // attachment and a read transaction of its own, into buffers that the writer
 // takes in the order of the files. The rows come in the order the writer's
 // own read gives; the information boxes of a text wait for the writer.
+// Items are given in the order the writer takes them; the text read ahead
+// and not yet taken is held to about LimiteAdiantado: past it only the item
+// the writer waits for (or an earlier one) goes on.
 class TLeituraAntecipada {
 public:
     TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
@@ -618,6 +623,7 @@ public:
             std::lock_guard<std::mutex> trava(FTrava);
             FParar = true;
         }
+        FEspaco.notify_all();
         for (std::thread& t : FThreads)
             t.join();
     }
@@ -633,33 +639,56 @@ public:
             FThreads.emplace_back([this] { Trabalha(); });
     }
 
-    // Waits for the text of an item, after showing its boxes; the error that
-    // stopped its reading is raised here. False when there is nothing to
-    // write: no header of the instance, no row of the table.
-    bool Pega(bool tabela, const QString& chave, QByteArray& texto)
+    // The text of an item, handed to recebe in parts as it is read; then its
+    // boxes are shown and the error that stopped its reading is raised.
+    // False when there is nothing to write: no header of the instance, no
+    // row of the table.
+    bool Pega(bool tabela, const QString& chave, const std::function<void(const QByteArray&)>& recebe)
     {
         const auto it = FIndice.constFind(qMakePair(tabela, chave));
         if (it == FIndice.constEnd())
             throw Exception(QStringLiteral("Leitura não preparada: ") + chave);
         TItem& item = FItens[size_t(*it)];
-        {
-            std::unique_lock<std::mutex> trava(FTrava);
-            FPronto.wait(trava, [&] { return item.Pronto; });
+        std::unique_lock<std::mutex> trava(FTrava);
+        FEsperado = size_t(*it);
+        FEspaco.notify_all();
+        for (;;) {
+            FPronto.wait(trava, [&] { return item.Pronto || !item.Partes.empty(); });
+            std::deque<QByteArray> partes = std::exchange(item.Partes, {});
+            const bool fim = item.Pronto;
+            for (const QByteArray& p : partes)
+                FPendentes -= p.size();
+            FEspaco.notify_all();
+            trava.unlock();
+            for (const QByteArray& p : partes)
+                recebe(p);
+            trava.lock();
+            if (fim && item.Partes.empty())
+                break;
         }
+        trava.unlock();
         const QStringList avisos = std::exchange(item.Avisos, {});
         for (const QString& aviso : avisos)
             MsgInformacao(aviso);
         if (item.Erro)
             std::rethrow_exception(std::exchange(item.Erro, nullptr));
-        texto = std::exchange(item.Texto, {});
         return item.Existe;
+    }
+    bool Pega(bool tabela, const QString& chave, QByteArray& texto)
+    {
+        texto.clear();
+        return Pega(tabela, chave, [&texto](const QByteArray& p) { texto += p; });
     }
 
 private:
+    static constexpr qsizetype LimiteAdiantado = 128 << 20;
+    static constexpr qsizetype TamParte = 4 << 20;
+
     struct TItem {
         bool Tabela = false;
         QString Chave;
-        QByteArray Texto;
+        QByteArray Texto;               // being read, not yet a part
+        std::deque<QByteArray> Partes;  // read, not yet taken
         bool Existe = false;
         QStringList Avisos;
         std::exception_ptr Erro;
@@ -694,11 +723,14 @@ private:
         }
         for (;;) {
             TItem* item = nullptr;
+            size_t indice = 0;
             {
-                std::lock_guard<std::mutex> trava(FTrava);
+                std::unique_lock<std::mutex> trava(FTrava);
+                FEspaco.wait(trava, [&] { return FParar || FProximo >= FItens.size() || PodeSeguir(FProximo); });
                 if (FParar || FProximo >= FItens.size())
                     break;
-                item = &FItens[FProximo++];
+                indice = FProximo++;
+                item = &FItens[indice];
             }
             AvisosAdiados = &item->Avisos;
             try {
@@ -706,6 +738,7 @@ private:
                     std::rethrow_exception(erroConexao);
                 TArquivoDeclaracao F;
                 F.Captura(&item->Texto);
+                F.AoEncher(TamParte, [&] { EntregaParte(*item, indice); });
                 item->Existe = item->Tabela ? LeTabela(item->Chave, cursor, F) : LeAnexo(item->Chave, qry, cursor, F);
             } catch (...) {
                 item->Erro = std::current_exception();
@@ -713,6 +746,10 @@ private:
             AvisosAdiados = nullptr;
             {
                 std::lock_guard<std::mutex> trava(FTrava);
+                if (!item->Texto.isEmpty()) {
+                    FPendentes += item->Texto.size();
+                    item->Partes.push_back(std::exchange(item->Texto, {}));
+                }
                 item->Pronto = true;
             }
             FPronto.notify_all();
@@ -724,6 +761,20 @@ private:
                 leitura.Commit();
         } catch (...) {
         }
+    }
+
+    // Under the lock: whether the reader of the item may go on.
+    bool PodeSeguir(size_t indice) const { return FPendentes < LimiteAdiantado || indice <= FEsperado; }
+
+    // A full part of the item's text goes to the writer; the reader waits
+    // while too much text is ahead of it.
+    void EntregaParte(TItem& item, size_t indice)
+    {
+        std::unique_lock<std::mutex> trava(FTrava);
+        FPendentes += item.Texto.size();
+        item.Partes.push_back(std::exchange(item.Texto, {}));
+        FPronto.notify_all();
+        FEspaco.wait(trava, [&] { return FParar || PodeSeguir(indice); });
     }
 
     bool LeTabela(const QString& tabela, TConsultasPreparadas<TFBCursor>& cursor, TArquivoDeclaracao& F)
@@ -778,7 +829,10 @@ private:
     QHash<QPair<bool, QString>, int> FIndice;
     std::mutex FTrava;
     std::condition_variable FPronto;
+    std::condition_variable FEspaco;  // text was taken, or the writer waits for another item
     size_t FProximo = 0;
+    size_t FEsperado = 0;      // the item the writer takes
+    qsizetype FPendentes = 0;  // bytes read and not yet taken
     std::atomic<bool> FParar {false};
     std::vector<std::thread> FThreads;
 };
@@ -841,18 +895,19 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (FLeitura.Active())
                 FLeitura.Rollback();
         });
-        // the instances and the own state's month tables are read ahead (the
-        // long tables first) while the files are assembled
+        // the instances and the own state's month tables are read ahead, in
+        // the order the files take them, while the files are assembled
         FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), FMesAno, inf);
         const auto fimLeitura = qScopeGuard([this] { FAntecipada.reset(); });
-        for (const TRecUFDest& d : ArrayOfUFDest)
-            if (d.TotalAnexo > 0 && d.UF == inf.UF && d.UF != u"OC")
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0 || d.UF == u"OC")
+                continue;
+            for (const QString& ID : d.Anexos)
+                FAntecipada->AcrescentaAnexo(ID);
+            if (d.UF == inf.UF)
                 for (const char* tabela : TabelasDoMes)
                     FAntecipada->AcrescentaTabela(QLatin1String(tabela));
-        for (const TRecUFDest& d : ArrayOfUFDest)
-            if (d.TotalAnexo > 0 && d.UF != u"OC")
-                for (const QString& ID : d.Anexos)
-                    FAntecipada->AcrescentaAnexo(ID);
+        }
         FAntecipada->Inicia(std::max(2, QThread::idealThreadCount() / 2));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
@@ -897,11 +952,9 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 if (!VarGlobal.IsCancelado)
                     GravaGnreXml(d.UF);
                 if (d.UF == inf.UF)
-                    for (const char* tabela : TabelasDoMes) {
-                        QByteArray texto;
-                        if (!VarGlobal.IsCancelado && FAntecipada->Pega(true, QLatin1String(tabela), texto))
-                            FOut.Bytes(texto);
-                    }
+                    for (const char* tabela : TabelasDoMes)
+                        if (!VarGlobal.IsCancelado)
+                            FAntecipada->Pega(true, QLatin1String(tabela), [this](const QByteArray& p) { FOut.Bytes(p); });
             }
             if (xml)
                 FOut.Linha(QStringLiteral("</DADOS>"));

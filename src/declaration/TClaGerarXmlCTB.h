@@ -66,6 +66,12 @@ public:
     void Peca(const std::shared_ptr<TPecaDeflate>& peca);
     // While destino is given, lines go there instead of into the file.
     void Captura(QByteArray* destino) { FCaptura = destino; }
+    // While capturing: called whenever the captured text reaches limite bytes.
+    void AoEncher(qsizetype limite, std::function<void()> cheio)
+    {
+        FLimiteCaptura = limite;
+        FCheio = std::move(cheio);
+    }
     // While given, what goes into the file also goes to this deflate of it
     // (Abre drops it).
     void Comprime(std::shared_ptr<TDeflateParalelo> deflate) { FDeflate = std::move(deflate); }
@@ -86,6 +92,8 @@ private:
     std::unique_ptr<QFile> FArquivo;
     QString FNome;  // opened by its descriptor, the file keeps no name
     QByteArray* FCaptura = nullptr;
+    qsizetype FLimiteCaptura = 0;
+    std::function<void()> FCheio;
     std::shared_ptr<TDeflateParalelo> FDeflate;
     TGravacaoEmFundo* FFundo = nullptr;
     std::shared_ptr<TGravacaoEmFundo::TArquivo> FEmFundo;  // the open file's, in the background
