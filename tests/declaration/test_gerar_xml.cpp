@@ -251,6 +251,37 @@ TEST_F(GerarXmlTeste, TabelasDoMesLidasAParte)
     ConfereZips();
 }
 
+// A month table longer than the parts the read-ahead hands over (and than
+// what it holds ahead) comes whole and in the order the rows are stored.
+TEST_F(GerarXmlTeste, TabelaDoMesMaiorQueAsPartesLidasAFrente)
+{
+    Mes("072019", {{"0", "0001", "", "", "RJ", Identificacao()}, {"0", "0002", "", "", "SP", Identificacao()}}, {});
+    Executa(ClaCon->FPri,
+            "EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < 24000) DO BEGIN "
+            "INSERT INTO TBNF (MESANOAPU, CNPJ, IE, UF, MODELO, SERIE, NUMNF, CFOP, PRODUTO, QTD) "
+            "VALUES ('072019', '44555666000177', '0620012345678', 'MG', '55', '1', "
+            "LPAD(MOD(:K * 7919, 24000), 9, '0'), '6652', '62154', :K); K = K + 1; END END");
+
+    ASSERT_EQ(Gera("072019"), TResultadoGerarXml::Gerado);
+    const QByteArray sp = LeBytes(Arquivo("SP", "072019"));
+    const qsizetype inicio = sp.indexOf("      <ROW TIPO = \"TBNF\">\r\n");
+    ASSERT_GT(inicio, 0);
+    const qsizetype fim = sp.indexOf("      </ROW>\r\n", inicio);
+    ASSERT_GT(fim, inicio + (5 << 20));  // more than one part
+    const QByteArray secao = sp.mid(inicio, fim - inicio);
+    EXPECT_EQ(secao.count(" NUMNF=\""), 24000);
+    // the rows as stored: K = 0, 1, 2 ... gave these numbers
+    qsizetype antes = 0;
+    for (int k : {0, 1, 2, 11999, 12000, 23999}) {
+        const QByteArray numero = "NUMNF=\"" + QByteArray::number(qint64(k) * 7919 % 24000).rightJustified(9, '0') + "\"";
+        const qsizetype onde = secao.indexOf(numero);
+        EXPECT_GT(onde, antes) << k;
+        antes = onde;
+    }
+    EXPECT_TRUE(sp.endsWith("      </ROW>\r\n</DADOS>\r\n"));
+    ConfereZips();
+}
+
 TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
 {
     const TColunas semFornecedor = {{"CNPJFOR", ""}, {"CNPJDEST", "44555666000177"}, {"IEDEST", "0620012345678"},
