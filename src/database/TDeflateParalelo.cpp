@@ -78,6 +78,9 @@ bool Comprime(TBlocoDeflate& b, z_stream& z)
     return true;
 }
 
+// A block that holds its text alone (a piece's blocks share the piece's).
+bool TextoProprio(const TBlocoDeflate& b) { return b.Inicio == 0 && b.Fonte.size() == b.Tamanho; }
+
 // The threads that deflate the blocks of every stream, oldest block first.
 class TPoolDeflate {
 public:
@@ -96,8 +99,7 @@ public:
             if (FThreads.empty())
                 for (int i = std::max(1, QThread::idealThreadCount()); i > 0; --i)
                     FThreads.emplace_back([this] { Trabalha(); });
-            const bool proprio = bloco->Inicio == 0 && bloco->Fonte.size() == bloco->Tamanho;
-            if (proprio) {
+            if (TextoProprio(*bloco)) {
                 FEspaco.wait(trava, [this] { return FNaFila < LimiteFila; });
                 FNaFila += bloco->Tamanho;
             }
@@ -141,7 +143,7 @@ private:
                 break;
             std::shared_ptr<TBlocoDeflate> b = std::move(FFila.front());
             FFila.pop_front();
-            if (b->Inicio == 0 && b->Fonte.size() == b->Tamanho) {
+            if (TextoProprio(*b)) {
                 FNaFila -= b->Tamanho;
                 FEspaco.notify_all();
             }
