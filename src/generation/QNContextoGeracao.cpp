@@ -20,6 +20,20 @@ void TContextoGeracao::Status(const QString& texto) const
 
 bool TContextoGeracao::Cancelado() const { return VarGlobal.IsCancelado; }
 
+namespace {
+
+TFBConexao* ConexaoTab(const TContextoGeracao& ctx)
+{
+    TClaApiFDB* banco = ctx.GST ? ctx.GST : ClaCon ? ClaCon->FGST : nullptr;
+    return banco ? banco->GetConnection() : nullptr;
+}
+
+} // namespace
+
+TLeiturasExecucao::TLeiturasExecucao(TContextoGeracao& ctx) : FPri(ctx.Pri.GetConnection()), FTab(ConexaoTab(ctx))
+{
+}
+
 TClaApiFDB& TContextoGeracao::BancoTab() const
 {
     if (GST)

@@ -15,6 +15,7 @@
 #include "QNGerarVar.h"
 #include "QNVar.h"
 #include "TClaCriTab.h"
+#include "TFBConexao.h"
 
 #include <QHash>
 #include <QString>
@@ -72,4 +73,16 @@ public:
 
 private:
     std::unique_ptr<TClaTab> FTab;
+};
+
+// A runner's lookups on the informant's and the reference-table databases
+// share one reading transaction on each while the object lives (see
+// TLeituraPartilhada), instead of one transaction per query.
+class TLeiturasExecucao {
+public:
+    explicit TLeiturasExecucao(TContextoGeracao& ctx);
+
+private:
+    TLeituraPartilhada FPri;
+    TLeituraPartilhada FTab;
 };

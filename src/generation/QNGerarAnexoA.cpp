@@ -73,6 +73,7 @@ bool TClaGerarAnexoA::Passa(TContextoGeracao& ctx, TPortaoAnexoA portao, double 
 bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
 {
     const QString& mes = ctx.GerarVar.MesAno;
+    const TLeiturasExecucao leituras(ctx);
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     ctx.ClaNF->Inicializar(mes);

@@ -70,6 +70,7 @@ bool TClaGerarAnexoM::TemGPN(TContextoGeracao& ctx) const
 bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
 {
     const QString& mes = ctx.GerarVar.MesAno;
+    const TLeiturasExecucao leituras(ctx);
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     // The monophasic annexes read registers 45 and 47 only, through the

@@ -113,6 +113,11 @@ TContextoFB AbreContextoFB(TFBConexao& conexao, TFBTransacao* explicita, bool so
     ctx.Anexo = AnexoDe(conexao);
     if (explicita && (usaExplicitaInativa || explicita->Active())) {
         ctx.Tra = TransacaoDe(*explicita, conexao);
+    } else if (somenteLeitura && conexao.Dados().Leitores > 0) {
+        TTransacaoFB& partilhada = conexao.Dados().Leitura;
+        if (!partilhada)
+            partilhada = IniciaTransacaoFB(ctx.Anexo, true);
+        ctx.Tra = partilhada.get();
     } else {
         ctx.Propria = IniciaTransacaoFB(ctx.Anexo, somenteLeitura);
         ctx.Tra = ctx.Propria.get();

@@ -71,6 +71,9 @@ class TFBTransacao;
 struct TFBConexaoDados {
     QString Arquivo;
     TRefFB<Firebird::IAttachment> Anexo;
+    // the shared reading transaction (TLeituraPartilhada) and its holders
+    TTransacaoFB Leitura;
+    int Leitores = 0;
 };
 
 struct TFBTransacaoDados {
