@@ -64,6 +64,9 @@ public:
     // use (after the tables were reloaded): each lookup prepared once, its
     // answers remembered while the run lasts.
     TClaTab& Tab();
+    // GetDadosRefinaria on the reference-table database; the rows found for
+    // a CNPJ root are remembered while the run lasts.
+    bool DadosRefinaria(TSelRegForCli& dados, const TSelRegForCli& origem);
 
     // Shows a step text on the status line and lets the window repaint.
     void Status(const QString& texto) const;
@@ -73,6 +76,11 @@ public:
 
 private:
     std::unique_ptr<TClaTab> FTab;
+    struct TRefinaria {
+        bool Achou = false;
+        TSelRegForCli Dados;
+    };
+    QHash<QString, TRefinaria> FRefinarias;  // by CNPJ root
 };
 
 // A runner's lookups on the informant's and the reference-table databases
