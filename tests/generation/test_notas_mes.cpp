@@ -103,6 +103,41 @@ TEST_F(TGeracaoTeste, LojaComTextosQuaseTodosDistintos)
     EXPECT_EQ(lidas, esperadas);
 }
 
+TEST_F(TGeracaoTeste, LojaLidaPelosBytesIgualAoQueOBancoDevolve)
+{
+    // texts equal to the row before, after a null, with a trailing blank,
+    // empty after null, and back to an older text
+    const QList<TValor> textos {"MG", "MG", TValor(), "MG", "", "", "MG ", "MG", TValor(), TValor(), "SP", "MG"};
+    for (int i = 0; i < textos.size(); ++i)
+        NF40("032023", {{"NUMNF", QString::number(i)}, {"UFCONSUMO", textos[i]}, {"CNPJ", textos[(i + 3) % 12]},
+                        {"QTD", i % 3 ? TValor(i * 1.5) : TValor()}});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    const TTabelaNF& vt = nf.VT40();
+    QStringList lidas;
+    for (int l = 0; l < vt.Count(); ++l) {
+        QString linha;
+        for (const char* c : {"NUMNF", "UFCONSUMO", "CNPJ", "QTD"}) {
+            const int k = vt.Coluna(c);
+            linha += (vt.IsNull(l, k) ? QString("<nulo>") : "[" + vt.AsString(l, k) + "]") + " ";
+        }
+        lidas << linha;
+    }
+    QStringList esperadas;
+    TFBQuery q(Pri().GetConnection());
+    q.Open("SELECT NUMNF, UFCONSUMO, CNPJ, QTD FROM TBNF WHERE MESANOAPU = '032023'");
+    for (; !q.Eof(); q.Next()) {
+        QString linha;
+        for (int c = 0; c < 4; ++c)
+            linha += (q.Fields(c).IsNull() ? QString("<nulo>") : "[" + q.Fields(c).AsString() + "]") + " ";
+        esperadas << linha;
+    }
+    ASSERT_EQ(esperadas.size(), textos.size());
+    EXPECT_EQ(lidas, esperadas);
+    EXPECT_TRUE(esperadas.join("").contains("[MG ]"));
+}
+
 TEST_F(TGeracaoTeste, GrupoDoProdutoPorLinhaDaLoja)
 {
     for (const char* produto : {"64301", "62456", "64301", "", "99999", "62456"})
