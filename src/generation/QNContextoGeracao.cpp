@@ -5,6 +5,7 @@
 #include "QNClaNF.h"
 #include "QNClaTab.h"
 #include "QNInteracao.h"
+#include "QNNotasMesM.h"
 #include "TClaEncherCTB.h"
 #include "TClaApiFDB.h"
 

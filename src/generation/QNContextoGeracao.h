@@ -26,6 +26,7 @@ class TClaApiFDB;
 class TClaMat;
 class TClaNF;
 class TNotasMesM;
+class TNotasMesMAntecipadas;
 class TClaTab;
 
 class TContextoGeracao {
@@ -52,6 +53,9 @@ public:
     // The month's register-45 and 47 lines in memory while the monophasic
     // runner runs (its generators share them); none otherwise.
     TNotasMesM* NotasM = nullptr;
+    // The month's register-45 and 47 lines being read ahead for the
+    // monophasic runner while the ad-valorem one works; none otherwise.
+    std::unique_ptr<TNotasMesMAntecipadas> NotasMAntecipadas;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
     // Lookups of the run remember what they read (false: each one asks the

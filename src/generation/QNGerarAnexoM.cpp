@@ -77,6 +77,10 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
     // store's cursors: its in-memory registers 40 to 42 are not loaded. The
     // readers and generators walk one copy of the month's lines.
     TNotasMesM notas(ctx);
+    if (ctx.NotasMAntecipadas) {
+        notas.Adota(*ctx.NotasMAntecipadas);
+        ctx.NotasMAntecipadas.reset();
+    }
     ctx.NotasM = &notas;
     const auto solta = qScopeGuard([&ctx] { ctx.NotasM = nullptr; });
     TClaGetMovReg45(ctx).Execute();

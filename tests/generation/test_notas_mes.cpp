@@ -254,3 +254,40 @@ TEST_F(TGeracaoTeste, CopiaDos45E47IgualAoCursor)
     EXPECT_EQ(&sua, propria.get());
     EXPECT_EQ(sua.VT45().Count(), 4);
 }
+
+TEST_F(TGeracaoTeste, LinhasLidasAntesIguaisAsDoCursorEDoMesDaExecucao)
+{
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "1"}, {"QTD", 1234.567}, {"DETALHE", "0|SP|60"},
+                           {"DTEMISSAO", QDate(2023, 3, 5)}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "022023"}, {"NUMNF", "9"}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "2"}, {"QTDB", TValor()}, {"UFCONSUMO", TValor()}});
+    Insere(Pri(), "TB47", {{"MESANOAPU", "032023"}, {"NUMNF", "4"}, {"PROPP", 33.3333}});
+    TContextoGeracao& ctx = Contexto("032023");
+    ctx.ClaNF = std::make_unique<TClaNF>(ctx);
+    const auto linhas = [](const TTabelaNF& t) {
+        QStringList r;
+        for (int l = 0; l < t.Count(); ++l) {
+            QStringList v;
+            for (int c = 0; c < t.Colunas(); ++c)
+                v << (t.IsNull(l, c) ? QString("<nulo>") : ValorNF(t, l, c).AsString());
+            r << v.join(u'|');
+        }
+        return r;
+    };
+    TNotasMesM lidas(ctx);
+    TNotasMesMAntecipadas antes(Pri().GetConnection()->Database(), "032023");
+    TNotasMesM adotadas(ctx);
+    adotadas.Adota(antes);
+    // nothing is left for a second taker
+    TTabelaNF outra45, outra47;
+    EXPECT_FALSE(antes.Toma("032023", outra45, outra47));
+    EXPECT_EQ(adotadas.VT45().Count(), 2);
+    EXPECT_EQ(linhas(adotadas.VT45()), linhas(lidas.VT45()));
+    EXPECT_EQ(linhas(adotadas.VT47()), linhas(lidas.VT47()));
+    EXPECT_EQ(adotadas.VT45().NomesColunas(), lidas.VT45().NomesColunas());
+    // another month's reading is not taken: the run's month is read as without
+    TNotasMesMAntecipadas outroMes(Pri().GetConnection()->Database(), "022023");
+    TNotasMesM propria(ctx);
+    propria.Adota(outroMes);
+    EXPECT_EQ(linhas(propria.VT45()), linhas(lidas.VT45()));
+}
