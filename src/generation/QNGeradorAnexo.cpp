@@ -220,6 +220,16 @@ TGravadorQuadro& TGeradorAnexo::Quadro(const QString& tabela)
     return *g;
 }
 
+TFBQuery& TGeradorAnexo::ConsultaPreparada(const QString& sql)
+{
+    FQry.Close();
+    if (FQry.SQL() != sql)
+        FQry.SetSQL(sql);
+    if (!FQry.Prepared())
+        FQry.Prepare();
+    return FQry;
+}
+
 void TGeradorAnexo::GravaHeader(const TCabecalhoAnexo& c)
 {
     TGravadorQuadro& h = Quadro(QStringLiteral("TBHEADER"));

@@ -166,6 +166,9 @@ protected:
     // The writer of a work-database table, made on first use and kept while
     // the generator lives; it writes inside the instance's transaction.
     TGravadorQuadro& Quadro(const QString& tabela);
+    // FQry closed, with the text, prepared once while the text stays: for
+    // a query run again for every instance with new values.
+    TFBQuery& ConsultaPreparada(const QString& sql);
     // The TBHEADER row of the current instance.
     void GravaHeader(const TCabecalhoAnexo& cabecalho);
     // The H rows of the current instance: the counterpart list into the table.
