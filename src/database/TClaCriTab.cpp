@@ -381,7 +381,8 @@ namespace {
 QString ImpressaoBancoAnexos()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    // raise when CriaBancoDeAnexos makes the file another way
+    // raise when CriaBancoDeAnexos or the annex creators (TClaCriTabA,
+    // TClaCriTabM) make the file another way than the structures say
     h.addData(QByteArrayLiteral("anexos 1\n"));
     uint16_t versao[4] = {};
     GetVersaoPrograma(versao[0], versao[1], versao[2], versao[3]);
@@ -475,7 +476,8 @@ void GuardaModelo(const QString& arquivo, const QString& pasta, const QString& i
 }
 
 // The file made by DDL: TBHEADER and the annex tables, forced writes off, no
-// index on. The catalogue signature of the result in assinatura.
+// index on. The catalogue signature of the result in assinatura (empty when
+// it could not be read).
 bool CriaBancoDeAnexos(const QString& aFilename, const TBarraStatus& StatusBar, QString& assinatura)
 {
     // a scratch file: no disk flush per write, from its first table on
@@ -492,8 +494,13 @@ bool CriaBancoDeAnexos(const QString& aFilename, const TBarraStatus& StatusBar, 
     TFimManutencao fim(StatusBar);
     const bool ok = CriaTabelasAnexos(StatusBar, false);
     DesativaIndicesTB();
-    if (ok)
-        assinatura = AssinaturaCatalogo(*Manutencao().GetConnection());
+    // no signature, no template: the file itself is sound
+    if (ok) {
+        try {
+            assinatura = AssinaturaCatalogo(*Manutencao().GetConnection());
+        } catch (const Exception&) {
+        }
+    }
     return ok;
 }
 
@@ -525,7 +532,8 @@ bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar, TC
     QString assinatura;
     if (!CriaBancoDeAnexos(aFilename, StatusBar, assinatura))
         return false;
-    GuardaModelo(aFilename, pasta, impressao, assinatura);
+    if (!assinatura.isEmpty())
+        GuardaModelo(aFilename, pasta, impressao, assinatura);
     return !conexao || conexao->ConectaBancoCriado(aFilename);
 }
 
