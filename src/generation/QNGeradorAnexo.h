@@ -21,8 +21,10 @@
 // commits it), unless the generator discards cancelled instances
 // (DescartaCancelada: the monophasic ones and the gas annexes IX and IXa).
 // Database errors reach the caller, and the instance's open rows are rolled
-// back. Closing stocks and percentages that go straight into the
-// informant's database go through GravaNoInformante.
+// back. Inside an instance the rows go to the engine on a writer thread of
+// the generator, in order; the instance waits for them before it commits.
+// Closing stocks and percentages that go straight into the informant's
+// database go through GravaNoInformante.
 
 #include "QNContextoGeracao.h"
 #include "QNListaCNPJIEUF.h"
@@ -34,8 +36,8 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>

@@ -34,7 +34,6 @@ public:
     void Adota(TNotasMesMAntecipadas& antecipadas);
 
 private:
-
     TContextoGeracao& FCtx;
     TTabelaNF FVT45, FVT47;
     bool FLido45 = false, FLido47 = false;
