@@ -34,6 +34,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,8 +132,10 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
 // for the writer to show them.
 thread_local QStringList* AvisosAdiados = nullptr;
 
-// One <ROW .../> of the current record, appended to linha.
-void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas)
+// One <ROW .../> of the current record, appended to linha; of the values
+// of a row of q (one per field) when given.
+void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas,
+              const std::vector<TValor>* valores = nullptr)
 {
     linha += QLatin1String("<ROW ");
     for (const TColunaXml& c : colunas) {
@@ -140,7 +143,7 @@ void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::
             const TCampo& campo = c.Campo ? *c.Campo : q.FieldByName(*c.Nome);
             linha += *c.Nome;
             linha += QLatin1String("=\"");
-            AcrescentaXml(linha, ValorXml(campo.Value(), c.Detalhe));
+            AcrescentaXml(linha, ValorXml(valores ? valores->at(size_t(campo.Index())) : campo.Value(), c.Detalhe));
             linha += QLatin1String("\" ");
         } catch (const Exception& e) {
             const QString aviso = e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
@@ -438,12 +441,6 @@ void TArquivoDeclaracao::Linha(const QString& texto)
 {
     QByteArray bytes = StrToAnsi(texto);
     bytes += "\r\n";
-    if (FCaptura) {
-        *FCaptura += bytes;
-        if (FCheio && FCaptura->size() >= FLimiteCaptura)
-            FCheio();
-        return;
-    }
     Bytes(bytes);
 }
 
@@ -469,6 +466,12 @@ void TArquivoDeclaracao::Grava(const QByteArray& bytes)
 
 void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
 {
+    if (FCaptura) {
+        *FCaptura += bytes;
+        if (FCheio && FCaptura->size() >= FLimiteCaptura)
+            FCheio();
+        return;
+    }
     Grava(bytes);
     if (FDeflate)
         FDeflate->Acrescenta(bytes);
@@ -652,6 +655,129 @@ void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const 
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
 
+// SecaoXml of a cursor opened Bruto: one thread reads the rows, threads
+// more turn them into lines, and the lines go to F in the order read.
+void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, const std::atomic<bool>* parar,
+                      int threads)
+{
+    auto fecha = qScopeGuard([&q] { q.Close(); });
+    const TArrayOfStru& colunas = Colunas(tag);
+    F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
+    const std::vector<TColunaXml> campos = CamposDe(q, colunas);
+
+    struct TLote {
+        QByteArray Mensagens;  // the rows as the engine sent them
+        int Linhas = 0;
+        QByteArray Texto;      // their lines
+        QStringList Avisos;
+        std::exception_ptr Erro;
+        bool Pronto = false;
+    };
+    constexpr int LinhasPorLote = 1000;
+    const size_t maxLotes = size_t(4 * threads);  // read and not yet in F
+    std::mutex trava;
+    std::condition_variable aviso;
+    std::deque<std::shared_ptr<TLote>> emOrdem;  // not yet in F, in the order read
+    std::deque<std::shared_ptr<TLote>> aFazer;   // not yet taken by a thread
+    bool fim = false;
+
+    auto trabalha = [&] {
+        std::vector<TValor> valores;
+        QString linha;
+        std::unique_lock<std::mutex> t(trava);
+        for (;;) {
+            aviso.wait(t, [&] { return fim || !aFazer.empty(); });
+            if (aFazer.empty())
+                return;
+            const std::shared_ptr<TLote> lote = std::move(aFazer.front());
+            aFazer.pop_front();
+            t.unlock();
+            AvisosAdiados = &lote->Avisos;
+            try {
+                const qsizetype tamanho = lote->Mensagens.size() / lote->Linhas;
+                const auto* mensagens = reinterpret_cast<const unsigned char*>(lote->Mensagens.constData());
+                for (int i = 0; i < lote->Linhas && !(parar && parar->load()); ++i) {
+                    q.LeMensagem(mensagens + tamanho * i, valores);
+                    linha = Recuo8;
+                    LinhaRow(linha, tag, q, campos, &valores);
+                    lote->Texto += StrToAnsi(linha);
+                    lote->Texto += "\r\n";
+                }
+            } catch (...) {
+                lote->Erro = std::current_exception();
+            }
+            AvisosAdiados = nullptr;
+            lote->Mensagens = QByteArray();
+            t.lock();
+            lote->Pronto = true;
+            aviso.notify_all();
+        }
+    };
+    std::vector<std::thread> trabalhadores;
+    // stopped and joined before the cursor closes, also on an error
+    const auto junta = qScopeGuard([&] {
+        {
+            std::lock_guard<std::mutex> t(trava);
+            fim = true;
+            aFazer.clear();
+        }
+        aviso.notify_all();
+        for (std::thread& t : trabalhadores)
+            t.join();
+    });
+    for (int i = 0; i < threads; ++i)
+        trabalhadores.emplace_back(trabalha);
+
+    // the lots done at the front go to F; with tudo, every lot, else only
+    // while too many are read ahead
+    QStringList* const avisos = AvisosAdiados;
+    auto escreve = [&](bool tudo) {
+        std::unique_lock<std::mutex> t(trava);
+        while (!emOrdem.empty()) {
+            if (!emOrdem.front()->Pronto) {
+                if (!tudo && emOrdem.size() < maxLotes)
+                    return;
+                aviso.wait(t, [&] { return emOrdem.front()->Pronto; });
+            }
+            const std::shared_ptr<TLote> lote = std::move(emOrdem.front());
+            emOrdem.pop_front();
+            t.unlock();
+            for (const QString& a : std::as_const(lote->Avisos)) {
+                if (avisos)
+                    avisos->append(a);
+                else
+                    MsgInformacao(a);
+            }
+            if (lote->Erro)
+                std::rethrow_exception(lote->Erro);
+            F.Bytes(lote->Texto);
+            t.lock();
+        }
+    };
+
+    while (!q.Eof()) {
+        auto lote = std::make_shared<TLote>();
+        for (; lote->Linhas < LinhasPorLote && !q.Eof(); q.Next()) {
+            if (parar && parar->load())
+                return;
+            const QByteArrayView m = q.Mensagem();
+            lote->Mensagens.append(m.data(), m.size());
+            ++lote->Linhas;
+        }
+        {
+            std::lock_guard<std::mutex> t(trava);
+            emOrdem.push_back(lote);
+            aFazer.push_back(lote);
+        }
+        aviso.notify_one();
+        escreve(false);
+    }
+    escreve(true);
+    if (parar && parar->load())
+        return;
+    F.Linha(Recuo6 + QStringLiteral("</ROW>"));
+}
+
 }  // namespace
 
 void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F) { SecaoXml(tag, query, F, nullptr); }
@@ -729,8 +855,11 @@ public:
     // Before Inicia, in the order the writer takes them.
     void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
     void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
+    // threads: the readers, and for a month table the threads that turn
+    // its rows into lines.
     void Inicia(int threads)
     {
+        FThreadsTabela = std::max(1, threads);
         for (int i = std::min(threads, int(FItens.size())); i > 0; --i)
             FThreads.emplace_back([this] { Trabalha(); });
     }
@@ -877,12 +1006,15 @@ private:
     {
         TFBCursor& q = cursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
         q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
+        // a month's invoices run to hundreds of thousands of rows
+        q.Bruto = true;
+        q.FetchRows = 500;
         q.Open();
         if (q.Eof()) {
             q.Close();
             return false;
         }
-        SecaoXml(tabela, q, F, &FParar);
+        SecaoXmlParalela(tabela, q, F, &FParar, FThreadsTabela);
         return true;
     }
 
@@ -930,6 +1062,7 @@ private:
     size_t FEsperado = 0;      // the item the writer takes
     qsizetype FPendentes = 0;  // bytes read and not yet taken
     std::atomic<bool> FParar {false};
+    int FThreadsTabela = 1;
     std::vector<std::thread> FThreads;
 };
 
