@@ -14,6 +14,7 @@
 #include "TClaStru.h"
 #include "TDataSet.h"
 #include "TDeflateParalelo.h"
+#include "TEscritaDireta.h"
 #include "TFBQuery.h"
 
 #include <QFileInfo>
@@ -24,10 +25,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -210,96 +207,8 @@ struct TGravacaoEmFundo::TArquivo {
     size_t Thread = 0;  // the thread that writes it
     QString Erro;  // the first failure
     bool Fechado = false;
-    // Written past the page cache (O_DIRECT) where the file system allows
-    // it: filling the cache with hundreds of MB costs more than the disk.
-    // Such writes go in whole aligned blocks; the tail is written through
-    // the cache when the file closes.
-    bool Direto = false;
-    std::unique_ptr<char, decltype(&std::free)> Bloco {nullptr, &std::free};
-    qsizetype NoBloco = 0;
-
-    static constexpr qsizetype Alinhamento = 4096;
-    static constexpr qsizetype TamBloco = 2 << 20;
-
-    // Asks for direct writes on the open file; false leaves it as it is.
-    bool Direta()
-    {
-        const int fd = Arquivo->handle();
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0)
-            return false;
-        Bloco.reset(static_cast<char*>(std::aligned_alloc(size_t(Alinhamento), size_t(TamBloco))));
-        if (!Bloco) {
-            ::fcntl(fd, F_SETFL, flags);
-            return false;
-        }
-        Direto = true;
-        return true;
-    }
-    // Back to writes through the cache (the tail, or a refused direct write).
-    void Indireta()
-    {
-        const int fd = Arquivo->handle();
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0)
-            ::fcntl(fd, F_SETFL, flags & ~O_DIRECT);
-        Direto = false;
-    }
-    // Every byte of dados to the file; false with errno set when it fails.
-    bool EscreveTudo(const char* dados, qsizetype tamanho)
-    {
-        const int fd = Arquivo->handle();
-        while (tamanho > 0) {
-            const ssize_t n = ::write(fd, dados, size_t(tamanho));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno == EINVAL && Direto) {
-                // the file system refused the direct write after all
-                Indireta();
-                continue;
-            }
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO;
-                return false;
-            }
-            dados += n;
-            tamanho -= n;
-        }
-        return true;
-    }
-    bool Escreve(const char* dados, qsizetype tamanho)
-    {
-        if (!Direto)
-            return EscreveTudo(dados, tamanho);
-        while (tamanho > 0) {
-            const qsizetype parte = std::min(tamanho, TamBloco - NoBloco);
-            std::memcpy(Bloco.get() + NoBloco, dados, size_t(parte));
-            NoBloco += parte;
-            dados += parte;
-            tamanho -= parte;
-            if (NoBloco == TamBloco) {
-                NoBloco = 0;
-                if (!EscreveTudo(Bloco.get(), TamBloco))
-                    return false;
-                if (!Direto)
-                    return EscreveTudo(dados, tamanho);
-            }
-        }
-        return true;
-    }
-    // What is left in the block, through the cache.
-    bool Conclui()
-    {
-        if (!Bloco)
-            return true;
-        const qsizetype resto = std::exchange(NoBloco, 0);
-        if (Direto)
-            Indireta();
-        const bool ok = EscreveTudo(Bloco.get(), resto);
-        Bloco.reset();
-        return ok;
-    }
+    // past the page cache where it can be
+    std::unique_ptr<TEscritaDireta> Escrita;
 };
 
 struct TGravacaoEmFundo::TEstado {
@@ -381,12 +290,12 @@ void TGravacaoEmFundo::Trabalha(size_t i)
             if (a.Erro.isEmpty())
                 a.Erro = QStringLiteral("Erro ao gravar o arquivo ") + a.Nome + QStringLiteral(": ") + motivo;
         };
-        if (a.Erro.isEmpty() && !t.Bytes.isEmpty() && !a.Escreve(t.Bytes.constData(), t.Bytes.size()))
+        if (a.Erro.isEmpty() && !t.Bytes.isEmpty() && !a.Escrita->Escreve(t.Bytes.constData(), t.Bytes.size()))
             falhou(SysErrorMessage(errno));
         if (fecha) {
-            if (a.Erro.isEmpty() && !a.Conclui())
+            if (a.Erro.isEmpty() && !a.Escrita->Conclui())
                 falhou(SysErrorMessage(errno));
-            a.Bloco.reset();
+            a.Escrita.reset();
             f.close();
         }
         t.Bytes = QByteArray();
@@ -430,7 +339,7 @@ bool TArquivoDeclaracao::Abre(const QString& nome)
         FEmFundo->Arquivo = std::move(FArquivo);
         FEmFundo->Nome = nome;
         FEmFundo->Thread = FFundo->ProximaThread();
-        FEmFundo->Direta();
+        FEmFundo->Escrita = std::make_unique<TEscritaDireta>(FEmFundo->Arquivo->handle());
     }
     return true;
 }
