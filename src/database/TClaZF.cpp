@@ -378,50 +378,6 @@ std::shared_ptr<TDeflateParalelo> DeflateDoArquivo(const QString& arquivo)
     return d;
 }
 
-// Archives up to this size are made in memory.
-constexpr qint64 LimiteNaMemoria = 256 << 20;
-
-// The archive made in memory written to its file: under a temporary name
-// beside it, renamed when complete.
-bool GravaDaMemoria(zip_source_t* memoria, const QString& arquivo)
-{
-    QByteArray temporario = Caminho8(arquivo) + ".XXXXXX";
-    const int fd = ::mkstemp(temporario.data());
-    if (fd < 0)
-        return false;
-    bool ok = false;
-    {
-        const auto fim = qScopeGuard([&] {
-            ::close(fd);
-            if (!ok)
-                ::unlink(temporario.constData());
-        });
-        // as libzip makes it: readable and writable as the mask allows
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        ::fchmod(fd, 0666 & ~mascara);
-        if (zip_source_open(memoria) != 0)
-            return false;
-        const auto fecha = qScopeGuard([memoria] { zip_source_close(memoria); });
-        TEscritaDireta escrita(fd);
-        std::vector<char> bloco(size_t(1) << 20);
-        for (;;) {
-            const zip_int64_t n = zip_source_read(memoria, bloco.data(), bloco.size());
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            if (!escrita.Escreve(bloco.data(), qsizetype(n)))
-                return false;
-        }
-        ok = escrita.Conclui();
-    }
-    ok = ok && ::rename(temporario.constData(), Caminho8(arquivo).constData()) == 0;
-    if (!ok)
-        ::unlink(temporario.constData());
-    return ok;
-}
-
 // Traditional PKWARE encryption of an entry: the keys made from the
 // password, then every byte enciphered in turn.
 class TCifraPkware {
@@ -793,33 +749,8 @@ bool TClaZF::Zip(TExecucao& exec)
         return GravaEntradasProntas(entradas, StrToAnsi(FPassWord), FFileNameZip);
     }
 
-    // An archive of moderate size is made in memory and written past the
-    // page cache; a larger one libzip writes itself.
-    qint64 total = 0;
-    for (const QString& origem : std::as_const(origens))
-        total += QFileInfo(origem).size();
-    zip_source_t* memoria = nullptr;
-    const auto soltaMemoria = qScopeGuard([&memoria] {
-        if (memoria)
-            zip_source_free(memoria);
-    });
     int erro = 0;
-    zip_t* za = nullptr;
-    if (total <= LimiteNaMemoria) {
-        zip_error_t ze;
-        zip_error_init(&ze);
-        memoria = zip_source_buffer_create(nullptr, 0, 0, &ze);
-        if (memoria) {
-            // one reference for the archive, one kept to read it back
-            zip_source_keep(memoria);
-            za = zip_open_from_source(memoria, ZIP_TRUNCATE, &ze);
-            if (!za)
-                zip_source_free(memoria);
-        }
-        zip_error_fini(&ze);
-    } else {
-        za = zip_open(Caminho8(FFileNameZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    }
+    zip_t* za = zip_open(Caminho8(FFileNameZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
     if (!za)
         return false;
     auto descarta = [&] {
@@ -872,8 +803,6 @@ bool TClaZF::Zip(TExecucao& exec)
     // The archive is written under a temporary name and renamed when complete.
     if (zip_close(za) != 0)
         return descarta();
-    if (memoria)
-        return GravaDaMemoria(memoria, FFileNameZip);
     return true;
 }
 
