@@ -590,9 +590,28 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     std::deque<std::shared_ptr<TLote>> aFazer;   // not yet taken by a thread
     bool fim = false;
 
-    auto trabalha = [&] {
+    // the lines of a lot; its boxes kept with it
+    auto formata = [&](TLote& lote) {
         std::vector<TValor> valores;
         QString linha;
+        QStringList* const antes = std::exchange(AvisosAdiados, &lote.Avisos);
+        try {
+            const qsizetype tamanho = lote.Mensagens.size() / lote.Linhas;
+            const auto* mensagens = reinterpret_cast<const unsigned char*>(lote.Mensagens.constData());
+            for (int i = 0; i < lote.Linhas && !(parar && parar->load()); ++i) {
+                q.LeMensagem(mensagens + tamanho * i, valores);
+                linha = Recuo8;
+                LinhaRow(linha, tag, q, campos, &valores);
+                lote.Texto += StrToAnsi(linha);
+                lote.Texto += "\r\n";
+            }
+        } catch (...) {
+            lote.Erro = std::current_exception();
+        }
+        AvisosAdiados = antes;
+        lote.Mensagens = QByteArray();
+    };
+    auto trabalha = [&] {
         std::unique_lock<std::mutex> t(trava);
         for (;;) {
             aviso.wait(t, [&] { return fim || !aFazer.empty(); });
@@ -601,27 +620,14 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
             const std::shared_ptr<TLote> lote = std::move(aFazer.front());
             aFazer.pop_front();
             t.unlock();
-            AvisosAdiados = &lote->Avisos;
-            try {
-                const qsizetype tamanho = lote->Mensagens.size() / lote->Linhas;
-                const auto* mensagens = reinterpret_cast<const unsigned char*>(lote->Mensagens.constData());
-                for (int i = 0; i < lote->Linhas && !(parar && parar->load()); ++i) {
-                    q.LeMensagem(mensagens + tamanho * i, valores);
-                    linha = Recuo8;
-                    LinhaRow(linha, tag, q, campos, &valores);
-                    lote->Texto += StrToAnsi(linha);
-                    lote->Texto += "\r\n";
-                }
-            } catch (...) {
-                lote->Erro = std::current_exception();
-            }
-            AvisosAdiados = nullptr;
-            lote->Mensagens = QByteArray();
+            formata(*lote);
             t.lock();
             lote->Pronto = true;
             aviso.notify_all();
         }
     };
+    // started when a second lot is read: a section of one lot is turned
+    // into lines here
     std::vector<std::thread> trabalhadores;
     // stopped and joined before the cursor closes, also on an error
     const auto junta = qScopeGuard([&] {
@@ -634,8 +640,6 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
         for (std::thread& t : trabalhadores)
             t.join();
     });
-    for (int i = 0; i < threads; ++i)
-        trabalhadores.emplace_back(trabalha);
 
     // the lots done at the front go to F; with tudo, every lot, else only
     // while too many are read ahead
@@ -673,6 +677,16 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
             lote->Mensagens.append(m.data(), m.size());
             ++lote->Linhas;
         }
+        if (trabalhadores.empty() && q.Eof()) {
+            formata(*lote);
+            lote->Pronto = true;
+            std::lock_guard<std::mutex> t(trava);
+            emOrdem.push_back(lote);
+            break;
+        }
+        if (trabalhadores.empty())
+            for (int i = 0; i < threads; ++i)
+                trabalhadores.emplace_back(trabalha);
         {
             std::lock_guard<std::mutex> t(trava);
             emOrdem.push_back(lote);
@@ -732,9 +746,11 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 // attachment and a read transaction of its own, into buffers that the writer
 // takes in the order of the files. The rows come in the order the writer's
 // own read gives; the information boxes of a text wait for the writer.
-// Items are given in the order the writer takes them; the text read ahead
-// and not yet taken is held to about LimiteAdiantado: past it only the item
-// the writer waits for (or an earlier one) goes on.
+// Items are given in the order the writer takes them. The instances are read
+// in that order by a few threads; each month table by a thread of its own
+// from the start. The text read ahead and not yet taken is held to about
+// LimiteAdiantado for the instances and LimiteTabelas for the tables: past
+// it only the item the writer waits for (or an earlier one) goes on.
 class TLeituraAntecipada {
 public:
     TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
@@ -764,12 +780,19 @@ public:
     // Before Inicia, in the order the writer takes them.
     void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
     void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
-    // threads: the readers, and for a month table the threads that turn
-    // its rows into lines.
+    // threads: the readers of the instances, and for each month table the
+    // threads that turn its rows into lines.
     void Inicia(int threads)
     {
         FThreadsTabela = std::max(1, threads);
-        for (int i = std::min(threads, int(FItens.size())); i > 0; --i)
+        int anexos = 0;
+        for (size_t i = 0; i < FItens.size(); ++i) {
+            if (FItens[i].Tabela)
+                FThreads.emplace_back([this, i] { Trabalha(int(i)); });
+            else
+                ++anexos;
+        }
+        for (int i = std::min(threads, anexos); i > 0; --i)
             FThreads.emplace_back([this] { Trabalha(); });
     }
 
@@ -791,7 +814,7 @@ public:
             std::deque<QByteArray> partes = std::exchange(item.Partes, {});
             const bool fim = item.Pronto;
             for (const QByteArray& p : partes)
-                FPendentes -= p.size();
+                Pendentes(item) -= p.size();
             FEspaco.notify_all();
             trava.unlock();
             for (const QByteArray& p : partes)
@@ -816,6 +839,7 @@ public:
 
 private:
     static constexpr qsizetype LimiteAdiantado = 128 << 20;
+    static constexpr qsizetype LimiteTabelas = 64 << 20;
     static constexpr qsizetype TamParte = 4 << 20;
 
     struct TItem {
@@ -839,7 +863,8 @@ private:
         item.Chave = chave;
     }
 
-    void Trabalha()
+    // The annex items in turn, or the one table item given.
+    void Trabalha(int unico = -1)
     {
         std::exception_ptr erroConexao;
         TFBConexao conexao;
@@ -855,15 +880,23 @@ private:
         } catch (...) {
             erroConexao = std::current_exception();
         }
+        bool feito = false;
         for (;;) {
             TItem* item = nullptr;
             size_t indice = 0;
             {
                 std::unique_lock<std::mutex> trava(FTrava);
-                FEspaco.wait(trava, [&] { return FParar || FProximo >= FItens.size() || PodeSeguir(FProximo); });
-                if (FParar || FProximo >= FItens.size())
-                    break;
-                indice = FProximo++;
+                if (unico >= 0) {
+                    if (FParar || feito)
+                        break;
+                    feito = true;
+                    indice = size_t(unico);
+                } else {
+                    FEspaco.wait(trava, [&] { return FParar || ProximoAnexo() >= FItens.size() || PodeSeguir(FProximo); });
+                    if (FParar || FProximo >= FItens.size())
+                        break;
+                    indice = FProximo++;
+                }
                 item = &FItens[indice];
             }
             AvisosAdiados = &item->Avisos;
@@ -881,7 +914,7 @@ private:
             {
                 std::lock_guard<std::mutex> trava(FTrava);
                 if (!item->Texto.isEmpty()) {
-                    FPendentes += item->Texto.size();
+                    Pendentes(*item) += item->Texto.size();
                     item->Partes.push_back(std::exchange(item->Texto, {}));
                 }
                 item->Pronto = true;
@@ -897,15 +930,30 @@ private:
         }
     }
 
-    // Under the lock: whether the reader of the item may go on.
-    bool PodeSeguir(size_t indice) const { return FPendentes < LimiteAdiantado || indice <= FEsperado; }
+    // Under the lock: whether the reader of the item may go on. The month
+    // tables are read from the start, ahead of the annexes, within a bound
+    // of their own.
+    bool PodeSeguir(size_t indice) const
+    {
+        if (indice <= FEsperado)
+            return true;
+        return FItens[indice].Tabela ? FPendentesTabelas < LimiteTabelas : FPendentes < LimiteAdiantado;
+    }
+    qsizetype& Pendentes(const TItem& item) { return item.Tabela ? FPendentesTabelas : FPendentes; }
+    // Under the lock: the next annex item to read, past the table items.
+    size_t ProximoAnexo()
+    {
+        while (FProximo < FItens.size() && FItens[FProximo].Tabela)
+            ++FProximo;
+        return FProximo;
+    }
 
     // A full part of the item's text goes to the writer; the reader waits
     // while too much text is ahead of it.
     void EntregaParte(TItem& item, size_t indice)
     {
         std::unique_lock<std::mutex> trava(FTrava);
-        FPendentes += item.Texto.size();
+        Pendentes(item) += item.Texto.size();
         item.Partes.push_back(std::exchange(item.Texto, {}));
         FPronto.notify_all();
         FEspaco.wait(trava, [&] { return FParar || PodeSeguir(indice); });
@@ -969,7 +1017,8 @@ private:
     std::condition_variable FEspaco;  // text was taken, or the writer waits for another item
     size_t FProximo = 0;
     size_t FEsperado = 0;      // the item the writer takes
-    qsizetype FPendentes = 0;  // bytes read and not yet taken
+    qsizetype FPendentes = 0;  // bytes read and not yet taken: annexes
+    qsizetype FPendentesTabelas = 0;  // month tables
     std::atomic<bool> FParar {false};
     int FThreadsTabela = 1;
     std::vector<std::thread> FThreads;
