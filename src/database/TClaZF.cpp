@@ -529,6 +529,20 @@ bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArra
             // data; UTF-8 name
             return uint16_t((cifrado ? 1 | 8 : 0) | 2 | (e.Utf8 ? 0x0800 : 0));
         };
+        // what the entry's local header and its central record share: from
+        // the version needed to the extra field's length
+        auto comum = [&](QByteArray& b, const TEntradaPronta& e) {
+            Poe16(b, versao);
+            Poe16(b, bits(e));
+            Poe16(b, 8);
+            Poe16(b, e.Hora);
+            Poe16(b, e.Data);
+            Poe32(b, e.Crc);
+            Poe32(b, uint32_t(e.Comprimido));
+            Poe32(b, uint32_t(e.Tamanho));
+            Poe16(b, uint16_t(e.Nome.size()));
+            Poe16(b, 0);
+        };
         uint64_t posicao = 0;
         QByteArray central;
         for (TEntradaPronta& e : entradas) {
@@ -540,33 +554,15 @@ bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArra
                 return false;
             QByteArray local;
             Poe32(local, 0x04034b50);
-            Poe16(local, versao);
-            Poe16(local, bits(e));
-            Poe16(local, 8);
-            Poe16(local, e.Hora);
-            Poe16(local, e.Data);
-            Poe32(local, e.Crc);
-            Poe32(local, uint32_t(e.Comprimido));
-            Poe32(local, uint32_t(e.Tamanho));
-            Poe16(local, uint16_t(e.Nome.size()));
-            Poe16(local, 0);
+            comum(local, e);
             local += e.Nome;
 
             Poe32(central, 0x02014b50);
             Poe16(central, (3 << 8) | 63);  // made on UNIX
-            Poe16(central, versao);
-            Poe16(central, bits(e));
-            Poe16(central, 8);
-            Poe16(central, e.Hora);
-            Poe16(central, e.Data);
-            Poe32(central, e.Crc);
-            Poe32(central, uint32_t(e.Comprimido));
-            Poe32(central, uint32_t(e.Tamanho));
-            Poe16(central, uint16_t(e.Nome.size()));
-            Poe16(central, 0);
-            Poe16(central, 0);
-            Poe16(central, 0);
-            Poe16(central, 0);
+            comum(central, e);
+            Poe16(central, 0);  // comment
+            Poe16(central, 0);  // disk
+            Poe16(central, 0);  // internal attributes
             Poe32(central, e.Atributos);
             Poe32(central, uint32_t(posicao));
             central += e.Nome;
