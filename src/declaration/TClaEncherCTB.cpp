@@ -216,7 +216,7 @@ void Acrescenta(TRecUFDest& d, const QString& ID, QSet<QString>* vistos)
 }
 
 // An identifier as the database compares it: trailing blanks do not count.
-QString ChaveID(const QString& ID) { return Trim(ID); }
+QString ChaveID(const QString& ID) { return TrimRight(ID); }
 
 // The first row only, when primeira.
 QList<QStringList> Primeira(const QList<QStringList>& linhas, bool primeira)
