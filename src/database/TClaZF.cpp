@@ -4,16 +4,25 @@
 #include "QNMsg.h"
 #include "QNUtil.h"
 #include "TDeflateParalelo.h"
+#include "TEscritaDireta.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -21,8 +30,11 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 #include <zip.h>
+#include <zlib.h>
 
 // ---------------------------------------------------------------------------
 // Progress window
@@ -366,6 +378,232 @@ std::shared_ptr<TDeflateParalelo> DeflateDoArquivo(const QString& arquivo)
     return d;
 }
 
+// Traditional PKWARE encryption of an entry: the keys made from the
+// password, then every byte enciphered in turn.
+class TCifraPkware {
+public:
+    explicit TCifraPkware(const QByteArray& senha)
+    {
+        for (const char c : senha)
+            Atualiza(uint8_t(c));
+    }
+    void Cifra(const char* de, char* para, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const uint32_t t = (FK2 | 2) & 0xffff;
+            const auto k = uint8_t((t * (t ^ 1)) >> 8);
+            const auto c = uint8_t(de[i]);
+            Atualiza(c);
+            para[i] = char(c ^ k);
+        }
+    }
+
+private:
+    void Atualiza(uint8_t c)
+    {
+        FK0 = Crc(FK0, c);
+        FK1 = (FK1 + (FK0 & 0xff)) * 134775813u + 1;
+        FK2 = Crc(FK2, uint8_t(FK1 >> 24));
+    }
+    static uint32_t Crc(uint32_t crc, uint8_t c) { return uint32_t(get_crc_table()[(crc ^ c) & 0xff]) ^ (crc >> 8); }
+    uint32_t FK0 = 0x12345678u, FK1 = 0x23456789u, FK2 = 0x34567890u;
+};
+
+void Poe16(QByteArray& b, uint16_t v)
+{
+    b += char(v & 0xff);
+    b += char(v >> 8);
+}
+
+void Poe32(QByteArray& b, uint32_t v)
+{
+    Poe16(b, uint16_t(v & 0xffff));
+    Poe16(b, uint16_t(v >> 16));
+}
+
+// One entry of an archive written by GravaEntradasProntas.
+struct TEntradaPronta {
+    QByteArray Nome;  // as stored
+    bool Utf8 = false;
+    std::shared_ptr<TDeflateParalelo> Deflate;
+    uint16_t Hora = 0, Data = 0;
+    uint32_t Atributos = 0;
+    // made on a worker: the header and data as they go into the archive
+    uint32_t Crc = 0;
+    uint64_t Tamanho = 0, Comprimido = 0;
+    std::vector<QByteArray> Dados;
+    bool Feita = false, Ok = false;
+};
+
+// The date and time of a file as an archive stores them (local time).
+void DataDos(time_t quando, uint16_t& hora, uint16_t& data)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(qint64(quando)).toLocalTime();
+    const QDate d = t.date();
+    if (d.year() < 1980) {
+        hora = 0;
+        data = (1 << 5) | 1;
+        return;
+    }
+    hora = uint16_t((t.time().hour() << 11) | (t.time().minute() << 5) | (t.time().second() / 2));
+    data = uint16_t(((d.year() - 1980) << 9) | (d.month() << 5) | d.day());
+}
+
+// An archive of entries whose deflate data is made (or being made): each
+// entry enciphered on a thread of its own as its data is ready, the archive
+// written in entry order past the page cache under a temporary name and
+// renamed when complete. False when anything failed (nothing is left).
+bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArray& senha, const QString& arquivo)
+{
+    std::mutex trava;
+    std::condition_variable feita;
+    std::atomic<size_t> proxima {0};
+    auto trabalha = [&] {
+        for (size_t i; (i = proxima++) < entradas.size();) {
+            TEntradaPronta& e = entradas[i];
+            bool ok = false;
+            try {
+                if (e.Deflate->Espera()) {
+                    e.Crc = e.Deflate->Crc();
+                    e.Tamanho = e.Deflate->Tamanho();
+                    e.Comprimido = e.Deflate->TamanhoComprimido();
+                    e.Dados = e.Deflate->Partes();
+                    e.Deflate.reset();
+                    if (!senha.isEmpty()) {
+                        // 11 random bytes and the high byte of the time (the
+                        // sizes follow the data), enciphered before the data
+                        TCifraPkware cifra(senha);
+                        QByteArray cabecalho(12, '\0');
+                        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(cabecalho.data()), 3);
+                        cabecalho[11] = char(e.Hora >> 8);
+                        cifra.Cifra(cabecalho.constData(), cabecalho.data(), cabecalho.size());
+                        for (QByteArray& d : e.Dados) {
+                            QByteArray cifrado(d.size(), Qt::Uninitialized);
+                            cifra.Cifra(d.constData(), cifrado.data(), d.size());
+                            d = std::move(cifrado);
+                        }
+                        e.Dados.insert(e.Dados.begin(), cabecalho);
+                        e.Comprimido += 12;
+                    }
+                    ok = e.Tamanho < 0xffffffffu && e.Comprimido < 0xffffffffu;
+                }
+            } catch (...) {
+                ok = false;
+            }
+            std::lock_guard<std::mutex> t(trava);
+            e.Ok = ok;
+            e.Feita = true;
+            feita.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t n = std::min(entradas.size(), size_t(std::max(1, QThread::idealThreadCount()))); n > 0; --n)
+        threads.emplace_back(trabalha);
+    const auto junta = qScopeGuard([&] {
+        proxima = entradas.size();
+        for (std::thread& t : threads)
+            t.join();
+    });
+
+    QByteArray temporario = Caminho8(arquivo) + ".XXXXXX";
+    const int fd = ::mkstemp(temporario.data());
+    if (fd < 0)
+        return false;
+    bool ok = false;
+    const auto fim = qScopeGuard([&] {
+        if (!ok)
+            ::unlink(temporario.constData());
+    });
+    {
+        const auto fecha = qScopeGuard([fd] { ::close(fd); });
+        // as libzip makes it: readable and writable as the mask allows
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        ::fchmod(fd, 0666 & ~mascara);
+        TEscritaDireta escrita(fd);
+        const uint16_t versao = 20;
+        // as libzip writes them: an enciphered entry is followed by its sizes
+        const bool cifrado = !senha.isEmpty();
+        auto bits = [&](const TEntradaPronta& e) {
+            // enciphered; deflated at maximum compression; sizes after the
+            // data; UTF-8 name
+            return uint16_t((cifrado ? 1 | 8 : 0) | 2 | (e.Utf8 ? 0x0800 : 0));
+        };
+        // what the entry's local header and its central record share: from
+        // the version needed to the extra field's length
+        auto comum = [&](QByteArray& b, const TEntradaPronta& e) {
+            Poe16(b, versao);
+            Poe16(b, bits(e));
+            Poe16(b, 8);
+            Poe16(b, e.Hora);
+            Poe16(b, e.Data);
+            Poe32(b, e.Crc);
+            Poe32(b, uint32_t(e.Comprimido));
+            Poe32(b, uint32_t(e.Tamanho));
+            Poe16(b, uint16_t(e.Nome.size()));
+            Poe16(b, 0);
+        };
+        uint64_t posicao = 0;
+        QByteArray central;
+        for (TEntradaPronta& e : entradas) {
+            {
+                std::unique_lock<std::mutex> t(trava);
+                feita.wait(t, [&] { return e.Feita; });
+            }
+            if (!e.Ok || posicao >= 0xffffffffu)
+                return false;
+            QByteArray local;
+            Poe32(local, 0x04034b50);
+            comum(local, e);
+            local += e.Nome;
+
+            Poe32(central, 0x02014b50);
+            Poe16(central, (3 << 8) | 63);  // made on UNIX
+            comum(central, e);
+            Poe16(central, 0);  // comment
+            Poe16(central, 0);  // disk
+            Poe16(central, 0);  // internal attributes
+            Poe32(central, e.Atributos);
+            Poe32(central, uint32_t(posicao));
+            central += e.Nome;
+
+            if (!escrita.Escreve(local.constData(), local.size()))
+                return false;
+            for (const QByteArray& d : e.Dados)
+                if (!escrita.Escreve(d.constData(), d.size()))
+                    return false;
+            posicao += uint64_t(local.size()) + e.Comprimido;
+            if (cifrado) {
+                QByteArray descritor;
+                Poe32(descritor, 0x08074b50);
+                Poe32(descritor, e.Crc);
+                Poe32(descritor, uint32_t(e.Comprimido));
+                Poe32(descritor, uint32_t(e.Tamanho));
+                if (!escrita.Escreve(descritor.constData(), descritor.size()))
+                    return false;
+                posicao += uint64_t(descritor.size());
+            }
+            e.Dados.clear();
+        }
+        if (posicao >= 0xffffffffu)
+            return false;
+        QByteArray final;
+        Poe32(final, 0x06054b50);
+        Poe16(final, 0);
+        Poe16(final, 0);
+        Poe16(final, uint16_t(entradas.size()));
+        Poe16(final, uint16_t(entradas.size()));
+        Poe32(final, uint32_t(central.size()));
+        Poe32(final, uint32_t(posicao));
+        Poe16(final, 0);
+        if (!escrita.Escreve(central.constData(), central.size()) || !escrita.Escreve(final.constData(), final.size())
+            || !escrita.Conclui())
+            return false;
+    }
+    ok = ::rename(temporario.constData(), Caminho8(arquivo).constData()) == 0;
+    return ok;
+}
+
 }  // namespace
 
 struct TClaZF::TExecucao {
@@ -484,6 +722,28 @@ bool TClaZF::Zip(TExecucao& exec)
             std::shared_ptr<TDeflateParalelo> d = FComprimidos.value(origens[i]);
             deflates[size_t(i)] = d ? d : DeflateDoArquivo(origens[i]);
         }
+
+    // Entries deflated here, with distinct names, are written here; libzip
+    // makes any other archive.
+    if (!FShowGauge && origens.size() < 0xffff
+        && std::all_of(deflates.begin(), deflates.end(), [](const auto& d) { return d != nullptr; })
+        && QSet<QString>(nomes.begin(), nomes.end()).size() == nomes.size()) {
+        std::vector<TEntradaPronta> entradas(size_t(origens.size()));
+        for (qsizetype i = 0; i < origens.size(); ++i) {
+            TEntradaPronta& e = entradas[size_t(i)];
+            struct stat st {};
+            if (::stat(Caminho8(origens[i]).constData(), &st) != 0)
+                return false;
+            const QString& nome = nomes[i];
+            e.Utf8 = std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() >= 0x80; });
+            e.Nome = e.Utf8 ? nome.toUtf8() : nome.toLatin1();
+            e.Deflate = deflates[size_t(i)];
+            DataDos(st.st_mtime, e.Hora, e.Data);
+            e.Atributos = uint32_t(st.st_mode & 0xffff) << 16;
+        }
+        deflates.clear();
+        return GravaEntradasProntas(entradas, StrToAnsi(FPassWord), FFileNameZip);
+    }
 
     int erro = 0;
     zip_t* za = zip_open(Caminho8(FFileNameZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);

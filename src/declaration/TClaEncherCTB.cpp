@@ -8,6 +8,8 @@
 #include "TClaApiFDB.h"
 #include "TFBQuery.h"
 
+#include <QScopeGuard>
+
 #include <array>
 
 namespace {
@@ -213,38 +215,56 @@ void Acrescenta(TRecUFDest& d, const QString& ID, QSet<QString>* vistos)
     d.TotalAnexo = int32_t(d.Anexos.size());
 }
 
+// An identifier as the database compares it: trailing blanks do not count.
+QString ChaveID(const QString& ID) { return TrimRight(ID); }
+
+// The first row only, when primeira.
+QList<QStringList> Primeira(const QList<QStringList>& linhas, bool primeira)
+{
+    return primeira ? linhas.mid(0, 1) : linhas;
+}
+
 }  // namespace
 
 TClaEncherCTB::TClaEncherCTB(TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
+      FLeitura(FBanco->GetConnection()),
       FQuery(std::make_unique<TFBQuery>(FBanco->GetConnection())),
-      FQry(FBanco->GetConnection())
+      FCursor(FBanco->GetConnection())
 {
 }
 
 TClaEncherCTB::~TClaEncherCTB()
 {
-    FQry.Clear();
+    FCursor.Clear();
     FQuery.reset();
 }
 
-QList<QStringList> TClaEncherCTB::Instancia(const char* tabela, const char* colunas, bool primeira)
+const QList<QStringList>& TClaEncherCTB::Instancia(const char* tabela, const char* colunas)
 {
-    // Table and column names come from the rule table only.
-    TFBQuery& q = FQry(QStringLiteral("SELECT %1%2 FROM %3 WHERE MESANO = :MESANO AND ID = :ID")
-                               .arg(primeira ? QStringLiteral("FIRST 1 ") : QString(), QLatin1String(colunas),
-                                    QLatin1String(tabela)));
-    q.DefineParams({{QStringLiteral("MESANO"), FMesAno}, {QStringLiteral("ID"), FID}});
-    q.Open();
-    QList<QStringList> linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList valores;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            valores << q.Fields(i).AsString();
-        linhas << valores;
+    // the month's rows of the table, read once and kept by identifier in the
+    // order of the read
+    const QString chave = QLatin1String(tabela) + u'|' + QLatin1String(colunas);
+    auto it = FPorID.find(chave);
+    if (it == FPorID.end()) {
+        // Table and column names come from the rule table only.
+        TFBCursor& q = FCursor(QStringLiteral("SELECT ID, %1 FROM %2 WHERE MESANO = :MESANO")
+                                   .arg(QLatin1String(colunas), QLatin1String(tabela)));
+        q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
+        q.Open();
+        QHash<QString, QList<QStringList>> linhas;
+        for (; !q.Eof(); q.Next()) {
+            QStringList valores;
+            for (int i = 1; i < q.FieldCount(); ++i)
+                valores << q.Fields(i).AsString();
+            linhas[ChaveID(q.Fields(0).AsString())] << valores;
+        }
+        q.Close();
+        it = FPorID.insert(chave, linhas);
     }
-    q.Close();
-    return linhas;
+    static const QList<QStringList> nenhuma;
+    const auto linhas = it->constFind(ChaveID(FID));
+    return linhas == it->constEnd() ? nenhuma : *linhas;
 }
 
 const QStringList& TClaEncherCTB::DoMes(const char* tabela, bool detalhe)
@@ -253,12 +273,12 @@ const QStringList& TClaEncherCTB::DoMes(const char* tabela, bool detalhe)
     auto it = FMes.find(chave);
     if (it != FMes.end())
         return *it;
-    TFBQuery& q = FQry(QStringLiteral("SELECT %1 FROM %2 WHERE MESANO = :MESANO")
+    TFBCursor& q = FCursor(QStringLiteral("SELECT %1 FROM %2 WHERE MESANO = :MESANO")
                                .arg(detalhe ? QStringLiteral("DETALHE") : QStringLiteral("UF"), chave));
     q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
     q.Open();
     QStringList codigos;
-    for (q.First(); !q.Eof(); q.Next()) {
+    for (; !q.Eof(); q.Next()) {
         if (detalhe)
             CodigosDoDetalhe(q.Fields(0).AsString(), codigos);
         else
@@ -273,6 +293,7 @@ void TClaEncherCTB::Execute(const QString& aMesAno)
 {
     FMesAno = aMesAno;
     FMes.clear();
+    FPorID.clear();
     FIDGSL.clear();
     for (auto& v : FVistos)
         v.clear();
@@ -287,6 +308,19 @@ void TClaEncherCTB::Execute(const QString& aMesAno)
         d.FileNamePGP = temp + GetNomeArquivoGerado(d.UF, QStringLiteral("pgp"), FMesAno);
     }
 
+    // every read in one transaction: one of its own per statement costs disk
+    // flushes on the informant's database
+    FLeitura.StartTransaction();
+    FQuery->SetTransaction(&FLeitura);
+    FCursor.SetTransaction(&FLeitura);
+    const auto solta = qScopeGuard([this] {
+        FQuery->SetTransaction(nullptr);
+        FCursor.SetTransaction(nullptr);
+        FPorID.clear();
+        FMes.clear();
+        if (FLeitura.Active())
+            FLeitura.Rollback();
+    });
     // Annex code, then identifier: the order of the instances in every file.
     FQuery->Open(QStringLiteral("SELECT ANEXO, ID, UFORIGEM, UFDESTINO, PRODUTO FROM TBHEADER "
                                 "WHERE MESANO = :MESANO ORDER BY ANEXO, ID"),
@@ -329,17 +363,17 @@ void TClaEncherCTB::Execute(const QString& aMesAno)
                 break;
             case P::UFLinhas:
             case P::UFPrimeira:
-                for (const QStringList& l : Instancia(a.Tabela, "UF", a.Passo == P::UFPrimeira))
+                for (const QStringList& l : Primeira(Instancia(a.Tabela, "UF"), a.Passo == P::UFPrimeira))
                     add(l[0]);
                 break;
             case P::RefLinhas:
             case P::RefPrimeira:
-                for (const QStringList& l : Instancia(a.Tabela, "CNPJDEST", a.Passo == P::RefPrimeira))
+                for (const QStringList& l : Primeira(Instancia(a.Tabela, "CNPJDEST"), a.Passo == P::RefPrimeira))
                     add(GetCodRefinaria(l[0]));
                 break;
             case P::OCouRef:
             case P::OCouRefExcetoR0:
-                for (const QStringList& l : Instancia(a.Tabela, "CNPJFOR, CNPJDEST", false)) {
+                for (const QStringList& l : Instancia(a.Tabela, "CNPJFOR, CNPJDEST")) {
                     const bool semFornecedor = StrVazia(l[0]);
                     const bool petrobras = a.Passo == P::OCouRefExcetoR0 && l[1].startsWith(u"33000167");
                     add(semFornecedor && !petrobras ? QStringLiteral("OC") : GetCodRefinaria(l[1]));
@@ -354,6 +388,7 @@ void TClaEncherCTB::Execute(const QString& aMesAno)
         }
     }
     FQuery->Close();
+    FLeitura.Commit();
 }
 
 void TClaEncherCTB::Add(const QString& codigo, const QString& ID)

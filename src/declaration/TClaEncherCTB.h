@@ -6,6 +6,7 @@
 // generators use for their counterparts.
 
 #include "QNVar.h"
+#include "TFBConexao.h"
 #include "TFBQuery.h"
 
 #include <QHash>
@@ -32,9 +33,9 @@ public:
     void Execute(const QString& aMesAno);
 
 private:
-    // Rows of the current instance in a section table (MESANO and ID bound),
-    // the named columns of each; only the first row when primeira.
-    QList<QStringList> Instancia(const char* tabela, const char* colunas, bool primeira);
+    // Rows of the current instance in a section table (those of its MESANO
+    // and ID), the named columns of each, in the order the table gives them.
+    const QList<QStringList>& Instancia(const char* tabela, const char* colunas);
     // The month's codes of a table: its UF column or the third field of the
     // items of its DETALHE lists. Read once per run.
     const QStringList& DoMes(const char* tabela, bool detalhe);
@@ -42,9 +43,12 @@ private:
     void Add(const QString& codigo, const QString& ID);
 
     TClaApiFDB* FBanco;
+    TFBTransacao FLeitura;                              // every read of a run
     std::unique_ptr<TFBQuery> FQuery;                   // the month's TBHEADER rows
-    TConsultasPreparadas<TFBQuery> FQry;                // section queries
+    TConsultasPreparadas<TFBCursor> FCursor;            // section queries
     QHash<QString, QStringList> FMes;
+    // rows of the month by table and columns, then by identifier
+    QHash<QString, QHash<QString, QList<QStringList>>> FPorID;
     std::array<QSet<QString>, QtdDestinos> FVistos;
     QString FMesAno;
     QString FIDGSL;  // last annex I or I-M instance of GSL

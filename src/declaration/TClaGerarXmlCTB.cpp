@@ -14,6 +14,7 @@
 #include "TClaStru.h"
 #include "TDataSet.h"
 #include "TDeflateParalelo.h"
+#include "TEscritaDireta.h"
 #include "TFBQuery.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,8 +129,10 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
 // for the writer to show them.
 thread_local QStringList* AvisosAdiados = nullptr;
 
-// One <ROW .../> of the current record, appended to linha.
-void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas)
+// One <ROW .../> of the current record, appended to linha; of the values
+// of a row of q (one per field) when given.
+void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas,
+              const std::vector<TValor>* valores = nullptr)
 {
     linha += QLatin1String("<ROW ");
     for (const TColunaXml& c : colunas) {
@@ -136,7 +140,7 @@ void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::
             const TCampo& campo = c.Campo ? *c.Campo : q.FieldByName(*c.Nome);
             linha += *c.Nome;
             linha += QLatin1String("=\"");
-            AcrescentaXml(linha, ValorXml(campo.Value(), c.Detalhe));
+            AcrescentaXml(linha, ValorXml(valores ? valores->at(size_t(campo.Index())) : campo.Value(), c.Detalhe));
             linha += QLatin1String("\" ");
         } catch (const Exception& e) {
             const QString aviso = e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
@@ -203,6 +207,8 @@ struct TGravacaoEmFundo::TArquivo {
     size_t Thread = 0;  // the thread that writes it
     QString Erro;  // the first failure
     bool Fechado = false;
+    // past the page cache where it can be
+    std::unique_ptr<TEscritaDireta> Escrita;
 };
 
 struct TGravacaoEmFundo::TEstado {
@@ -284,11 +290,12 @@ void TGravacaoEmFundo::Trabalha(size_t i)
             if (a.Erro.isEmpty())
                 a.Erro = QStringLiteral("Erro ao gravar o arquivo ") + a.Nome + QStringLiteral(": ") + motivo;
         };
-        if (a.Erro.isEmpty() && !t.Bytes.isEmpty() && f.write(t.Bytes) != t.Bytes.size())
-            falhou(f.errorString());
+        if (a.Erro.isEmpty() && !t.Bytes.isEmpty() && !a.Escrita->Escreve(t.Bytes.constData(), t.Bytes.size()))
+            falhou(SysErrorMessage(errno));
         if (fecha) {
-            if (f.isOpen() && !f.flush())
-                falhou(f.errorString());
+            if (a.Erro.isEmpty() && !a.Escrita->Conclui())
+                falhou(SysErrorMessage(errno));
+            a.Escrita.reset();
             f.close();
         }
         t.Bytes = QByteArray();
@@ -332,6 +339,7 @@ bool TArquivoDeclaracao::Abre(const QString& nome)
         FEmFundo->Arquivo = std::move(FArquivo);
         FEmFundo->Nome = nome;
         FEmFundo->Thread = FFundo->ProximaThread();
+        FEmFundo->Escrita = std::make_unique<TEscritaDireta>(FEmFundo->Arquivo->handle());
     }
     return true;
 }
@@ -342,12 +350,6 @@ void TArquivoDeclaracao::Linha(const QString& texto)
 {
     QByteArray bytes = StrToAnsi(texto);
     bytes += "\r\n";
-    if (FCaptura) {
-        *FCaptura += bytes;
-        if (FCheio && FCaptura->size() >= FLimiteCaptura)
-            FCheio();
-        return;
-    }
     Bytes(bytes);
 }
 
@@ -373,6 +375,12 @@ void TArquivoDeclaracao::Grava(const QByteArray& bytes)
 
 void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
 {
+    if (FCaptura) {
+        *FCaptura += bytes;
+        if (FCheio && FCaptura->size() >= FLimiteCaptura)
+            FCheio();
+        return;
+    }
     Grava(bytes);
     if (FDeflate)
         FDeflate->Acrescenta(bytes);
@@ -556,6 +564,143 @@ void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const 
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
 
+// SecaoXml of a cursor opened Bruto: one thread reads the rows, threads
+// more turn them into lines, and the lines go to F in the order read.
+void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, const std::atomic<bool>* parar,
+                      int threads)
+{
+    auto fecha = qScopeGuard([&q] { q.Close(); });
+    const TArrayOfStru& colunas = Colunas(tag);
+    F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
+    const std::vector<TColunaXml> campos = CamposDe(q, colunas);
+
+    struct TLote {
+        QByteArray Mensagens;  // the rows as the engine sent them
+        int Linhas = 0;
+        QByteArray Texto;      // their lines
+        QStringList Avisos;
+        std::exception_ptr Erro;
+        bool Pronto = false;
+    };
+    constexpr int LinhasPorLote = 1000;
+    const size_t maxLotes = size_t(4 * threads);  // read and not yet in F
+    std::mutex trava;
+    std::condition_variable aviso;
+    std::deque<std::shared_ptr<TLote>> emOrdem;  // not yet in F, in the order read
+    std::deque<std::shared_ptr<TLote>> aFazer;   // not yet taken by a thread
+    bool fim = false;
+
+    // the lines of a lot; its boxes kept with it
+    auto formata = [&](TLote& lote) {
+        std::vector<TValor> valores;
+        QString linha;
+        QStringList* const antes = std::exchange(AvisosAdiados, &lote.Avisos);
+        try {
+            const qsizetype tamanho = lote.Mensagens.size() / lote.Linhas;
+            const auto* mensagens = reinterpret_cast<const unsigned char*>(lote.Mensagens.constData());
+            for (int i = 0; i < lote.Linhas && !(parar && parar->load()); ++i) {
+                q.LeMensagem(mensagens + tamanho * i, valores);
+                linha = Recuo8;
+                LinhaRow(linha, tag, q, campos, &valores);
+                lote.Texto += StrToAnsi(linha);
+                lote.Texto += "\r\n";
+            }
+        } catch (...) {
+            lote.Erro = std::current_exception();
+        }
+        AvisosAdiados = antes;
+        lote.Mensagens = QByteArray();
+    };
+    auto trabalha = [&] {
+        std::unique_lock<std::mutex> t(trava);
+        for (;;) {
+            aviso.wait(t, [&] { return fim || !aFazer.empty(); });
+            if (aFazer.empty())
+                return;
+            const std::shared_ptr<TLote> lote = std::move(aFazer.front());
+            aFazer.pop_front();
+            t.unlock();
+            formata(*lote);
+            t.lock();
+            lote->Pronto = true;
+            aviso.notify_all();
+        }
+    };
+    // started when a second lot is read: a section of one lot is turned
+    // into lines here
+    std::vector<std::thread> trabalhadores;
+    // stopped and joined before the cursor closes, also on an error
+    const auto junta = qScopeGuard([&] {
+        {
+            std::lock_guard<std::mutex> t(trava);
+            fim = true;
+            aFazer.clear();
+        }
+        aviso.notify_all();
+        for (std::thread& t : trabalhadores)
+            t.join();
+    });
+
+    // the lots done at the front go to F; with tudo, every lot, else only
+    // while too many are read ahead
+    QStringList* const avisos = AvisosAdiados;
+    auto escreve = [&](bool tudo) {
+        std::unique_lock<std::mutex> t(trava);
+        while (!emOrdem.empty()) {
+            if (!emOrdem.front()->Pronto) {
+                if (!tudo && emOrdem.size() < maxLotes)
+                    return;
+                aviso.wait(t, [&] { return emOrdem.front()->Pronto; });
+            }
+            const std::shared_ptr<TLote> lote = std::move(emOrdem.front());
+            emOrdem.pop_front();
+            t.unlock();
+            for (const QString& a : std::as_const(lote->Avisos)) {
+                if (avisos)
+                    avisos->append(a);
+                else
+                    MsgInformacao(a);
+            }
+            if (lote->Erro)
+                std::rethrow_exception(lote->Erro);
+            F.Bytes(lote->Texto);
+            t.lock();
+        }
+    };
+
+    while (!q.Eof()) {
+        auto lote = std::make_shared<TLote>();
+        for (; lote->Linhas < LinhasPorLote && !q.Eof(); q.Next()) {
+            if (parar && parar->load())
+                return;
+            const QByteArrayView m = q.Mensagem();
+            lote->Mensagens.append(m.data(), m.size());
+            ++lote->Linhas;
+        }
+        if (trabalhadores.empty() && q.Eof()) {
+            formata(*lote);
+            lote->Pronto = true;
+            std::lock_guard<std::mutex> t(trava);
+            emOrdem.push_back(lote);
+            break;
+        }
+        if (trabalhadores.empty())
+            for (int i = 0; i < threads; ++i)
+                trabalhadores.emplace_back(trabalha);
+        {
+            std::lock_guard<std::mutex> t(trava);
+            emOrdem.push_back(lote);
+            aFazer.push_back(lote);
+        }
+        aviso.notify_one();
+        escreve(false);
+    }
+    escreve(true);
+    if (parar && parar->load())
+        return;
+    F.Linha(Recuo6 + QStringLiteral("</ROW>"));
+}
+
 }  // namespace
 
 void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F) { SecaoXml(tag, query, F, nullptr); }
@@ -601,9 +746,11 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 // attachment and a read transaction of its own, into buffers that the writer
 // takes in the order of the files. The rows come in the order the writer's
 // own read gives; the information boxes of a text wait for the writer.
-// Items are given in the order the writer takes them; the text read ahead
-// and not yet taken is held to about LimiteAdiantado: past it only the item
-// the writer waits for (or an earlier one) goes on.
+// Items are given in the order the writer takes them. The instances are read
+// in that order by a few threads; each month table by a thread of its own
+// from the start. The text read ahead and not yet taken is held to about
+// LimiteAdiantado for the instances and LimiteTabelas for the tables: past
+// it only the item the writer waits for (or an earlier one) goes on.
 class TLeituraAntecipada {
 public:
     TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
@@ -633,9 +780,19 @@ public:
     // Before Inicia, in the order the writer takes them.
     void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
     void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
+    // threads: the readers of the instances, and for each month table the
+    // threads that turn its rows into lines.
     void Inicia(int threads)
     {
-        for (int i = std::min(threads, int(FItens.size())); i > 0; --i)
+        FThreadsTabela = std::max(1, threads);
+        int anexos = 0;
+        for (size_t i = 0; i < FItens.size(); ++i) {
+            if (FItens[i].Tabela)
+                FThreads.emplace_back([this, i] { Trabalha(int(i)); });
+            else
+                ++anexos;
+        }
+        for (int i = std::min(threads, anexos); i > 0; --i)
             FThreads.emplace_back([this] { Trabalha(); });
     }
 
@@ -657,7 +814,7 @@ public:
             std::deque<QByteArray> partes = std::exchange(item.Partes, {});
             const bool fim = item.Pronto;
             for (const QByteArray& p : partes)
-                FPendentes -= p.size();
+                Pendentes(item) -= p.size();
             FEspaco.notify_all();
             trava.unlock();
             for (const QByteArray& p : partes)
@@ -682,6 +839,7 @@ public:
 
 private:
     static constexpr qsizetype LimiteAdiantado = 128 << 20;
+    static constexpr qsizetype LimiteTabelas = 64 << 20;
     static constexpr qsizetype TamParte = 4 << 20;
 
     struct TItem {
@@ -705,7 +863,8 @@ private:
         item.Chave = chave;
     }
 
-    void Trabalha()
+    // The annex items in turn, or the one table item given.
+    void Trabalha(int unico = -1)
     {
         std::exception_ptr erroConexao;
         TFBConexao conexao;
@@ -721,15 +880,23 @@ private:
         } catch (...) {
             erroConexao = std::current_exception();
         }
+        bool feito = false;
         for (;;) {
             TItem* item = nullptr;
             size_t indice = 0;
             {
                 std::unique_lock<std::mutex> trava(FTrava);
-                FEspaco.wait(trava, [&] { return FParar || FProximo >= FItens.size() || PodeSeguir(FProximo); });
-                if (FParar || FProximo >= FItens.size())
-                    break;
-                indice = FProximo++;
+                if (unico >= 0) {
+                    if (FParar || feito)
+                        break;
+                    feito = true;
+                    indice = size_t(unico);
+                } else {
+                    FEspaco.wait(trava, [&] { return FParar || ProximoAnexo() >= FItens.size() || PodeSeguir(FProximo); });
+                    if (FParar || FProximo >= FItens.size())
+                        break;
+                    indice = FProximo++;
+                }
                 item = &FItens[indice];
             }
             AvisosAdiados = &item->Avisos;
@@ -747,7 +914,7 @@ private:
             {
                 std::lock_guard<std::mutex> trava(FTrava);
                 if (!item->Texto.isEmpty()) {
-                    FPendentes += item->Texto.size();
+                    Pendentes(*item) += item->Texto.size();
                     item->Partes.push_back(std::exchange(item->Texto, {}));
                 }
                 item->Pronto = true;
@@ -763,15 +930,30 @@ private:
         }
     }
 
-    // Under the lock: whether the reader of the item may go on.
-    bool PodeSeguir(size_t indice) const { return FPendentes < LimiteAdiantado || indice <= FEsperado; }
+    // Under the lock: whether the reader of the item may go on. The month
+    // tables are read from the start, ahead of the annexes, within a bound
+    // of their own.
+    bool PodeSeguir(size_t indice) const
+    {
+        if (indice <= FEsperado)
+            return true;
+        return FItens[indice].Tabela ? FPendentesTabelas < LimiteTabelas : FPendentes < LimiteAdiantado;
+    }
+    qsizetype& Pendentes(const TItem& item) { return item.Tabela ? FPendentesTabelas : FPendentes; }
+    // Under the lock: the next annex item to read, past the table items.
+    size_t ProximoAnexo()
+    {
+        while (FProximo < FItens.size() && FItens[FProximo].Tabela)
+            ++FProximo;
+        return FProximo;
+    }
 
     // A full part of the item's text goes to the writer; the reader waits
     // while too much text is ahead of it.
     void EntregaParte(TItem& item, size_t indice)
     {
         std::unique_lock<std::mutex> trava(FTrava);
-        FPendentes += item.Texto.size();
+        Pendentes(item) += item.Texto.size();
         item.Partes.push_back(std::exchange(item.Texto, {}));
         FPronto.notify_all();
         FEspaco.wait(trava, [&] { return FParar || PodeSeguir(indice); });
@@ -781,12 +963,15 @@ private:
     {
         TFBCursor& q = cursor(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MESANO"));
         q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
+        // a month's invoices run to hundreds of thousands of rows
+        q.Bruto = true;
+        q.FetchRows = 500;
         q.Open();
         if (q.Eof()) {
             q.Close();
             return false;
         }
-        SecaoXml(tabela, q, F, &FParar);
+        SecaoXmlParalela(tabela, q, F, &FParar, FThreadsTabela);
         return true;
     }
 
@@ -832,8 +1017,10 @@ private:
     std::condition_variable FEspaco;  // text was taken, or the writer waits for another item
     size_t FProximo = 0;
     size_t FEsperado = 0;      // the item the writer takes
-    qsizetype FPendentes = 0;  // bytes read and not yet taken
+    qsizetype FPendentes = 0;  // bytes read and not yet taken: annexes
+    qsizetype FPendentesTabelas = 0;  // month tables
     std::atomic<bool> FParar {false};
+    int FThreadsTabela = 1;
     std::vector<std::thread> FThreads;
 };
 

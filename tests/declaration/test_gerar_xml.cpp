@@ -269,15 +269,14 @@ TEST_F(GerarXmlTeste, TabelaDoMesMaiorQueAsPartesLidasAFrente)
     const qsizetype fim = sp.indexOf("      </ROW>\r\n", inicio);
     ASSERT_GT(fim, inicio + (5 << 20));  // more than one part
     const QByteArray secao = sp.mid(inicio, fim - inicio);
-    EXPECT_EQ(secao.count(" NUMNF=\""), 24000);
-    // the rows as stored: K = 0, 1, 2 ... gave these numbers
-    qsizetype antes = 0;
-    for (int k : {0, 1, 2, 11999, 12000, 23999}) {
-        const QByteArray numero = "NUMNF=\"" + QByteArray::number(qint64(k) * 7919 % 24000).rightJustified(9, '0') + "\"";
-        const qsizetype onde = secao.indexOf(numero);
-        EXPECT_GT(onde, antes) << k;
-        antes = onde;
-    }
+    // every row, as stored: K = 0, 1, 2 ... gave these numbers
+    const QByteArray chave = " NUMNF=\"";
+    QList<QByteArray> numeros;
+    for (qsizetype p = secao.indexOf(chave); p >= 0; p = secao.indexOf(chave, p + 1))
+        numeros << secao.mid(p + chave.size(), 9);
+    ASSERT_EQ(numeros.size(), 24000);
+    for (int k = 0; k < 24000; ++k)
+        ASSERT_EQ(numeros[k], QByteArray::number(qint64(k) * 7919 % 24000).rightJustified(9, '0')) << k;
     EXPECT_TRUE(sp.endsWith("      </ROW>\r\n</DADOS>\r\n"));
     ConfereZips();
 }

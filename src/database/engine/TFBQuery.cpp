@@ -198,6 +198,19 @@ QByteArrayView TFBCursor::Bytes(int campo) const
     return linha ? FInstrucao->BytesDe(linha, campo) : QByteArrayView();
 }
 
+QByteArrayView TFBCursor::Mensagem() const
+{
+    const unsigned char* linha = LinhaBruta();
+    return linha ? QByteArrayView(linha, qsizetype(FLeitura->Buffer.size())) : QByteArrayView();
+}
+
+void TFBCursor::LeMensagem(const unsigned char* mensagem, std::vector<TValor>& valores) const
+{
+    if (!FLeitura || !Bruto)
+        throw EDatabaseError(QStringLiteral("Cursor sem leitura bruta: ") + SQL());
+    FInstrucao->LeLinha(FLeitura->Ctx, mensagem, valores);
+}
+
 qint64 TFBCursor::Dia(int campo) const
 {
     const unsigned char* linha = LinhaBruta();

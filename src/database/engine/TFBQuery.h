@@ -67,6 +67,11 @@ public:
     qint64 Dia(int campo) const;
     // Whether a column of the current row is null (Bruto), without its value.
     bool NuloBruto(int campo) const;
+    // Bruto: the current row as the engine sent it; empty past the rows.
+    QByteArrayView Mensagem() const;
+    // The values of a row taken by Mensagem, one per field. Safe on other
+    // threads while the cursor stays open (no blob is read).
+    void LeMensagem(const unsigned char* mensagem, std::vector<TValor>& valores) const;
 
 protected:
     const TValor& ValorAtual(int campo) const override;
