@@ -141,6 +141,10 @@ QString Texto(const std::exception& e)
     return x ? x->Message() : QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what());
 }
 
+// Rows a worker is worth: below that a table goes to a worker already
+// attached.
+constexpr qint64 LinhasPorTrabalhador = 5000;
+
 QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
 
 // The month's rows of the table go and the work table's rows come, in the
@@ -177,19 +181,29 @@ TClaAtuBase::TClaAtuBase(TClaApiFDB& pri, TClaApiFDB& temp) : FPri(pri), FTemp(t
 
 bool TClaAtuBase::Execute(const QString& aMesAno)
 {
+    // the catalogue of both files asked once
+    const QSet<QString> naPri = FPri.Tabelas();
     for (const char* t : ArrayOfTabAnexo) {
-        if (!FPri.TableExists(QLatin1String(t))) {
+        if (!naPri.contains(QLatin1String(t))) {
             MsgErro(QStringLiteral("Arquivo não encontrado: ") + QLatin1String(t));
             return false;
         }
     }
+    const QSet<QString> naTemp = FTemp.Tabelas();
+    QStringList daExecucao;
+    for (const char* t : ArrayOfTabAnexo)
+        if (naTemp.contains(QLatin1String(t)))
+            daExecucao << QLatin1String(t);
+    const QHash<QString, qint64> qtd = FTemp.QtdRecords(daExecucao);
 
     std::deque<TTabelaCopia> tabelas;
+    qint64 total = 0;
     for (const char* nome : ArrayOfTabAnexo) {
         TTabelaCopia& t = tabelas.emplace_back();
         t.Nome = QLatin1String(nome);
-        if (!FTemp.TableExists(t.Nome) || (t.Linhas = FTemp.GetQtdRecord(t.Nome)) == 0)
+        if ((t.Linhas = qtd.value(t.Nome)) == 0)
             continue;
+        total += t.Linhas;
         TClaStru stru;
         stru.SetEstruTo(t.Nome);
         QStringList colunas;
@@ -204,7 +218,12 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     std::iota(ordem.begin(), ordem.end(), 0);
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return tabelas[a].Linhas > tabelas[b].Linhas; });
 
-    const int nTrab = Trabalhadores > 0 ? Trabalhadores : std::clamp(QThread::idealThreadCount(), 1, 4);
+    // as many workers as the rows keep busy: each costs two attachments and a commit
+    const int nTrab = Trabalhadores > 0
+                          ? Trabalhadores
+                          : int(std::clamp<qint64>(std::min<qint64>(QThread::idealThreadCount(),
+                                                                     (total + LinhasPorTrabalhador - 1) / LinhasPorTrabalhador),
+                                                   1, 4));
     std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
     for (int i = 0; i < nTrab; ++i)
         trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
@@ -233,17 +252,38 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             MsgErroDSQL(e);
     });
     {
-        // all in one transaction: one commit; on again the largest table first
+        // the workers attach while the indexes go off; an attachment that
+        // fails is tried again, and reported, by the copy
+        std::vector<std::thread> anexos;
+        const auto aguarda = qScopeGuard([&] {
+            for (std::thread& a : anexos)
+                a.join();
+        });
+        for (auto& w : trabalhadores)
+            anexos.emplace_back([w = w.get()] {
+                try {
+                    w->Pri.GetConnection()->Connect();
+                    w->Temp.Connect();
+                } catch (const std::exception&) {
+                }
+            });
+        // Only the tables with many rows are copied with their indexes off:
+        // switching an index off and on costs two commits and a rebuild over
+        // every month the table holds. All in one transaction: one commit; on
+        // again the largest table first.
         QStringList indices;
+        const QHash<QString, QStringList> proprios = FPri.IndicesProprios(daExecucao);
         for (const int i : ordem)
-            if (!tabelas[size_t(i)].Select.isEmpty())
-                indices << FPri.IndicesProprios(tabelas[size_t(i)].Nome);
-        TClaTransaction tra(FPri.GetConnection());
-        tra.StartTransaction();
-        for (const QString& indice : std::as_const(indices))
-            tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
-        tra.Commit();
-        desligadas = indices;
+            if (tabelas[size_t(i)].Linhas >= LinhasSemIndices)
+                indices << proprios.value(tabelas[size_t(i)].Nome);
+        if (!indices.isEmpty()) {
+            TClaTransaction tra(FPri.GetConnection());
+            tra.StartTransaction();
+            for (const QString& indice : std::as_const(indices))
+                tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
+            tra.Commit();
+            desligadas = indices;
+        }
     }
 
     std::atomic<bool> falhou {false};
