@@ -42,11 +42,15 @@ protected:
                       {{"T", tabela}});
     }
 
-    bool Copia(int lote = 30000, int trabalhadores = 0)
+    // semIndices < 0: the program's own bound (these months are small:
+    // their indexes stay on); 1: every table copied with its indexes off.
+    bool Copia(int lote = 30000, int trabalhadores = 0, qint64 semIndices = -1)
     {
         TClaAtuBase a(Pri(), Temp());
         a.Lote = lote;
         a.Trabalhadores = trabalhadores;
+        if (semIndices >= 0)
+            a.LinhasSemIndices = semIndices;
         return a.Execute("032023");
     }
 };
@@ -60,7 +64,7 @@ TEST_F(TCopiaTeste, MesTrocadoPeloDaExecucaoOutrosMesesIntocados)
     const QStringList indices = Indices(Pri(), "TBA1Q1");
     ASSERT_FALSE(indices.isEmpty());
 
-    ASSERT_TRUE(Copia());
+    ASSERT_TRUE(Copia(30000, 0, 1));  // indexes off during the copy
     EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO, UFDESTINO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
               (QStringList {"0001|0|MG", "0002|0|PR"}));
     EXPECT_EQ(Linhas(Pri(), "SELECT CNPJH, QTDEI FROM TBA1Q1 WHERE MESANO = '032023'"), QStringList {"2|1"});
@@ -107,11 +111,16 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
     const auto linhas = [](TClaApiFDB& db, const QString& tabela) {
         return Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = '032023'").arg(tabela));
     };
-    for (int trabalhadores : {1, 2, 4}) {
-        SCOPED_TRACE(trabalhadores);
+    const struct {
+        int Trabalhadores;
+        qint64 SemIndices;
+    } casos[] = {{1, 1}, {2, -1}, {4, 1}, {0, -1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Trabalhadores);
+        SCOPED_TRACE(c.SemIndices);
         Contexto("032023");
         mes();
-        ASSERT_TRUE(Copia(7, trabalhadores));
+        ASSERT_TRUE(Copia(7, c.Trabalhadores, c.SemIndices));
         for (const QString& t : tabelas)
             EXPECT_EQ(linhas(Pri(), t), linhas(Temp(), t)) << t.toStdString();
         EXPECT_EQ(Linhas(Pri(), "SELECT FIRST 2 CAST(QTDEI AS VARCHAR(20)), CAST(MEDPOND AS VARCHAR(20)) FROM TBA1Q1 "
@@ -129,16 +138,21 @@ TEST_F(TCopiaTeste, ErroNumaTabelaDesfazACopiaInteiraEReligaOsIndices)
     const QStringList antes[] = {Mes("TBHEADER", "032023"), Mes("TBA1Q1", "032023"), Mes("TBA11MAJQ12", "032023")};
     const QStringList indices[] = {Indices(Pri(), "TBHEADER"), Indices(Pri(), "TBA1Q1")};
     Executa(Pri(), "ALTER TABLE TBA1Q1 ADD CONSTRAINT TESTE_QTD CHECK (QTDEI <> 5)");
-    // one worker for every table, and several: tables already copied, the
-    // open one and the deletions all go back
-    for (int trabalhadores : {1, 4}) {
-        SCOPED_TRACE(trabalhadores);
+    // one worker for every table, and several, with the indexes off and
+    // on: tables already copied, the open one and the deletions all go back
+    const struct {
+        int Trabalhadores;
+        qint64 SemIndices;
+    } casos[] = {{1, 1}, {4, 1}, {1, -1}, {4, -1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Trabalhadores);
+        SCOPED_TRACE(c.SemIndices);
         Contexto("032023");
         Roteiro.Limpa();
         Header(Temp(), "032023", "0001", "0", "", "MG");
         Header(Temp(), "032023", "0002", "0", "", "PR");
         LinhasA1Q1(6);
-        EXPECT_FALSE(Copia(3, trabalhadores));
+        EXPECT_FALSE(Copia(3, c.Trabalhadores, c.SemIndices));
         EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
         EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
         EXPECT_EQ(Mes("TBA11MAJQ12", "032023"), antes[2]);
