@@ -62,17 +62,34 @@ struct TTabelaCopia {
 };
 
 // Attachments of its own to both files, and its transaction on the
-// informant's.
+// informant's. Both files are attached on threads of their own from the
+// start; Anexado waits for them (an attachment that failed is tried again,
+// and reported, by the first statement).
 struct TTrabalhadorCopia {
     TTrabalhadorCopia(const QString& pri, const QString& temp)
     {
         Pri.GetConnection()->SetDatabase(pri);
         Temp.SetDatabase(temp);
         Tra.Transacao().SetSemDesfazer(true);  // no undo log: memory stays flat; a rollback still undoes all
+        for (TFBConexao* c : {Pri.GetConnection(), &Temp})
+            Anexos.emplace_back([c] {
+                try {
+                    c->Connect();
+                } catch (const std::exception&) {
+                }
+            });
+    }
+    ~TTrabalhadorCopia() { Anexado(); }
+    void Anexado()
+    {
+        for (std::thread& a : Anexos)
+            a.join();
+        Anexos.clear();
     }
     TClaApiFDB Pri;
     TFBConexao Temp;
     TClaTransaction Tra {Pri.GetConnection()};
+    std::vector<std::thread> Anexos;
 };
 
 // Tarefa(worker, i) for i = 0 .. n-1, one thread per worker, each taking the
@@ -86,6 +103,7 @@ public:
     {
         for (size_t i = 0; i < trabalhadores.size(); ++i)
             FThreads.emplace_back([this, w = trabalhadores[i].get(), i] {
+                w->Anexado();  // before taking a task: the attached take the first
                 if (FN < 0)
                     FTarefa(*w, int(i));
                 Trabalha(*w);
@@ -201,22 +219,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     for (const char* nome : ArrayOfTabAnexo) {
         TTabelaCopia& t = tabelas.emplace_back();
         t.Nome = QLatin1String(nome);
-        if ((t.Linhas = qtd.value(t.Nome)) == 0)
-            continue;
+        t.Linhas = qtd.value(t.Nome);
         total += t.Linhas;
-        TClaStru stru;
-        stru.SetEstruTo(t.Nome);
-        QStringList colunas;
-        for (const TRecStru& c : stru.Data())
-            colunas << c.Nome;
-        t.Select = QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + t.Nome;
-        t.Insert = QStringLiteral("INSERT INTO ") + t.Nome + QStringLiteral("( ") + colunas.join(u',')
-                   + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')';
     }
-    // the largest first, so that the longest table starts at once
-    std::vector<int> ordem(tabelas.size());
-    std::iota(ordem.begin(), ordem.end(), 0);
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return tabelas[a].Linhas > tabelas[b].Linhas; });
 
     // as many workers as the rows keep busy: each costs two attachments and a commit
     const int nTrab = Trabalhadores > 0
@@ -235,8 +240,10 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     QStringList desligadas;
     const auto religa = qScopeGuard([&] {
         // what is still open (an error) goes first: an index of a table in use does not change
-        for (auto& w : trabalhadores)
+        for (auto& w : trabalhadores) {
+            w->Anexado();
             w->Tra.Rollback();
+        }
         QStringList erros;
         std::mutex trava;
         TEquipe equipe(trabalhadores, int(desligadas.size()), [&](TTrabalhadorCopia& w, int i) {
@@ -251,22 +258,24 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         for (const QString& e : std::as_const(erros))
             MsgErroDSQL(e);
     });
+    std::vector<int> ordem(tabelas.size());
     {
-        // the workers attach while the indexes go off; an attachment that
-        // fails is tried again, and reported, by the copy
-        std::vector<std::thread> anexos;
-        const auto aguarda = qScopeGuard([&] {
-            for (std::thread& a : anexos)
-                a.join();
-        });
-        for (auto& w : trabalhadores)
-            anexos.emplace_back([w = w.get()] {
-                try {
-                    w->Pri.GetConnection()->Connect();
-                    w->Temp.Connect();
-                } catch (const std::exception&) {
-                }
-            });
+        for (TTabelaCopia& t : tabelas) {
+            if (t.Linhas == 0)
+                continue;
+            TClaStru stru;
+            stru.SetEstruTo(t.Nome);
+            QStringList colunas;
+            for (const TRecStru& c : stru.Data())
+                colunas << c.Nome;
+            t.Select = QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + t.Nome;
+            t.Insert = QStringLiteral("INSERT INTO ") + t.Nome + QStringLiteral("( ") + colunas.join(u',')
+                       + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')';
+        }
+        // the largest first, so that the longest table starts at once
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return tabelas[a].Linhas > tabelas[b].Linhas; });
+
         // Only the tables with many rows are copied with their indexes off:
         // switching an index off and on costs two commits and a rebuild over
         // every month the table holds. All in one transaction: one commit; on
