@@ -56,6 +56,7 @@ struct TTabelaCopia {
     qint64 Linhas = 0;
     std::atomic<qint64> Copiadas {0};
     std::atomic<bool> Pronta {false};
+    int Trabalhador = -1;  // the place of the worker whose transaction wrote to it
     // Written by the worker before Pronta.
     QString Erro;
     QString Delete;  // the failing DELETE; empty when an insert failed
@@ -90,6 +91,7 @@ struct TTrabalhadorCopia {
     TFBConexao Temp;
     TClaTransaction Tra {Pri.GetConnection()};
     std::vector<std::thread> Anexos;
+    int Lugar = 0;  // in the list of workers
 };
 
 // Tarefa(worker, i) for i = 0 .. n-1, one thread per worker, each taking the
@@ -230,32 +232,80 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
                                                                      (total + LinhasPorTrabalhador - 1) / LinhasPorTrabalhador),
                                                    1, 4));
     std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
-    for (int i = 0; i < nTrab; ++i)
+    for (int i = 0; i < nTrab; ++i) {
         trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
                                                                    FTemp.GetConnection()->Database()));
+        trabalhadores.back()->Lugar = i;
+    }
 
-    // Switched on again whatever happens, one index at a time on each worker
-    // (an index is rebuilt over every month its table holds, and a table's
-    // indexes are rebuilt side by side); a failure then shows the database box.
+    // Ends every worker's transaction, committed when confirma and rolled
+    // back otherwise, and switches the indexes that went off on again, each
+    // as soon as the transaction that wrote to its table ended (an index of a
+    // table in use does not change), one index at a time on each worker: an
+    // index is rebuilt over every month its table holds, and a table's
+    // indexes are rebuilt side by side. The errors of the commits go to
+    // errosConfirma; those of the indexes are answered.
     QStringList desligadas;
-    const auto religa = qScopeGuard([&] {
-        // what is still open (an error) goes first: an index of a table in use does not change
-        for (auto& w : trabalhadores) {
-            w->Anexado();
-            w->Tra.Rollback();
-        }
-        QStringList erros;
+    std::vector<int> tabelaDe;  // of each index that went off
+    QStringList errosConfirma;
+    bool encerrada = false;
+    const auto encerra = [&](bool confirma) {
+        encerrada = true;
         std::mutex trava;
-        TEquipe equipe(trabalhadores, int(desligadas.size()), [&](TTrabalhadorCopia& w, int i) {
+        std::condition_variable sinal;
+        std::vector<char> encerrado(trabalhadores.size(), 0);
+        std::deque<int> pendentes(size_t(desligadas.size()));
+        std::iota(pendentes.begin(), pendentes.end(), 0);
+        QStringList erros;
+        // the next index whose table is free; -1 when none is left
+        const auto proximo = [&] {
+            std::unique_lock<std::mutex> t(trava);
+            for (;;) {
+                if (pendentes.empty())
+                    return -1;
+                for (auto p = pendentes.begin(); p != pendentes.end(); ++p) {
+                    const int dono = tabelas[size_t(tabelaDe[size_t(*p)])].Trabalhador;
+                    if (dono < 0 || encerrado[size_t(dono)]) {
+                        const int i = *p;
+                        pendentes.erase(p);
+                        return i;
+                    }
+                }
+                sinal.wait(t);
+            }
+        };
+        TEquipe equipe(trabalhadores, -1, [&](TTrabalhadorCopia& w, int lugar) {
             try {
-                w.Pri.AtivaIndice(desligadas[i]);
+                if (confirma && w.Tra.Transacao().Active())
+                    w.Tra.Transacao().Commit();
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> t(trava);
-                erros << Texto(e);
+                errosConfirma << Texto(e);
+            }
+            w.Tra.Rollback();
+            {
+                std::lock_guard<std::mutex> t(trava);
+                encerrado[size_t(lugar)] = 1;
+            }
+            sinal.notify_all();
+            for (int i; (i = proximo()) >= 0;) {
+                try {
+                    w.Pri.AtivaIndice(desligadas[i]);
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> t(trava);
+                    erros << Texto(e);
+                }
             }
         });
         equipe.Espera();
-        for (const QString& e : std::as_const(erros))
+        return erros;
+    };
+    // whatever happens the transactions end and the indexes go on again; a
+    // failure then shows the database box
+    const auto religa = qScopeGuard([&] {
+        if (encerrada)
+            return;
+        for (const QString& e : encerra(false))
             MsgErroDSQL(e);
     });
     std::vector<int> ordem(tabelas.size());
@@ -282,9 +332,15 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         // again the largest table first.
         QStringList indices;
         const QHash<QString, QStringList> proprios = FPri.IndicesProprios(daExecucao);
-        for (const int i : ordem)
-            if (tabelas[size_t(i)].Linhas >= LinhasSemIndices)
-                indices << proprios.value(tabelas[size_t(i)].Nome);
+        std::vector<int> deCada;
+        for (const int i : ordem) {
+            if (tabelas[size_t(i)].Linhas >= LinhasSemIndices) {
+                for (const QString& indice : proprios.value(tabelas[size_t(i)].Nome)) {
+                    indices << indice;
+                    deCada.push_back(i);
+                }
+            }
+        }
         if (!indices.isEmpty()) {
             TClaTransaction tra(FPri.GetConnection());
             tra.StartTransaction();
@@ -292,6 +348,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
                 tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
             tra.Commit();
             desligadas = indices;
+            tabelaDe = std::move(deCada);
         }
     }
 
@@ -299,6 +356,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     {
         TEquipe equipe(trabalhadores, int(ordem.size()), [&](TTrabalhadorCopia& w, int i) {
             TTabelaCopia& t = tabelas[size_t(ordem[size_t(i)])];
+            t.Trabalhador = w.Lugar;
             try {
                 if (!falhou)
                     CopiaTabela(w, t, aMesAno, std::max(1, Lote), falhou);
@@ -346,24 +404,12 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     }
     // every table went through: the transactions are committed, each on its
     // own thread (a commit writes the pages of its transaction)
-    QStringList erros;
-    {
-        std::mutex trava;
-        TEquipe equipe(trabalhadores, -1, [&](TTrabalhadorCopia& w, int) {
-            try {
-                if (w.Tra.Transacao().Active())
-                    w.Tra.Transacao().Commit();
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> t(trava);
-                erros << Texto(e);
-            }
-        });
-        equipe.Espera();
-    }
-    if (!erros.isEmpty()) {
-        MsgErro(QStringLiteral("Erro ao gravar os anexos no banco de dados:\r") + erros.first()
+    const QStringList errosIndices = encerra(true);
+    const bool gravou = errosConfirma.isEmpty();
+    if (!gravou)
+        MsgErro(QStringLiteral("Erro ao gravar os anexos no banco de dados:\r") + errosConfirma.first()
                 + QStringLiteral("\r\rOs anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
-        return false;
-    }
-    return true;
+    for (const QString& e : errosIndices)
+        MsgErroDSQL(e);
+    return gravou;
 }

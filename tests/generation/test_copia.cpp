@@ -108,6 +108,9 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
                     {{"C", QString::number(25 - i)}});
     };
     const QStringList tabelas = {"TBHEADER", "TBA1Q1", "TBA11MAJQ12"};
+    QHash<QString, QStringList> indices;
+    for (const QString& t : tabelas)
+        indices[t] = Indices(Pri(), t);
     const auto linhas = [](TClaApiFDB& db, const QString& tabela) {
         return Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = '032023'").arg(tabela));
     };
@@ -129,6 +132,8 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
         EXPECT_EQ(Linhas(Pri(), "SELECT RAZSOCIAL, DATA FROM TBHEADER WHERE MESANO = '032023' AND ID = '0002'"),
                   QStringList {QStringLiteral("AÇÃO – ÓLEO \"X' OR '1'='1\"|")});
         EXPECT_EQ(Mes("TBHEADER", "022023").size(), 2);
+        for (const QString& t : tabelas)
+            EXPECT_EQ(Indices(Pri(), t), indices[t]) << t.toStdString();  // on again, each once its table was committed
         EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
     }
 }
@@ -191,4 +196,23 @@ TEST_F(TCopiaTeste, DeleteQueFalhaOuTabelaAusenteNaoApagaNada)
     EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
     EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
     EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
+}
+
+TEST_F(TCopiaTeste, IndiceReligadoSoDepoisQueATransacaoDaSuaTabelaTerminou)
+{
+    // the transaction that writes TBA1Q1 takes long to commit: the other
+    // worker, done first, must not switch TBA1Q1's index on before (the
+    // engine refuses it while the rows are not committed)
+    Executa(Pri(), "CREATE TRIGGER TESTE_GRAVA FOR TBA1Q1 AFTER INSERT AS BEGIN "
+                   "RDB$SET_CONTEXT('USER_TRANSACTION', 'LENTO', '1'); END");
+    Executa(Pri(), "CREATE TRIGGER TESTE_LENTO ON TRANSACTION COMMIT AS DECLARE I INTEGER = 0; BEGIN "
+                   "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LENTO') = '1') THEN WHILE (I < 1000000) DO I = I + 1; END");
+    Header(Temp(), "032023", "0001", "0", "", "MG");
+    LinhasA1Q1(3);
+    const QStringList indices[] = {Indices(Pri(), "TBA1Q1"), Indices(Pri(), "TBHEADER")};
+    ASSERT_TRUE(Copia(30000, 2, 1));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices[0]);
+    EXPECT_EQ(Indices(Pri(), "TBHEADER"), indices[1]);
+    EXPECT_EQ(Mes("TBA1Q1", "032023").size(), 3);
 }
