@@ -62,14 +62,20 @@ struct TTabelaCopia {
     QString Delete;  // the failing DELETE; empty when an insert failed
 };
 
+// The first worker takes the largest table and keeps the engine's cache; the
+// others write their pages as they go, from a small cache, so that the
+// commits at the end, which all wait for, write little besides the first's.
+constexpr unsigned PaginasCacheDosOutros = 256;
+
 // Attachments of its own to both files, and its transaction on the
 // informant's. Both files are attached on threads of their own from the
 // start; Anexado waits for them (an attachment that failed is tried again,
 // and reported, by the first statement).
 struct TTrabalhadorCopia {
-    TTrabalhadorCopia(const QString& pri, const QString& temp)
+    TTrabalhadorCopia(const QString& pri, const QString& temp, int lugar) : Lugar(lugar)
     {
         Pri.GetConnection()->SetDatabase(pri);
+        Pri.GetConnection()->SetPaginasCache(lugar > 0 ? PaginasCacheDosOutros : 0);
         Temp.SetDatabase(temp);
         Tra.Transacao().SetSemDesfazer(true);  // no undo log: memory stays flat; a rollback still undoes all
         for (TFBConexao* c : {Pri.GetConnection(), &Temp})
@@ -91,7 +97,7 @@ struct TTrabalhadorCopia {
     TFBConexao Temp;
     TClaTransaction Tra {Pri.GetConnection()};
     std::vector<std::thread> Anexos;
-    int Lugar = 0;  // in the list of workers
+    const int Lugar;  // in the list of workers
 };
 
 // Tarefa(worker, i) for i = 0 .. n-1, one thread per worker, each taking the
@@ -99,15 +105,20 @@ struct TTrabalhadorCopia {
 // calling thread waits in Espera, letting the windows process their messages.
 class TEquipe {
 public:
+    // primeiraNoPrimeiro: task 0 goes to the first worker.
     TEquipe(std::vector<std::unique_ptr<TTrabalhadorCopia>>& trabalhadores, int n,
-            std::function<void(TTrabalhadorCopia&, int)> tarefa)
+            std::function<void(TTrabalhadorCopia&, int)> tarefa, bool primeiraNoPrimeiro = false)
         : FN(n), FTarefa(std::move(tarefa)), FAtivos(int(trabalhadores.size()))
     {
+        const bool primeira = primeiraNoPrimeiro && FN > 0;
+        FProximo = primeira ? 1 : 0;
         for (size_t i = 0; i < trabalhadores.size(); ++i)
-            FThreads.emplace_back([this, w = trabalhadores[i].get(), i] {
+            FThreads.emplace_back([this, w = trabalhadores[i].get(), i, primeira] {
                 w->Anexado();  // before taking a task: the attached take the first
                 if (FN < 0)
                     FTarefa(*w, int(i));
+                else if (i == 0 && primeira)
+                    Faz(*w, 0);
                 Trabalha(*w);
             });
     }
@@ -133,13 +144,16 @@ public:
     }
 
 private:
+    void Faz(TTrabalhadorCopia& w, int i)
+    {
+        FTarefa(w, i);
+        std::lock_guard<std::mutex> trava(FTrava);
+        FSinal.notify_all();
+    }
     void Trabalha(TTrabalhadorCopia& w)
     {
-        for (int i; (i = FProximo++) < FN;) {
-            FTarefa(w, i);
-            std::lock_guard<std::mutex> trava(FTrava);
-            FSinal.notify_all();
-        }
+        for (int i; (i = FProximo++) < FN;)
+            Faz(w, i);
         std::lock_guard<std::mutex> trava(FTrava);
         --FAtivos;
         FSinal.notify_all();
@@ -164,6 +178,7 @@ QString Texto(const std::exception& e)
 // Rows a worker is worth: below that a table goes to a worker already
 // attached.
 constexpr qint64 LinhasPorTrabalhador = 5000;
+
 
 QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
 
@@ -232,11 +247,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
                                                                      (total + LinhasPorTrabalhador - 1) / LinhasPorTrabalhador),
                                                    1, 4));
     std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
-    for (int i = 0; i < nTrab; ++i) {
+    for (int i = 0; i < nTrab; ++i)
         trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
-                                                                   FTemp.GetConnection()->Database()));
-        trabalhadores.back()->Lugar = i;
-    }
+                                                                   FTemp.GetConnection()->Database(), i));
 
     // Ends every worker's transaction, committed when confirma and rolled
     // back otherwise, and switches the indexes that went off on again, each
@@ -366,7 +379,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             if (!t.Erro.isEmpty())
                 falhou = true;
             t.Pronta = true;
-        });
+        }, true);
         // the progress of each table in turn (the copy does not stop halfway: no Cancelar)
         for (const TTabelaCopia& t : tabelas) {
             if (t.Select.isEmpty())
