@@ -179,6 +179,11 @@ QString Texto(const std::exception& e)
 // attached.
 constexpr qint64 LinhasPorTrabalhador = 5000;
 
+// Other months in the informant's database from which the indexes stay on
+// (measured: about where a rebuild over every month costs what the upkeep of
+// the indexes during the copy does).
+constexpr qint64 MesesComIndicesLigados = 6;
+
 
 QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
 
@@ -345,9 +350,18 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         // again the largest table first.
         QStringList indices;
         const QHash<QString, QStringList> proprios = FPri.IndicesProprios(daExecucao);
+        // A rebuild runs over every month the table holds, the upkeep of an
+        // index during the copy only over the run's rows: with a long history
+        // in the informant's database the indexes stay on.
+        TFBQuery& q = FPri.Query();
+        q.Close();
+        q.Open(QStringLiteral("SELECT COUNT(DISTINCT MESANO) FROM TBHEADER WHERE MESANO <> :MESANO"),
+               {{QStringLiteral("MESANO"), aMesAno}});
+        const bool reconstroi = q.Fields(0).AsLargeInt() < MesesComIndicesLigados;
+        q.Close();
         std::vector<int> deCada;
         for (const int i : ordem) {
-            if (tabelas[size_t(i)].Linhas >= LinhasSemIndices) {
+            if (reconstroi && tabelas[size_t(i)].Linhas >= LinhasSemIndices) {
                 for (const QString& indice : proprios.value(tabelas[size_t(i)].Nome)) {
                     indices << indice;
                     deCada.push_back(i);

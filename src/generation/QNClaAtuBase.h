@@ -47,8 +47,9 @@ public:
     // at most 4.
     int Trabalhadores = 0;
     // Tables with at least this many rows to copy have their indexes
-    // switched off during the copy and rebuilt after it; smaller ones keep
-    // them on.
+    // switched off during the copy and rebuilt after it, unless the
+    // informant's database holds many other months; smaller ones keep them
+    // on.
     qint64 LinhasSemIndices = 2000;
 
     // Replaces the month's annexes of the informant's database by the run's,
