@@ -72,6 +72,12 @@ bool TClaApiFDB::ConectaBanco(const QString& aFilename)
     return ConectaComDll(aFilename);
 }
 
+bool TClaApiFDB::ConectaBancoCriado(const QString& aFilename)
+{
+    FVersao = TTipoVersaoFB::cFB500;
+    return ConectaComDll(aFilename);
+}
+
 bool TClaApiFDB::ConectaComDll(const QString& aFilename)
 {
     // One client library here: the engine's own.

@@ -38,6 +38,9 @@ public:
     // Opens the file, creating it when missing; true when connected. Raises
     // when the file's structure cannot be read or the file cannot be created.
     bool ConectaBanco(const QString& aFilename);
+    // Opens a file this program has just made with the current engine,
+    // without the conversion check; true when connected.
+    bool ConectaBancoCriado(const QString& aFilename);
     // Closes the connection; a query opened afterwards connects it again.
     void Close();
     bool IsConnected() const;

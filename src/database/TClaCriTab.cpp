@@ -6,11 +6,16 @@
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
 #include "QNUtil.h"
+#include "TClaMotorFB.h"
 #include "TFBMotor.h"
 #include "TFBTabela.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 namespace {
@@ -368,7 +373,140 @@ bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar)
     return true;
 }
 
-bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
+namespace {
+
+// What defines the annex work database: the way it is made, the program and
+// engine that make it and the CREATE TABLE text of every annex table. A
+// template is used only under the same fingerprint.
+QString ImpressaoBancoAnexos()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    // raise when CriaBancoDeAnexos or the annex creators (TClaCriTabA,
+    // TClaCriTabM) make the file another way than the structures say
+    h.addData(QByteArrayLiteral("anexos 1\n"));
+    uint16_t versao[4] = {};
+    GetVersaoPrograma(versao[0], versao[1], versao[2], versao[3]);
+    h.addData(QStringLiteral("%1.%2.%3.%4 %5 %6\n")
+                  .arg(versao[0])
+                  .arg(versao[1])
+                  .arg(versao[2])
+                  .arg(versao[3])
+                  .arg(TClaMotorFB::GetMotorAtual(), TClaMotorFB::GetODSAtual())
+                  .toUtf8());
+    // the structures are compiled in: their text is built once
+    static const QByteArray tabelas = [] {
+        QByteArray texto;
+        TClaStru stru;
+        for (const QString& tabela : TClaStruA::Tabelas() + TClaStruM::Tabelas())
+            texto += (stru.SQLCreate(tabela) + u'\n').toUtf8();
+        return texto;
+    }();
+    h.addData(tabelas);
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+// The user tables with their column counts and the user indexes with their
+// state, as one hash: a whole copy of a file answers as the file does.
+QString AssinaturaCatalogo(TFBConexao& con)
+{
+    TFBQuery q(&con);
+    q.Open(QStringLiteral("SELECT R.RDB$RELATION_NAME, (SELECT COUNT(*) FROM RDB$RELATION_FIELDS F "
+                          "WHERE F.RDB$RELATION_NAME = R.RDB$RELATION_NAME) FROM RDB$RELATIONS R "
+                          "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+                          "UNION ALL SELECT 'indice ' || RDB$INDEX_NAME, COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES "
+                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (; !q.Eof(); q.Next())
+        h.addData((q.Fields(0).AsString().trimmed() + u' ' + q.Fields(1).AsString() + u'\n').toUtf8());
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+const QString PrefixoModelo = QStringLiteral("quarnmodeloanexos_");
+
+// Template file: <prefix><fingerprint>_<catalogue signature>.fdb
+QString AssinaturaDoModelo(const QString& nome)
+{
+    return nome.section(u'_', -1).section(u'.', 0, 0);
+}
+
+// The template copied to arquivo and checked on con: attached, its catalogue
+// as when it was kept. On success the file stays attached; else, with no box,
+// con is closed and no file is left at arquivo.
+bool CopiaDoModelo(const QString& modelo, const QString& arquivo, TFBConexao& con)
+{
+    if (!QFile::copy(modelo, arquivo))
+        return false;
+    bool ok = false;
+    try {
+        con.Disconnect();
+        con.SetDatabase(arquivo);
+        con.Connect();
+        ok = AssinaturaCatalogo(con) == AssinaturaDoModelo(QFileInfo(modelo).fileName());
+    } catch (const Exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        con.Disconnect();
+        QFile::remove(arquivo);
+    }
+    return ok;
+}
+
+// The file just made kept as the template under its fingerprint: copied to a
+// name of this process, then renamed, so another instance never sees half a
+// file. Templates of other fingerprints go. A template that cannot be kept
+// only costs the next run the creation.
+void GuardaModelo(const QString& arquivo, const QString& pasta, const QString& impressao, const QString& assinatura)
+{
+    const QString nome = PrefixoModelo + impressao + u'_' + assinatura + QStringLiteral(".fdb");
+    const QString parcial = pasta + nome
+                            + QStringLiteral(".%1-%2.tmp")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    if (!QFile::copy(arquivo, parcial))
+        return;
+    // an instance that got there first kept the same bytes
+    if (!QFile::rename(parcial, pasta + nome))
+        QFile::remove(parcial);
+    const QStringList modelos = QDir(pasta).entryList({PrefixoModelo + QStringLiteral("*.fdb")}, QDir::Files);
+    for (const QString& m : modelos) {
+        if (m != nome)
+            QFile::remove(pasta + m);
+    }
+}
+
+// The file made by DDL: TBHEADER and the annex tables, forced writes off, no
+// index on. The catalogue signature of the result in assinatura (empty when
+// it could not be read).
+bool CriaBancoDeAnexos(const QString& aFilename, const TBarraStatus& StatusBar, QString& assinatura)
+{
+    // a scratch file: no disk flush per write, from its first table on
+    try {
+        TFBConexao::CreateDatabase(aFilename);
+        TFBConexao::DefineEscritaForcada(aFilename, false);
+    } catch (const Exception& e) {
+        MsgErro(QStringLiteral("Não foi possível criar o arquivo: ") + aFilename + u'\r' + e.Message());
+        return false;
+    }
+    // made just now by this engine: nothing to convert
+    if (!Manutencao().ConectaBancoCriado(aFilename))
+        return false;
+    TFimManutencao fim(StatusBar);
+    const bool ok = CriaTabelasAnexos(StatusBar, false);
+    DesativaIndicesTB();
+    // no signature, no template: the file itself is sound
+    if (ok) {
+        try {
+            assinatura = AssinaturaCatalogo(*Manutencao().GetConnection());
+        } catch (const Exception&) {
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar, TClaApiFDB* conexao)
 {
     // Every run starts from an empty file: no attachment of the program may
     // keep the old one alive behind its deletion.
@@ -379,20 +517,24 @@ bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar)
             return false;
         }
     }
-    // a scratch file: no disk flush per write, from its first table on
-    try {
-        TFBConexao::CreateDatabase(aFilename);
-        TFBConexao::DefineEscritaForcada(aFilename, false);
-    } catch (const Exception& e) {
-        MsgErro(QStringLiteral("Não foi possível criar o arquivo: ") + aFilename + u'\r' + e.Message());
-        return false;
+    if (conexao)
+        conexao->Close();
+    const QString pasta = QFileInfo(aFilename).absolutePath() + u'/';
+    const QString impressao = ImpressaoBancoAnexos();
+    const QStringList modelos =
+        QDir(pasta).entryList({PrefixoModelo + impressao + QStringLiteral("_*.fdb")}, QDir::Files);
+    for (const QString& modelo : modelos) {
+        TFBConexao verifica;
+        if (CopiaDoModelo(pasta + modelo, aFilename, conexao ? *conexao->GetConnection() : verifica))
+            return true;
+        QFile::remove(pasta + modelo);  // damaged: made again below
     }
-    if (!Manutencao().ConectaBanco(aFilename))
+    QString assinatura;
+    if (!CriaBancoDeAnexos(aFilename, StatusBar, assinatura))
         return false;
-    TFimManutencao fim(StatusBar);
-    const bool ok = CriaTabelasAnexos(StatusBar, false);
-    DesativaIndicesTB();
-    return ok;
+    if (!assinatura.isEmpty())
+        GuardaModelo(aFilename, pasta, impressao, assinatura);
+    return !conexao || conexao->ConectaBancoCriado(aFilename);
 }
 
 bool CriaBancoGST(const QString& aFilename)

@@ -33,7 +33,11 @@ bool ReligaIndicesDesligados(TClaApiFDB& db, int tentativas = 3);
 bool CriaBancoGST(const QString& aFilename);
 // Annex work database of a generation run: the file is deleted and made
 // again, forced writes off, with TBHEADER and the annex tables and no indexes.
-bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar = {});
+// It is a copy of the template kept in the same folder when that was made by
+// this program and engine from the same tables and its copy opens with the
+// catalogue it was kept with; otherwise it is made by DDL and kept as the new
+// template (one per folder). With conexao the file is left open on it.
+bool CriaBancoAnexos(const QString& aFilename, const TBarraStatus& StatusBar = {}, TClaApiFDB* conexao = nullptr);
 // Parameter database: TBCTB, TBLASTCTB and TBUFANO.
 bool CriaBancoParam(const QString& aFilename);
 

@@ -15,8 +15,6 @@ QString TabelaMonofasica(const QString& produto)
     return produto == QLatin1String("GPN") ? QStringLiteral("TB47") : QString();
 }
 
-int Sinal(bool b) { return b ? 1 : 0; }
-
 } // namespace
 
 TClaMat::TClaMat(TContextoGeracao& ctx) : FCtx(ctx) {}
@@ -34,33 +32,44 @@ void TClaMat::Execute(const QString& aMesAno)
     for (const QString& p : g.ProdutosM)
         FXMat.push_back({p, QStringLiteral("M"), TabelaMonofasica(p)});
 
-    TFBQuery q(FCtx.Pri.GetConnection());
-    const QDate dataEstoque = QDateFromDateTime(g.DataIni);
-    auto temLinha = [&q](const QString& sql, const TListaParams& valores) {
-        q.Open(sql, valores);
-        const bool tem = !q.IsEmpty();
-        q.Close();
-        return tem;
-    };
-    const TListaParams mes {{QStringLiteral("MES"), aMesAno}};
-    // the same for every entry of the month
-    const int flagOC = Sinal(temLinha(QStringLiteral("SELECT FIRST 1 MESANO FROM TBOC WHERE MESANO = :MES"), mes));
-    const int flagOCPR =
-        Sinal(temLinha(QStringLiteral("SELECT FIRST 1 MESANO FROM TBOCPR WHERE MESANO = :MES"), mes));
-    for (TRecMatriz& m : FXMat) {
+    // Every flag of the month in one statement: whether TBOC and TBOCPR hold
+    // the month, whether each invoice table of the matrix does, and the
+    // opening stock of each product (a row, its quantity). Each table and
+    // each product is asked once: many entries share them.
+    QStringList tabelas, produtos;
+    for (const TRecMatriz& m : FXMat) {
         // table names come from the matrix above only
+        if (!Trim(m.Tabela).isEmpty() && !tabelas.contains(m.Tabela))
+            tabelas << m.Tabela;
+        if (!produtos.contains(m.Produto))
+            produtos << m.Produto;
+    }
+    QString sql = QStringLiteral("SELECT IIF(EXISTS(SELECT 1 FROM TBOC WHERE MESANO = :MES), 1, 0), "
+                                 "IIF(EXISTS(SELECT 1 FROM TBOCPR WHERE MESANO = :MES), 1, 0)");
+    for (const QString& t : std::as_const(tabelas))
+        sql += QStringLiteral(", IIF(EXISTS(SELECT 1 FROM %1 WHERE MESANOAPU = :MES), 1, 0)").arg(t);
+    TListaParams valores {{QStringLiteral("MES"), aMesAno},
+                          {QStringLiteral("DATA"), QDateFromDateTime(FCtx.GerarVar.DataIni)}};
+    for (qsizetype i = 0; i < produtos.size(); ++i) {
+        const QString estoque = QStringLiteral("FROM TBEST WHERE PRODUTO = :P%1 AND DTESTOQUE = :DATA").arg(i);
+        sql += QStringLiteral(", IIF(EXISTS(SELECT 1 %1), 1, 0), (SELECT FIRST 1 QTD %1)").arg(estoque);
+        valores.push_back({QStringLiteral("P%1").arg(i), produtos[i]});
+    }
+    TFBQuery q(FCtx.Pri.GetConnection());
+    q.Open(sql + QStringLiteral(" FROM RDB$DATABASE"), valores);
+    const int flagOC = q.Fields(0).AsInteger();
+    const int flagOCPR = q.Fields(1).AsInteger();
+    const int colProdutos = 2 + int(tabelas.size());
+    for (TRecMatriz& m : FXMat) {
         if (!Trim(m.Tabela).isEmpty())
-            m.FlagNF = Sinal(temLinha(QStringLiteral("SELECT FIRST 1 MESANOAPU FROM ") + m.Tabela
-                                          + QStringLiteral(" WHERE MESANOAPU = :MES"),
-                                      mes));
-        q.Open(QStringLiteral("SELECT QTD FROM TBEST WHERE PRODUTO = :PRODUTO AND DTESTOQUE = :DATA"),
-               {{QStringLiteral("PRODUTO"), m.Produto}, {QStringLiteral("DATA"), dataEstoque}});
-        m.FlagEst = Sinal(!q.IsEmpty());
-        m.QtdEst = q.IsEmpty() ? 0 : q.Fields(0).AsFloat();
-        q.Close();
+            m.FlagNF = q.Fields(2 + int(tabelas.indexOf(m.Tabela))).AsInteger();
+        const int p = colProdutos + 2 * int(produtos.indexOf(m.Produto));
+        m.FlagEst = q.Fields(p).AsInteger();
+        m.QtdEst = m.FlagEst ? q.Fields(p + 1).AsFloat() : 0;
         m.FlagOC = flagOC;
         m.FlagOCPR = flagOCPR;
     }
+    q.Close();
 }
 
 bool TClaMat::ExisteMov() const

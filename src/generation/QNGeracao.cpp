@@ -101,14 +101,11 @@ TResultadoGeracao TGeracaoAnexos::Roda()
 
     ExcluiPacoteMes(mes);
     TClaPath::GetGerados();
-    if (!CriaBancoAnexos(ArquivoTemp(), FParam.StatusBar)) {
+    if (!CriaBancoAnexos(ArquivoTemp(), FParam.StatusBar, &ctx.Temp)) {
         MsgInformacao(QStringLiteral("Erro na criação do banco de dados temporário.\r\r"
                                      "A geração dos anexos será encerrada."));
         return TResultadoGeracao::ErroBancoTemporario;
     }
-    ctx.Temp.Close();
-    if (!ctx.Temp.ConectaBanco(ArquivoTemp()))
-        return TResultadoGeracao::ErroBancoTemporario;
     FInicio = Agora();
     VarGlobal.TimeInicial = FInicio;
 

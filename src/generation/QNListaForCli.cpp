@@ -38,22 +38,22 @@ TListaForCli::TListaForCli(TClaApiFDB& banco)
     TClaGauge gauge(banco.GetQtdRecord(QStringLiteral("TBFORCLI")), QStringLiteral("Lista de Fornecedor/Clientes"),
                     QString());
     TFBCursor q(banco.GetConnection());
-    q.Open(QStringLiteral("SELECT * FROM TBFORCLI"));
-    auto campo = [&q](const char* nome) { return q.FieldByName(QLatin1String(nome)).AsString(); };
+    q.FetchRows = 1000;
+    q.Open(QStringLiteral("SELECT CNPJ, IE, UF, IEST, RAZSOCIAL, ENDERECO, BAIRRO, MUNICIPIO, CEP, EMAIL, CATEGORIA FROM TBFORCLI"));
     for (; !q.Eof(); q.Next()) {
         gauge.Atualiza(1);
         QNListaForCli::TClaForCli r;
-        r.CNPJ = campo("CNPJ");
-        r.IE = campo("IE");
-        r.UF = campo("UF");
-        r.IEST = campo("IEST");
-        r.RazSocial = campo("RAZSOCIAL");
-        r.Endereco = campo("ENDERECO");
-        r.Bairro = campo("BAIRRO");
-        r.Municipio = campo("MUNICIPIO");
-        r.CEP = campo("CEP");
-        r.Email = campo("EMAIL");
-        r.Categoria = campo("CATEGORIA");
+        r.CNPJ = q.Fields(0).AsString();
+        r.IE = q.Fields(1).AsString();
+        r.UF = q.Fields(2).AsString();
+        r.IEST = q.Fields(3).AsString();
+        r.RazSocial = q.Fields(4).AsString();
+        r.Endereco = q.Fields(5).AsString();
+        r.Bairro = q.Fields(6).AsString();
+        r.Municipio = q.Fields(7).AsString();
+        r.CEP = q.Fields(8).AsString();
+        r.Email = q.Fields(9).AsString();
+        r.Categoria = q.Fields(10).AsString();
         Add(r);
     }
     q.Close();

@@ -9,6 +9,8 @@
 #include "TFBComando.h"
 #include "TFBQuery.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -108,6 +110,119 @@ TEST_F(TCriaBancoTeste, BancoDeAnexosRecriadoVazioSemIndices)
     EXPECT_EQ(ClaCon->FTemp->GetQtdRecord("TBHEADER"), 0);
     ClaCon->FTemp->Close();
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+}
+
+namespace {
+
+// The annex tables of a new informant's database: what the work database holds.
+TCatalogo CatalogoDoBancoDeAnexos()
+{
+    TCatalogo esperado = CatalogoEsperado("database/banco_ctb.txt");
+    for (const QString& t : esperado.Colunas.keys()) {
+        if (!t.startsWith("TBA") && t != "TBHEADER")
+            esperado.Colunas.remove(t);
+    }
+    esperado.Indices.clear();
+    return esperado;
+}
+
+QStringList ModelosDeAnexos()
+{
+    return QDir(TClaPath::GetTemp()).entryList({"quarnmodeloanexos_*"}, QDir::Files);
+}
+
+bool CriadoPorDDL(const QStringList& status) { return status.contains("Tabela: TBHEADER"); }
+
+}  // namespace
+
+// The first run keeps the file it made as a template; the next one copies it
+// and gets the same database, left open on the connection it was given.
+TEST_F(TCriaBancoTeste, BancoDeAnexosCopiadoDoModeloIgualAoCriadoPorDDL)
+{
+    const QString arquivo = TClaPath::GetTemp() + "quarntempctb.fdb";
+    QStringList status;
+    const TBarraStatus barra = [&status](const QString& t) { status << t; };
+    ASSERT_TRUE(CriaBancoAnexos(arquivo, barra));
+    EXPECT_TRUE(CriadoPorDDL(status));
+    ASSERT_EQ(ModelosDeAnexos().size(), 1) << ModelosDeAnexos().join(' ').toStdString();
+    const TCatalogo porDDL = LeCatalogo(arquivo);
+
+    TClaApiFDB& temp = *ClaCon->FTemp;
+    ASSERT_TRUE(temp.ConectaBanco(arquivo));
+    ASSERT_TRUE(temp.RunSql("INSERT INTO TBHEADER (MESANO, ID) VALUES ('012024', '0001')"));
+    status.clear();
+    ASSERT_TRUE(CriaBancoAnexos(arquivo, barra, &temp));
+    EXPECT_FALSE(CriadoPorDDL(status));
+    ASSERT_TRUE(temp.IsConnected());
+    EXPECT_EQ(QFileInfo(temp.GetConnection()->Database()), QFileInfo(arquivo));
+    EXPECT_EQ(temp.GetQtdRecord("TBHEADER"), 0);
+    EXPECT_EQ(LinhasSQL(temp, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), QStringList {"0"});
+    const TCatalogo copiado = LeCatalogo(temp);
+    ComparaCatalogos(copiado, porDDL);
+    EXPECT_EQ(copiado.Formatos, porDDL.Formatos);
+    ComparaCatalogos(copiado, CatalogoDoBancoDeAnexos());
+    temp.Close();
+    EXPECT_EQ(ModelosDeAnexos().size(), 1);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+}
+
+// A template that is damaged, lacks a table or is kept under another
+// fingerprint (another program version, other tables) is not used: the file is made by DDL, without a
+// box, and a sound template takes the bad one's place.
+TEST_F(TCriaBancoTeste, ModeloDanificadoOuDeOutraVersaoNaoEUsadoESubstituido)
+{
+    const QString arquivo = TClaPath::GetTemp() + "quarntempctb.fdb";
+    struct TCaso {
+        const char* Nome;
+        std::function<void(const QString& modelo)> Estraga;
+    };
+    const TCaso casos[] = {
+        {"bytes que não são um banco",
+         [](const QString& modelo) {
+             QFile f(modelo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(16384, 'x'));
+         }},
+        {"cortado ao meio",
+         [](const QString& modelo) { ASSERT_TRUE(QFile::resize(modelo, QFileInfo(modelo).size() / 2)); }},
+        {"sem uma tabela",
+         [](const QString& modelo) {
+             TClaApiFDB db;
+             ASSERT_TRUE(db.ConectaBanco(modelo));
+             ASSERT_TRUE(db.RunSql("DROP TABLE TBA1Q2"));
+             db.Close();
+         }},
+        {"são, mas de outra versão do programa",
+         [](const QString& modelo) {
+             const QString velho = QFileInfo(modelo).path() + "/quarnmodeloanexos_0000000000000000_"
+                                   + QFileInfo(modelo).fileName().section('_', -1);
+             ASSERT_TRUE(QFile::rename(modelo, velho));
+         }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        for (const QString& m : ModelosDeAnexos())
+            QFile::remove(TClaPath::GetTemp() + m);
+        ASSERT_TRUE(CriaBancoAnexos(arquivo));
+        ASSERT_EQ(ModelosDeAnexos().size(), 1);
+        const QString modelo = ModelosDeAnexos().first();
+        caso.Estraga(TClaPath::GetTemp() + modelo);
+
+        QStringList status;
+        const TBarraStatus barra = [&status](const QString& t) { status << t; };
+        ASSERT_TRUE(CriaBancoAnexos(arquivo, barra, ClaCon->FTemp));
+        EXPECT_TRUE(CriadoPorDDL(status));
+        ComparaCatalogos(LeCatalogo(*ClaCon->FTemp), CatalogoDoBancoDeAnexos());
+        ClaCon->FTemp->Close();
+        EXPECT_EQ(ModelosDeAnexos(), QStringList {modelo});
+
+        // the new template serves the next run
+        status.clear();
+        ASSERT_TRUE(CriaBancoAnexos(arquivo, barra));
+        EXPECT_FALSE(CriadoPorDDL(status));
+        ComparaCatalogos(LeCatalogo(arquivo), CatalogoDoBancoDeAnexos());
+        EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    }
 }
 
 TEST_F(TCriaBancoTeste, IndiceQueNaoPodeSerCriadoParaACriacaoEFechaAConexao)

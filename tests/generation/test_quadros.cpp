@@ -60,6 +60,17 @@ TEST_F(TGeracaoTeste, ListaForCliPrimeiraLinhaVenceSemDiferencaDeCaixa)
     EXPECT_EQ(l.GetCategoria("99", "ISENTO", "RJ"), "");
     EXPECT_EQ(l.Get(), nullptr);
     EXPECT_TRUE(Roteiro.Progresso.contains("caption:Lista de Fornecedor/Clientes"));
+
+    // each field from its own column
+    Executa(Pri(), "INSERT INTO TBFORCLI (CNPJ, IE, IEST, RAZSOCIAL, ENDERECO, BAIRRO, MUNICIPIO, UF, CEP, EMAIL, "
+                   "CATEGORIA) VALUES ('44', 'I44', 'ST44', 'RAZAO', 'RUA', 'BAIRRO', 'CIDADE', 'PR', '80000000', "
+                   "'E@X', 'TRR')");
+    TListaForCli todos(Pri());
+    ASSERT_TRUE(todos.Find("44", "I44", "PR"));
+    const QNListaForCli::TClaForCli& r = *todos.Get();
+    EXPECT_EQ(QStringList({r.CNPJ, r.IE, r.IEST, r.RazSocial, r.Endereco, r.Bairro, r.Municipio, r.UF, r.CEP, r.Email,
+                           r.Categoria}),
+              QStringList({"44", "I44", "ST44", "RAZAO", "RUA", "BAIRRO", "CIDADE", "PR", "80000000", "E@X", "TRR"}));
 }
 
 TEST_F(TGeracaoTeste, InstanciaGravaCabecalhoQuadroEContrapartesDaPropriaInstancia)
