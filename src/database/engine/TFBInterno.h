@@ -71,6 +71,7 @@ class TFBTransacao;
 struct TFBConexaoDados {
     QString Arquivo;
     TRefFB<Firebird::IAttachment> Anexo;
+    unsigned PaginasCache = 0;  // 0: the engine's setting
 };
 
 struct TFBTransacaoDados {
