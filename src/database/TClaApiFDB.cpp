@@ -244,6 +244,13 @@ void TClaApiFDB::AtivaIndice(const QString& Indice)
     FSQL.Execute();
 }
 
+namespace {
+bool IndiceProprio(const QString& nome)
+{
+    return !nome.contains(QLatin1String("PK")) && !nome.contains(QLatin1String("FK")) && !nome.contains(QLatin1String("RDB$"));
+}
+}  // namespace
+
 QStringList TClaApiFDB::IndicesProprios(const QString& TableName)
 {
     FQry.Close();
@@ -252,11 +259,58 @@ QStringList TClaApiFDB::IndicesProprios(const QString& TableName)
     QStringList nomes;
     for (FQry.First(); !FQry.Eof(); FQry.Next()) {
         const QString nome = FQry.Fields(0).AsString().trimmed();
-        if (!nome.contains(QLatin1String("PK")) && !nome.contains(QLatin1String("FK")) && !nome.contains(QLatin1String("RDB$")))
+        if (IndiceProprio(nome))
             nomes << nome;
     }
     FQry.Close();
     return nomes;
+}
+
+QHash<QString, QStringList> TClaApiFDB::IndicesProprios(const QStringList& tabelas)
+{
+    const QSet<QString> procuradas(tabelas.begin(), tabelas.end());
+    QHash<QString, QStringList> indices;
+    FQry.Close();
+    FQry.Open(QStringLiteral("SELECT RDB$RELATION_NAME, RDB$INDEX_NAME FROM RDB$INDICES ORDER BY RDB$RELATION_NAME, RDB$INDEX_ID"));
+    for (FQry.First(); !FQry.Eof(); FQry.Next()) {
+        const QString tabela = FQry.Fields(0).AsString().trimmed();
+        const QString nome = FQry.Fields(1).AsString().trimmed();
+        if (procuradas.contains(tabela) && IndiceProprio(nome))
+            indices[tabela] << nome;
+    }
+    FQry.Close();
+    return indices;
+}
+
+QSet<QString> TClaApiFDB::Tabelas()
+{
+    QSet<QString> nomes;
+    FQry.Close();
+    FQry.Open(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    for (FQry.First(); !FQry.Eof(); FQry.Next())
+        nomes << FQry.Fields(0).AsString().trimmed();
+    FQry.Close();
+    return nomes;
+}
+
+QHash<QString, qint64> TClaApiFDB::QtdRecords(const QStringList& tabelas)
+{
+    QHash<QString, qint64> qtd;
+    if (tabelas.isEmpty())
+        return qtd;
+    // a catalogue name, quoted as it stands
+    QStringList partes;
+    for (int i = 0; i < tabelas.size(); ++i) {
+        QString nome = tabelas[i];
+        nome.replace(u'"', QStringLiteral("\"\""));
+        partes << QStringLiteral("SELECT %1, COUNT(*) FROM \"%2\"").arg(i).arg(nome);
+    }
+    FQry.Close();
+    FQry.Open(partes.join(QStringLiteral(" UNION ALL ")));
+    for (FQry.First(); !FQry.Eof(); FQry.Next())
+        qtd[tabelas[FQry.Fields(0).AsInteger()]] = FQry.Fields(1).AsLargeInt();
+    FQry.Close();
+    return qtd;
 }
 
 void TClaApiFDB::SetIndiceTable(const QString& TableName, bool OK)

@@ -8,6 +8,8 @@
 #include "TFBConexao.h"
 #include "TFBQuery.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -72,6 +74,13 @@ public:
     // Those indexes: every index of the table but primary keys, foreign keys
     // and system indexes.
     QStringList IndicesProprios(const QString& TableName);
+    // The same for several tables at once: table -> its indexes (a table
+    // without any is left out).
+    QHash<QString, QStringList> IndicesProprios(const QStringList& tabelas);
+    // The user tables of the database, one look at the catalogue.
+    QSet<QString> Tabelas();
+    // The row count of each table, in one statement; the tables must exist.
+    QHash<QString, qint64> QtdRecords(const QStringList& tabelas);
     void HabilitaIndicesFromTable(bool OK, const QString& tabela) { SetIndiceTable(tabela, OK); }
     // The user indexes of the database that are switched off, and one of
     // them switched on (rebuilt); errors reach the caller.

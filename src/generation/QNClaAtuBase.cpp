@@ -56,23 +56,48 @@ struct TTabelaCopia {
     qint64 Linhas = 0;
     std::atomic<qint64> Copiadas {0};
     std::atomic<bool> Pronta {false};
+    int Trabalhador = -1;  // the place of the worker whose transaction wrote to it
     // Written by the worker before Pronta.
     QString Erro;
     QString Delete;  // the failing DELETE; empty when an insert failed
 };
 
+// The first worker takes the largest table and keeps the engine's cache; the
+// others write their pages as they go, from a small cache, so that the
+// commits at the end, which all wait for, write little besides the first's.
+constexpr unsigned PaginasCacheDosOutros = 256;
+
 // Attachments of its own to both files, and its transaction on the
-// informant's.
+// informant's. Both files are attached on threads of their own from the
+// start; Anexado waits for them (an attachment that failed is tried again,
+// and reported, by the first statement).
 struct TTrabalhadorCopia {
-    TTrabalhadorCopia(const QString& pri, const QString& temp)
+    TTrabalhadorCopia(const QString& pri, const QString& temp, int lugar) : Lugar(lugar)
     {
         Pri.GetConnection()->SetDatabase(pri);
+        Pri.GetConnection()->SetPaginasCache(lugar > 0 ? PaginasCacheDosOutros : 0);
         Temp.SetDatabase(temp);
         Tra.Transacao().SetSemDesfazer(true);  // no undo log: memory stays flat; a rollback still undoes all
+        for (TFBConexao* c : {Pri.GetConnection(), &Temp})
+            Anexos.emplace_back([c] {
+                try {
+                    c->Connect();
+                } catch (const std::exception&) {
+                }
+            });
+    }
+    ~TTrabalhadorCopia() { Anexado(); }
+    void Anexado()
+    {
+        for (std::thread& a : Anexos)
+            a.join();
+        Anexos.clear();
     }
     TClaApiFDB Pri;
     TFBConexao Temp;
     TClaTransaction Tra {Pri.GetConnection()};
+    std::vector<std::thread> Anexos;
+    const int Lugar;  // in the list of workers
 };
 
 // Tarefa(worker, i) for i = 0 .. n-1, one thread per worker, each taking the
@@ -80,14 +105,20 @@ struct TTrabalhadorCopia {
 // calling thread waits in Espera, letting the windows process their messages.
 class TEquipe {
 public:
+    // primeiraNoPrimeiro: task 0 goes to the first worker.
     TEquipe(std::vector<std::unique_ptr<TTrabalhadorCopia>>& trabalhadores, int n,
-            std::function<void(TTrabalhadorCopia&, int)> tarefa)
+            std::function<void(TTrabalhadorCopia&, int)> tarefa, bool primeiraNoPrimeiro = false)
         : FN(n), FTarefa(std::move(tarefa)), FAtivos(int(trabalhadores.size()))
     {
+        const bool primeira = primeiraNoPrimeiro && FN > 0;
+        FProximo = primeira ? 1 : 0;
         for (size_t i = 0; i < trabalhadores.size(); ++i)
-            FThreads.emplace_back([this, w = trabalhadores[i].get(), i] {
+            FThreads.emplace_back([this, w = trabalhadores[i].get(), i, primeira] {
+                w->Anexado();  // before taking a task: the attached take the first
                 if (FN < 0)
                     FTarefa(*w, int(i));
+                else if (i == 0 && primeira)
+                    Faz(*w, 0);
                 Trabalha(*w);
             });
     }
@@ -113,13 +144,16 @@ public:
     }
 
 private:
+    void Faz(TTrabalhadorCopia& w, int i)
+    {
+        FTarefa(w, i);
+        std::lock_guard<std::mutex> trava(FTrava);
+        FSinal.notify_all();
+    }
     void Trabalha(TTrabalhadorCopia& w)
     {
-        for (int i; (i = FProximo++) < FN;) {
-            FTarefa(w, i);
-            std::lock_guard<std::mutex> trava(FTrava);
-            FSinal.notify_all();
-        }
+        for (int i; (i = FProximo++) < FN;)
+            Faz(w, i);
         std::lock_guard<std::mutex> trava(FTrava);
         --FAtivos;
         FSinal.notify_all();
@@ -140,6 +174,16 @@ QString Texto(const std::exception& e)
     const auto* x = dynamic_cast<const Exception*>(&e);
     return x ? x->Message() : QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what());
 }
+
+// Rows a worker is worth: below that a table goes to a worker already
+// attached.
+constexpr qint64 LinhasPorTrabalhador = 5000;
+
+// Other months in the informant's database from which the indexes stay on
+// (measured: about where a rebuild over every month costs what the upkeep of
+// the indexes during the copy does).
+constexpr qint64 MesesComIndicesLigados = 6;
+
 
 QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
 
@@ -177,79 +221,169 @@ TClaAtuBase::TClaAtuBase(TClaApiFDB& pri, TClaApiFDB& temp) : FPri(pri), FTemp(t
 
 bool TClaAtuBase::Execute(const QString& aMesAno)
 {
+    // the catalogue of both files asked once
+    const QSet<QString> naPri = FPri.Tabelas();
     for (const char* t : ArrayOfTabAnexo) {
-        if (!FPri.TableExists(QLatin1String(t))) {
+        if (!naPri.contains(QLatin1String(t))) {
             MsgErro(QStringLiteral("Arquivo não encontrado: ") + QLatin1String(t));
             return false;
         }
     }
+    const QSet<QString> naTemp = FTemp.Tabelas();
+    QStringList daExecucao;
+    for (const char* t : ArrayOfTabAnexo)
+        if (naTemp.contains(QLatin1String(t)))
+            daExecucao << QLatin1String(t);
+    const QHash<QString, qint64> qtd = FTemp.QtdRecords(daExecucao);
 
     std::deque<TTabelaCopia> tabelas;
+    qint64 total = 0;
     for (const char* nome : ArrayOfTabAnexo) {
         TTabelaCopia& t = tabelas.emplace_back();
         t.Nome = QLatin1String(nome);
-        if (!FTemp.TableExists(t.Nome) || (t.Linhas = FTemp.GetQtdRecord(t.Nome)) == 0)
-            continue;
-        TClaStru stru;
-        stru.SetEstruTo(t.Nome);
-        QStringList colunas;
-        for (const TRecStru& c : stru.Data())
-            colunas << c.Nome;
-        t.Select = QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + t.Nome;
-        t.Insert = QStringLiteral("INSERT INTO ") + t.Nome + QStringLiteral("( ") + colunas.join(u',')
-                   + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')';
+        t.Linhas = qtd.value(t.Nome);
+        total += t.Linhas;
     }
-    // the largest first, so that the longest table starts at once
-    std::vector<int> ordem(tabelas.size());
-    std::iota(ordem.begin(), ordem.end(), 0);
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return tabelas[a].Linhas > tabelas[b].Linhas; });
 
-    const int nTrab = Trabalhadores > 0 ? Trabalhadores : std::clamp(QThread::idealThreadCount(), 1, 4);
+    // as many workers as the rows keep busy: each costs two attachments and a commit
+    const int nTrab = Trabalhadores > 0
+                          ? Trabalhadores
+                          : int(std::clamp<qint64>(std::min<qint64>(QThread::idealThreadCount(),
+                                                                     (total + LinhasPorTrabalhador - 1) / LinhasPorTrabalhador),
+                                                   1, 4));
     std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
     for (int i = 0; i < nTrab; ++i)
         trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
-                                                                   FTemp.GetConnection()->Database()));
+                                                                   FTemp.GetConnection()->Database(), i));
 
-    // Switched on again whatever happens, one index at a time on each worker
-    // (an index is rebuilt over every month its table holds, and a table's
-    // indexes are rebuilt side by side); a failure then shows the database box.
+    // Ends every worker's transaction, committed when confirma and rolled
+    // back otherwise, and switches the indexes that went off on again, each
+    // as soon as the transaction that wrote to its table ended (an index of a
+    // table in use does not change), one index at a time on each worker: an
+    // index is rebuilt over every month its table holds, and a table's
+    // indexes are rebuilt side by side. The errors of the commits go to
+    // errosConfirma; those of the indexes are answered.
     QStringList desligadas;
-    const auto religa = qScopeGuard([&] {
-        // what is still open (an error) goes first: an index of a table in use does not change
-        for (auto& w : trabalhadores)
-            w->Tra.Rollback();
-        QStringList erros;
+    std::vector<int> tabelaDe;  // of each index that went off
+    QStringList errosConfirma;
+    bool encerrada = false;
+    const auto encerra = [&](bool confirma) {
+        encerrada = true;
         std::mutex trava;
-        TEquipe equipe(trabalhadores, int(desligadas.size()), [&](TTrabalhadorCopia& w, int i) {
+        std::condition_variable sinal;
+        std::vector<char> encerrado(trabalhadores.size(), 0);
+        std::deque<int> pendentes(size_t(desligadas.size()));
+        std::iota(pendentes.begin(), pendentes.end(), 0);
+        QStringList erros;
+        // the next index whose table is free; -1 when none is left
+        const auto proximo = [&] {
+            std::unique_lock<std::mutex> t(trava);
+            for (;;) {
+                if (pendentes.empty())
+                    return -1;
+                for (auto p = pendentes.begin(); p != pendentes.end(); ++p) {
+                    const int dono = tabelas[size_t(tabelaDe[size_t(*p)])].Trabalhador;
+                    if (dono < 0 || encerrado[size_t(dono)]) {
+                        const int i = *p;
+                        pendentes.erase(p);
+                        return i;
+                    }
+                }
+                sinal.wait(t);
+            }
+        };
+        TEquipe equipe(trabalhadores, -1, [&](TTrabalhadorCopia& w, int lugar) {
             try {
-                w.Pri.AtivaIndice(desligadas[i]);
+                if (confirma && w.Tra.Transacao().Active())
+                    w.Tra.Transacao().Commit();
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> t(trava);
-                erros << Texto(e);
+                errosConfirma << Texto(e);
+            }
+            w.Tra.Rollback();
+            {
+                std::lock_guard<std::mutex> t(trava);
+                encerrado[size_t(lugar)] = 1;
+            }
+            sinal.notify_all();
+            for (int i; (i = proximo()) >= 0;) {
+                try {
+                    w.Pri.AtivaIndice(desligadas[i]);
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> t(trava);
+                    erros << Texto(e);
+                }
             }
         });
         equipe.Espera();
-        for (const QString& e : std::as_const(erros))
+        return erros;
+    };
+    // whatever happens the transactions end and the indexes go on again; a
+    // failure then shows the database box
+    const auto religa = qScopeGuard([&] {
+        if (encerrada)
+            return;
+        for (const QString& e : encerra(false))
             MsgErroDSQL(e);
     });
+    std::vector<int> ordem(tabelas.size());
     {
-        // all in one transaction: one commit; on again the largest table first
+        for (TTabelaCopia& t : tabelas) {
+            if (t.Linhas == 0)
+                continue;
+            TClaStru stru;
+            stru.SetEstruTo(t.Nome);
+            QStringList colunas;
+            for (const TRecStru& c : stru.Data())
+                colunas << c.Nome;
+            t.Select = QStringLiteral("SELECT ") + colunas.join(u',') + QStringLiteral(" FROM ") + t.Nome;
+            t.Insert = QStringLiteral("INSERT INTO ") + t.Nome + QStringLiteral("( ") + colunas.join(u',')
+                       + QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(",:")) + u')';
+        }
+        // the largest first, so that the longest table starts at once
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return tabelas[a].Linhas > tabelas[b].Linhas; });
+
+        // Only the tables with many rows are copied with their indexes off:
+        // switching an index off and on costs two commits and a rebuild over
+        // every month the table holds. All in one transaction: one commit; on
+        // again the largest table first.
         QStringList indices;
-        for (const int i : ordem)
-            if (!tabelas[size_t(i)].Select.isEmpty())
-                indices << FPri.IndicesProprios(tabelas[size_t(i)].Nome);
-        TClaTransaction tra(FPri.GetConnection());
-        tra.StartTransaction();
-        for (const QString& indice : std::as_const(indices))
-            tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
-        tra.Commit();
-        desligadas = indices;
+        const QHash<QString, QStringList> proprios = FPri.IndicesProprios(daExecucao);
+        // A rebuild runs over every month the table holds, the upkeep of an
+        // index during the copy only over the run's rows: with a long history
+        // in the informant's database the indexes stay on.
+        TFBQuery& q = FPri.Query();
+        q.Close();
+        q.Open(QStringLiteral("SELECT COUNT(DISTINCT MESANO) FROM TBHEADER WHERE MESANO <> :MESANO"),
+               {{QStringLiteral("MESANO"), aMesAno}});
+        const bool reconstroi = q.Fields(0).AsLargeInt() < MesesComIndicesLigados;
+        q.Close();
+        std::vector<int> deCada;
+        for (const int i : ordem) {
+            if (reconstroi && tabelas[size_t(i)].Linhas >= LinhasSemIndices) {
+                for (const QString& indice : proprios.value(tabelas[size_t(i)].Nome)) {
+                    indices << indice;
+                    deCada.push_back(i);
+                }
+            }
+        }
+        if (!indices.isEmpty()) {
+            TClaTransaction tra(FPri.GetConnection());
+            tra.StartTransaction();
+            for (const QString& indice : std::as_const(indices))
+                tra.SQL().Execute(QStringLiteral(" ALTER INDEX ") + indice + QStringLiteral(" INACTIVE"));
+            tra.Commit();
+            desligadas = indices;
+            tabelaDe = std::move(deCada);
+        }
     }
 
     std::atomic<bool> falhou {false};
     {
         TEquipe equipe(trabalhadores, int(ordem.size()), [&](TTrabalhadorCopia& w, int i) {
             TTabelaCopia& t = tabelas[size_t(ordem[size_t(i)])];
+            t.Trabalhador = w.Lugar;
             try {
                 if (!falhou)
                     CopiaTabela(w, t, aMesAno, std::max(1, Lote), falhou);
@@ -259,7 +393,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             if (!t.Erro.isEmpty())
                 falhou = true;
             t.Pronta = true;
-        });
+        }, true);
         // the progress of each table in turn (the copy does not stop halfway: no Cancelar)
         for (const TTabelaCopia& t : tabelas) {
             if (t.Select.isEmpty())
@@ -297,24 +431,12 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     }
     // every table went through: the transactions are committed, each on its
     // own thread (a commit writes the pages of its transaction)
-    QStringList erros;
-    {
-        std::mutex trava;
-        TEquipe equipe(trabalhadores, -1, [&](TTrabalhadorCopia& w, int) {
-            try {
-                if (w.Tra.Transacao().Active())
-                    w.Tra.Transacao().Commit();
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> t(trava);
-                erros << Texto(e);
-            }
-        });
-        equipe.Espera();
-    }
-    if (!erros.isEmpty()) {
-        MsgErro(QStringLiteral("Erro ao gravar os anexos no banco de dados:\r") + erros.first()
+    const QStringList errosIndices = encerra(true);
+    const bool gravou = errosConfirma.isEmpty();
+    if (!gravou)
+        MsgErro(QStringLiteral("Erro ao gravar os anexos no banco de dados:\r") + errosConfirma.first()
                 + QStringLiteral("\r\rOs anexos do mês ficaram incompletos. Gere os anexos do mês novamente."));
-        return false;
-    }
-    return true;
+    for (const QString& e : errosIndices)
+        MsgErroDSQL(e);
+    return gravou;
 }

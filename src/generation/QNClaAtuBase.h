@@ -43,13 +43,19 @@ public:
     TBarraStatus StatusBar;  // cleared after each copied table
     int Lote = 30000;        // rows copied between two looks at the progress
     // Worker threads, each with attachments of its own to both databases;
-    // 0: as many as the machine has cores, at most 4.
+    // 0: one for every few thousand rows, as many as the machine has cores,
+    // at most 4.
     int Trabalhadores = 0;
+    // Tables with at least this many rows to copy have their indexes
+    // switched off during the copy and rebuilt after it, unless the
+    // informant's database holds many other months; smaller ones keep them
+    // on.
+    qint64 LinhasSemIndices = 2000;
 
     // Replaces the month's annexes of the informant's database by the run's,
     // all or nothing. First every table must exist there ("Arquivo não
     // encontrado: " + table, nothing touched). The indexes of the tables the
-    // run wrote to go off; then the workers share the tables, largest first,
+    // run wrote many rows to go off; then the workers share the tables, largest first,
     // each worker in one transaction of its own: the month's rows of a table
     // are deleted and the work table's rows inserted in the work table's
     // order (the stored order the declaration files follow). Only when every

@@ -42,11 +42,15 @@ protected:
                       {{"T", tabela}});
     }
 
-    bool Copia(int lote = 30000, int trabalhadores = 0)
+    // semIndices < 0: the program's own bound (these months are small:
+    // their indexes stay on); 1: every table copied with its indexes off.
+    bool Copia(int lote = 30000, int trabalhadores = 0, qint64 semIndices = -1)
     {
         TClaAtuBase a(Pri(), Temp());
         a.Lote = lote;
         a.Trabalhadores = trabalhadores;
+        if (semIndices >= 0)
+            a.LinhasSemIndices = semIndices;
         return a.Execute("032023");
     }
 };
@@ -60,7 +64,7 @@ TEST_F(TCopiaTeste, MesTrocadoPeloDaExecucaoOutrosMesesIntocados)
     const QStringList indices = Indices(Pri(), "TBA1Q1");
     ASSERT_FALSE(indices.isEmpty());
 
-    ASSERT_TRUE(Copia());
+    ASSERT_TRUE(Copia(30000, 0, 1));  // indexes off during the copy
     EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO, UFDESTINO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
               (QStringList {"0001|0|MG", "0002|0|PR"}));
     EXPECT_EQ(Linhas(Pri(), "SELECT CNPJH, QTDEI FROM TBA1Q1 WHERE MESANO = '032023'"), QStringList {"2|1"});
@@ -104,14 +108,22 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
                     {{"C", QString::number(25 - i)}});
     };
     const QStringList tabelas = {"TBHEADER", "TBA1Q1", "TBA11MAJQ12"};
+    QHash<QString, QStringList> indices;
+    for (const QString& t : tabelas)
+        indices[t] = Indices(Pri(), t);
     const auto linhas = [](TClaApiFDB& db, const QString& tabela) {
         return Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = '032023'").arg(tabela));
     };
-    for (int trabalhadores : {1, 2, 4}) {
-        SCOPED_TRACE(trabalhadores);
+    const struct {
+        int Trabalhadores;
+        qint64 SemIndices;
+    } casos[] = {{1, 1}, {2, -1}, {4, 1}, {0, -1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Trabalhadores);
+        SCOPED_TRACE(c.SemIndices);
         Contexto("032023");
         mes();
-        ASSERT_TRUE(Copia(7, trabalhadores));
+        ASSERT_TRUE(Copia(7, c.Trabalhadores, c.SemIndices));
         for (const QString& t : tabelas)
             EXPECT_EQ(linhas(Pri(), t), linhas(Temp(), t)) << t.toStdString();
         EXPECT_EQ(Linhas(Pri(), "SELECT FIRST 2 CAST(QTDEI AS VARCHAR(20)), CAST(MEDPOND AS VARCHAR(20)) FROM TBA1Q1 "
@@ -120,6 +132,8 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
         EXPECT_EQ(Linhas(Pri(), "SELECT RAZSOCIAL, DATA FROM TBHEADER WHERE MESANO = '032023' AND ID = '0002'"),
                   QStringList {QStringLiteral("AÇÃO – ÓLEO \"X' OR '1'='1\"|")});
         EXPECT_EQ(Mes("TBHEADER", "022023").size(), 2);
+        for (const QString& t : tabelas)
+            EXPECT_EQ(Indices(Pri(), t), indices[t]) << t.toStdString();  // on again, each once its table was committed
         EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
     }
 }
@@ -129,16 +143,21 @@ TEST_F(TCopiaTeste, ErroNumaTabelaDesfazACopiaInteiraEReligaOsIndices)
     const QStringList antes[] = {Mes("TBHEADER", "032023"), Mes("TBA1Q1", "032023"), Mes("TBA11MAJQ12", "032023")};
     const QStringList indices[] = {Indices(Pri(), "TBHEADER"), Indices(Pri(), "TBA1Q1")};
     Executa(Pri(), "ALTER TABLE TBA1Q1 ADD CONSTRAINT TESTE_QTD CHECK (QTDEI <> 5)");
-    // one worker for every table, and several: tables already copied, the
-    // open one and the deletions all go back
-    for (int trabalhadores : {1, 4}) {
-        SCOPED_TRACE(trabalhadores);
+    // one worker for every table, and several, with the indexes off and
+    // on: tables already copied, the open one and the deletions all go back
+    const struct {
+        int Trabalhadores;
+        qint64 SemIndices;
+    } casos[] = {{1, 1}, {4, 1}, {1, -1}, {4, -1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Trabalhadores);
+        SCOPED_TRACE(c.SemIndices);
         Contexto("032023");
         Roteiro.Limpa();
         Header(Temp(), "032023", "0001", "0", "", "MG");
         Header(Temp(), "032023", "0002", "0", "", "PR");
         LinhasA1Q1(6);
-        EXPECT_FALSE(Copia(3, trabalhadores));
+        EXPECT_FALSE(Copia(3, c.Trabalhadores, c.SemIndices));
         EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
         EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
         EXPECT_EQ(Mes("TBA11MAJQ12", "032023"), antes[2]);
@@ -177,4 +196,23 @@ TEST_F(TCopiaTeste, DeleteQueFalhaOuTabelaAusenteNaoApagaNada)
     EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
     EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
     EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
+}
+
+TEST_F(TCopiaTeste, IndiceReligadoSoDepoisQueATransacaoDaSuaTabelaTerminou)
+{
+    // the transaction that writes TBA1Q1 takes long to commit: the other
+    // worker, done first, must not switch TBA1Q1's index on before (the
+    // engine refuses it while the rows are not committed)
+    Executa(Pri(), "CREATE TRIGGER TESTE_GRAVA FOR TBA1Q1 AFTER INSERT AS BEGIN "
+                   "RDB$SET_CONTEXT('USER_TRANSACTION', 'LENTO', '1'); END");
+    Executa(Pri(), "CREATE TRIGGER TESTE_LENTO ON TRANSACTION COMMIT AS DECLARE I INTEGER = 0; BEGIN "
+                   "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LENTO') = '1') THEN WHILE (I < 1000000) DO I = I + 1; END");
+    Header(Temp(), "032023", "0001", "0", "", "MG");
+    LinhasA1Q1(3);
+    const QStringList indices[] = {Indices(Pri(), "TBA1Q1"), Indices(Pri(), "TBHEADER")};
+    ASSERT_TRUE(Copia(30000, 2, 1));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices[0]);
+    EXPECT_EQ(Indices(Pri(), "TBHEADER"), indices[1]);
+    EXPECT_EQ(Mes("TBA1Q1", "032023").size(), 3);
 }

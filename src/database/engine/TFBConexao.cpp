@@ -72,13 +72,16 @@ void TFBConexao::SetDatabase(const QString& arquivo)
 
 QString TFBConexao::Database() const { return FDados->Arquivo; }
 
+void TFBConexao::SetPaginasCache(unsigned paginas) { FDados->PaginasCache = paginas; }
+
 bool TFBConexao::Connected() const { return FDados->Anexo != nullptr; }
 
 namespace {
 
 // Attaches to the file as the configured user with character set ISO8859_1;
 // escritaForcada, when given, also switches the file's forced writes.
-TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt)
+TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt,
+                                           unsigned paginasCache = 0)
 {
     TStatusFB st;
     TRefFB<Firebird::IXpbBuilder> dpb(UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
@@ -92,6 +95,8 @@ TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bo
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     if (escritaForcada)
         dpb->insertInt(&st, isc_dpb_force_write, *escritaForcada ? 1 : 0);
+    if (paginasCache > 0)
+        dpb->insertInt(&st, isc_dpb_num_buffers, int(paginasCache));
     const QByteArray arquivo = nome.toUtf8();
     TRefFB<Firebird::IAttachment> anexo;
     if (!st.Erro())
@@ -108,7 +113,7 @@ void TFBConexao::Connect()
         return;
     if (FDados->Arquivo.isEmpty())
         throw EDatabaseError(QStringLiteral("Banco de dados não informado"));
-    FDados->Anexo = AnexaArquivo(FDados->Arquivo);
+    FDados->Anexo = AnexaArquivo(FDados->Arquivo, std::nullopt, FDados->PaginasCache);
 }
 
 void TFBConexao::Disconnect()

@@ -51,6 +51,9 @@ public:
 
     // Attaches as the configured user with character set ISO8859_1;
     // EDatabaseError when it cannot.
+    // Pages of the attachment's own cache, from the next Connect; 0: the
+    // engine's setting.
+    void SetPaginasCache(unsigned paginas);
     void Connect();
     // Closes the bound datasets and cursors, rolls back open explicit
     // transactions and detaches. A later use connects again to the same file.

@@ -74,6 +74,7 @@ struct TFBConexaoDados {
     // the shared reading transaction (TLeituraPartilhada) and its holders
     TTransacaoFB Leitura;
     int Leitores = 0;
+    unsigned PaginasCache = 0;  // 0: the engine's setting
 };
 
 struct TFBTransacaoDados {
