@@ -437,11 +437,16 @@ bool GetRefinariaUF(const QString& uf, TSelRegForCli& dados, const QString& mesA
     return false;
 }
 
+bool RaizRefinariaPropria(const QString& raiz)
+{
+    return raiz == u"33000167" || raiz == u"42150391" || raiz == u"41777706";
+}
+
 bool GetDadosRefinaria(TSelRegForCli& dados, const TSelRegForCli& origem, TClaApiFDB* banco)
 {
     const QString raiz = origem.CNPJ.left(8);
     dados = TSelRegForCli();
-    if (raiz == u"33000167" || raiz == u"42150391" || raiz == u"41777706") {
+    if (RaizRefinariaPropria(raiz)) {
         const QString categoria = dados.Categoria;
         dados = origem;
         dados.Categoria = categoria;

@@ -74,3 +74,5 @@ bool GetRefinariaUF(const QString& uf, TSelRegForCli& dados, const QString& mesA
 // 8-character CNPJ root in the reference-table database (ClaCon->FGST unless
 // given). Every field of dados is emptied first; false when none.
 bool GetDadosRefinaria(TSelRegForCli& dados, const TSelRegForCli& origem, TClaApiFDB* banco = nullptr);
+// Whether a CNPJ root is one of those that are their own refinery.
+bool RaizRefinariaPropria(const QString& raiz);

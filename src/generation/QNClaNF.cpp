@@ -189,6 +189,7 @@ void TTabelaNF::Limpa()
     FLinhas = 0;
     FOrigem = nullptr;
     FCamposOrigem.clear();
+    FCursorBruto = nullptr;
 }
 
 bool TTabelaNF::Define(const QString& tabela, const QList<TDefColuna>& colunas, QString& tipoInvalido)
@@ -217,10 +218,35 @@ void TTabelaNF::Acrescenta(const TDataSet& origem)
         for (const TDefColuna& d : FDefs)
             FCamposOrigem.push_back(origem.FieldByName(d.Nome).Index());
         FOrigem = &origem;
+        const auto* cursor = dynamic_cast<const TFBCursor*>(&origem);
+        FCursorBruto = cursor && cursor->Bruto ? cursor : nullptr;
+        FBytesAnteriores.assign(FDefs.size(), QByteArray());
+        FTemAnterior.assign(FDefs.size(), false);
+        FTextoBruto.assign(FDefs.size(), false);
+        for (size_t i = 0; i < FDefs.size() && FCursorBruto; ++i)
+            FTextoBruto[i] = FDefs[i].Tipo == 'C' && char(origem.Fields(FCamposOrigem[i]).DataType()) == 'C';
     }
     for (size_t i = 0; i < FDefs.size(); ++i) {
-        const TValor& v = origem.Fields(FCamposOrigem[i]).Value();
+        const int campo = FCamposOrigem[i];
         TColuna& c = FColunas[i];
+        if (FTextoBruto[i]) {
+            // a text as the row before: its place again, nothing decoded
+            if (FCursorBruto->NuloBruto(campo)) {
+                FTemAnterior[i] = false;
+            } else {
+                const QByteArrayView bytes = FCursorBruto->Bytes(campo);
+                QByteArray& anterior = FBytesAnteriores[i];
+                if (FTemAnterior[i] && !c.Indices.empty() && bytes == QByteArrayView(anterior)) {
+                    c.Nulos.push_back(false);
+                    c.Indices.push_back(c.Indices.back());
+                    continue;
+                }
+                anterior.resize(bytes.size());
+                std::copy(bytes.begin(), bytes.end(), anterior.begin());
+                FTemAnterior[i] = true;
+            }
+        }
+        const TValor& v = origem.Fields(campo).Value();
         const bool nulo = v.IsNull();
         c.Nulos.push_back(nulo);
         switch (FDefs[i].Tipo) {
@@ -307,6 +333,10 @@ void TClaNF::CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF
 {
     // the table name comes from the fixed list of Inicializar
     TFBCursor q(FCtx.Pri.GetConnection());
+    // rows kept as they come, each text decoded only when it changes
+    q.Bruto = true;
+    for (int c = 0; c < vt.Colunas(); ++c)
+        q.Bruto = q.Bruto && vt.DefColuna(c).Tipo != 'B';
     q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
            {{QStringLiteral("MES"), mesAno}});
     for (; !q.Eof(); q.Next())

@@ -71,7 +71,8 @@ public:
     // a type other than C, N, I, D, B: tipoInvalido names the column and type.
     bool Define(const QString& tabela, const QList<TDefColuna>& colunas, QString& tipoInvalido);
     // Appends the current row of a dataset, each column from the field of
-    // the same name (EDatabaseError when the dataset has none).
+    // the same name (EDatabaseError when the dataset has none). A cursor may
+    // be read Bruto.
     void Acrescenta(const TDataSet& origem);
 
 private:
@@ -100,6 +101,12 @@ private:
     // Columns of the dataset read by Acrescenta, by the dataset's address.
     const TDataSet* FOrigem = nullptr;
     std::vector<int> FCamposOrigem;
+    // A cursor kept as the engine sends its rows: the bytes of each text
+    // column's last row (a text equal to the row before is not decoded).
+    const TFBCursor* FCursorBruto = nullptr;
+    std::vector<QByteArray> FBytesAnteriores;
+    std::vector<bool> FTemAnterior;
+    std::vector<bool> FTextoBruto;  // read by its bytes
 };
 
 // The product group (GetGrupoProduto) of a month table's line, looked up

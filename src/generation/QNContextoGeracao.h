@@ -15,6 +15,7 @@
 #include "QNGerarVar.h"
 #include "QNVar.h"
 #include "TClaCriTab.h"
+#include "TFBConexao.h"
 
 #include <QHash>
 #include <QString>
@@ -25,6 +26,7 @@ class TClaApiFDB;
 class TClaMat;
 class TClaNF;
 class TNotasMesM;
+class TNotasMesMAntecipadas;
 class TClaTab;
 
 class TContextoGeracao {
@@ -51,6 +53,9 @@ public:
     // The month's register-45 and 47 lines in memory while the monophasic
     // runner runs (its generators share them); none otherwise.
     TNotasMesM* NotasM = nullptr;
+    // The month's register-45 and 47 lines being read ahead for the
+    // monophasic runner while the ad-valorem one works; none otherwise.
+    std::unique_ptr<TNotasMesMAntecipadas> NotasMAntecipadas;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
     // Lookups of the run remember what they read (false: each one asks the
@@ -63,6 +68,9 @@ public:
     // use (after the tables were reloaded): each lookup prepared once, its
     // answers remembered while the run lasts.
     TClaTab& Tab();
+    // GetDadosRefinaria on the reference-table database; the rows found for
+    // a CNPJ root are remembered while the run lasts.
+    bool DadosRefinaria(TSelRegForCli& dados, const TSelRegForCli& origem);
 
     // Shows a step text on the status line and lets the window repaint.
     void Status(const QString& texto) const;
@@ -72,4 +80,21 @@ public:
 
 private:
     std::unique_ptr<TClaTab> FTab;
+    struct TRefinaria {
+        bool Achou = false;
+        TSelRegForCli Dados;
+    };
+    QHash<QString, TRefinaria> FRefinarias;  // by CNPJ root
+};
+
+// A runner's lookups on the informant's and the reference-table databases
+// share one reading transaction on each while the object lives (see
+// TLeituraPartilhada), instead of one transaction per query.
+class TLeiturasExecucao {
+public:
+    explicit TLeiturasExecucao(TContextoGeracao& ctx);
+
+private:
+    TLeituraPartilhada FPri;
+    TLeituraPartilhada FTab;
 };

@@ -6,7 +6,11 @@
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -23,10 +27,113 @@ TValor Padrao(const TRecStru& coluna)
 
 } // namespace
 
+// ---------------------------------------------------------------- writer thread
+
+struct TEscritorLinhas::TDados {
+    using TLote = std::vector<std::pair<TFBTabela*, TFBTabela::TLinha>>;
+    TLote Montando;  // the generator's, not yet handed over
+    std::mutex Trava;
+    std::condition_variable Chegou, Andou;
+    std::deque<TLote> Fila;
+    bool Ocupado = false;
+    bool Fim = false;
+    std::exception_ptr Erro;
+    std::thread Linha;
+};
+
+namespace {
+
+// rows handed over together, and batches waiting at most (the generator
+// waits beyond)
+constexpr size_t TamLote = 64, MaxFila = 32;
+
+} // namespace
+
+TEscritorLinhas::TEscritorLinhas() : F(std::make_unique<TDados>()) {}
+
+TEscritorLinhas::~TEscritorLinhas()
+{
+    try {
+        Espera();
+    } catch (...) {
+    }
+    if (!F->Linha.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> t(F->Trava);
+        F->Fim = true;
+    }
+    F->Chegou.notify_one();
+    F->Linha.join();
+}
+
+void TEscritorLinhas::Envia(TFBTabela& tabela, TFBTabela::TLinha linha)
+{
+    F->Montando.emplace_back(&tabela, std::move(linha));
+    if (F->Montando.size() >= TamLote)
+        Entrega();
+}
+
+void TEscritorLinhas::Entrega()
+{
+    if (F->Montando.empty())
+        return;
+    std::unique_lock<std::mutex> t(F->Trava);
+    if (!F->Linha.joinable())
+        F->Linha = std::thread([this] { Trabalha(); });
+    F->Andou.wait(t, [this] { return F->Fila.size() < MaxFila; });
+    F->Fila.push_back(std::move(F->Montando));
+    F->Montando = {};
+    F->Montando.reserve(TamLote);
+    t.unlock();
+    F->Chegou.notify_one();
+}
+
+void TEscritorLinhas::Espera()
+{
+    Entrega();
+    std::unique_lock<std::mutex> t(F->Trava);
+    F->Andou.wait(t, [this] { return F->Fila.empty() && !F->Ocupado; });
+    if (F->Erro)
+        std::rethrow_exception(std::exchange(F->Erro, nullptr));
+}
+
+void TEscritorLinhas::Trabalha()
+{
+    std::unique_lock<std::mutex> t(F->Trava);
+    for (;;) {
+        F->Chegou.wait(t, [this] { return F->Fim || !F->Fila.empty(); });
+        if (F->Fila.empty())
+            return;
+        TDados::TLote lote = std::move(F->Fila.front());
+        F->Fila.pop_front();
+        const bool pula = F->Erro != nullptr;
+        F->Ocupado = true;
+        t.unlock();
+        F->Andou.notify_all();
+        std::exception_ptr erro;
+        for (size_t i = 0; i < lote.size() && !pula && !erro; ++i) {
+            try {
+                lote[i].first->PostLinha(lote[i].second);
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        }
+        lote = {};
+        t.lock();
+        F->Ocupado = false;
+        if (erro && !F->Erro)
+            F->Erro = erro;
+        if (F->Fila.empty())
+            F->Andou.notify_all();
+    }
+}
+
 // ---------------------------------------------------------------- writer
 
-TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao)
-    : FCtx(ctx), FTabela(tabela), FTab(ctx.Temp.GetConnection())
+TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao,
+                                 TEscritorLinhas* escritor)
+    : FCtx(ctx), FTabela(tabela), FTab(ctx.Temp.GetConnection()), FTransacao(transacao), FEscritor(escritor)
 {
     TClaStru stru;
     stru.SetEstruTo(tabela);
@@ -45,6 +152,17 @@ TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, T
 }
 
 TGravadorQuadro::~TGravadorQuadro() = default;
+
+void TGravadorQuadro::Grava()
+{
+    if (FEscritor && FTransacao && FTransacao->Active()) {
+        FEscritor->Envia(FTab, FTab.TiraLinha());
+        return;
+    }
+    if (FEscritor)
+        FEscritor->Espera();
+    FTab.Post();
+}
 
 TCampo& TGravadorQuadro::CampoPorNome(const QString& nome)
 {
@@ -98,8 +216,18 @@ TGravadorQuadro& TGeradorAnexo::Quadro(const QString& tabela)
 {
     std::unique_ptr<TGravadorQuadro>& g = FQuadros[tabela];
     if (!g)
-        g = std::make_unique<TGravadorQuadro>(Ctx, tabela, &FTra);
+        g = std::make_unique<TGravadorQuadro>(Ctx, tabela, &FTra, &FEscritor);
     return *g;
+}
+
+TFBQuery& TGeradorAnexo::ConsultaPreparada(const QString& sql)
+{
+    FQry.Close();
+    if (FQry.SQL() != sql)
+        FQry.SetSQL(sql);
+    if (!FQry.Prepared())
+        FQry.Prepare();
+    return FQry;
 }
 
 void TGeradorAnexo::GravaHeader(const TCabecalhoAnexo& c)
@@ -177,13 +305,24 @@ TInstanciaAnexo::TInstanciaAnexo(TGeradorAnexo& gerador)
 
 TInstanciaAnexo::~TInstanciaAnexo() noexcept(false)
 {
+    // the rows handed to the writer thread go in first; an error there
+    // rolls the instance back and reaches the caller
+    std::exception_ptr erro;
+    try {
+        FGerador.EsperaEscrita();
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    const bool saindoPorExcecao = std::uncaught_exceptions() > FExcecoes;
     TFBTransacao& tra = FGerador.FTra;
-    if (!tra.Active())
-        return;
-    if (std::uncaught_exceptions() > FExcecoes || (FGerador.DescartaCancelada && FGerador.Cancelado()))
-        tra.Rollback();
-    else
-        tra.Commit();
+    if (tra.Active()) {
+        if (erro || saindoPorExcecao || (FGerador.DescartaCancelada && FGerador.Cancelado()))
+            tra.Rollback();
+        else
+            tra.Commit();
+    }
+    if (erro && !saindoPorExcecao)
+        std::rethrow_exception(erro);
 }
 
 void TGeradorAnexo::GravaEstoqueMes(const QString& produto, double qtd, double vlrBCST, double aliqMedia, double vlrIcms)

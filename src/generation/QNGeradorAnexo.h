@@ -21,8 +21,10 @@
 // commits it), unless the generator discards cancelled instances
 // (DescartaCancelada: the monophasic ones and the gas annexes IX and IXa).
 // Database errors reach the caller, and the instance's open rows are rolled
-// back. Closing stocks and percentages that go straight into the
-// informant's database go through GravaNoInformante.
+// back. Inside an instance the rows go to the engine on a writer thread of
+// the generator, in order; the instance waits for them before it commits.
+// Closing stocks and percentages that go straight into the informant's
+// database go through GravaNoInformante.
 
 #include "QNContextoGeracao.h"
 #include "QNListaCNPJIEUF.h"
@@ -34,11 +36,36 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// Inserts rows on a thread of its own, in the order they were handed over
+// (in batches), while the generator builds the next ones; a generator's
+// writers share one, one row at a time, so each table's rows are stored in
+// that order. The first engine error drops the rows after it and is raised
+// by Espera.
+class TEscritorLinhas {
+public:
+    TEscritorLinhas();
+    ~TEscritorLinhas();  // waits for the rows handed over, errors ignored
+    TEscritorLinhas(const TEscritorLinhas&) = delete;
+    TEscritorLinhas& operator=(const TEscritorLinhas&) = delete;
+
+    void Envia(TFBTabela& tabela, TFBTabela::TLinha linha);
+    // Returns when every row handed over is in, or raises the first error.
+    void Espera();
+
+private:
+    void Entrega();
+    void Trabalha();
+
+    struct TDados;
+    std::unique_ptr<TDados> F;
+};
 
 // Writer of one table of the work database, driven by the table's column
 // list (TClaStru): every row sets every column, so the table has one INSERT,
@@ -50,7 +77,8 @@ public:
     // The table must have a column list; EDatabaseError otherwise (after the
     // list's own box). Rows go into the given transaction of the work
     // database (none: each row committed on its own).
-    TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao = nullptr);
+    TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao = nullptr,
+                    TEscritorLinhas* escritor = nullptr);
     ~TGravadorQuadro();
     TGravadorQuadro(const TGravadorQuadro&) = delete;
     TGravadorQuadro& operator=(const TGravadorQuadro&) = delete;
@@ -75,8 +103,9 @@ public:
         return CampoPorNome(nome);
     }
     TCampo& operator[](const QString& nome) { return Campo(nome); }
-    // Inserts the row.
-    void Grava() { FTab.Post(); }
+    // Inserts the row: on the writer thread when one was given and the
+    // transaction is open (see TEscritorLinhas), else at once.
+    void Grava();
     // Rows inserted by this writer.
     int Gravadas() const { return FTab.Inseridas(); }
 
@@ -98,6 +127,8 @@ private:
     TContextoGeracao& FCtx;
     QString FTabela;
     TFBTabela FTab;
+    TFBTransacao* FTransacao;
+    TEscritorLinhas* FEscritor;
     std::array<TCampoLembrado, QtdLembrados> FLembrados;
     std::vector<std::pair<TCampo*, TValor>> FPadroes;
     TCampo* FCNPJH = nullptr;
@@ -137,6 +168,9 @@ protected:
     // The writer of a work-database table, made on first use and kept while
     // the generator lives; it writes inside the instance's transaction.
     TGravadorQuadro& Quadro(const QString& tabela);
+    // FQry closed, with the text, prepared once while the text stays: for
+    // a query run again for every instance with new values.
+    TFBQuery& ConsultaPreparada(const QString& sql);
     // The TBHEADER row of the current instance.
     void GravaHeader(const TCabecalhoAnexo& cabecalho);
     // The H rows of the current instance: the counterpart list into the table.
@@ -167,8 +201,12 @@ protected:
     bool DescartaCancelada = false;
 
 private:
+    // Rows handed to the writer thread are in (or its error raised).
+    void EsperaEscrita() { FEscritor.Espera(); }
+
     TFBTransacao FTra;  // of the current instance, on the work database
     std::map<QString, std::unique_ptr<TGravadorQuadro>> FQuadros;
+    TEscritorLinhas FEscritor;  // goes first: no row is left to the writers
 };
 
 // One annex instance of a generator, while the object lives: it takes the

@@ -153,15 +153,9 @@ void TClaGerarA2::GravarLinha(const TLinhaA2& linha, const QString& ufInstancia,
 void TClaGerarA2::GravarOperacoesClientes(const QString& uf, const QString& produto, TSomas& s)
 {
     TGravadorQuadro& q = Quadro(QStringLiteral("TBA2OPECLI"));
-    TFBQuery& oc = FQry;
-    // one statement for every instance, prepared once
-    const QString sql = QStringLiteral("SELECT CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRBCST, VLRICMSCOB, "
-                                       "VLRICMSDEV FROM TBOC WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES");
-    oc.Close();
-    if (oc.SQL() != sql)
-        oc.SetSQL(sql);
-    if (!oc.Prepared())
-        oc.Prepare();
+    TFBQuery& oc = ConsultaPreparada(QStringLiteral("SELECT CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRBCST, "
+                                                    "VLRICMSCOB, VLRICMSDEV FROM TBOC WHERE PRODUTO = :PRODUTO AND UF = "
+                                                    ":UF AND MESANO = :MES"));
     oc.DefineParams({{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
                      {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
     oc.Open();

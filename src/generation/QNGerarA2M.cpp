@@ -171,10 +171,11 @@ void TClaGerarA2M::GravarLinha(const TLinhaA2M& l, const QString& produto, const
 void TClaGerarA2M::GravarOperacoesClientes(const QString& uf, const QString& produto)
 {
     TGravadorQuadro& oc = Quadro(QStringLiteral("TBA2MQ1OC"));
-    FQry.Open(QStringLiteral("SELECT CNPJ, IE, UF, PRODUTO, QTD, QTDA, ALIQADREM, VLRICMSA, QTDB, VLRICMSB, VLRICMSREP "
-                             "FROM TBOCM WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES"),
-              {{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
-               {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    ConsultaPreparada(QStringLiteral("SELECT CNPJ, IE, UF, PRODUTO, QTD, QTDA, ALIQADREM, VLRICMSA, QTDB, VLRICMSB, "
+                                     "VLRICMSREP FROM TBOCM WHERE PRODUTO = :PRODUTO AND UF = :UF AND MESANO = :MES"));
+    FQry.DefineParams({{QStringLiteral("PRODUTO"), produto}, {QStringLiteral("UF"), uf},
+                       {QStringLiteral("MES"), Ctx.GerarVar.MesAno}});
+    FQry.Open();
     for (; !FQry.Eof(); FQry.Next()) {
         oc.Novo();
         for (int c = 0; c < FQry.FieldCount(); ++c)

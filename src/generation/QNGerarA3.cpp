@@ -80,7 +80,7 @@ void TClaGerarA3::Execute()
             if (f.TipoIcms != QLatin1String("1"))
                 continue;
             SetForCliFornecedor(j);
-            if (!GetDadosRefinaria(g.SelRegRefBase, g.SelRegForCli, &Ctx.BancoTab()))
+            if (!Ctx.DadosRefinaria(g.SelRegRefBase, g.SelRegForCli))
                 GetRefinariaUF(f.uf, g.SelRegRefBase, mes);
             if (CategoriaFornecedor(FCatFor))
                 SetRefBaseFornecedor(j);

@@ -176,7 +176,7 @@ bool TClaGerarA3M::EscolherPartes(const TRecForProp& f)
         proprio(g.SelRegForCli);
         if (CategoriaFornecedor(FCatFor))
             proprio(g.SelRegRefBase);
-        else if (!GetDadosRefinaria(g.SelRegRefBase, g.SelRegForCli, &Ctx.BancoTab()))
+        else if (!Ctx.DadosRefinaria(g.SelRegRefBase, g.SelRegForCli))
             GetRefinariaUF(f.uf, g.SelRegRefBase, g.MesAno);
         return true;
     }

@@ -113,7 +113,7 @@ void TClaGerarA5::GerarProduto(const QString& produto)
                 }
             } else if (k.TipoIcms == QLatin1String("1")) {
                 PreencheParte(g.SelRegForCli, k);
-                if (!GetDadosRefinaria(g.SelRegRefBase, g.SelRegForCli, &Ctx.BancoTab()))
+                if (!Ctx.DadosRefinaria(g.SelRegRefBase, g.SelRegForCli))
                     GetRefinariaUF(ufI, g.SelRegRefBase, g.MesAno);
                 const QString c = g.ListaForCli ? g.ListaForCli->GetCategoria(k.CNPJ, k.IE, k.UF) : QString();
                 if (Em(c, {"FOR", "REF", "CPQ"}))

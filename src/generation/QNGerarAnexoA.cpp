@@ -18,6 +18,7 @@
 #include "QNGetEstA.h"
 #include "QNGetMovReg40.h"
 #include "QNMesAno.h"
+#include "QNNotasMesM.h"
 #include "QNReportBase.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
@@ -73,6 +74,9 @@ bool TClaGerarAnexoA::Passa(TContextoGeracao& ctx, TPortaoAnexoA portao, double 
 bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
 {
     const QString& mes = ctx.GerarVar.MesAno;
+    const TLeiturasExecucao leituras(ctx);
+    // the monophasic runner's lines, read meanwhile
+    ctx.NotasMAntecipadas = std::make_unique<TNotasMesMAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     ctx.ClaNF->Inicializar(mes);

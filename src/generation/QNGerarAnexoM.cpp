@@ -70,17 +70,22 @@ bool TClaGerarAnexoM::TemGPN(TContextoGeracao& ctx) const
 bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
 {
     const QString& mes = ctx.GerarVar.MesAno;
+    const TLeiturasExecucao leituras(ctx);
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     // The monophasic annexes read registers 45 and 47 only, through the
-    // store's cursors: its in-memory registers 40 to 42 are not loaded.
+    // store's cursors: its in-memory registers 40 to 42 are not loaded. The
+    // readers and generators walk one copy of the month's lines.
+    TNotasMesM notas(ctx);
+    if (ctx.NotasMAntecipadas) {
+        notas.Adota(*ctx.NotasMAntecipadas);
+        ctx.NotasMAntecipadas.reset();
+    }
+    ctx.NotasM = &notas;
+    const auto solta = qScopeGuard([&ctx] { ctx.NotasM = nullptr; });
     TClaGetMovReg45(ctx).Execute();
     if (!TClaGetEstM(ctx).Execute())
         return false;
-    // the generators walk one copy of the month's lines
-    TNotasMesM notas(ctx);
-    ctx.NotasM = &notas;
-    const auto solta = qScopeGuard([&ctx] { ctx.NotasM = nullptr; });
 
     for (const TMembroAnexoM& m : FMembros) {
         if (ctx.Cancelado())

@@ -6,9 +6,12 @@
 #include "QNClaNF.h"
 #include "QNContextoGeracao.h"
 #include "QNGetMovReg40.h"
+#include "QNNotasMesM.h"
 #include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TFBQuery.h"
+
+#include <memory>
 
 namespace {
 
@@ -32,37 +35,29 @@ TClaGetMovReg45::TClaGetMovReg45(TContextoGeracao& ctx) : FCtx(ctx) {}
 
 void TClaGetMovReg45::Execute()
 {
-    TClaNF& nf = *FCtx.ClaNF;
-    const int total = nf.GetRecordCount(QStringLiteral("TB45"));
+    std::unique_ptr<TNotasMesM> propria;
+    const TTabelaNF& vt = NotasMesM(FCtx, propria).VT45();
+    const int total = vt.Count();
     if (total == 0)
         return;
     TGerarVar& g = FCtx.GerarVar;
     {
         TClaGauge gauge(total, QStringLiteral("Verificando Registro 45..."), QString());
-        TFBCursor& q = nf.OpenCursor45();
-        const int cMes = q.FieldByName(QStringLiteral("MESANOAPU")).Index();
-        const int cCFOP = q.FieldByName(QStringLiteral("CFOP")).Index();
-        const int cProduto = q.FieldByName(QStringLiteral("PRODUTO")).Index();
-        const int cCNPJ = q.FieldByName(QStringLiteral("CNPJ")).Index();
-        const int cIE = q.FieldByName(QStringLiteral("IE")).Index();
-        const int cUF = q.FieldByName(QStringLiteral("UF")).Index();
-        const int cValores[] = {q.FieldByName(QStringLiteral("QTD")).Index(),
-                                q.FieldByName(QStringLiteral("QTDA")).Index(),
-                                q.FieldByName(QStringLiteral("QTDB")).Index(),
-                                q.FieldByName(QStringLiteral("VLRICMSA")).Index(),
-                                q.FieldByName(QStringLiteral("VLRICMSB")).Index()};
-        for (; !q.Eof() && !FCtx.Cancelado(); q.Next()) {
+        const auto coluna = [&vt](const char* nome) { return vt.ColunaObrigatoria(QLatin1String(nome)); };
+        const int cMes = coluna("MESANOAPU"), cCFOP = coluna("CFOP"), cProduto = coluna("PRODUTO"),
+                  cCNPJ = coluna("CNPJ"), cIE = coluna("IE"), cUF = coluna("UF");
+        const int cValores[] = {coluna("QTD"), coluna("QTDA"), coluna("QTDB"), coluna("VLRICMSA"), coluna("VLRICMSB")};
+        for (int l = 0; l < total && !FCtx.Cancelado(); ++l) {
             gauge.Atualiza();
-            if (q.Fields(cMes).AsString() != g.MesAno)
+            if (vt.AsString(l, cMes) != g.MesAno)
                 continue;
-            const int cfop = CFOPNumerico(q.Fields(cCFOP).AsString());
-            const QString grupo = GetGrupoProdutoANP(q.Fields(cProduto).AsString());
+            const int cfop = CFOPNumerico(vt.AsString(l, cCFOP));
+            const QString grupo = GetGrupoProdutoANP(vt.AsString(l, cProduto));
             const int i = g.IndiceMyReg(grupo);
             if (i < 0)
                 continue;
-            const TValores45 v {q.Fields(cValores[0]).AsFloat(), q.Fields(cValores[1]).AsFloat(),
-                                q.Fields(cValores[2]).AsFloat(), q.Fields(cValores[3]).AsFloat(),
-                                q.Fields(cValores[4]).AsFloat()};
+            const TValores45 v {vt.AsFloat(l, cValores[0]), vt.AsFloat(l, cValores[1]), vt.AsFloat(l, cValores[2]),
+                                vt.AsFloat(l, cValores[3]), vt.AsFloat(l, cValores[4])};
             TMyReg& r = g.MyReg[size_t(i)];
             if (!IsCFOPEntrada(cfop)) {
                 if (IsCFOPDevolucaoSaida(cfop))
@@ -74,12 +69,11 @@ void TClaGetMovReg45::Execute()
             } else {
                 Soma(v, r.QtdEnt, r.QtdAEnt, r.QtdBEnt, r.VIAEnt, r.VIBEnt);
                 if (IsProdutoFCV(grupo)
-                    && IsCategoriaProdutor(g.ListaForCli->GetCategoria(
-                        q.Fields(cCNPJ).AsString(), q.Fields(cIE).AsString(), q.Fields(cUF).AsString())))
+                    && IsCategoriaProdutor(g.ListaForCli->GetCategoria(vt.AsString(l, cCNPJ), vt.AsString(l, cIE),
+                                                                       vt.AsString(l, cUF))))
                     Soma(v, r.QtdEntRef, r.QtdAEntRef, r.QtdBEntRef, r.VIAEntRef, r.VIBEntRef);
             }
         }
-        q.Close();
     }
     LerOperacoesClientes();
 }

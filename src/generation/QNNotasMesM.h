@@ -12,9 +12,11 @@
 #include "QNClaNF.h"
 #include "TValor.h"
 
+#include <future>
 #include <memory>
 
 class TContextoGeracao;
+class TNotasMesMAntecipadas;
 
 class TNotasMesM {
 public:
@@ -27,13 +29,35 @@ public:
     // errors reach the caller.
     const TTabelaNF& VT45();
     const TTabelaNF& VT47();
+    // Takes the rows read ahead when they are of the run's month and were
+    // read whole; else they are read here on first use, as without.
+    void Adota(TNotasMesMAntecipadas& antecipadas);
 
 private:
-    void Le(TFBCursor& cursor, const QString& tabela, TTabelaNF& vt);
-
     TContextoGeracao& FCtx;
     TTabelaNF FVT45, FVT47;
     bool FLido45 = false, FLido47 = false;
+};
+
+// The month's TB45 and TB47 rows read on a thread of its own, through an
+// attachment of its own to the informant's database file, while the
+// ad-valorem runner works (neither runner writes those tables); the
+// monophasic runner adopts them. An error there only drops them.
+class TNotasMesMAntecipadas {
+public:
+    TNotasMesMAntecipadas(const QString& arquivo, const QString& mesAno);
+    ~TNotasMesMAntecipadas();  // waits for the reading
+    TNotasMesMAntecipadas(const TNotasMesMAntecipadas&) = delete;
+    TNotasMesMAntecipadas& operator=(const TNotasMesMAntecipadas&) = delete;
+
+    // Waits for the reading; true, with both tables moved out, when it read
+    // the month mesAno whole.
+    bool Toma(const QString& mesAno, TTabelaNF& vt45, TTabelaNF& vt47);
+
+private:
+    QString FMes;
+    TTabelaNF F45, F47;
+    std::future<bool> FLeitura;
 };
 
 // The run's copy (ctx.NotasM) when the runner made one; else the caller's

@@ -261,6 +261,47 @@ TEST_F(TBancoTeste, TransacaoExplicitaComCommitERollback)
     EXPECT_EQ(Db.GetQtdRecord("T"), 1);
 }
 
+TEST_F(TBancoTeste, LeituraPartilhadaUmaTransacaoQueVeOQueOutrasConfirmam)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER)"));
+    TFBQuery q(Db.GetConnection());
+    auto transacao = [&q] {
+        q.Open("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+        return q.Fields(0).AsLargeInt();
+    };
+    auto linhas = [&q] {
+        q.Open("SELECT COUNT(*) FROM T");
+        return q.Fields(0).AsInteger();
+    };
+    EXPECT_NE(transacao(), transacao());
+    {
+        const TLeituraPartilhada leitura(Db.GetConnection());
+        const qint64 partilhada = transacao();
+        EXPECT_EQ(transacao(), partilhada);
+        EXPECT_EQ(linhas(), 0);
+        // a write runs apart and, committed, is seen by the next reading
+        ASSERT_TRUE(Db.RunSql("INSERT INTO T (A) VALUES (1)"));
+        EXPECT_EQ(linhas(), 1);
+        TFBTransacao tra(Db.GetConnection());
+        TFBSQL cmd(Db.GetConnection());
+        cmd.SetTransaction(&tra);
+        cmd.Execute("INSERT INTO T (A) VALUES (2)", {});
+        EXPECT_EQ(linhas(), 1);
+        tra.Commit();
+        EXPECT_EQ(linhas(), 2);
+        EXPECT_EQ(transacao(), partilhada);
+        // a closed connection drops it; the next reading starts another
+        q.Close();
+        Db.Close();
+        EXPECT_NE(transacao(), partilhada);
+        EXPECT_EQ(linhas(), 2);
+    }
+    q.Close();
+    // ended with its holder: DDL finds the table free, readings go apart again
+    EXPECT_TRUE(Db.RunSql("ALTER TABLE T ADD B INTEGER"));
+    EXPECT_NE(transacao(), transacao());
+}
+
 TEST_F(TBancoTeste, TabelaAcrescentaLinhasComDefaults)
 {
     ASSERT_TRUE(Db.RunSql("CREATE TABLE NF (CNPJ VARCHAR(14) DEFAULT '' NOT NULL COLLATE PT_BR, "

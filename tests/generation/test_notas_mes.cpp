@@ -103,6 +103,41 @@ TEST_F(TGeracaoTeste, LojaComTextosQuaseTodosDistintos)
     EXPECT_EQ(lidas, esperadas);
 }
 
+TEST_F(TGeracaoTeste, LojaLidaPelosBytesIgualAoQueOBancoDevolve)
+{
+    // texts equal to the row before, after a null, with a trailing blank,
+    // empty after null, and back to an older text
+    const QList<TValor> textos {"MG", "MG", TValor(), "MG", "", "", "MG ", "MG", TValor(), TValor(), "SP", "MG"};
+    for (int i = 0; i < textos.size(); ++i)
+        NF40("032023", {{"NUMNF", QString::number(i)}, {"UFCONSUMO", textos[i]}, {"CNPJ", textos[(i + 3) % 12]},
+                        {"QTD", i % 3 ? TValor(i * 1.5) : TValor()}});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF nf(ctx);
+    nf.Inicializar("032023");
+    const TTabelaNF& vt = nf.VT40();
+    QStringList lidas;
+    for (int l = 0; l < vt.Count(); ++l) {
+        QString linha;
+        for (const char* c : {"NUMNF", "UFCONSUMO", "CNPJ", "QTD"}) {
+            const int k = vt.Coluna(c);
+            linha += (vt.IsNull(l, k) ? QString("<nulo>") : "[" + vt.AsString(l, k) + "]") + " ";
+        }
+        lidas << linha;
+    }
+    QStringList esperadas;
+    TFBQuery q(Pri().GetConnection());
+    q.Open("SELECT NUMNF, UFCONSUMO, CNPJ, QTD FROM TBNF WHERE MESANOAPU = '032023'");
+    for (; !q.Eof(); q.Next()) {
+        QString linha;
+        for (int c = 0; c < 4; ++c)
+            linha += (q.Fields(c).IsNull() ? QString("<nulo>") : "[" + q.Fields(c).AsString() + "]") + " ";
+        esperadas << linha;
+    }
+    ASSERT_EQ(esperadas.size(), textos.size());
+    EXPECT_EQ(lidas, esperadas);
+    EXPECT_TRUE(esperadas.join("").contains("[MG ]"));
+}
+
 TEST_F(TGeracaoTeste, GrupoDoProdutoPorLinhaDaLoja)
 {
     for (const char* produto : {"64301", "62456", "64301", "", "99999", "62456"})
@@ -218,4 +253,41 @@ TEST_F(TGeracaoTeste, CopiaDos45E47IgualAoCursor)
     TNotasMesM& sua = NotasMesM(ctx, propria);
     EXPECT_EQ(&sua, propria.get());
     EXPECT_EQ(sua.VT45().Count(), 4);
+}
+
+TEST_F(TGeracaoTeste, LinhasLidasAntesIguaisAsDoCursorEDoMesDaExecucao)
+{
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "1"}, {"QTD", 1234.567}, {"DETALHE", "0|SP|60"},
+                           {"DTEMISSAO", QDate(2023, 3, 5)}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "022023"}, {"NUMNF", "9"}});
+    Insere(Pri(), "TB45", {{"MESANOAPU", "032023"}, {"NUMNF", "2"}, {"QTDB", TValor()}, {"UFCONSUMO", TValor()}});
+    Insere(Pri(), "TB47", {{"MESANOAPU", "032023"}, {"NUMNF", "4"}, {"PROPP", 33.3333}});
+    TContextoGeracao& ctx = Contexto("032023");
+    ctx.ClaNF = std::make_unique<TClaNF>(ctx);
+    const auto linhas = [](const TTabelaNF& t) {
+        QStringList r;
+        for (int l = 0; l < t.Count(); ++l) {
+            QStringList v;
+            for (int c = 0; c < t.Colunas(); ++c)
+                v << (t.IsNull(l, c) ? QString("<nulo>") : ValorNF(t, l, c).AsString());
+            r << v.join(u'|');
+        }
+        return r;
+    };
+    TNotasMesM lidas(ctx);
+    TNotasMesMAntecipadas antes(Pri().GetConnection()->Database(), "032023");
+    TNotasMesM adotadas(ctx);
+    adotadas.Adota(antes);
+    // nothing is left for a second taker
+    TTabelaNF outra45, outra47;
+    EXPECT_FALSE(antes.Toma("032023", outra45, outra47));
+    EXPECT_EQ(adotadas.VT45().Count(), 2);
+    EXPECT_EQ(linhas(adotadas.VT45()), linhas(lidas.VT45()));
+    EXPECT_EQ(linhas(adotadas.VT47()), linhas(lidas.VT47()));
+    EXPECT_EQ(adotadas.VT45().NomesColunas(), lidas.VT45().NomesColunas());
+    // another month's reading is not taken: the run's month is read as without
+    TNotasMesMAntecipadas outroMes(Pri().GetConnection()->Database(), "022023");
+    TNotasMesM propria(ctx);
+    propria.Adota(outroMes);
+    EXPECT_EQ(linhas(propria.VT45()), linhas(lidas.VT45()));
 }

@@ -173,6 +173,23 @@ TEST_F(TGeracaoTeste, ErroNaInstanciaDesfazSoAInstancia)
     EXPECT_EQ(Temp().GetQtdRecord("TBA1Q1"), 2);
 }
 
+TEST_F(TGeracaoTeste, ErroDoMotorAoGravarDesfazAInstanciaEChegaAoChamador)
+{
+    // the rows go in on the writer thread: the engine refuses a counterpart
+    // there, after the header and the quadro were handed over
+    TContextoGeracao& ctx = Contexto();
+    Executa(Temp(), "ALTER TABLE TBA1Q3H ADD CONSTRAINT TBA1Q3H_UF_TESTE CHECK (UF <> 'XX')");
+    TGeradorTeste g(ctx);
+    g.Instancia({{"1", "2", "SP"}});
+    EXPECT_THROW(g.Instancia({{"3", "4", "RJ"}, {"5", "6", "XX"}, {"7", "8", "MG"}}), EDatabaseError);
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBHEADER"), QStringList {"0001"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBA1Q1"), QStringList {"0001"});
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), QStringList {"0001|SP"});
+    // the next instance is written whole, in order
+    EXPECT_EQ(g.Instancia({{"9", "1", "BA"}, {"9", "2", "PE"}}), "0003");
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), (QStringList {"0001|SP", "0003|BA", "0003|PE"}));
+}
+
 TEST_F(TGeracaoTeste, IdentificadorAlemDe9999NaoGravaNada)
 {
     TContextoGeracao& ctx = Contexto();

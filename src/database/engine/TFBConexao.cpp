@@ -125,6 +125,7 @@ void TFBConexao::Disconnect()
         } catch (...) {
         }
     }
+    FDados->Leitura.reset();
     FDados->Anexo.reset();
 }
 
@@ -147,6 +148,26 @@ Firebird::IAttachment* AnexoDe(TFBConexao& conexao)
 {
     conexao.Connect();
     return conexao.Dados().Anexo.get();
+}
+
+// ---------------------------------------------------------------- shared reading
+
+TLeituraPartilhada::TLeituraPartilhada(TFBConexao* conexao) : TFBVinculado(conexao)
+{
+    if (conexao)
+        ++conexao->Dados().Leitores;
+}
+
+TLeituraPartilhada::~TLeituraPartilhada()
+{
+    TFBConexao* conexao = Connection();
+    if (!conexao || --conexao->Dados().Leitores > 0)
+        return;
+    try {
+        ConfirmaTransacaoFB(conexao->Dados().Leitura);
+    } catch (...) {
+    }
+    conexao->Dados().Leitura.reset();
 }
 
 // ---------------------------------------------------------------- explicit transaction

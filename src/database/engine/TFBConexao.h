@@ -80,6 +80,22 @@ private:
     std::vector<TFBVinculado*> FVinculados;
 };
 
+// While one lives, the statements that only read and run outside an explicit
+// transaction of the connection share one read-only read-committed
+// transaction instead of starting and committing one each: every statement
+// still sees what was committed when it started. The transaction is started
+// on the first such statement and committed when the last of these objects
+// goes (or rolled back when the connection closes); cursors opened in it are
+// to be closed before. For runs of many small lookups.
+class TLeituraPartilhada : public TFBVinculado {
+public:
+    explicit TLeituraPartilhada(TFBConexao* conexao);
+    ~TLeituraPartilhada() override;
+
+protected:
+    void AoDesconectar() override {}
+};
+
 // An explicit transaction: read committed, committed or rolled back by the
 // caller. Commands, queries, cursors and tables given it run inside it; when
 // it is not active, their first statement starts it.

@@ -113,6 +113,11 @@ TContextoFB AbreContextoFB(TFBConexao& conexao, TFBTransacao* explicita, bool so
     ctx.Anexo = AnexoDe(conexao);
     if (explicita && (usaExplicitaInativa || explicita->Active())) {
         ctx.Tra = TransacaoDe(*explicita, conexao);
+    } else if (somenteLeitura && conexao.Dados().Leitores > 0) {
+        TTransacaoFB& partilhada = conexao.Dados().Leitura;
+        if (!partilhada)
+            partilhada = IniciaTransacaoFB(ctx.Anexo, true);
+        ctx.Tra = partilhada.get();
     } else {
         ctx.Propria = IniciaTransacaoFB(ctx.Anexo, somenteLeitura);
         ctx.Tra = ctx.Propria.get();
@@ -380,55 +385,63 @@ TRefFB<Firebird::IResultSet> TFBInstrucao::AbreCursor(const TContextoFB& ctx)
 void TFBInstrucao::LeLinha(const TContextoFB& ctx, const unsigned char* buffer, std::vector<TValor>& linha) const
 {
     linha.resize(FColSaida.size());
-    for (size_t i = 0; i < FColSaida.size(); ++i) {
-        const TColuna& c = FColSaida[i];
-        TValor& v = linha[i];
-        if (Le<short>(buffer + c.OffsetNulo) != 0) {
-            v = TValor();
-            continue;
-        }
-        const unsigned char* p = buffer + c.Offset;
-        switch (c.Tipo) {
-        case SQL_VARYING:
-            if (c.CharSet == CharSetOctetos)
-                v = TValor(QString::fromLatin1(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
-            else
-                v = TValor(TextoDoBanco(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
-            break;
-        case SQL_TEXT: {
-            if (c.CharSet == CharSetOctetos) {
-                v = TValor(QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(c.Tamanho)));
-                break;
-            }
-            // Fixed-width text comes padded with blanks: trimmed at the right.
-            qsizetype n = c.Tamanho;
-            while (n > 0 && p[n - 1] == ' ')
-                --n;
-            v = TValor(TextoDoBanco(reinterpret_cast<const char*>(p), n));
-            break;
-        }
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64: {
-            const qint64 x = c.Tipo == SQL_SHORT ? Le<qint16>(p) : (c.Tipo == SQL_LONG ? Le<qint32>(p) : Le<qint64>(p));
-            v = c.Escala < 0 ? TValor::Escalado(x, -c.Escala) : TValor(x);
+    for (size_t i = 0; i < FColSaida.size(); ++i)
+        LeValor(ctx, buffer, int(i), linha[i]);
+}
+
+bool TFBInstrucao::NuloDe(const unsigned char* buffer, int campo) const
+{
+    return Le<short>(buffer + FColSaida.at(size_t(campo)).OffsetNulo) != 0;
+}
+
+void TFBInstrucao::LeValor(const TContextoFB& ctx, const unsigned char* buffer, int campo, TValor& v) const
+{
+    const TColuna& c = FColSaida[size_t(campo)];
+    if (Le<short>(buffer + c.OffsetNulo) != 0) {
+        v = TValor();
+        return;
+    }
+    const unsigned char* p = buffer + c.Offset;
+    switch (c.Tipo) {
+    case SQL_VARYING:
+        if (c.CharSet == CharSetOctetos)
+            v = TValor(QString::fromLatin1(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
+        else
+            v = TValor(TextoDoBanco(reinterpret_cast<const char*>(p + 2), Le<quint16>(p)));
+        break;
+    case SQL_TEXT: {
+        if (c.CharSet == CharSetOctetos) {
+            v = TValor(QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(c.Tamanho)));
             break;
         }
-        case SQL_FLOAT: v = TValor(double(Le<float>(p))); break;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: v = TValor(Le<double>(p)); break;
-        case SQL_TYPE_DATE: v = TValor(QDate::fromJulianDay(qint64(Le<ISC_DATE>(p)) + JulianoISC)); break;
-        case SQL_TIMESTAMP: {
-            const ISC_TIMESTAMP ts = Le<ISC_TIMESTAMP>(p);
-            v = TValor::DataHora(double(qint64(ts.timestamp_date) + JulianoISC - JulianoBase)
-                                 + double(ts.timestamp_time) / 864000000.0);
-            break;
-        }
-        case SQL_TYPE_TIME: v = TValor::DataHora(double(Le<ISC_TIME>(p)) / 864000000.0); break;
-        case SQL_BOOLEAN: v = TValor(int(*p != 0)); break;
-        case SQL_BLOB: v = TValor(LeBlob(ctx, Le<ISC_QUAD>(p), c.SubTipo == 1)); break;
-        default: v = TValor(); break;
-        }
+        // Fixed-width text comes padded with blanks: trimmed at the right.
+        qsizetype n = c.Tamanho;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        v = TValor(TextoDoBanco(reinterpret_cast<const char*>(p), n));
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 x = c.Tipo == SQL_SHORT ? Le<qint16>(p) : (c.Tipo == SQL_LONG ? Le<qint32>(p) : Le<qint64>(p));
+        v = c.Escala < 0 ? TValor::Escalado(x, -c.Escala) : TValor(x);
+        break;
+    }
+    case SQL_FLOAT: v = TValor(double(Le<float>(p))); break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: v = TValor(Le<double>(p)); break;
+    case SQL_TYPE_DATE: v = TValor(QDate::fromJulianDay(qint64(Le<ISC_DATE>(p)) + JulianoISC)); break;
+    case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP ts = Le<ISC_TIMESTAMP>(p);
+        v = TValor::DataHora(double(qint64(ts.timestamp_date) + JulianoISC - JulianoBase)
+                             + double(ts.timestamp_time) / 864000000.0);
+        break;
+    }
+    case SQL_TYPE_TIME: v = TValor::DataHora(double(Le<ISC_TIME>(p)) / 864000000.0); break;
+    case SQL_BOOLEAN: v = TValor(int(*p != 0)); break;
+    case SQL_BLOB: v = TValor(LeBlob(ctx, Le<ISC_QUAD>(p), c.SubTipo == 1)); break;
+    default: v = TValor(); break;
     }
 }
 

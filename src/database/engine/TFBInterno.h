@@ -71,6 +71,9 @@ class TFBTransacao;
 struct TFBConexaoDados {
     QString Arquivo;
     TRefFB<Firebird::IAttachment> Anexo;
+    // the shared reading transaction (TLeituraPartilhada) and its holders
+    TTransacaoFB Leitura;
+    int Leitores = 0;
     unsigned PaginasCache = 0;  // 0: the engine's setting
 };
 
@@ -130,6 +133,9 @@ public:
     const QList<TDefCampo>& DefsSaida() const { return FDefs; }
     unsigned TamanhoSaida() const { return FTamSaida; }
     void LeLinha(const TContextoFB& ctx, const unsigned char* buffer, std::vector<TValor>& linha) const;
+    // One column of an output message as a value.
+    void LeValor(const TContextoFB& ctx, const unsigned char* buffer, int campo, TValor& v) const;
+    bool NuloDe(const unsigned char* buffer, int campo) const;
     // A column of an output message as it stands: the bytes of a text, the
     // Julian day of a date (empty, 0 when null).
     QByteArrayView BytesDe(const unsigned char* buffer, int campo) const;

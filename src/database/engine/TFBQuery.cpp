@@ -217,6 +217,12 @@ qint64 TFBCursor::Dia(int campo) const
     return linha ? FInstrucao->DiaDe(linha, campo) : 0;
 }
 
+bool TFBCursor::NuloBruto(int campo) const
+{
+    const unsigned char* linha = LinhaBruta();
+    return !linha || FInstrucao->NuloDe(linha, campo);
+}
+
 void TFBCursor::TerminaLeitura(bool ok)
 {
     if (!FLeitura || FLeitura->Fim)
@@ -271,8 +277,13 @@ const TValor& TFBCursor::ValorAtual(int campo) const
     if (!Bruto)
         return FBloco[size_t(FPosBloco)][size_t(campo)];
     if (FPosValores != FPosBloco) {
-        FInstrucao->LeLinha(FLeitura->Ctx, LinhaBruta(), FValoresBrutos);
+        FValoresBrutos.resize(size_t(FieldCount()));
+        FLidosBrutos.assign(size_t(FieldCount()), false);
         FPosValores = FPosBloco;
+    }
+    if (!FLidosBrutos[size_t(campo)]) {
+        FInstrucao->LeValor(FLeitura->Ctx, LinhaBruta(), campo, FValoresBrutos[size_t(campo)]);
+        FLidosBrutos[size_t(campo)] = true;
     }
     return FValoresBrutos[size_t(campo)];
 }

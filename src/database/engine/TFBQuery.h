@@ -55,7 +55,7 @@ public:
 
     int FetchRows = 100;
     // Set before Open: the rows are kept as the engine sends them and a
-    // row's values are built only when Fields asks for them; Bytes and Dia
+    // column's value is built only when Fields asks for it; Bytes and Dia
     // read the current row without building any (for walking large tables).
     // A statement with a blob column does not open this way.
     bool Bruto = false;
@@ -65,6 +65,8 @@ public:
     QByteArrayView Bytes(int campo) const;
     // The Julian day of a DATE column of the current row; 0 when null.
     qint64 Dia(int campo) const;
+    // Whether a column of the current row is null (Bruto), without its value.
+    bool NuloBruto(int campo) const;
     // Bruto: the current row as the engine sent it; empty past the rows.
     QByteArrayView Mensagem() const;
     // The values of a row taken by Mensagem, one per field. Safe on other
@@ -89,6 +91,7 @@ private:
     std::vector<unsigned char> FBrutas;  // Bruto: the block's messages one after the other
     int FQtdBrutas = 0;
     mutable std::vector<TValor> FValoresBrutos;  // Bruto: the values of the row FPosValores
+    mutable std::vector<bool> FLidosBrutos;      // which of them were built
     mutable int FPosValores = -1;
     int FPosBloco = -1;
     int FRecNo = 0;

@@ -5,6 +5,7 @@
 #include "TFBMotor.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 TFBTabela::TFBTabela(TFBConexao* conexao, QObject* parent) : TDataSet(parent), TFBVinculado(conexao) {}
 
@@ -99,14 +100,41 @@ void TFBTabela::Post()
     VerificaAtivo();
     if (FEstado != TEstadoDataSet::Inserindo)
         return;
+    TLinha linha {std::move(FBuffer), std::move(FAtribuido)};
+    // the buffers come back: the row as it was after a failure, emptied
+    // for the next one after the insert
+    const auto volta = qScopeGuard([this, &linha] {
+        FBuffer = std::move(linha.Valores);
+        FAtribuido = std::move(linha.Atribuidos);
+    });
+    PostLinha(linha);
+    linha.Valores.clear();
+    linha.Atribuidos.clear();
+    FEstado = TEstadoDataSet::Navegando;
+}
+
+TFBTabela::TLinha TFBTabela::TiraLinha()
+{
+    VerificaAtivo();
+    if (FEstado != TEstadoDataSet::Inserindo)
+        throw EDatabaseError(QStringLiteral("Nenhuma linha em inclusão em ") + FNome);
+    TLinha linha {std::move(FBuffer), std::move(FAtribuido)};
+    FBuffer.clear();
+    FAtribuido.clear();
+    FEstado = TEstadoDataSet::Navegando;
+    return linha;
+}
+
+void TFBTabela::PostLinha(const TLinha& linha)
+{
     TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
-    auto instr = FInsercoes.find(FAtribuido);
+    auto instr = FInsercoes.find(linha.Atribuidos);
     if (instr == FInsercoes.end()) {
         QStringList colunas;
         QStringList marcas;
-        for (int i = 0; i < FieldCount(); ++i) {
-            if (FAtribuido[size_t(i)]) {
-                QString nome = FColunas[i];
+        for (size_t i = 0; i < linha.Atribuidos.size(); ++i) {
+            if (linha.Atribuidos[i]) {
+                QString nome = FColunas[int(i)];
                 colunas << u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
                 marcas << QStringLiteral("?");
             }
@@ -117,19 +145,17 @@ void TFBTabela::Post()
                                         .arg(FNome, colunas.join(u','), marcas.join(u','));
         auto nova = std::make_unique<TFBInstrucao>();
         nova->Prepara(ctx, TextoParaBanco(texto));
-        instr = FInsercoes.emplace(FAtribuido, std::move(nova)).first;
+        instr = FInsercoes.emplace(linha.Atribuidos, std::move(nova)).first;
     }
     std::vector<const TValor*> valores;
-    for (int i = 0; i < FieldCount(); ++i)
-        if (FAtribuido[size_t(i)])
-            valores.push_back(&FBuffer[size_t(i)]);
+    valores.reserve(linha.Valores.size());
+    for (size_t i = 0; i < linha.Atribuidos.size(); ++i)
+        if (linha.Atribuidos[i])
+            valores.push_back(&linha.Valores[i]);
     instr->second->MontaEntrada(ctx, valores);
     instr->second->Executa(ctx);
     ctx.Confirma();
     ++FInseridas;
-    FBuffer.clear();
-    FAtribuido.clear();
-    FEstado = TEstadoDataSet::Navegando;
 }
 
 void TFBTabela::AppendRecord(const QList<TValor>& valores) { AcrescentaRegistro(*this, valores); }

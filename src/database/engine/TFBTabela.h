@@ -9,6 +9,7 @@
 #include "TDataSet.h"
 #include "TFBConexao.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,16 @@ public:
     void Append();
     void Insert() { Append(); }
     void Post();
+    // Post in two steps, for inserting on another thread: TiraLinha takes
+    // the row being built (the dataset leaves insert state as after Post),
+    // PostLinha inserts it. The table keeps its columns and statements
+    // meanwhile; only one PostLinha or Post runs at a time.
+    struct TLinha {
+        std::vector<TValor> Valores;
+        std::vector<bool> Atribuidos;
+    };
+    TLinha TiraLinha();
+    void PostLinha(const TLinha& linha);
     void Cancel();
     // Append, the values to the fields in order, Post.
     void AppendRecord(const QList<TValor>& valores);
@@ -44,7 +55,7 @@ public:
     int RecNo() const override { return 0; }
     int RecordCount() const override { return 0; }
     // Rows inserted since Open.
-    int Inseridas() const { return FInseridas; }
+    int Inseridas() const { return FInseridas.load(); }
 
 protected:
     const TValor& ValorAtual(int campo) const override;
@@ -60,5 +71,5 @@ private:
     std::vector<bool> FAtribuido;
     QStringList FColunas;  // names as stored, for the INSERT
     std::map<std::vector<bool>, std::unique_ptr<TFBInstrucao>> FInsercoes;
-    int FInseridas = 0;
+    std::atomic<int> FInseridas = 0;
 };
