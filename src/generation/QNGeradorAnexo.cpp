@@ -6,6 +6,7 @@
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -37,6 +38,7 @@ struct TEscritorLinhas::TDados {
     std::deque<TLote> Fila;
     bool Ocupado = false;
     bool Fim = false;
+    std::atomic<bool> Ocioso {false};  // the thread waits for rows
     std::exception_ptr Erro;
     std::thread Linha;
 };
@@ -70,7 +72,9 @@ TEscritorLinhas::~TEscritorLinhas()
 void TEscritorLinhas::Envia(TFBTabela& tabela, TFBTabela::TLinha linha)
 {
     F->Montando.emplace_back(&tabela, std::move(linha));
-    if (F->Montando.size() >= TamLote)
+    // an idle thread gets the rows at once: an instance's rows go in while
+    // the generator builds the next ones
+    if (F->Montando.size() >= TamLote || F->Ocioso.load(std::memory_order_relaxed))
         Entrega();
 }
 
@@ -102,7 +106,9 @@ void TEscritorLinhas::Trabalha()
 {
     std::unique_lock<std::mutex> t(F->Trava);
     for (;;) {
+        F->Ocioso = F->Fila.empty();
         F->Chegou.wait(t, [this] { return F->Fim || !F->Fila.empty(); });
+        F->Ocioso = false;
         if (F->Fila.empty())
             return;
         TDados::TLote lote = std::move(F->Fila.front());
