@@ -95,11 +95,38 @@ void TEscritorLinhas::Entrega()
 
 void TEscritorLinhas::Espera()
 {
-    Entrega();
     std::unique_lock<std::mutex> t(F->Trava);
-    F->Andou.wait(t, [this] { return F->Fila.empty() && !F->Ocupado; });
+    if (F->Fila.empty() && !F->Ocupado) {
+        // the thread has caught up: the last rows go in from here, in order,
+        // without waking it
+        TDados::TLote lote = std::move(F->Montando);
+        F->Montando = {};
+        if (!F->Erro) {
+            t.unlock();
+            std::exception_ptr erro = Insere(lote);
+            t.lock();
+            F->Erro = erro;
+        }
+    } else {
+        t.unlock();
+        Entrega();
+        t.lock();
+        F->Andou.wait(t, [this] { return F->Fila.empty() && !F->Ocupado; });
+    }
     if (F->Erro)
         std::rethrow_exception(std::exchange(F->Erro, nullptr));
+}
+
+std::exception_ptr TEscritorLinhas::Insere(const std::vector<std::pair<TFBTabela*, TFBTabela::TLinha>>& lote)
+{
+    for (const auto& [tabela, linha] : lote) {
+        try {
+            tabela->PostLinha(linha);
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+    return nullptr;
 }
 
 void TEscritorLinhas::Trabalha()
@@ -117,14 +144,7 @@ void TEscritorLinhas::Trabalha()
         F->Ocupado = true;
         t.unlock();
         F->Andou.notify_all();
-        std::exception_ptr erro;
-        for (size_t i = 0; i < lote.size() && !pula && !erro; ++i) {
-            try {
-                lote[i].first->PostLinha(lote[i].second);
-            } catch (...) {
-                erro = std::current_exception();
-            }
-        }
+        std::exception_ptr erro = pula ? nullptr : Insere(lote);
         lote = {};
         t.lock();
         F->Ocupado = false;

@@ -63,6 +63,8 @@ public:
 private:
     void Entrega();
     void Trabalha();
+    // The rows in order up to the first error, which is returned.
+    static std::exception_ptr Insere(const std::vector<std::pair<TFBTabela*, TFBTabela::TLinha>>& lote);
 
     struct TDados;
     std::unique_ptr<TDados> F;

@@ -175,19 +175,26 @@ TEST_F(TGeracaoTeste, ErroNaInstanciaDesfazSoAInstancia)
 
 TEST_F(TGeracaoTeste, ErroDoMotorAoGravarDesfazAInstanciaEChegaAoChamador)
 {
-    // the rows go in on the writer thread: the engine refuses a counterpart
-    // there, after the header and the quadro were handed over
-    TContextoGeracao& ctx = Contexto();
-    Executa(Temp(), "ALTER TABLE TBA1Q3H ADD CONSTRAINT TBA1Q3H_UF_TESTE CHECK (UF <> 'XX')");
-    TGeradorTeste g(ctx);
-    g.Instancia({{"1", "2", "SP"}});
-    EXPECT_THROW(g.Instancia({{"3", "4", "RJ"}, {"5", "6", "XX"}, {"7", "8", "MG"}}), EDatabaseError);
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBHEADER"), QStringList {"0001"});
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBA1Q1"), QStringList {"0001"});
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), QStringList {"0001|SP"});
-    // the next instance is written whole, in order
-    EXPECT_EQ(g.Instancia({{"9", "1", "BA"}, {"9", "2", "PE"}}), "0003");
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), (QStringList {"0001|SP", "0003|BA", "0003|PE"}));
+    // the engine refuses a counterpart after the header and the quadro were
+    // handed over: with few rows (inserted at the instance's end) and among
+    // many (inserted on the writer thread while the instance builds the rest)
+    for (const auto& [antes, depois] : {std::pair {1, 1}, std::pair {10, 200}}) {
+        SCOPED_TRACE(depois);
+        TContextoGeracao& ctx = Contexto();
+        Executa(Temp(), "ALTER TABLE TBA1Q3H ADD CONSTRAINT TBA1Q3H_UF_TESTE CHECK (UF <> 'XX')");
+        TGeradorTeste g(ctx);
+        g.Instancia({{"1", "2", "SP"}});
+        QList<QStringList> contrapartes;
+        for (int i = 0; i < antes + depois; ++i)
+            contrapartes.append({QString::number(100 + i), "4", i == antes ? "XX" : "RJ"});
+        EXPECT_THROW(g.Instancia(contrapartes), EDatabaseError);
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBHEADER"), QStringList {"0001"});
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBA1Q1"), QStringList {"0001"});
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), QStringList {"0001|SP"});
+        // the next instance is written whole, in order
+        EXPECT_EQ(g.Instancia({{"9", "1", "BA"}, {"9", "2", "PE"}}), "0003");
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), (QStringList {"0001|SP", "0003|BA", "0003|PE"}));
+    }
 }
 
 TEST_F(TGeracaoTeste, IdentificadorAlemDe9999NaoGravaNada)
