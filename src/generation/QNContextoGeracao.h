@@ -27,6 +27,7 @@ class TClaMat;
 class TClaNF;
 class TNotasMesM;
 class TNotasMesMAntecipadas;
+class TNotasNFAntecipadas;
 class TClaTab;
 class TTabelasPreparadas;
 
@@ -61,6 +62,9 @@ public:
     // while the run generates the annexes; none otherwise (each writer
     // prepares its own).
     TTabelasPreparadas* TabelasPreparadas = nullptr;
+    // The month's register-40 lines being read ahead for the ad-valorem
+    // runner's store since the run started; none otherwise.
+    std::unique_ptr<TNotasNFAntecipadas> NFAntecipadas;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
     // Lookups of the run remember what they read (false: each one asks the

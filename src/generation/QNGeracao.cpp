@@ -3,6 +3,7 @@
 #include "QNClaAtuBase.h"
 #include "QNClaGauge.h"
 #include "QNClaMat.h"
+#include "QNClaNF.h"
 #include "QNClaPath.h"
 #include "QNGerarA0.h"
 #include "QNGeradorAnexo.h"
@@ -114,6 +115,9 @@ TResultadoGeracao TGeracaoAnexos::Roda()
     ctx.Informante = FParam.Informante;
     ctx.StatusBar = FParam.StatusBar;
     ctx.GerarVar.MesAno = mes;
+    // the month's invoices, read meanwhile for the ad-valorem runner
+    ctx.NFAntecipadas = std::make_unique<TNotasNFAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
+    const auto soltaNF = qScopeGuard([&ctx] { ctx.NFAntecipadas.reset(); });
 
     ExcluiPacoteMes(mes);
     TClaPath::GetGerados();
