@@ -57,7 +57,8 @@ public:
     TEscritorLinhas& operator=(const TEscritorLinhas&) = delete;
 
     void Envia(TFBTabela& tabela, TFBTabela::TLinha linha);
-    // Returns when every row handed over is in, or raises the first error.
+    // Returns when every row handed over is in (the last ones inserted here
+    // when the thread has caught up), or raises the first error.
     void Espera();
 
 private:
