@@ -37,6 +37,7 @@ struct TEscritorLinhas::TDados {
     std::mutex Trava;
     std::condition_variable Chegou, Andou;
     std::deque<TLote> Fila;
+    std::vector<TLote> Livres;  // emptied batches, kept for their room
     bool Ocupado = false;
     bool Fim = false;
     std::atomic<bool> Ocioso {false};  // the thread waits for rows
@@ -47,9 +48,10 @@ struct TEscritorLinhas::TDados {
 
 namespace {
 
-// rows handed over together, and batches waiting at most (the generator
-// waits beyond)
-constexpr size_t TamLote = 64, MaxFila = 32;
+// rows handed over together (while the thread is idle: at least TamOcioso,
+// so that a generator slower than the engine does not pay a hand-over a
+// row), and batches waiting at most (the generator waits beyond)
+constexpr size_t TamLote = 64, TamOcioso = 8, MaxFila = 32;
 
 // A short wait for the other thread is spent awake: waking a sleeping
 // thread takes longer than a few rows.
@@ -88,9 +90,10 @@ TEscritorLinhas::~TEscritorLinhas()
 void TEscritorLinhas::Envia(TFBTabela& tabela, TFBTabela::TLinha linha)
 {
     F->Montando.emplace_back(&tabela, std::move(linha));
-    // an idle thread gets the rows at once: an instance's rows go in while
+    // an idle thread gets the rows early: an instance's rows go in while
     // the generator builds the next ones
-    if (F->Montando.size() >= TamLote || F->Ocioso.load(std::memory_order_relaxed))
+    const bool ocioso = F->Ocioso.load(std::memory_order_relaxed);
+    if (F->Montando.size() >= (ocioso ? TamOcioso : TamLote))
         Entrega();
 }
 
@@ -104,8 +107,13 @@ void TEscritorLinhas::Entrega()
     F->Andou.wait(t, [this] { return F->Fila.size() < MaxFila; });
     F->Fila.push_back(std::move(F->Montando));
     ++F->Pendentes;
-    F->Montando = {};
-    F->Montando.reserve(TamLote);
+    if (F->Livres.empty()) {
+        F->Montando = {};
+        F->Montando.reserve(TamLote);
+    } else {
+        F->Montando = std::move(F->Livres.back());
+        F->Livres.pop_back();
+    }
     t.unlock();
     F->Chegou.notify_one();
 }
@@ -168,8 +176,10 @@ void TEscritorLinhas::Trabalha()
         t.unlock();
         F->Andou.notify_all();
         std::exception_ptr erro = pula ? nullptr : Insere(lote);
-        lote = {};
+        lote.clear();
         t.lock();
+        if (F->Livres.size() <= MaxFila)
+            F->Livres.push_back(std::move(lote));
         F->Ocupado = false;
         --F->Pendentes;
         if (erro && !F->Erro)

@@ -44,7 +44,7 @@
 #include <vector>
 
 // Inserts rows on a thread of its own, in the order they were handed over
-// (in batches; at once while the thread is idle), while the generator
+// (in batches, small ones while the thread is idle), while the generator
 // builds the next ones; a generator's
 // writers share one, one row at a time, so each table's rows are stored in
 // that order. The first engine error drops the rows after it and is raised
