@@ -7,7 +7,6 @@
 #include "TClaStru.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -41,7 +40,6 @@ struct TEscritorLinhas::TDados {
     bool Ocupado = false;
     bool Fim = false;
     std::atomic<bool> Ocioso {false};  // the thread waits for rows
-    std::atomic<size_t> Pendentes {0};  // batches queued or being inserted
     std::exception_ptr Erro;
     std::thread Linha;
 };
@@ -52,20 +50,6 @@ namespace {
 // so that a generator slower than the engine does not pay a hand-over a
 // row), and batches waiting at most (the generator waits beyond)
 constexpr size_t TamLote = 64, TamOcioso = 8, MaxFila = 32;
-
-// A short wait for the other thread is spent awake: waking a sleeping
-// thread takes longer than a few rows.
-template <class TPronto>
-bool AguardaAcordado(TPronto pronto)
-{
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-    while (!pronto()) {
-        if (std::chrono::steady_clock::now() > limite)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 } // namespace
 
@@ -106,7 +90,6 @@ void TEscritorLinhas::Entrega()
         F->Linha = std::thread([this] { Trabalha(); });
     F->Andou.wait(t, [this] { return F->Fila.size() < MaxFila; });
     F->Fila.push_back(std::move(F->Montando));
-    ++F->Pendentes;
     if (F->Livres.empty()) {
         F->Montando = {};
         F->Montando.reserve(TamLote);
@@ -135,7 +118,6 @@ void TEscritorLinhas::Espera()
     } else {
         t.unlock();
         Entrega();
-        AguardaAcordado([this] { return F->Pendentes.load() == 0; });
         t.lock();
         F->Andou.wait(t, [this] { return F->Fila.empty() && !F->Ocupado; });
     }
@@ -160,11 +142,6 @@ void TEscritorLinhas::Trabalha()
     std::unique_lock<std::mutex> t(F->Trava);
     for (;;) {
         F->Ocioso = F->Fila.empty();
-        if (F->Fila.empty() && !F->Fim) {
-            t.unlock();
-            AguardaAcordado([this] { return F->Pendentes.load() > 0; });
-            t.lock();
-        }
         F->Chegou.wait(t, [this] { return F->Fim || !F->Fila.empty(); });
         F->Ocioso = false;
         if (F->Fila.empty())
@@ -181,7 +158,6 @@ void TEscritorLinhas::Trabalha()
         if (F->Livres.size() <= MaxFila)
             F->Livres.push_back(std::move(lote));
         F->Ocupado = false;
-        --F->Pendentes;
         if (erro && !F->Erro)
             F->Erro = erro;
         if (F->Fila.empty())
