@@ -105,10 +105,12 @@ QString Atributo(const QString& nome, const QString& valor)
     return nome + QStringLiteral("=\"") + EscapaXml(valor) + QStringLiteral("\" ");
 }
 
-// A column of a section: its name and its field, found once per section
-// (null for a column the dataset lacks), and whether it holds a list.
+// A column of a section: its name (also as the file's bytes, followed by
+// =") and its field, found once per section (null for a column the dataset
+// lacks), and whether it holds a list.
 struct TColunaXml {
     const QString* Nome;
+    QByteArray Atributo;
     const TCampo* Campo;
     bool Detalhe;
 };
@@ -119,7 +121,7 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
     r.reserve(size_t(colunas.size()));
     for (const TRecStru& c : colunas) {
         const TCampo* campo = q.FindField(c.Nome);
-        r.push_back({&c.Nome, campo,
+        r.push_back({&c.Nome, StrToAnsi(c.Nome) + "=\"", campo,
                      (campo ? campo->FieldName() : c.Nome).compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0});
     }
     return r;
@@ -129,19 +131,19 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
 // for the writer to show them.
 thread_local QStringList* AvisosAdiados = nullptr;
 
-// One <ROW .../> of the current record, appended to linha; of the values
-// of a row of q (one per field) when given.
-void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas,
+// One line "        <ROW .../>" CR LF of the current record, appended to
+// linha as the file's bytes; of the values of a row of q (one per field)
+// when given.
+void LinhaRow(QByteArray& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas,
               const std::vector<TValor>* valores = nullptr)
 {
-    linha += QLatin1String("<ROW ");
+    linha += "        <ROW ";
     for (const TColunaXml& c : colunas) {
         try {
             const TCampo& campo = c.Campo ? *c.Campo : q.FieldByName(*c.Nome);
-            linha += *c.Nome;
-            linha += QLatin1String("=\"");
-            AcrescentaXml(linha, ValorXml(valores ? valores->at(size_t(campo.Index())) : campo.Value(), c.Detalhe));
-            linha += QLatin1String("\" ");
+            linha += c.Atributo;
+            AcrescentaValorXml(linha, valores ? valores->at(size_t(campo.Index())) : campo.Value(), c.Detalhe);
+            linha += "\" ";
         } catch (const Exception& e) {
             const QString aviso = e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
                                   QStringLiteral("\rFieldName = ") + *c.Nome;
@@ -151,7 +153,7 @@ void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::
                 MsgInformacao(aviso);
         }
     }
-    linha += QLatin1String("/>");
+    linha += "/>\r\n";
 }
 
 // The rows of one annex instance of a table of the program's own lists.
@@ -193,7 +195,6 @@ TFBQuery* AbreHeader(TConsultasPreparadas<TFBQuery>& qry, const QString& mesAno,
 }
 
 const QString Recuo6 = QStringLiteral("      ");
-const QString Recuo8 = QStringLiteral("        ");
 
 }  // namespace
 
@@ -546,6 +547,129 @@ QString ValorXml(const TValor& v, bool detalhe)
 
 namespace {
 
+void AcrescentaDigitos(QByteArray& destino, quint64 valor, int largura = 1)
+{
+    char buffer[24];
+    char* fim = buffer + sizeof buffer;
+    char* p = fim;
+    do {
+        *--p = char('0' + valor % 10);
+        valor /= 10;
+    } while (valor > 0 || fim - p < largura);
+    destino.append(p, fim - p);
+}
+
+void AcrescentaInteiro(QByteArray& destino, qint64 valor)
+{
+    if (valor < 0)
+        destino += '-';
+    AcrescentaDigitos(destino, valor < 0 ? 0 - quint64(valor) : quint64(valor));
+}
+
+// EscaladoXml appended; false (nothing appended) where it gives no text.
+bool AcrescentaEscalado(QByteArray& destino, qint64 valor, int escala)
+{
+    constexpr qint64 limite = 1000000000000000;  // 10^15
+    if (escala < 0 || escala > 15 || valor <= -limite || valor >= limite)
+        return false;
+    const qint64 absoluto = valor < 0 ? -valor : valor;
+    qint64 minimo = 1;
+    for (int i = 4; i < escala; ++i)
+        minimo *= 10;
+    if (valor != 0 && escala > 4 && absoluto < minimo)
+        return false;
+    qint64 potencia = 1;
+    for (int i = 0; i < escala; ++i)
+        potencia *= 10;
+    qint64 fracao = absoluto % potencia;
+    int casas = escala;
+    while (casas > 0 && fracao % 10 == 0) {
+        fracao /= 10;
+        --casas;
+    }
+    if (valor < 0)
+        destino += '-';
+    AcrescentaDigitos(destino, quint64(absoluto / potencia));
+    if (casas > 0) {
+        destino += '.';
+        AcrescentaDigitos(destino, quint64(fracao), casas);
+    }
+    return true;
+}
+
+// CodificaURL of the text trimmed.
+void AcrescentaURL(QByteArray& destino, const QString& texto)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && u[inicio] <= 0x20)
+        ++inicio;
+    while (fim > inicio && u[fim - 1] <= 0x20)
+        --fim;
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const char16_t c = u[i];
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            destino += char(c);
+        } else if (c <= 0xFF) {
+            destino += '%';
+            destino += hex[c >> 4];
+            destino += hex[c & 0xF];
+        } else {
+            destino += '%';
+            int desloca = 12;
+            while ((c >> desloca) == 0)
+                desloca -= 4;
+            for (; desloca >= 0; desloca -= 4)
+                destino += hex[(c >> desloca) & 0xF];
+        }
+    }
+}
+
+}  // namespace
+
+void AcrescentaValorXml(QByteArray& destino, const TValor& v, bool detalhe)
+{
+    switch (v.Tipo()) {
+    case TValor::TTipo::Nulo:
+        return;
+    case TValor::TTipo::Inteiro:
+        AcrescentaInteiro(destino, v.InteiroBruto());
+        return;
+    case TValor::TTipo::Escalado:
+        if (AcrescentaEscalado(destino, v.InteiroBruto(), v.Escala()))
+            return;
+        break;
+    case TValor::TTipo::Data: {
+        int ano = 0, mes = 0, dia = 0;
+        v.AsDate().getDate(&ano, &mes, &dia);
+        if (ano >= 1 && ano <= 9999) {
+            AcrescentaDigitos(destino, quint64(ano), 4);
+            AcrescentaDigitos(destino, quint64(mes), 2);
+            AcrescentaDigitos(destino, quint64(dia), 2);
+            return;
+        }
+        break;
+    }
+    case TValor::TTipo::Texto:
+        if (detalhe)
+            break;
+        if (const QString& texto = v.TextoBruto();
+            !(texto.size() == 4 && texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0))
+            AcrescentaURL(destino, texto);
+        return;
+    case TValor::TTipo::Real:
+    case TValor::TTipo::DataHora:
+        break;
+    }
+    // what is left is ASCII once escaped
+    QString texto;
+    AcrescentaXml(texto, ValorXml(v, detalhe));
+    destino += texto.toLatin1();
+}
+
+namespace {
+
 // UniQueryToXml, stopping between rows once parar is set.
 void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const std::atomic<bool>* parar)
 {
@@ -553,13 +677,13 @@ void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const 
     const TArrayOfStru& colunas = Colunas(tag);
     F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
     const std::vector<TColunaXml> campos = CamposDe(query, colunas);
-    QString linha;
+    QByteArray linha;
     for (; !query.Eof(); query.Next()) {
         if (parar && parar->load())
             return;
-        linha = Recuo8;
+        linha.clear();
         LinhaRow(linha, tag, query, campos);
-        F.Linha(linha);
+        F.Bytes(linha);
     }
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
@@ -593,17 +717,13 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     // the lines of a lot; its boxes kept with it
     auto formata = [&](TLote& lote) {
         std::vector<TValor> valores;
-        QString linha;
         QStringList* const antes = std::exchange(AvisosAdiados, &lote.Avisos);
         try {
             const qsizetype tamanho = lote.Mensagens.size() / lote.Linhas;
             const auto* mensagens = reinterpret_cast<const unsigned char*>(lote.Mensagens.constData());
             for (int i = 0; i < lote.Linhas && !(parar && parar->load()); ++i) {
                 q.LeMensagem(mensagens + tamanho * i, valores);
-                linha = Recuo8;
-                LinhaRow(linha, tag, q, campos, &valores);
-                lote.Texto += StrToAnsi(linha);
-                lote.Texto += "\r\n";
+                LinhaRow(lote.Texto, tag, q, campos, &valores);
             }
         } catch (...) {
             lote.Erro = std::current_exception();
@@ -986,9 +1106,9 @@ private:
         const QString tbheader = QStringLiteral("TBHEADER");
         F.Linha(QStringLiteral("    <ANEXO>"));
         F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
-        QString linha = Recuo8;
+        QByteArray linha;
         LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
-        F.Linha(linha);
+        F.Bytes(linha);
         F.Linha(Recuo6 + QStringLiteral("</ROW> "));
         const QString anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
         header.Close();

@@ -201,6 +201,9 @@ QString LinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const
 QString FieldToXmlValue(const TCampo& campo);
 // The same for a value; detalhe: it is a DETALHE list.
 QString ValorXml(const TValor& v, bool detalhe);
+// ValorXml escaped by AcrescentaXml, appended as the bytes of a file line
+// (all of them ASCII).
+void AcrescentaValorXml(QByteArray& destino, const TValor& v, bool detalhe);
 
 // An attribute value made safe inside quotation marks: & < > " as entities,
 // characters beyond ASCII as character references. ASCII text without those

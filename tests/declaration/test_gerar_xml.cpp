@@ -522,10 +522,13 @@ TEST(FieldToXmlValue, DecimalExatoComoSeuDouble)
         qint64 potencia = 1;
         for (int i = 0; i < escala; ++i)
             potencia *= 10;
-        for (const qint64 v : valores)
-            EXPECT_EQ(ValorXml(TValor::Escalado(v, escala), false),
-                      RealParaTexto(double(v) / double(potencia), u'.'))
-                << v << " escala " << escala;
+        for (const qint64 v : valores) {
+            const QString esperado = RealParaTexto(double(v) / double(potencia), u'.');
+            EXPECT_EQ(ValorXml(TValor::Escalado(v, escala), false), esperado) << v << " escala " << escala;
+            QByteArray bytes;
+            AcrescentaValorXml(bytes, TValor::Escalado(v, escala), false);
+            EXPECT_EQ(bytes, esperado.toLatin1()) << v << " escala " << escala;
+        }
     }
 }
 
@@ -566,6 +569,8 @@ TEST(FieldToXmlValue, ConversaoPorTipoDeValor)
         {{"HORA", TTipoCampo::Texto}, TValor("10:30:00"), "10%3A30%3A00"},
         {texto, TValor("  POSTO BOA-VIAGEM  "), "POSTO%20BOA%2DVIAGEM"},
         {texto, TValor("SÃO JOÃO – Ç"), "S%C3O%20JO%C3O%20%2013%20%C7"},
+        {texto, TValor(QString::fromUtf8("\tĀ😀\x01")), "%100%D83D%DE00"},
+        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(10000, 1, 2)), "100000102"},
         {texto, TValor("NULL"), ""},
         {texto, TValor("nUlL"), ""},
         {detalhe, TValor(" 1|2|SP\r\n3|4|RJ\r\n5|6|MG \r\n"), "1|2|SP@3|4|RJ@5|6|MG"},
@@ -578,6 +583,11 @@ TEST(FieldToXmlValue, ConversaoPorTipoDeValor)
         vt.Open();
         vt.AppendRecord({c.Valor});
         EXPECT_EQ(FieldToXmlValue(vt.Fields(0)), QString::fromUtf8(c.Esperado))
+            << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
+        // the bytes a file line takes: the same text, escaped
+        QByteArray linha = "x";
+        AcrescentaValorXml(linha, vt.Fields(0).Value(), c.Def.Nome == "DETALHE");
+        EXPECT_EQ(linha, "x" + EscapaXml(QString::fromUtf8(c.Esperado)).toLatin1())
             << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
     }
 }
