@@ -893,9 +893,40 @@ public:
         FEspaco.notify_all();
         for (std::thread& t : FThreads)
             t.join();
+        if (FCabecalhos)
+            FCabecalhos->Close();
     }
     TLeituraAntecipada(const TLeituraAntecipada&) = delete;
     TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
+
+    // Before Inicia, on the writer's connection and transaction: the
+    // informant's TBHEADER rows of the month, read at once in place of a read
+    // per instance. The first row of an identifier stands for it, as the read
+    // of the instance gives it.
+    void LeCabecalhos(TFBConexao* conexao, TFBTransacao* transacao)
+    {
+        FCabecalhos = std::make_unique<TFBCursor>(conexao);
+        TFBCursor& q = *FCabecalhos;
+        q.SetTransaction(transacao);
+        q.Bruto = true;
+        q.FetchRows = 500;
+        q.Open(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF AND MESANO = :MESANO"),
+               {{QStringLiteral("CNPJ"), FCNPJ},
+                {QStringLiteral("IE"), FIE},
+                {QStringLiteral("UF"), FUF},
+                {QStringLiteral("MESANO"), FMesAno}});
+        FCamposCabecalho = CamposDe(q, Colunas(QStringLiteral("TBHEADER")));
+        const TCampo& id = q.FieldByName(QStringLiteral("ID"));
+        FAnexoCabecalho = q.FieldByName(QStringLiteral("ANEXO")).Index();
+        for (; !q.Eof(); q.Next()) {
+            const QString chave = ChaveCabecalho(id.AsString());
+            if (FCabecalho.contains(chave))
+                continue;
+            std::vector<TValor>& valores = FCabecalho[chave];
+            const QByteArrayView m = q.Mensagem();
+            q.LeMensagem(reinterpret_cast<const unsigned char*>(m.data()), valores);
+        }
+    }
 
     // Before Inicia, in the order the writer takes them.
     void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
@@ -1099,19 +1130,28 @@ private:
     bool LeAnexo(const QString& ID, TConsultasPreparadas<TFBQuery>& qry, TConsultasPreparadas<TFBCursor>& cursor,
                  TArquivoDeclaracao& F)
     {
-        TFBQuery* h = AbreHeader(qry, FMesAno, ID, FCNPJ, FIE, FUF);
-        if (!h)
-            return false;
-        TFBQuery& header = *h;
         const QString tbheader = QStringLiteral("TBHEADER");
-        F.Linha(QStringLiteral("    <ANEXO>"));
-        F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
         QByteArray linha;
-        LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
+        QString anexo;
+        const auto lido = FCabecalho.constFind(ChaveCabecalho(ID));
+        if (lido != FCabecalho.constEnd()) {
+            F.Linha(QStringLiteral("    <ANEXO>"));
+            F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+            LinhaRow(linha, tbheader, *FCabecalhos, FCamposCabecalho, &*lido);
+            anexo = Trim(lido->at(size_t(FAnexoCabecalho)).AsString());
+        } else {
+            TFBQuery* h = AbreHeader(qry, FMesAno, ID, FCNPJ, FIE, FUF);
+            if (!h)
+                return false;
+            TFBQuery& header = *h;
+            F.Linha(QStringLiteral("    <ANEXO>"));
+            F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+            LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
+            anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
+            header.Close();
+        }
         F.Bytes(linha);
         F.Linha(Recuo6 + QStringLiteral("</ROW> "));
-        const QString anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
-        header.Close();
 
         for (const char* nome : SecoesDe(anexo)) {
             const QString tabela = QLatin1String(nome);
@@ -1129,7 +1169,17 @@ private:
         return true;
     }
 
+    // An identifier as the database compares it: letter case and trailing
+    // blanks do not count.
+    static QString ChaveCabecalho(const QString& ID) { return TrimRight(ID).toUpper(); }
+
     const QString FBanco, FMesAno, FCNPJ, FIE, FUF;
+    // LeCabecalhos: the cursor stays open for its fields; the values of each
+    // identifier's row, by ChaveCabecalho; read-only once the threads start.
+    std::unique_ptr<TFBCursor> FCabecalhos;
+    std::vector<TColunaXml> FCamposCabecalho;
+    QHash<QString, std::vector<TValor>> FCabecalho;
+    int FAnexoCabecalho = -1;
     std::vector<TItem> FItens;
     QHash<QPair<bool, QString>, int> FIndice;
     std::mutex FTrava;
@@ -1215,6 +1265,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 for (const char* tabela : TabelasDoMes)
                     FAntecipada->AcrescentaTabela(QLatin1String(tabela));
         }
+        FAntecipada->LeCabecalhos(FBanco->GetConnection(), &FLeitura);
         FAntecipada->Inicia(std::max(2, QThread::idealThreadCount() / 2));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
