@@ -867,8 +867,8 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 // takes in the order of the files. The rows come in the order the writer's
 // own read gives; the information boxes of a text wait for the writer.
 // Items are given in the order the writer takes them. The instances are read
-// in that order by a few threads; each month table by a thread of its own
-// from the start. The text read ahead and not yet taken is held to about
+// in that order by a few threads; the month tables from the start, the
+// first by a thread of its own and the others in turn by a second one. The text read ahead and not yet taken is held to about
 // LimiteAdiantado for the instances and LimiteTabelas for the tables: past
 // it only the item the writer waits for (or an earlier one) goes on.
 class TLeituraAntecipada {
@@ -933,18 +933,31 @@ public:
     void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
     // threads: the readers of the instances, and for each month table the
     // threads that turn its rows into lines.
+    // The first table is read by a thread of its own, the other tables one
+    // after another by a second one. The engine makes one attachment at a
+    // time: the first table's goes first (the largest, and its file waits
+    // for it), then the instance readers', then the second table thread's.
     void Inicia(int threads)
     {
         FThreadsTabela = std::max(1, threads);
         int anexos = 0;
+        std::vector<size_t> tabelas;
         for (size_t i = 0; i < FItens.size(); ++i) {
             if (FItens[i].Tabela)
-                FThreads.emplace_back([this, i] { Trabalha(int(i)); });
+                tabelas.push_back(i);
             else
                 ++anexos;
         }
-        for (int i = std::min(threads, anexos); i > 0; --i)
-            FThreads.emplace_back([this] { Trabalha(); });
+        int vez = 0;
+        if (!tabelas.empty())
+            FThreads.emplace_back([this, vez, primeira = tabelas.front()] { Trabalha(vez, {primeira}); });
+        vez += tabelas.empty() ? 0 : 1;
+        for (int i = std::min(threads, anexos); i > 0; --i, ++vez)
+            FThreads.emplace_back([this, vez] { Trabalha(vez); });
+        if (tabelas.size() > 1)
+            FThreads.emplace_back([this, vez, outras = std::vector<size_t>(tabelas.begin() + 1, tabelas.end())] {
+                Trabalha(vez, outras);
+            });
     }
 
     // The text of an item, handed to recebe in parts as it is read; then its
@@ -1014,9 +1027,14 @@ private:
         item.Chave = chave;
     }
 
-    // The annex items in turn, or the one table item given.
-    void Trabalha(int unico = -1)
+    // The annex items in turn, or the table items given, in their order;
+    // attached in the turn given.
+    void Trabalha(int vez, const std::vector<size_t>& tabelas = {})
     {
+        {
+            std::unique_lock<std::mutex> trava(FTrava);
+            FEspaco.wait(trava, [&] { return FParar || FVezAnexo == vez; });
+        }
         std::exception_ptr erroConexao;
         TFBConexao conexao;
         TFBTransacao leitura(&conexao);
@@ -1031,17 +1049,21 @@ private:
         } catch (...) {
             erroConexao = std::current_exception();
         }
-        bool feito = false;
+        {
+            std::lock_guard<std::mutex> trava(FTrava);
+            ++FVezAnexo;
+        }
+        FEspaco.notify_all();
+        size_t proximaTabela = 0;
         for (;;) {
             TItem* item = nullptr;
             size_t indice = 0;
             {
                 std::unique_lock<std::mutex> trava(FTrava);
-                if (unico >= 0) {
-                    if (FParar || feito)
+                if (!tabelas.empty()) {
+                    if (FParar || proximaTabela >= tabelas.size())
                         break;
-                    feito = true;
-                    indice = size_t(unico);
+                    indice = tabelas[proximaTabela++];
                 } else {
                     FEspaco.wait(trava, [&] { return FParar || ProximoAnexo() >= FItens.size() || PodeSeguir(FProximo); });
                     if (FParar || FProximo >= FItens.size())
@@ -1191,6 +1213,7 @@ private:
     qsizetype FPendentesTabelas = 0;  // month tables
     std::atomic<bool> FParar {false};
     int FThreadsTabela = 1;
+    int FVezAnexo = 0;  // the turn of the thread that attaches now
     std::vector<std::thread> FThreads;
 };
 
