@@ -218,10 +218,12 @@ struct TGravacaoEmFundo::TEstado {
         QByteArray Bytes;
         bool Fecha;
     };
-    // a few files are written at once, each by one thread
+    // a few files are written at once, each by one thread, woken by its own
+    // signal
     static constexpr size_t Threads = 4;
     std::mutex Trava;
-    std::condition_variable Aviso, Feito;
+    std::condition_variable Aviso[Threads];
+    std::condition_variable Feito;  // a file closed, or every thread idle
     std::deque<TTrabalho> Filas[Threads];
     int Ocupados = 0;
     size_t Proximo = 0;  // the thread of the next file
@@ -242,7 +244,8 @@ TGravacaoEmFundo::~TGravacaoEmFundo()
         std::lock_guard<std::mutex> trava(F->Trava);
         F->Fim = true;
     }
-    F->Aviso.notify_all();
+    for (std::condition_variable& aviso : F->Aviso)
+        aviso.notify_all();
     for (std::thread& t : F->Trabalhadores)
         t.join();
 }
@@ -253,7 +256,7 @@ void TGravacaoEmFundo::Envia(const std::shared_ptr<TArquivo>& arquivo, const QBy
         std::lock_guard<std::mutex> trava(F->Trava);
         F->Filas[arquivo->Thread].push_back({arquivo, bytes, fecha});
     }
-    F->Aviso.notify_all();
+    F->Aviso[arquivo->Thread].notify_one();
 }
 
 size_t TGravacaoEmFundo::ProximaThread()
@@ -277,7 +280,7 @@ void TGravacaoEmFundo::Trabalha(size_t i)
     std::deque<TEstado::TTrabalho>& fila = F->Filas[i];
     std::unique_lock<std::mutex> trava(F->Trava);
     for (;;) {
-        F->Aviso.wait(trava, [&] { return F->Fim || !fila.empty(); });
+        F->Aviso[i].wait(trava, [&] { return F->Fim || !fila.empty(); });
         if (fila.empty())
             return;
         TEstado::TTrabalho t = std::move(fila.front());
@@ -306,7 +309,8 @@ void TGravacaoEmFundo::Trabalha(size_t i)
         if (fecha)
             a.Fechado = true;
         --F->Ocupados;
-        F->Feito.notify_all();
+        if (fecha || (F->Ocupados == 0 && fila.empty()))
+            F->Feito.notify_all();
     }
 }
 
