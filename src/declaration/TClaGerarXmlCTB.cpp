@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -1221,6 +1223,14 @@ private:
     std::vector<std::thread> FThreads;
 };
 
+namespace {
+
+// Bytes of archives enciphered ahead in a run, and held deflated for the
+// month package until it is made.
+constexpr qint64 LimiteCifraAdiantada = 32 << 20;
+
+}  // namespace
+
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
       FMesAno(mesAno),
@@ -1260,6 +1270,44 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     TGravacaoEmFundo fundo;
     FOut.EmFundo(&fundo);
     const auto semFundo = qScopeGuard([this] { FOut.EmFundo(nullptr); });
+    // Each archive is enciphered as soon as it is made, beside its PGP, and
+    // the enciphered bytes deflated for the month package, up to a bound of
+    // bytes; CriptografaAnexos then puts them in place. What is not used is
+    // deleted.
+    struct TAdiantado {
+        QString Arquivo;
+        std::shared_ptr<TDeflateParalelo> Deflate;
+        struct stat Estado {};
+    };
+    std::mutex travaAdiantados;
+    QHash<QString, TAdiantado> adiantados;  // by FileNamePGP
+    std::atomic<qint64> bytesAdiantados {0};
+    const auto apagaAdiantados = qScopeGuard([&] {
+        for (const TAdiantado& a : std::as_const(adiantados))
+            QFile::remove(a.Arquivo);
+    });
+    auto adianta = [&](const TRecUFDest& d, bool pacote) {
+        return [&, &d, pacote] {
+            const qint64 tamanho = QFileInfo(d.FileNameZIP).size();
+            if (bytesAdiantados.fetch_add(tamanho) + tamanho > LimiteCifraAdiantada)
+                return;
+            TAdiantado a;
+            QByteArray bytes;
+            if (!CifraAnexoAdiantado(d, bytes, a.Arquivo))
+                return;
+            if (pacote) {
+                a.Deflate = std::make_shared<TDeflateParalelo>();
+                a.Deflate->Acrescenta(bytes);
+                a.Deflate->Conclui();
+            }
+            ::stat(QFile::encodeName(a.Arquivo).constData(), &a.Estado);
+            std::lock_guard<std::mutex> trava(travaAdiantados);
+            adiantados.insert(d.FileNamePGP, a);
+        };
+    };
+    // the client-operations list goes into the package as text
+    std::shared_ptr<TDeflateParalelo> deflateOC;
+    DescartaDeflatesArquivos();
     // each file is zipped while the next ones are written; unless all of
     // them were written, no archive is kept
     TZipaDestinos zips;
@@ -1348,7 +1396,10 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (VarGlobal.IsCancelado)
                 break;
             deflate->Conclui();
-            zips.Acrescenta(d, deflate, FOut.Gravado());
+            const bool oc = QFileInfo(d.FileNamePGP).fileName().startsWith(QStringLiteral("OC"));
+            if (oc)
+                deflateOC = deflate;
+            zips.Acrescenta(d, deflate, FOut.Gravado(), adianta(d, !oc));
         }
         FLeitura.Commit();
     }
@@ -1361,8 +1412,29 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     todosEscritos = true;
     if (!zips.Conclui())
         return TResultadoGerarXml::ErroZip;
-    if (!CriptografaAnexos())
+    QHash<QString, QString> prontos;
+    for (auto a = adiantados.cbegin(); a != adiantados.cend(); ++a)
+        prontos.insert(a.key(), a->Arquivo);
+    if (!CriptografaAnexos(prontos))
         return TResultadoGerarXml::ErroCifra;
+    // the package takes the deflates of the files as they stand: an
+    // enciphered file renamed into place is the one made ahead
+    for (const TRecUFDest& d : ArrayOfUFDest) {
+        if (d.TotalAnexo <= 0)
+            continue;
+        if (QFileInfo(d.FileNamePGP).fileName().startsWith(QStringLiteral("OC"))) {
+            if (deflateOC)
+                GuardaDeflateArquivo(d.FileNameTXT, deflateOC);
+            continue;
+        }
+        const auto a = adiantados.constFind(d.FileNamePGP);
+        struct stat agora {};
+        if (a != adiantados.cend() && a->Deflate && ::stat(QFile::encodeName(d.FileNamePGP).constData(), &agora) == 0
+            && agora.st_dev == a->Estado.st_dev && agora.st_ino == a->Estado.st_ino
+            && agora.st_size == a->Estado.st_size && agora.st_mtim.tv_sec == a->Estado.st_mtim.tv_sec
+            && agora.st_mtim.tv_nsec == a->Estado.st_mtim.tv_nsec)
+            GuardaDeflateArquivo(d.FileNamePGP, a->Deflate);
+    }
     return TResultadoGerarXml::Gerado;
 }
 

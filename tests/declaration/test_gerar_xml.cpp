@@ -8,6 +8,7 @@
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNCripto.h"
+#include "QNProcArquivos.h"
 #include "QNVar.h"
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
@@ -133,6 +134,28 @@ protected:
             EXPECT_EQ(LeBytes(decifrado), LeBytes(d.FileNameZIP)) << d.UF.toStdString();
         }
         EXPECT_EQ(NoTemp("*.zip").size(), zips);
+    }
+
+    // The month package holds each destination's file as it stands on disk
+    // (its PGP; the client-operations list as text), whether its deflate was
+    // made ahead or not; no file enciphered ahead is left behind.
+    static void ConferePacote(const QString& mes)
+    {
+        EXPECT_TRUE(NoTemp("*.tmp").isEmpty());
+        ASSERT_TRUE(ZipArquivosGerados(mes));
+        const QString pasta = FArvore->Raiz() + "pacote_" + mes;
+        QDir(pasta).removeRecursively();
+        QString saida;
+        ASSERT_EQ(Roda("unzip", {"-P", GetSenhaPacote(), "-o", NomePacoteMes(mes), "-d", pasta}, &saida), 0)
+            << saida.toStdString();
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0)
+                continue;
+            const QString arquivo = d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP;
+            const QByteArray esperado = LeBytes(arquivo);
+            ASSERT_FALSE(esperado.isEmpty()) << arquivo.toStdString();
+            EXPECT_EQ(LeBytes(pasta + "/" + QFileInfo(arquivo).fileName()), esperado) << arquivo.toStdString();
+        }
     }
 
     static void ConfereGolden(const QString& arquivo, const QString& esperado)
@@ -327,6 +350,21 @@ TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
     EXPECT_EQ(ArrayOfUFDest[28].Anexos.join(","), "0001,0005,0004,0002,0003");
     ConfereGolden(Arquivo("OC", "102016"), "operacoes_OC.txt");
     ConfereZips();
+    ConferePacote("102016");
+
+    // files changed after they were made go into the package as they are now
+    ASSERT_EQ(Gera("102016"), TResultadoGerarXml::Gerado);
+    int mudados = 0;
+    for (const TRecUFDest& d : ArrayOfUFDest) {
+        if (d.TotalAnexo <= 0)
+            continue;
+        QFile f(d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("outro");
+        ++mudados;
+    }
+    EXPECT_GE(mudados, 2);
+    ConferePacote("102016");
 }
 
 TEST_F(GerarXmlTeste, CancelarNoMeio)
