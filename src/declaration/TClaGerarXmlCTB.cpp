@@ -867,6 +867,77 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 
 // ---------------------------------------------------------------------------
 
+// Connections to one database attached one after another on a thread of
+// their own (the engine makes one attachment at a time), each taken by its
+// number once attached. Those not taken are detached with the object.
+class TConexoesLeitura {
+public:
+    TConexoesLeitura(const QString& banco, size_t quantas) : FItens(quantas)
+    {
+        FThread = std::thread([this, banco] {
+            for (size_t i = 0; i < FItens.size(); ++i) {
+                TItem& item = FItens[i];
+                auto conexao = std::make_unique<TFBConexao>();
+                std::exception_ptr erro;
+                if (!FParar && i < FUsadas) {
+                    try {
+                        conexao->SetDatabase(banco);
+                        conexao->Connect();
+                    } catch (...) {
+                        erro = std::current_exception();
+                    }
+                }
+                {
+                    std::lock_guard<std::mutex> trava(FTrava);
+                    item.Conexao = std::move(conexao);
+                    item.Erro = erro;
+                    item.Pronta = true;
+                }
+                FPronta.notify_all();
+            }
+        });
+    }
+    ~TConexoesLeitura()
+    {
+        FParar = true;
+        FThread.join();
+    }
+    TConexoesLeitura(const TConexoesLeitura&) = delete;
+    TConexoesLeitura& operator=(const TConexoesLeitura&) = delete;
+
+    size_t Quantas() const { return FItens.size(); }
+    // Only the first ones are used: the others are not attached.
+    void Usa(size_t quantas) { FUsadas = std::min(FUsadas.load(), quantas); }
+    // The connection of that number once attached, or the error of its
+    // attachment.
+    std::unique_ptr<TFBConexao> Toma(size_t numero, std::exception_ptr& erro)
+    {
+        std::unique_lock<std::mutex> trava(FTrava);
+        TItem& item = FItens.at(numero);
+        FPronta.wait(trava, [&] { return item.Pronta; });
+        erro = item.Erro;
+        return std::move(item.Conexao);
+    }
+
+private:
+    struct TItem {
+        std::unique_ptr<TFBConexao> Conexao;
+        std::exception_ptr Erro;
+        bool Pronta = false;
+    };
+    std::vector<TItem> FItens;
+    std::mutex FTrava;
+    std::condition_variable FPronta;
+    std::atomic<bool> FParar {false};
+    std::atomic<size_t> FUsadas {SIZE_MAX};
+    std::thread FThread;
+};
+
+// The readers of a run: the instance readers, the first month table's and
+// the other month tables'.
+size_t LeitoresAnexos() { return size_t(std::max(2, QThread::idealThreadCount() / 2)); }
+size_t ConexoesLeitura() { return LeitoresAnexos() + 2; }
+
 // The ANEXO elements of the month's instances and the sections of the own
 // state's month tables, read ahead on threads of their own, each with an
 // attachment and a read transaction of its own, into buffers that the writer
@@ -879,8 +950,9 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 // it only the item the writer waits for (or an earlier one) goes on.
 class TLeituraAntecipada {
 public:
-    TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
-        : FBanco(banco.Database()), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
+    TLeituraAntecipada(TFBConexao& banco, TConexoesLeitura& conexoes, const QString& mesAno,
+                       const TRecInformante& inf)
+        : FBanco(banco.Database()), FConexoes(conexoes), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
     {
         // the column lists are loaded here: their error boxes belong to this thread
         Colunas(QStringLiteral("TBHEADER"));
@@ -940,9 +1012,9 @@ public:
     // threads: the readers of the instances, and for each month table the
     // threads that turn its rows into lines.
     // The first table is read by a thread of its own, the other tables one
-    // after another by a second one. The engine makes one attachment at a
-    // time: the first table's goes first (the largest, and its file waits
-    // for it), then the instance readers', then the second table thread's.
+    // after another by a second one. The connections are taken in turn: the
+    // first table's first (the largest, and its file waits for it), then the
+    // instance readers', then the second table thread's.
     void Inicia(int threads)
     {
         FThreadsTabela = std::max(1, threads);
@@ -964,6 +1036,7 @@ public:
             FThreads.emplace_back([this, vez, outras = std::vector<size_t>(tabelas.begin() + 1, tabelas.end())] {
                 Trabalha(vez, outras);
             });
+        FConexoes.Usa(size_t(vez) + (tabelas.size() > 1 ? 1 : 0));
     }
 
     // The text of an item, handed to recebe in parts as it is read; then its
@@ -1034,32 +1107,34 @@ private:
     }
 
     // The annex items in turn, or the table items given, in their order;
-    // attached in the turn given.
+    // with the connection of the turn given.
     void Trabalha(int vez, const std::vector<size_t>& tabelas = {})
     {
-        {
-            std::unique_lock<std::mutex> trava(FTrava);
-            FEspaco.wait(trava, [&] { return FParar || FVezAnexo == vez; });
-        }
         std::exception_ptr erroConexao;
-        TFBConexao conexao;
-        TFBTransacao leitura(&conexao);
-        TConsultasPreparadas<TFBQuery> qry(&conexao);
-        TConsultasPreparadas<TFBCursor> cursor(&conexao);
+        std::unique_ptr<TFBConexao> conexao;
+        if (size_t(vez) < FConexoes.Quantas())
+            conexao = FConexoes.Toma(size_t(vez), erroConexao);
+        if (!conexao || (!erroConexao && !conexao->Connected())) {
+            conexao = std::make_unique<TFBConexao>();
+            try {
+                conexao->SetDatabase(FBanco);
+                conexao->Connect();
+            } catch (...) {
+                erroConexao = std::current_exception();
+            }
+        }
+        TFBTransacao leitura(conexao.get());
+        TConsultasPreparadas<TFBQuery> qry(conexao.get());
+        TConsultasPreparadas<TFBCursor> cursor(conexao.get());
         try {
-            conexao.SetDatabase(FBanco);
-            conexao.Connect();
-            leitura.StartTransaction();
-            qry.SetTransaction(&leitura);
-            cursor.SetTransaction(&leitura);
+            if (!erroConexao) {
+                leitura.StartTransaction();
+                qry.SetTransaction(&leitura);
+                cursor.SetTransaction(&leitura);
+            }
         } catch (...) {
             erroConexao = std::current_exception();
         }
-        {
-            std::lock_guard<std::mutex> trava(FTrava);
-            ++FVezAnexo;
-        }
-        FEspaco.notify_all();
         size_t proximaTabela = 0;
         for (;;) {
             TItem* item = nullptr;
@@ -1201,7 +1276,9 @@ private:
     // blanks do not count.
     static QString ChaveCabecalho(const QString& ID) { return TrimRight(ID).toUpper(); }
 
-    const QString FBanco, FMesAno, FCNPJ, FIE, FUF;
+    const QString FBanco;
+    TConexoesLeitura& FConexoes;
+    const QString FMesAno, FCNPJ, FIE, FUF;
     // LeCabecalhos: the cursor stays open for its fields; the values of each
     // identifier's row, by ChaveCabecalho; read-only once the threads start.
     std::unique_ptr<TFBCursor> FCabecalhos;
@@ -1219,7 +1296,6 @@ private:
     qsizetype FPendentesTabelas = 0;  // month tables
     std::atomic<bool> FParar {false};
     int FThreadsTabela = 1;
-    int FVezAnexo = 0;  // the turn of the thread that attaches now
     std::vector<std::thread> FThreads;
 };
 
@@ -1244,6 +1320,11 @@ TClaGerarXmlCTB::~TClaGerarXmlCTB()
 {
     FCursor.Clear();
     FQry.Clear();
+}
+
+void TClaGerarXmlCTB::Antecipa()
+{
+    FConexoes = std::make_unique<TConexoesLeitura>(FBanco->GetConnection()->Database(), ConexoesLeitura());
 }
 
 TResultadoGerarXml TClaGerarXmlCTB::Execute()
@@ -1329,8 +1410,13 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         });
         // the instances and the own state's month tables are read ahead, in
         // the order the files take them, while the files are assembled
-        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), FMesAno, inf);
-        const auto fimLeitura = qScopeGuard([this] { FAntecipada.reset(); });
+        if (!FConexoes)
+            Antecipa();
+        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), *FConexoes, FMesAno, inf);
+        const auto fimLeitura = qScopeGuard([this] {
+            FAntecipada.reset();
+            FConexoes.reset();
+        });
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0 || d.UF == u"OC")
                 continue;
@@ -1341,7 +1427,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                     FAntecipada->AcrescentaTabela(QLatin1String(tabela));
         }
         FAntecipada->LeCabecalhos(FBanco->GetConnection(), &FLeitura);
-        FAntecipada->Inicia(std::max(2, QThread::idealThreadCount() / 2));
+        FAntecipada->Inicia(int(LeitoresAnexos()));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)

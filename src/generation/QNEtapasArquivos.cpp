@@ -21,9 +21,11 @@
 bool TEtapasArquivosCTB::GeraArquivos(TContextoGeracao& ctx)
 {
     const QString mes = ctx.GerarVar.MesAno;
+    // the readers attach while the receivers are filled
+    TClaGerarXmlCTB xml(mes, &ctx.Pri);
+    xml.Antecipa();
     TClaEncherCTB encher(&ctx.Pri);
     encher.Execute(mes);
-    TClaGerarXmlCTB xml(mes, &ctx.Pri);
     return xml.Execute() == TResultadoGerarXml::Gerado;
 }
 
