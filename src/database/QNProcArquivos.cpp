@@ -228,17 +228,30 @@ void GuardaDeflateArquivo(const QString& arquivo, std::shared_ptr<TDeflateParale
         Guardados().remove(arquivo);
 }
 
-std::shared_ptr<TDeflateParalelo> TomaDeflateArquivo(const QString& arquivo)
+// The deflate kept for the file while the file is as it was; taken, with tira.
+static std::shared_ptr<TDeflateParalelo> DeflateArquivo(const QString& arquivo, bool tira)
 {
     TDeflateGuardado g;
     {
         std::lock_guard<std::mutex> trava(TravaGuardados);
-        g = Guardados().take(arquivo);
+        g = tira ? Guardados().take(arquivo) : Guardados().value(arquivo);
     }
     struct stat agora {};
     if (!g.Deflate || ::stat(QFile::encodeName(arquivo).constData(), &agora) != 0 || !MesmoEstado(agora, g.Estado))
         return nullptr;
     return g.Deflate;
+}
+
+std::shared_ptr<TDeflateParalelo> TomaDeflateArquivo(const QString& arquivo) { return DeflateArquivo(arquivo, true); }
+
+bool CrcDeflateArquivo(const QString& arquivo, uint32_t& crc, int64_t& tamanho)
+{
+    const std::shared_ptr<TDeflateParalelo> d = DeflateArquivo(arquivo, false);
+    if (!d || !d->Espera())
+        return false;
+    crc = d->Crc();
+    tamanho = int64_t(d->Tamanho());
+    return true;
 }
 
 void DescartaDeflatesArquivos()

@@ -63,6 +63,10 @@ void GuardaDeflateArquivo(const QString& arquivo, std::shared_ptr<TDeflateParale
 // The deflate kept for the file, taken; null when none was kept or the file
 // changed since.
 std::shared_ptr<TDeflateParalelo> TomaDeflateArquivo(const QString& arquivo);
+// The CRC-32 and size of the file from the deflate kept for it (waited for,
+// and left kept); false when there is none, the file changed since or the
+// deflate failed.
+bool CrcDeflateArquivo(const QString& arquivo, uint32_t& crc, int64_t& tamanho);
 // Drops every deflate kept.
 void DescartaDeflatesArquivos();
 // Zips each destination's data file into its own archive.

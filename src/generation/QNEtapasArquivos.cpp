@@ -68,8 +68,16 @@ bool GerarRecibo(TClaApiFDB& banco, const QString& mesAno, const TRecInformante&
             continue;
         const bool oc = QFileInfo(d.FileNamePGP).fileName().startsWith(QStringLiteral("OC"));
         const QString declarado = oc ? d.FileNameTXT : d.FileNamePGP;
-        d.SCRC32 = GetCRCArquivo(declarado);
-        d.nSize = GetTamanhoArquivo(declarado);
+        // from the deflate made for the package while the file was written
+        uint32_t crc = 0;
+        int64_t tamanho = 0;
+        if (CrcDeflateArquivo(declarado, crc, tamanho)) {
+            d.SCRC32 = TextoCRC(crc);
+            d.nSize = tamanho;
+        } else {
+            d.SCRC32 = GetCRCArquivo(declarado);
+            d.nSize = GetTamanhoArquivo(declarado);
+        }
         for (int32_t TRecUFDest::*contador : ContadoresRecibo)
             d.*contador = 0;
         for (const QString& ID : d.Anexos) {

@@ -9,6 +9,7 @@
 #include "QNConfig.h"
 #include "QNCripto.h"
 #include "QNProcArquivos.h"
+#include "QNUtil.h"
 #include "QNVar.h"
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
@@ -137,11 +138,24 @@ protected:
     }
 
     // The month package holds each destination's file as it stands on disk
-    // (its PGP; the client-operations list as text), whether its deflate was
-    // made ahead or not; no file enciphered ahead is left behind.
-    static void ConferePacote(const QString& mes)
+    // (its PGP; the client-operations list as text), and the CRC and size
+    // of the receipt are the file's, whether its deflate was made while it
+    // was written (adiantados) or not; no file enciphered ahead is left.
+    static void ConferePacote(const QString& mes, bool adiantados)
     {
         EXPECT_TRUE(NoTemp("*.tmp").isEmpty());
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0)
+                continue;
+            const QString arquivo = d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP;
+            uint32_t crc = 0;
+            int64_t tamanho = 0;
+            ASSERT_EQ(CrcDeflateArquivo(arquivo, crc, tamanho), adiantados) << arquivo.toStdString();
+            if (adiantados) {
+                EXPECT_EQ(TextoCRC(crc), GetCRCArquivo(arquivo)) << arquivo.toStdString();
+                EXPECT_EQ(tamanho, QFileInfo(arquivo).size()) << arquivo.toStdString();
+            }
+        }
         ASSERT_TRUE(ZipArquivosGerados(mes));
         const QString pasta = FArvore->Raiz() + "pacote_" + mes;
         QDir(pasta).removeRecursively();
@@ -350,7 +364,7 @@ TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
     EXPECT_EQ(ArrayOfUFDest[28].Anexos.join(","), "0001,0005,0004,0002,0003");
     ConfereGolden(Arquivo("OC", "102016"), "operacoes_OC.txt");
     ConfereZips();
-    ConferePacote("102016");
+    ConferePacote("102016", true);
 
     // files changed after they were made go into the package as they are now
     ASSERT_EQ(Gera("102016"), TResultadoGerarXml::Gerado);
@@ -364,7 +378,7 @@ TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
         ++mudados;
     }
     EXPECT_GE(mudados, 2);
-    ConferePacote("102016");
+    ConferePacote("102016", false);
 }
 
 TEST_F(GerarXmlTeste, CancelarNoMeio)
