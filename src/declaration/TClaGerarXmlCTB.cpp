@@ -1303,7 +1303,7 @@ namespace {
 
 // Bytes of archives enciphered ahead in a run, and held deflated for the
 // month package until it is made.
-constexpr qint64 LimiteCifraAdiantada = 32 << 20;
+constexpr qint64 LimiteCifraAdiantada = 16 << 20;
 
 }  // namespace
 
