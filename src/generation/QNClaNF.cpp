@@ -7,6 +7,45 @@
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
+#include <atomic>
+#include <future>
+
+namespace {
+
+// The columns of a register's column list, as its memory table holds them.
+QList<TTabelaNF::TDefColuna> ColunasDaLista(const QString& tabela)
+{
+    TClaStru stru;
+    stru.SetEstruTo(tabela);
+    QList<TTabelaNF::TDefColuna> colunas;
+    for (const TRecStru& c : stru.Data())
+        colunas.append({c.Nome, c.Tipo.isEmpty() ? '?' : c.Tipo.at(0).toLatin1(), c.Tamanho});
+    return colunas;
+}
+
+// The month's rows of a register into its memory table, kept as they come,
+// each text decoded only when it changes; false when stopped first. The
+// table name comes from the fixed list of the store.
+bool LeMes(TFBConexao* conexao, const QString& tabela, const QString& mesAno, TTabelaNF& vt,
+           const std::atomic<bool>* para = nullptr)
+{
+    TFBCursor q(conexao);
+    q.Bruto = true;
+    for (int c = 0; c < vt.Colunas(); ++c)
+        q.Bruto = q.Bruto && vt.DefColuna(c).Tipo != 'B';
+    q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
+           {{QStringLiteral("MES"), mesAno}});
+    for (; !q.Eof(); q.Next()) {
+        if (para && para->load(std::memory_order_relaxed))
+            return false;
+        vt.Acrescenta(q);
+    }
+    q.Close();
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- month table
 
 QStringList TTabelaNF::NomesColunas() const
@@ -319,29 +358,21 @@ void TClaNF::CreateVT(const QString& tabela, TTabelaNF& vt)
         MsgErro(QStringLiteral("Arquivo não encontrado: ") + tabela);
         return;
     }
-    TClaStru stru;
-    stru.SetEstruTo(tabela);
-    QList<TTabelaNF::TDefColuna> colunas;
-    for (const TRecStru& c : stru.Data())
-        colunas.append({c.Nome, c.Tipo.isEmpty() ? '?' : c.Tipo.at(0).toLatin1(), c.Tamanho});
     QString invalido;
-    if (!vt.Define(tabela, colunas, invalido))
+    if (!vt.Define(tabela, ColunasDaLista(tabela), invalido))
         MsgErro(QStringLiteral("Campo não esperado Tabela:") + tabela + u' ' + invalido);
 }
 
 void TClaNF::CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt)
 {
-    // the table name comes from the fixed list of Inicializar
-    TFBCursor q(FCtx.Pri.GetConnection());
-    // rows kept as they come, each text decoded only when it changes
-    q.Bruto = true;
-    for (int c = 0; c < vt.Colunas(); ++c)
-        q.Bruto = q.Bruto && vt.DefColuna(c).Tipo != 'B';
-    q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
-           {{QStringLiteral("MES"), mesAno}});
-    for (; !q.Eof(); q.Next())
-        vt.Acrescenta(q);
-    q.Close();
+    // register 40 read ahead since the run started
+    if (&vt == &FVT40.Linhas && FCtx.NFAntecipadas) {
+        const bool lidas = FCtx.NFAntecipadas->Toma(mesAno, vt);
+        FCtx.NFAntecipadas.reset();
+        if (lidas)
+            return;
+    }
+    LeMes(FCtx.Pri.GetConnection(), tabela, mesAno, vt);
 }
 
 TFBCursor& TClaNF::AbreCursor(TFBCursor& cursor, const QString& tabela)
@@ -366,4 +397,53 @@ int TClaNF::GetRecordCount(const QString& aTableName)
     const int n = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("QTD")).AsInteger();
     q.Close();
     return n;
+}
+
+// ---------------------------------------------------------------- read ahead
+
+struct TNotasNFAntecipadas::TDados {
+    QString Mes;
+    TTabelaNF Linhas;
+    std::atomic<bool> Para {false};
+    std::future<bool> Leitura;
+};
+
+TNotasNFAntecipadas::TNotasNFAntecipadas(const QString& arquivo, const QString& mesAno)
+    : F(std::make_unique<TDados>())
+{
+    F->Mes = mesAno;
+    const QString tabela = QStringLiteral("TBNF");
+    QString invalido;
+    if (!F->Linhas.Define(tabela, ColunasDaLista(tabela), invalido))
+        return;
+    F->Leitura = std::async(std::launch::async, [this, arquivo, tabela, mesAno] {
+        try {
+            TFBConexao conexao;
+            conexao.SetDatabase(arquivo);
+            return LeMes(&conexao, tabela, mesAno, F->Linhas, &F->Para);
+        } catch (...) {
+            return false;
+        }
+    });
+}
+
+TNotasNFAntecipadas::~TNotasNFAntecipadas()
+{
+    F->Para = true;
+    if (F->Leitura.valid())
+        F->Leitura.wait();
+}
+
+bool TNotasNFAntecipadas::Toma(const QString& mesAno, TTabelaNF& vt)
+{
+    if (!F->Leitura.valid() || !F->Leitura.get() || mesAno != F->Mes || vt.Tabela() != F->Linhas.Tabela()
+        || vt.Colunas() != F->Linhas.Colunas())
+        return false;
+    for (int c = 0; c < vt.Colunas(); ++c) {
+        const TTabelaNF::TDefColuna &a = vt.DefColuna(c), &b = F->Linhas.DefColuna(c);
+        if (a.Nome != b.Nome || a.Tipo != b.Tipo || a.Tamanho != b.Tamanho)
+            return false;
+    }
+    vt = std::move(F->Linhas);
+    return true;
 }

@@ -20,6 +20,7 @@
 
 class TClaApiFDB;
 class TContextoGeracao;
+class TFBConexao;
 class TDataSet;
 class TFBCursor;
 class TFBQuery;
@@ -168,4 +169,26 @@ private:
     QString FMesAno;
     TRegistroNF FVT40 {"TBNF", {}}, FVT41 {"TBNFGLN", {}}, FVT42 {"TBNFGLPGLN", {}};
     std::unique_ptr<TFBCursor> FCursor45, FCursor47;
+};
+
+// The month's TBNF rows (register 40) read into a memory table on a thread
+// of its own, through an attachment of its own to the informant's database
+// file, from the start of a run (no step of the run writes that table); the
+// ad-valorem runner's store adopts them in place of reading them. A stop, an
+// error or another column definition only drops them: the store reads them
+// itself then.
+class TNotasNFAntecipadas {
+public:
+    TNotasNFAntecipadas(const QString& arquivo, const QString& mesAno);
+    ~TNotasNFAntecipadas();  // stops the reading and waits for it
+    TNotasNFAntecipadas(const TNotasNFAntecipadas&) = delete;
+    TNotasNFAntecipadas& operator=(const TNotasNFAntecipadas&) = delete;
+
+    // Waits for the reading; true, with the rows moved into vt, when it read
+    // the month mesAno whole with the columns vt is defined with.
+    bool Toma(const QString& mesAno, TTabelaNF& vt);
+
+private:
+    struct TDados;
+    std::unique_ptr<TDados> F;
 };

@@ -27,7 +27,9 @@ class TClaMat;
 class TClaNF;
 class TNotasMesM;
 class TNotasMesMAntecipadas;
+class TNotasNFAntecipadas;
 class TClaTab;
+class TTabelasPreparadas;
 
 class TContextoGeracao {
 public:
@@ -56,6 +58,13 @@ public:
     // The month's register-45 and 47 lines being read ahead for the
     // monophasic runner while the ad-valorem one works; none otherwise.
     std::unique_ptr<TNotasMesMAntecipadas> NotasMAntecipadas;
+    // The work-database tables prepared ahead for the generators' writers
+    // while the run generates the annexes; none otherwise (each writer
+    // prepares its own).
+    TTabelasPreparadas* TabelasPreparadas = nullptr;
+    // The month's register-40 lines being read ahead for the ad-valorem
+    // runner's store since the run started; none otherwise.
+    std::unique_ptr<TNotasNFAntecipadas> NFAntecipadas;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
     // Lookups of the run remember what they read (false: each one asks the

@@ -3,14 +3,17 @@
 #include "QNClaAtuBase.h"
 #include "QNClaGauge.h"
 #include "QNClaMat.h"
+#include "QNClaNF.h"
 #include "QNClaPath.h"
 #include "QNGerarA0.h"
+#include "QNGeradorAnexo.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "TClaApiFDB.h"
+#include "TClaStru.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +35,20 @@ const TFamiliasMes FamiliasPorMes[] = {
 };
 
 QStringList Lista(const char* produtos) { return QString::fromLatin1(produtos).split(u',', Qt::SkipEmptyParts); }
+
+// The work tables the runners of the month's families write, in the order of
+// the annexes: the headers, then the ad-valorem and the monophasic tables.
+QStringList TabelasDasFamilias(const TGerarVar& g)
+{
+    const QStringList a = g.ProdutosA.isEmpty() ? QStringList() : TClaStruA::Tabelas();
+    const QStringList m = g.ProdutosM.isEmpty() ? QStringList() : TClaStruM::Tabelas();
+    QStringList tabelas {QStringLiteral("TBHEADER")};
+    for (const QStringList* familia : {&a, &m})
+        for (const char* t : ArrayOfTabAnexo)
+            if (familia->contains(QLatin1String(t)) && !tabelas.contains(QLatin1String(t)))
+                tabelas << QLatin1String(t);
+    return tabelas;
+}
 
 } // namespace
 
@@ -98,6 +115,9 @@ TResultadoGeracao TGeracaoAnexos::Roda()
     ctx.Informante = FParam.Informante;
     ctx.StatusBar = FParam.StatusBar;
     ctx.GerarVar.MesAno = mes;
+    // the month's invoices, read meanwhile for the ad-valorem runner
+    ctx.NFAntecipadas = std::make_unique<TNotasNFAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
+    const auto soltaNF = qScopeGuard([&ctx] { ctx.NFAntecipadas.reset(); });
 
     ExcluiPacoteMes(mes);
     TClaPath::GetGerados();
@@ -175,6 +195,10 @@ std::optional<TResultadoGeracao> TGeracaoAnexos::GeraAnexos()
         }
         return std::nullopt;
     }
+    // the writers' tables get ready meanwhile on the work database
+    TTabelasPreparadas tabelas(ctx.Temp.GetConnection(), TabelasDasFamilias(ctx.GerarVar));
+    ctx.TabelasPreparadas = &tabelas;
+    const auto solta = qScopeGuard([&ctx] { ctx.TabelasPreparadas = nullptr; });
     ctx.GerarVar.ListaForCli = std::make_unique<TListaForCli>(ctx.Pri);
     const auto libera = qScopeGuard([&ctx] { ctx.GerarVar.ListaForCli.reset(); });
     // a refusal is the last word of the run

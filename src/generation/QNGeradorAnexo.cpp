@@ -6,6 +6,7 @@
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -35,17 +36,20 @@ struct TEscritorLinhas::TDados {
     std::mutex Trava;
     std::condition_variable Chegou, Andou;
     std::deque<TLote> Fila;
+    std::vector<TLote> Livres;  // emptied batches, kept for their room
     bool Ocupado = false;
     bool Fim = false;
+    std::atomic<bool> Ocioso {false};  // the thread waits for rows
     std::exception_ptr Erro;
     std::thread Linha;
 };
 
 namespace {
 
-// rows handed over together, and batches waiting at most (the generator
-// waits beyond)
-constexpr size_t TamLote = 64, MaxFila = 32;
+// rows handed over together (while the thread is idle: at least TamOcioso,
+// so that a generator slower than the engine does not pay a hand-over a
+// row), and batches waiting at most (the generator waits beyond)
+constexpr size_t TamLote = 64, TamOcioso = 8, MaxFila = 32;
 
 } // namespace
 
@@ -70,7 +74,10 @@ TEscritorLinhas::~TEscritorLinhas()
 void TEscritorLinhas::Envia(TFBTabela& tabela, TFBTabela::TLinha linha)
 {
     F->Montando.emplace_back(&tabela, std::move(linha));
-    if (F->Montando.size() >= TamLote)
+    // an idle thread gets the rows early: an instance's rows go in while
+    // the generator builds the next ones
+    const bool ocioso = F->Ocioso.load(std::memory_order_relaxed);
+    if (F->Montando.size() >= (ocioso ? TamOcioso : TamLote))
         Entrega();
 }
 
@@ -83,26 +90,60 @@ void TEscritorLinhas::Entrega()
         F->Linha = std::thread([this] { Trabalha(); });
     F->Andou.wait(t, [this] { return F->Fila.size() < MaxFila; });
     F->Fila.push_back(std::move(F->Montando));
-    F->Montando = {};
-    F->Montando.reserve(TamLote);
+    if (F->Livres.empty()) {
+        F->Montando = {};
+        F->Montando.reserve(TamLote);
+    } else {
+        F->Montando = std::move(F->Livres.back());
+        F->Livres.pop_back();
+    }
     t.unlock();
     F->Chegou.notify_one();
 }
 
 void TEscritorLinhas::Espera()
 {
-    Entrega();
     std::unique_lock<std::mutex> t(F->Trava);
-    F->Andou.wait(t, [this] { return F->Fila.empty() && !F->Ocupado; });
+    if (F->Fila.empty() && !F->Ocupado) {
+        // the thread has caught up: the last rows go in from here, in order,
+        // without waking it
+        TDados::TLote lote = std::move(F->Montando);
+        F->Montando = {};
+        if (!F->Erro) {
+            t.unlock();
+            std::exception_ptr erro = Insere(lote);
+            t.lock();
+            F->Erro = erro;
+        }
+    } else {
+        t.unlock();
+        Entrega();
+        t.lock();
+        F->Andou.wait(t, [this] { return F->Fila.empty() && !F->Ocupado; });
+    }
     if (F->Erro)
         std::rethrow_exception(std::exchange(F->Erro, nullptr));
+}
+
+std::exception_ptr TEscritorLinhas::Insere(const std::vector<std::pair<TFBTabela*, TFBTabela::TLinha>>& lote)
+{
+    for (const auto& [tabela, linha] : lote) {
+        try {
+            tabela->PostLinha(linha);
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+    return nullptr;
 }
 
 void TEscritorLinhas::Trabalha()
 {
     std::unique_lock<std::mutex> t(F->Trava);
     for (;;) {
+        F->Ocioso = F->Fila.empty();
         F->Chegou.wait(t, [this] { return F->Fim || !F->Fila.empty(); });
+        F->Ocioso = false;
         if (F->Fila.empty())
             return;
         TDados::TLote lote = std::move(F->Fila.front());
@@ -111,16 +152,11 @@ void TEscritorLinhas::Trabalha()
         F->Ocupado = true;
         t.unlock();
         F->Andou.notify_all();
-        std::exception_ptr erro;
-        for (size_t i = 0; i < lote.size() && !pula && !erro; ++i) {
-            try {
-                lote[i].first->PostLinha(lote[i].second);
-            } catch (...) {
-                erro = std::current_exception();
-            }
-        }
-        lote = {};
+        std::exception_ptr erro = pula ? nullptr : Insere(lote);
+        lote.clear();
         t.lock();
+        if (F->Livres.size() <= MaxFila)
+            F->Livres.push_back(std::move(lote));
         F->Ocupado = false;
         if (erro && !F->Erro)
             F->Erro = erro;
@@ -129,44 +165,150 @@ void TEscritorLinhas::Trabalha()
     }
 }
 
+// ---------------------------------------------------------------- tables prepared ahead
+
+struct TTabelasPreparadas::TDados {
+    struct TItem {
+        QString Nome;
+        std::unique_ptr<TFBTabela> Tabela;  // none while lent
+        QStringList Colunas;                // of the column list, set by every row
+        bool Pronta = false;
+    };
+    std::vector<TItem> Itens;  // in the order of preparation
+    std::mutex Trava;
+    std::condition_variable Andou;
+    size_t Feitos = 0;  // items the thread is done with
+    std::atomic<bool> Para {false};
+    std::thread Linha;
+};
+
+TTabelasPreparadas::TTabelasPreparadas(TFBConexao* conexao, const QStringList& tabelas)
+    : F(std::make_unique<TDados>())
+{
+    // made here: a table joins its connection's list on this thread
+    for (const QString& nome : tabelas) {
+        TClaStru stru;
+        stru.SetEstruTo(nome);
+        TDados::TItem item;
+        item.Nome = nome;
+        item.Tabela = std::make_unique<TFBTabela>(conexao);
+        item.Tabela->SetTableName(nome);
+        for (const TRecStru& c : stru.Data())
+            item.Colunas << c.Nome;
+        F->Itens.push_back(std::move(item));
+    }
+    F->Linha = std::thread([this] { Trabalha(); });
+}
+
+TTabelasPreparadas::~TTabelasPreparadas()
+{
+    F->Para = true;
+    if (F->Linha.joinable())
+        F->Linha.join();
+}
+
+void TTabelasPreparadas::Trabalha()
+{
+    for (size_t i = 0; i < F->Itens.size() && !F->Para; ++i) {
+        TDados::TItem& item = F->Itens[i];
+        bool pronta = false;
+        try {
+            TFBTabela& t = *item.Tabela;
+            t.Open();
+            std::vector<bool> atribuidos(size_t(t.FieldCount()), false);
+            for (const QString& c : item.Colunas)
+                atribuidos[size_t(t.FieldByName(c).Index())] = true;
+            t.PreparaInsercao(atribuidos);
+            pronta = true;
+        } catch (...) {
+        }
+        std::lock_guard<std::mutex> trava(F->Trava);
+        item.Pronta = pronta;
+        F->Feitos = i + 1;
+        F->Andou.notify_all();
+    }
+    std::lock_guard<std::mutex> trava(F->Trava);
+    F->Feitos = F->Itens.size();
+    F->Andou.notify_all();
+}
+
+std::unique_ptr<TFBTabela> TTabelasPreparadas::Empresta(const QString& tabela)
+{
+    for (size_t i = 0; i < F->Itens.size(); ++i) {
+        TDados::TItem& item = F->Itens[i];
+        if (item.Nome != tabela)
+            continue;
+        std::unique_lock<std::mutex> trava(F->Trava);
+        F->Andou.wait(trava, [this, i] { return F->Feitos > i; });
+        if (!item.Pronta || !item.Tabela)
+            return nullptr;
+        return std::move(item.Tabela);
+    }
+    return nullptr;
+}
+
+void TTabelasPreparadas::Devolve(std::unique_ptr<TFBTabela> tabela)
+{
+    for (TDados::TItem& item : F->Itens)
+        if (!item.Tabela && item.Pronta && item.Nome == tabela->TableName()) {
+            item.Tabela = std::move(tabela);
+            return;
+        }
+}
+
 // ---------------------------------------------------------------- writer
 
 TGravadorQuadro::TGravadorQuadro(TContextoGeracao& ctx, const QString& tabela, TFBTransacao* transacao,
                                  TEscritorLinhas* escritor)
-    : FCtx(ctx), FTabela(tabela), FTab(ctx.Temp.GetConnection()), FTransacao(transacao), FEscritor(escritor)
+    : FCtx(ctx), FTabela(tabela), FTransacao(transacao), FEscritor(escritor)
 {
     TClaStru stru;
     stru.SetEstruTo(tabela);
     if (stru.Data().isEmpty())
         throw EDatabaseError(QStringLiteral("Tabela sem estrutura: ") + tabela);
-    FTab.SetTableName(tabela);
-    FTab.SetTransaction(transacao);
-    FTab.Open();
+    if (ctx.TabelasPreparadas)
+        FTab = ctx.TabelasPreparadas->Empresta(tabela);
+    FEmprestada = FTab != nullptr;
+    if (!FTab) {
+        FTab = std::make_unique<TFBTabela>(ctx.Temp.GetConnection());
+        FTab->SetTableName(tabela);
+    }
+    FTab->SetTransaction(transacao);
+    FTab->Open();
+    FAntes = FTab->Inseridas();
     for (const TRecStru& c : stru.Data())
-        FPadroes.emplace_back(&FTab.FieldByName(c.Nome), Padrao(c));
-    FCNPJH = FTab.FindField(QStringLiteral("CNPJH"));
-    FIEH = FTab.FindField(QStringLiteral("IEH"));
-    FUFH = FTab.FindField(QStringLiteral("UFH"));
-    FMesAno = FTab.FindField(QStringLiteral("MESANO"));
-    FID = FTab.FindField(QStringLiteral("ID"));
+        FPadroes.emplace_back(&FTab->FieldByName(c.Nome), Padrao(c));
+    FCNPJH = FTab->FindField(QStringLiteral("CNPJH"));
+    FIEH = FTab->FindField(QStringLiteral("IEH"));
+    FUFH = FTab->FindField(QStringLiteral("UFH"));
+    FMesAno = FTab->FindField(QStringLiteral("MESANO"));
+    FID = FTab->FindField(QStringLiteral("ID"));
 }
 
-TGravadorQuadro::~TGravadorQuadro() = default;
+TGravadorQuadro::~TGravadorQuadro()
+{
+    // the generator's writer thread is done with the table by now
+    if (FEmprestada && FCtx.TabelasPreparadas) {
+        FTab->Cancel();
+        FTab->SetTransaction(nullptr);
+        FCtx.TabelasPreparadas->Devolve(std::move(FTab));
+    }
+}
 
 void TGravadorQuadro::Grava()
 {
     if (FEscritor && FTransacao && FTransacao->Active()) {
-        FEscritor->Envia(FTab, FTab.TiraLinha());
+        FEscritor->Envia(*FTab, FTab->TiraLinha());
         return;
     }
     if (FEscritor)
         FEscritor->Espera();
-    FTab.Post();
+    FTab->Post();
 }
 
 TCampo& TGravadorQuadro::CampoPorNome(const QString& nome)
 {
-    TCampo& campo = FTab.FieldByName(nome);
+    TCampo& campo = FTab->FieldByName(nome);
     // the first free place of the name's run, else its own place
     const size_t inicio = Posicao(nome);
     size_t lugar = inicio;
@@ -181,7 +323,7 @@ TCampo& TGravadorQuadro::CampoPorNome(const QString& nome)
 
 void TGravadorQuadro::Novo()
 {
-    FTab.Append();
+    FTab->Append();
     for (auto& [campo, valor] : FPadroes)
         campo->SetValue(valor);
     const TRecInformante& inf = FCtx.Informante;

@@ -44,7 +44,8 @@
 #include <vector>
 
 // Inserts rows on a thread of its own, in the order they were handed over
-// (in batches), while the generator builds the next ones; a generator's
+// (in batches, small ones while the thread is idle), while the generator
+// builds the next ones; a generator's
 // writers share one, one row at a time, so each table's rows are stored in
 // that order. The first engine error drops the rows after it and is raised
 // by Espera.
@@ -56,11 +57,41 @@ public:
     TEscritorLinhas& operator=(const TEscritorLinhas&) = delete;
 
     void Envia(TFBTabela& tabela, TFBTabela::TLinha linha);
-    // Returns when every row handed over is in, or raises the first error.
+    // Returns when every row handed over is in (the last ones inserted here
+    // when the thread has caught up), or raises the first error.
     void Espera();
 
 private:
     void Entrega();
+    void Trabalha();
+    // The rows in order up to the first error, which is returned.
+    static std::exception_ptr Insere(const std::vector<std::pair<TFBTabela*, TFBTabela::TLinha>>& lote);
+
+    struct TDados;
+    std::unique_ptr<TDados> F;
+};
+
+// The work-database tables of a run, opened with the INSERT of every column
+// of their column lists prepared ahead, on a thread of their own and in the
+// order given, while the run reads the month. The generators' writers
+// borrow them (see TGravadorQuadro), so a table is prepared once a run
+// instead of once a generator. A table that could not be prepared there is
+// left to the writer, which opens it itself, with the same errors at the
+// same point. The statements stay prepared on the work database while the
+// object lives: it is to go before anything changes the tables' structure.
+class TTabelasPreparadas {
+public:
+    TTabelasPreparadas(TFBConexao* conexao, const QStringList& tabelas);
+    ~TTabelasPreparadas();  // stops the thread and waits for it
+    TTabelasPreparadas(const TTabelasPreparadas&) = delete;
+    TTabelasPreparadas& operator=(const TTabelasPreparadas&) = delete;
+
+    // The table, prepared (waits for the thread to reach it); none when it is
+    // not in the set, could not be prepared or is lent.
+    std::unique_ptr<TFBTabela> Empresta(const QString& tabela);
+    void Devolve(std::unique_ptr<TFBTabela> tabela);
+
+private:
     void Trabalha();
 
     struct TDados;
@@ -69,7 +100,8 @@ private:
 
 // Writer of one table of the work database, driven by the table's column
 // list (TClaStru): every row sets every column, so the table has one INSERT,
-// prepared once and kept while the writer lives. A value is converted to its
+// prepared once and kept while the writer lives (or taken prepared from the
+// run's TTabelasPreparadas, and given back when the writer goes). A value is converted to its
 // column's kind as a field does: text cut to the column's size, numbers
 // rounded to its scale.
 class TGravadorQuadro {
@@ -85,7 +117,7 @@ public:
 
     const QString& Tabela() const { return FTabela; }
     TContextoGeracao& Contexto() const { return FCtx; }
-    bool TemCampo(const QString& nome) const { return FTab.FindField(nome) != nullptr; }
+    bool TemCampo(const QString& nome) const { return FTab->FindField(nome) != nullptr; }
 
     // Starts a row: every column at its default (text empty, numbers 0,
     // dates 01/01/0001, blobs null), then the key columns the table has:
@@ -107,7 +139,7 @@ public:
     // transaction is open (see TEscritorLinhas), else at once.
     void Grava();
     // Rows inserted by this writer.
-    int Gravadas() const { return FTab.Inseridas(); }
+    int Gravadas() const { return FTab->Inseridas() - FAntes; }
 
 private:
     struct TCampoLembrado {
@@ -126,7 +158,9 @@ private:
 
     TContextoGeracao& FCtx;
     QString FTabela;
-    TFBTabela FTab;
+    std::unique_ptr<TFBTabela> FTab;
+    bool FEmprestada = false;  // from FCtx.TabelasPreparadas
+    int FAntes = 0;            // rows the table had inserted before
     TFBTransacao* FTransacao;
     TEscritorLinhas* FEscritor;
     std::array<TCampoLembrado, QtdLembrados> FLembrados;

@@ -8,6 +8,23 @@
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
+namespace {
+
+// Every row of a memory table, its values as text.
+QStringList LinhasDa(const TTabelaNF& t)
+{
+    QStringList r;
+    for (int l = 0; l < t.Count(); ++l) {
+        QStringList v;
+        for (int c = 0; c < t.Colunas(); ++c)
+            v << (t.IsNull(l, c) ? QString("<nulo>") : ValorNF(t, l, c).AsString());
+        r << v.join(u'|');
+    }
+    return r;
+}
+
+} // namespace
+
 TEST_F(TGeracaoTeste, LojaDoMesSoComLinhasDoMesENulosMantidos)
 {
     NF40("032023", {{"NUMNF", "1"}, {"UFCONSUMO", TValor()}, {"VLRBCST", 1234.56}});
@@ -264,16 +281,7 @@ TEST_F(TGeracaoTeste, LinhasLidasAntesIguaisAsDoCursorEDoMesDaExecucao)
     Insere(Pri(), "TB47", {{"MESANOAPU", "032023"}, {"NUMNF", "4"}, {"PROPP", 33.3333}});
     TContextoGeracao& ctx = Contexto("032023");
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
-    const auto linhas = [](const TTabelaNF& t) {
-        QStringList r;
-        for (int l = 0; l < t.Count(); ++l) {
-            QStringList v;
-            for (int c = 0; c < t.Colunas(); ++c)
-                v << (t.IsNull(l, c) ? QString("<nulo>") : ValorNF(t, l, c).AsString());
-            r << v.join(u'|');
-        }
-        return r;
-    };
+    const auto linhas = LinhasDa;
     TNotasMesM lidas(ctx);
     TNotasMesMAntecipadas antes(Pri().GetConnection()->Database(), "032023");
     TNotasMesM adotadas(ctx);
@@ -290,4 +298,34 @@ TEST_F(TGeracaoTeste, LinhasLidasAntesIguaisAsDoCursorEDoMesDaExecucao)
     TNotasMesM propria(ctx);
     propria.Adota(outroMes);
     EXPECT_EQ(linhas(propria.VT45()), linhas(lidas.VT45()));
+}
+
+TEST_F(TGeracaoTeste, Registro40LidoAntesIgualAoDaLojaEDoMesDaExecucao)
+{
+    NF40("032023", {{"NUMNF", "1"}, {"UFCONSUMO", TValor()}, {"VLRBCST", 1234.56}, {"DTEMISSAO", QDate(2023, 3, 5)}});
+    NF40("032023", {{"NUMNF", "2"}, {"QTD", TValor()}, {"CNPJ", "11444777000161"}});
+    NF40("022023", {{"NUMNF", "3"}});
+    TContextoGeracao& ctx = Contexto("032023");
+    TClaNF propria(ctx);
+    propria.Inicializar("032023");
+    const QStringList esperadas = LinhasDa(propria.VT40());
+    ASSERT_EQ(esperadas.size(), 2);
+
+    const QString banco = Pri().GetConnection()->Database();
+    TNotasNFAntecipadas antes(banco, "032023");
+    TTabelaNF vt = propria.VT40();
+    ASSERT_TRUE(antes.Toma("032023", vt));
+    EXPECT_EQ(LinhasDa(vt), esperadas);
+    // nothing is left for a second taker, and another month is not taken
+    EXPECT_FALSE(antes.Toma("032023", vt));
+    EXPECT_FALSE(TNotasNFAntecipadas(banco, "022023").Toma("032023", vt));
+
+    // the run's store adopts the reading (or reads itself) at its first use
+    for (const char* mes : {"032023", "022023"}) {
+        ctx.NFAntecipadas = std::make_unique<TNotasNFAntecipadas>(banco, mes);
+        TClaNF nf(ctx);
+        nf.Inicializar("032023");
+        EXPECT_EQ(LinhasDa(nf.VT40()), esperadas) << mes;
+        EXPECT_FALSE(ctx.NFAntecipadas) << mes;
+    }
 }

@@ -7,6 +7,8 @@
 #include "QNListaForCli.h"
 #include "TClaStru.h"
 
+#include <optional>
+
 namespace {
 
 // A generator of the tests: one instance of annex "1" with the given
@@ -175,19 +177,71 @@ TEST_F(TGeracaoTeste, ErroNaInstanciaDesfazSoAInstancia)
 
 TEST_F(TGeracaoTeste, ErroDoMotorAoGravarDesfazAInstanciaEChegaAoChamador)
 {
-    // the rows go in on the writer thread: the engine refuses a counterpart
-    // there, after the header and the quadro were handed over
+    // the engine refuses a counterpart after the header and the quadro were
+    // handed over: with few rows (inserted at the instance's end) and among
+    // many (inserted on the writer thread while the instance builds the rest)
+    for (const auto& [antes, depois] : {std::pair {1, 1}, std::pair {10, 200}}) {
+        SCOPED_TRACE(depois);
+        TContextoGeracao& ctx = Contexto();
+        Executa(Temp(), "ALTER TABLE TBA1Q3H ADD CONSTRAINT TBA1Q3H_UF_TESTE CHECK (UF <> 'XX')");
+        TGeradorTeste g(ctx);
+        g.Instancia({{"1", "2", "SP"}});
+        QList<QStringList> contrapartes;
+        for (int i = 0; i < antes + depois; ++i)
+            contrapartes.append({QString::number(100 + i), "4", i == antes ? "XX" : "RJ"});
+        EXPECT_THROW(g.Instancia(contrapartes), EDatabaseError);
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBHEADER"), QStringList {"0001"});
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBA1Q1"), QStringList {"0001"});
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), QStringList {"0001|SP"});
+        // the next instance is written whole, in order
+        EXPECT_EQ(g.Instancia({{"9", "1", "BA"}, {"9", "2", "PE"}}), "0003");
+        EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), (QStringList {"0001|SP", "0003|BA", "0003|PE"}));
+    }
+}
+
+TEST_F(TGeracaoTeste, TabelasPreparadasEmprestadasAUmEscritorPorVez)
+{
+    // two generators at once: the second writer opens its own table; the
+    // table given back serves the next generator
     TContextoGeracao& ctx = Contexto();
-    Executa(Temp(), "ALTER TABLE TBA1Q3H ADD CONSTRAINT TBA1Q3H_UF_TESTE CHECK (UF <> 'XX')");
-    TGeradorTeste g(ctx);
-    g.Instancia({{"1", "2", "SP"}});
-    EXPECT_THROW(g.Instancia({{"3", "4", "RJ"}, {"5", "6", "XX"}, {"7", "8", "MG"}}), EDatabaseError);
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBHEADER"), QStringList {"0001"});
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBA1Q1"), QStringList {"0001"});
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), QStringList {"0001|SP"});
-    // the next instance is written whole, in order
-    EXPECT_EQ(g.Instancia({{"9", "1", "BA"}, {"9", "2", "PE"}}), "0003");
-    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H"), (QStringList {"0001|SP", "0003|BA", "0003|PE"}));
+    TTabelasPreparadas prontas(Temp().GetConnection(), {"TBHEADER", "TBA1Q1", "TBA1Q3H"});
+    ctx.TabelasPreparadas = &prontas;
+    {
+        TGeradorTeste a(ctx);
+        TGeradorTeste b(ctx);
+        EXPECT_EQ(a.Instancia({{"1", "2", "SP"}}), "0001");
+        EXPECT_EQ(b.Instancia({{"3", "4", "RJ"}}), "0002");
+        EXPECT_EQ(a.Instancia({}), "0003");
+    }
+    EXPECT_EQ(TGeradorTeste(ctx).Instancia({{"5", "6", "BA"}}), "0004");
+    ctx.TabelasPreparadas = nullptr;
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID FROM TBHEADER ORDER BY ID"), (QStringList {"0001", "0002", "0003", "0004"}));
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, QTDEI FROM TBA1Q1 ORDER BY ID"),
+              (QStringList {"0001|860", "0002|860", "0003|860", "0004|860"}));
+    EXPECT_EQ(Linhas(Temp(), "SELECT ID, UF FROM TBA1Q3H ORDER BY ID"), (QStringList {"0001|SP", "0002|RJ", "0004|BA"}));
+
+    // a table the set could not prepare: the writer's own error, as without it
+    QStringList erros;
+    for (const bool comTabelas : {false, true}) {
+        TContextoGeracao& c = Contexto();
+        Executa(Temp(), "DROP TABLE TBA1Q1");
+        std::optional<TTabelasPreparadas> semQ1;
+        if (comTabelas) {
+            semQ1.emplace(Temp().GetConnection(), QStringList {"TBHEADER", "TBA1Q1"});
+            c.TabelasPreparadas = &*semQ1;
+        }
+        TGeradorTeste g(c);
+        try {
+            g.Instancia({});
+            ADD_FAILURE() << comTabelas;
+        } catch (const EDatabaseError& e) {
+            erros << e.Message();
+        }
+        c.TabelasPreparadas = nullptr;
+        EXPECT_EQ(Temp().GetQtdRecord("TBHEADER"), 0) << comTabelas;
+    }
+    ASSERT_EQ(erros.size(), 2);
+    EXPECT_EQ(erros[0], erros[1]);
 }
 
 TEST_F(TGeracaoTeste, IdentificadorAlemDe9999NaoGravaNada)

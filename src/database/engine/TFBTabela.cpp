@@ -125,15 +125,14 @@ TFBTabela::TLinha TFBTabela::TiraLinha()
     return linha;
 }
 
-void TFBTabela::PostLinha(const TLinha& linha)
+TFBInstrucao& TFBTabela::Insercao(const TContextoFB& ctx, const std::vector<bool>& atribuidos)
 {
-    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
-    auto instr = FInsercoes.find(linha.Atribuidos);
+    auto instr = FInsercoes.find(atribuidos);
     if (instr == FInsercoes.end()) {
         QStringList colunas;
         QStringList marcas;
-        for (size_t i = 0; i < linha.Atribuidos.size(); ++i) {
-            if (linha.Atribuidos[i]) {
+        for (size_t i = 0; i < atribuidos.size(); ++i) {
+            if (atribuidos[i]) {
                 QString nome = FColunas[int(i)];
                 colunas << u'"' + nome.replace(u'"', QStringLiteral("\"\"")) + u'"';
                 marcas << QStringLiteral("?");
@@ -145,15 +144,32 @@ void TFBTabela::PostLinha(const TLinha& linha)
                                         .arg(FNome, colunas.join(u','), marcas.join(u','));
         auto nova = std::make_unique<TFBInstrucao>();
         nova->Prepara(ctx, TextoParaBanco(texto));
-        instr = FInsercoes.emplace(linha.Atribuidos, std::move(nova)).first;
+        instr = FInsercoes.emplace(atribuidos, std::move(nova)).first;
     }
+    return *instr->second;
+}
+
+void TFBTabela::PreparaInsercao(const std::vector<bool>& atribuidos)
+{
+    VerificaAtivo();
+    if (atribuidos.size() != size_t(FieldCount()))
+        throw EDatabaseError(QStringLiteral("Campos da inclusão não conferem com a tabela ") + FNome);
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false, false);
+    Insercao(ctx, atribuidos);
+    ctx.Confirma();
+}
+
+void TFBTabela::PostLinha(const TLinha& linha)
+{
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, false);
+    TFBInstrucao& instr = Insercao(ctx, linha.Atribuidos);
     std::vector<const TValor*> valores;
     valores.reserve(linha.Valores.size());
     for (size_t i = 0; i < linha.Atribuidos.size(); ++i)
         if (linha.Atribuidos[i])
             valores.push_back(&linha.Valores[i]);
-    instr->second->MontaEntrada(ctx, valores);
-    instr->second->Executa(ctx);
+    instr.MontaEntrada(ctx, valores);
+    instr.Executa(ctx);
     ctx.Confirma();
     ++FInseridas;
 }

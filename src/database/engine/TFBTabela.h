@@ -15,6 +15,7 @@
 
 class TFBInstrucao;
 class TFBTransacao;
+struct TContextoFB;
 
 class TFBTabela : public TDataSet, public TFBVinculado {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
     };
     TLinha TiraLinha();
     void PostLinha(const TLinha& linha);
+    // Prepares ahead the INSERT that a row with these fields set (one flag
+    // per field, in order) uses, as its first Post would.
+    void PreparaInsercao(const std::vector<bool>& atribuidos);
     void Cancel();
     // Append, the values to the fields in order, Post.
     void AppendRecord(const QList<TValor>& valores);
@@ -64,6 +68,7 @@ protected:
 
 private:
     void LiberaInstrucoes();
+    TFBInstrucao& Insercao(const TContextoFB& ctx, const std::vector<bool>& atribuidos);
 
     QString FNome;
     TFBTransacao* FTransacao = nullptr;
