@@ -117,7 +117,7 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
     const struct {
         int Trabalhadores;
         qint64 SemIndices;
-    } casos[] = {{1, 1}, {2, -1}, {4, 1}, {0, -1}};
+    } casos[] = {{1, 1}, {2, -1}, {4, 1}, {0, -1}, {2, 10}, {4, 10}};  // 10: some tables with their indexes off, others not
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Trabalhadores);
         SCOPED_TRACE(c.SemIndices);
