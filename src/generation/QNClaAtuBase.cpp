@@ -21,6 +21,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 const std::array<const char*, 80> ArrayOfTabAnexo = {
     "TBHEADER",   "TBA1Q1",     "TBA1Q2",     "TBA1Q3H",     "TBA1Q3D",    "TBA1Q4",     "TBA2Q2H",
@@ -166,18 +167,25 @@ private:
 // cache holds its pages until its commit (the longest), takes the tables
 // whose indexes stay on; the others, which write their pages as they go,
 // take those whose indexes go off, so that these are rebuilt after a short
-// commit while the first's still runs. Largest first in each list; a worker
-// whose list ran out takes from the other.
+// commit while the first's still runs. With maiorNoPrimeiro the largest
+// table goes to the first worker before all. Largest first in each list; a
+// worker whose list ran out takes from the other.
 class TFilaTabelas {
 public:
-    TFilaTabelas(const std::vector<int>& ordem, const std::vector<bool>& semIndices)
+    TFilaTabelas(const std::vector<int>& ordem, const std::vector<bool>& semIndices, bool maiorNoPrimeiro)
     {
-        for (const int i : ordem)
-            (semIndices[size_t(i)] ? FSemIndices : FComIndices).push_back(i);
+        for (const int i : ordem) {
+            if (maiorNoPrimeiro && FDoPrimeiro < 0)
+                FDoPrimeiro = i;
+            else
+                (semIndices[size_t(i)] ? FSemIndices : FComIndices).push_back(i);
+        }
     }
     int Proxima(const TTrabalhadorCopia& w)
     {
         std::lock_guard<std::mutex> trava(FTrava);
+        if (w.Lugar == 0 && FDoPrimeiro >= 0)
+            return std::exchange(FDoPrimeiro, -1);
         std::deque<int>& propria = w.Lugar == 0 ? FComIndices : FSemIndices;
         std::deque<int>& fila = !propria.empty() ? propria : (w.Lugar == 0 ? FSemIndices : FComIndices);
         if (fila.empty())
@@ -189,6 +197,7 @@ public:
 
 private:
     std::mutex FTrava;
+    int FDoPrimeiro = -1;
     std::deque<int> FComIndices, FSemIndices;
 };
 
@@ -203,6 +212,7 @@ QString Texto(const std::exception& e)
 // attached.
 constexpr qint64 LinhasPorTrabalhador = 5000;
 constexpr int MaxTrabalhadores = 4;
+
 
 // Other months in the informant's database from which the indexes stay on
 // (measured: about where a rebuild over every month costs what the upkeep of
@@ -424,7 +434,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
 
     std::atomic<bool> falhou {false};
     {
-        TFilaTabelas fila(ordem, semIndices);
+        TFilaTabelas fila(ordem, semIndices, !ordem.empty() && tabelas[size_t(ordem[0])].Linhas >= LinhasMaiorNoPrimeiro);
         TEquipe equipe(trabalhadores, [&](TTrabalhadorCopia& w, int i) {
             TTabelaCopia& t = tabelas[size_t(i)];
             t.Trabalhador = w.Lugar;
