@@ -167,9 +167,10 @@ private:
 // cache holds its pages until its commit (the longest), takes the tables
 // whose indexes stay on; the others, which write their pages as they go,
 // take those whose indexes go off, so that these are rebuilt after a short
-// commit while the first's still runs. With maiorNoPrimeiro the largest
-// table goes to the first worker before all. Largest first in each list; a
-// worker whose list ran out takes from the other.
+// commit while the first's still runs. Largest first in each list; a worker
+// whose list ran out takes from the other. With maiorNoPrimeiro the largest
+// table goes to the first worker and the others, largest first, to whichever
+// worker is free.
 class TFilaTabelas {
 public:
     TFilaTabelas(const std::vector<int>& ordem, const std::vector<bool>& semIndices, bool maiorNoPrimeiro)
@@ -178,7 +179,7 @@ public:
             if (maiorNoPrimeiro && FDoPrimeiro < 0)
                 FDoPrimeiro = i;
             else
-                (semIndices[size_t(i)] ? FSemIndices : FComIndices).push_back(i);
+                (semIndices[size_t(i)] && !maiorNoPrimeiro ? FSemIndices : FComIndices).push_back(i);
         }
     }
     int Proxima(const TTrabalhadorCopia& w)

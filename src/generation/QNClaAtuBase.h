@@ -51,11 +51,12 @@ public:
     // informant's database holds many other months; smaller ones keep them
     // on.
     qint64 LinhasSemIndices = 2000;
-    // The largest table goes to the first worker, whose large cache copies it
-    // fastest, when it has at least this many rows; smaller, it goes to a
-    // worker with a short commit, after which its indexes are rebuilt.
-    // (Measured: 64,000 rows copy about a fifth faster from the large cache;
-    // 6,400 gain more from the early rebuild.)
+    // From this many rows in the largest table, it goes to the first worker,
+    // whose large cache copies it fastest, and the others to whichever
+    // worker is free; below, the tables whose indexes go off go to workers
+    // with a short commit, after which their indexes are rebuilt. (Measured:
+    // 64,000 rows copy about a fifth faster from the large cache; 6,400 gain
+    // more from the early rebuild.)
     qint64 LinhasMaiorNoPrimeiro = 20000;
 
     // Replaces the month's annexes of the informant's database by the run's,
