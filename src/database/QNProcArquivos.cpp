@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -191,6 +192,74 @@ bool ExcluiPacoteMes(const QString& mesAno)
     return true;
 }
 
+namespace {
+
+// A file's deflate and what the file was when it was kept.
+struct TDeflateGuardado {
+    std::shared_ptr<TDeflateParalelo> Deflate;
+    struct stat Estado {};
+};
+
+std::mutex TravaGuardados;
+QHash<QString, TDeflateGuardado>& Guardados()
+{
+    static QHash<QString, TDeflateGuardado> guardados;
+    return guardados;
+}
+
+bool MesmoEstado(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+           && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+           && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+void GuardaDeflateArquivo(const QString& arquivo, std::shared_ptr<TDeflateParalelo> deflate)
+{
+    TDeflateGuardado g;
+    g.Deflate = std::move(deflate);
+    const bool ok = g.Deflate && ::stat(QFile::encodeName(arquivo).constData(), &g.Estado) == 0;
+    std::lock_guard<std::mutex> trava(TravaGuardados);
+    if (ok)
+        Guardados().insert(arquivo, std::move(g));
+    else
+        Guardados().remove(arquivo);
+}
+
+// The deflate kept for the file while the file is as it was; taken, with tira.
+static std::shared_ptr<TDeflateParalelo> DeflateArquivo(const QString& arquivo, bool tira)
+{
+    TDeflateGuardado g;
+    {
+        std::lock_guard<std::mutex> trava(TravaGuardados);
+        g = tira ? Guardados().take(arquivo) : Guardados().value(arquivo);
+    }
+    struct stat agora {};
+    if (!g.Deflate || ::stat(QFile::encodeName(arquivo).constData(), &agora) != 0 || !MesmoEstado(agora, g.Estado))
+        return nullptr;
+    return g.Deflate;
+}
+
+std::shared_ptr<TDeflateParalelo> TomaDeflateArquivo(const QString& arquivo) { return DeflateArquivo(arquivo, true); }
+
+bool CrcDeflateArquivo(const QString& arquivo, uint32_t& crc, int64_t& tamanho)
+{
+    const std::shared_ptr<TDeflateParalelo> d = DeflateArquivo(arquivo, false);
+    if (!d || !d->Espera())
+        return false;
+    crc = d->Crc();
+    tamanho = int64_t(d->Tamanho());
+    return true;
+}
+
+void DescartaDeflatesArquivos()
+{
+    std::lock_guard<std::mutex> trava(TravaGuardados);
+    Guardados().clear();
+}
+
 bool ZipArquivosGerados(const QString& mesAno)
 {
     TAmpulhetaLigada ampulheta;
@@ -209,7 +278,11 @@ bool ZipArquivosGerados(const QString& mesAno)
             if (d.TotalAnexo <= 0)
                 continue;
             // the client-operations list goes in as text; the rest enciphered
-            zf.AddFile(ComecaComOC(d.FileNamePGP) ? d.FileNameTXT : d.FileNamePGP);
+            const QString arquivo = ComecaComOC(d.FileNamePGP) ? d.FileNameTXT : d.FileNamePGP;
+            if (std::shared_ptr<TDeflateParalelo> deflate = TomaDeflateArquivo(arquivo))
+                zf.AddFile(arquivo, std::move(deflate));
+            else
+                zf.AddFile(arquivo);
         }
         if (QFileInfo::exists(recibo))
             zf.AddFile(recibo);
@@ -241,6 +314,7 @@ struct TZipaDestinos::TEstado {
         QString Texto, Zip, Senha;
         std::shared_ptr<TDeflateParalelo> Deflate;
         std::function<bool()> Gravado;
+        std::function<void()> Feito;
         int Resultado = -1;  // -1 pending, 0 failed, 1 made
     };
     QString Senha;
@@ -257,13 +331,13 @@ TZipaDestinos::TZipaDestinos() : F(std::make_unique<TEstado>()) { F->Senha = Get
 TZipaDestinos::~TZipaDestinos() { Espera(); }
 
 void TZipaDestinos::Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate,
-                               std::function<bool()> gravado)
+                               std::function<bool()> gravado, std::function<void()> feito)
 {
     {
         std::lock_guard<std::mutex> trava(F->Trava);
         F->Arquivos.push_back({destino.FileNameTXT, destino.FileNameZIP,
                                ComecaComOC(destino.FileNameZIP) ? QString() : F->Senha, std::move(deflate),
-                               std::move(gravado)});
+                               std::move(gravado), std::move(feito)});
     }
     if (F->Trabalhadores.size() < size_t(std::max(1, QThread::idealThreadCount())))
         F->Trabalhadores.emplace_back([this] { Trabalha(); });
@@ -291,6 +365,8 @@ void TZipaDestinos::Trabalha()
             zf.SetPassWord(a.Senha);
             ok = zf.ExecZip();
         }
+        if (ok && a.Feito)
+            a.Feito();
         trava.lock();
         a.Resultado = ok ? 1 : 0;
         a.Deflate.reset();

@@ -53,8 +53,22 @@ QString NomePacoteMes(const QString& mesAno);
 // Deletes the month package (mmyyyy) when it exists; always true.
 bool ExcluiPacoteMes(const QString& mesAno);
 // Builds the month package in Gerados from the destinations holding annexes
-// and the month's receipt and stock files of Temp.
+// and the month's receipt and stock files of Temp. A file with a deflate
+// kept for it (GuardaDeflateArquivo) goes in with that deflate.
 bool ZipArquivosGerados(const QString& mesAno);
+// Keeps the deflate of a file's bytes, made by whoever wrote them, for its
+// next archive: it stands for the file while the file keeps the size, times
+// and inode it has now. Replaces what was kept for the file.
+void GuardaDeflateArquivo(const QString& arquivo, std::shared_ptr<TDeflateParalelo> deflate);
+// The deflate kept for the file, taken; null when none was kept or the file
+// changed since.
+std::shared_ptr<TDeflateParalelo> TomaDeflateArquivo(const QString& arquivo);
+// The CRC-32 and size of the file from the deflate kept for it (waited for,
+// and left kept); false when there is none, the file changed since or the
+// deflate failed.
+bool CrcDeflateArquivo(const QString& arquivo, uint32_t& crc, int64_t& tamanho);
+// Drops every deflate kept.
+void DescartaDeflatesArquivos();
 // Zips each destination's data file into its own archive.
 bool ZipCadaArquivoGerado();
 
@@ -74,9 +88,10 @@ public:
     // Queues the destination's archive (its data file complete, or once
     // gravado answers true: false fails the archive). With a deflate made of
     // the file's text as it was written, the archive takes that data;
-    // otherwise the file is read and deflated.
+    // otherwise the file is read and deflated. feito, when given, runs on the
+    // worker once the archive is made.
     void Acrescenta(const TRecUFDest& destino, std::shared_ptr<TDeflateParalelo> deflate = nullptr,
-                    std::function<bool()> gravado = {});
+                    std::function<bool()> gravado = {}, std::function<void()> feito = {});
     // Waits for every archive. As in the order given: false after the box
     // of the first failure ("Erro ao zipar arquivo: " + its data file), the
     // archives after it removed.

@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -105,10 +107,12 @@ QString Atributo(const QString& nome, const QString& valor)
     return nome + QStringLiteral("=\"") + EscapaXml(valor) + QStringLiteral("\" ");
 }
 
-// A column of a section: its name and its field, found once per section
-// (null for a column the dataset lacks), and whether it holds a list.
+// A column of a section: its name (also as the file's bytes, followed by
+// =") and its field, found once per section (null for a column the dataset
+// lacks), and whether it holds a list.
 struct TColunaXml {
     const QString* Nome;
+    QByteArray Atributo;
     const TCampo* Campo;
     bool Detalhe;
 };
@@ -119,7 +123,7 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
     r.reserve(size_t(colunas.size()));
     for (const TRecStru& c : colunas) {
         const TCampo* campo = q.FindField(c.Nome);
-        r.push_back({&c.Nome, campo,
+        r.push_back({&c.Nome, StrToAnsi(c.Nome) + "=\"", campo,
                      (campo ? campo->FieldName() : c.Nome).compare(QLatin1String("DETALHE"), Qt::CaseInsensitive) == 0});
     }
     return r;
@@ -129,19 +133,19 @@ std::vector<TColunaXml> CamposDe(const TDataSet& q, const TArrayOfStru& colunas)
 // for the writer to show them.
 thread_local QStringList* AvisosAdiados = nullptr;
 
-// One <ROW .../> of the current record, appended to linha; of the values
-// of a row of q (one per field) when given.
-void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas,
+// One line "        <ROW .../>" CR LF of the current record, appended to
+// linha as the file's bytes; of the values of a row of q (one per field)
+// when given.
+void LinhaRow(QByteArray& linha, const QString& tag, const TDataSet& q, const std::vector<TColunaXml>& colunas,
               const std::vector<TValor>* valores = nullptr)
 {
-    linha += QLatin1String("<ROW ");
+    linha += "        <ROW ";
     for (const TColunaXml& c : colunas) {
         try {
             const TCampo& campo = c.Campo ? *c.Campo : q.FieldByName(*c.Nome);
-            linha += *c.Nome;
-            linha += QLatin1String("=\"");
-            AcrescentaXml(linha, ValorXml(valores ? valores->at(size_t(campo.Index())) : campo.Value(), c.Detalhe));
-            linha += QLatin1String("\" ");
+            linha += c.Atributo;
+            AcrescentaValorXml(linha, valores ? valores->at(size_t(campo.Index())) : campo.Value(), c.Detalhe);
+            linha += "\" ";
         } catch (const Exception& e) {
             const QString aviso = e.Message() + QStringLiteral("\rProcedure UniQueryToXml\rTag = ") + tag +
                                   QStringLiteral("\rFieldName = ") + *c.Nome;
@@ -151,7 +155,7 @@ void LinhaRow(QString& linha, const QString& tag, const TDataSet& q, const std::
                 MsgInformacao(aviso);
         }
     }
-    linha += QLatin1String("/>");
+    linha += "/>\r\n";
 }
 
 // The rows of one annex instance of a table of the program's own lists.
@@ -193,7 +197,6 @@ TFBQuery* AbreHeader(TConsultasPreparadas<TFBQuery>& qry, const QString& mesAno,
 }
 
 const QString Recuo6 = QStringLiteral("      ");
-const QString Recuo8 = QStringLiteral("        ");
 
 }  // namespace
 
@@ -217,10 +220,12 @@ struct TGravacaoEmFundo::TEstado {
         QByteArray Bytes;
         bool Fecha;
     };
-    // a few files are written at once, each by one thread
+    // a few files are written at once, each by one thread, woken by its own
+    // signal
     static constexpr size_t Threads = 4;
     std::mutex Trava;
-    std::condition_variable Aviso, Feito;
+    std::condition_variable Aviso[Threads];
+    std::condition_variable Feito;  // a file closed, or every thread idle
     std::deque<TTrabalho> Filas[Threads];
     int Ocupados = 0;
     size_t Proximo = 0;  // the thread of the next file
@@ -241,7 +246,8 @@ TGravacaoEmFundo::~TGravacaoEmFundo()
         std::lock_guard<std::mutex> trava(F->Trava);
         F->Fim = true;
     }
-    F->Aviso.notify_all();
+    for (std::condition_variable& aviso : F->Aviso)
+        aviso.notify_all();
     for (std::thread& t : F->Trabalhadores)
         t.join();
 }
@@ -252,7 +258,7 @@ void TGravacaoEmFundo::Envia(const std::shared_ptr<TArquivo>& arquivo, const QBy
         std::lock_guard<std::mutex> trava(F->Trava);
         F->Filas[arquivo->Thread].push_back({arquivo, bytes, fecha});
     }
-    F->Aviso.notify_all();
+    F->Aviso[arquivo->Thread].notify_one();
 }
 
 size_t TGravacaoEmFundo::ProximaThread()
@@ -276,7 +282,7 @@ void TGravacaoEmFundo::Trabalha(size_t i)
     std::deque<TEstado::TTrabalho>& fila = F->Filas[i];
     std::unique_lock<std::mutex> trava(F->Trava);
     for (;;) {
-        F->Aviso.wait(trava, [&] { return F->Fim || !fila.empty(); });
+        F->Aviso[i].wait(trava, [&] { return F->Fim || !fila.empty(); });
         if (fila.empty())
             return;
         TEstado::TTrabalho t = std::move(fila.front());
@@ -305,7 +311,8 @@ void TGravacaoEmFundo::Trabalha(size_t i)
         if (fecha)
             a.Fechado = true;
         --F->Ocupados;
-        F->Feito.notify_all();
+        if (fecha || (F->Ocupados == 0 && fila.empty()))
+            F->Feito.notify_all();
     }
 }
 
@@ -546,6 +553,129 @@ QString ValorXml(const TValor& v, bool detalhe)
 
 namespace {
 
+void AcrescentaDigitos(QByteArray& destino, quint64 valor, int largura = 1)
+{
+    char buffer[24];
+    char* fim = buffer + sizeof buffer;
+    char* p = fim;
+    do {
+        *--p = char('0' + valor % 10);
+        valor /= 10;
+    } while (valor > 0 || fim - p < largura);
+    destino.append(p, fim - p);
+}
+
+void AcrescentaInteiro(QByteArray& destino, qint64 valor)
+{
+    if (valor < 0)
+        destino += '-';
+    AcrescentaDigitos(destino, valor < 0 ? 0 - quint64(valor) : quint64(valor));
+}
+
+// EscaladoXml appended; false (nothing appended) where it gives no text.
+bool AcrescentaEscalado(QByteArray& destino, qint64 valor, int escala)
+{
+    constexpr qint64 limite = 1000000000000000;  // 10^15
+    if (escala < 0 || escala > 15 || valor <= -limite || valor >= limite)
+        return false;
+    const qint64 absoluto = valor < 0 ? -valor : valor;
+    qint64 minimo = 1;
+    for (int i = 4; i < escala; ++i)
+        minimo *= 10;
+    if (valor != 0 && escala > 4 && absoluto < minimo)
+        return false;
+    qint64 potencia = 1;
+    for (int i = 0; i < escala; ++i)
+        potencia *= 10;
+    qint64 fracao = absoluto % potencia;
+    int casas = escala;
+    while (casas > 0 && fracao % 10 == 0) {
+        fracao /= 10;
+        --casas;
+    }
+    if (valor < 0)
+        destino += '-';
+    AcrescentaDigitos(destino, quint64(absoluto / potencia));
+    if (casas > 0) {
+        destino += '.';
+        AcrescentaDigitos(destino, quint64(fracao), casas);
+    }
+    return true;
+}
+
+// CodificaURL of the text trimmed.
+void AcrescentaURL(QByteArray& destino, const QString& texto)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && u[inicio] <= 0x20)
+        ++inicio;
+    while (fim > inicio && u[fim - 1] <= 0x20)
+        --fim;
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const char16_t c = u[i];
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            destino += char(c);
+        } else if (c <= 0xFF) {
+            destino += '%';
+            destino += hex[c >> 4];
+            destino += hex[c & 0xF];
+        } else {
+            destino += '%';
+            int desloca = 12;
+            while ((c >> desloca) == 0)
+                desloca -= 4;
+            for (; desloca >= 0; desloca -= 4)
+                destino += hex[(c >> desloca) & 0xF];
+        }
+    }
+}
+
+}  // namespace
+
+void AcrescentaValorXml(QByteArray& destino, const TValor& v, bool detalhe)
+{
+    switch (v.Tipo()) {
+    case TValor::TTipo::Nulo:
+        return;
+    case TValor::TTipo::Inteiro:
+        AcrescentaInteiro(destino, v.InteiroBruto());
+        return;
+    case TValor::TTipo::Escalado:
+        if (AcrescentaEscalado(destino, v.InteiroBruto(), v.Escala()))
+            return;
+        break;
+    case TValor::TTipo::Data: {
+        int ano = 0, mes = 0, dia = 0;
+        v.AsDate().getDate(&ano, &mes, &dia);
+        if (ano >= 1 && ano <= 9999) {
+            AcrescentaDigitos(destino, quint64(ano), 4);
+            AcrescentaDigitos(destino, quint64(mes), 2);
+            AcrescentaDigitos(destino, quint64(dia), 2);
+            return;
+        }
+        break;
+    }
+    case TValor::TTipo::Texto:
+        if (detalhe)
+            break;
+        if (const QString& texto = v.TextoBruto();
+            !(texto.size() == 4 && texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0))
+            AcrescentaURL(destino, texto);
+        return;
+    case TValor::TTipo::Real:
+    case TValor::TTipo::DataHora:
+        break;
+    }
+    // what is left is ASCII once escaped
+    QString texto;
+    AcrescentaXml(texto, ValorXml(v, detalhe));
+    destino += texto.toLatin1();
+}
+
+namespace {
+
 // UniQueryToXml, stopping between rows once parar is set.
 void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const std::atomic<bool>* parar)
 {
@@ -553,13 +683,13 @@ void SecaoXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F, const 
     const TArrayOfStru& colunas = Colunas(tag);
     F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"") + tag + QStringLiteral("\">"));
     const std::vector<TColunaXml> campos = CamposDe(query, colunas);
-    QString linha;
+    QByteArray linha;
     for (; !query.Eof(); query.Next()) {
         if (parar && parar->load())
             return;
-        linha = Recuo8;
+        linha.clear();
         LinhaRow(linha, tag, query, campos);
-        F.Linha(linha);
+        F.Bytes(linha);
     }
     F.Linha(Recuo6 + QStringLiteral("</ROW>"));
 }
@@ -593,17 +723,13 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     // the lines of a lot; its boxes kept with it
     auto formata = [&](TLote& lote) {
         std::vector<TValor> valores;
-        QString linha;
         QStringList* const antes = std::exchange(AvisosAdiados, &lote.Avisos);
         try {
             const qsizetype tamanho = lote.Mensagens.size() / lote.Linhas;
             const auto* mensagens = reinterpret_cast<const unsigned char*>(lote.Mensagens.constData());
             for (int i = 0; i < lote.Linhas && !(parar && parar->load()); ++i) {
                 q.LeMensagem(mensagens + tamanho * i, valores);
-                linha = Recuo8;
-                LinhaRow(linha, tag, q, campos, &valores);
-                lote.Texto += StrToAnsi(linha);
-                lote.Texto += "\r\n";
+                LinhaRow(lote.Texto, tag, q, campos, &valores);
             }
         } catch (...) {
             lote.Erro = std::current_exception();
@@ -741,20 +867,92 @@ QStringList ListaMesAnoHeader(TClaApiFDB* banco, const QString& separador, TOrde
 
 // ---------------------------------------------------------------------------
 
+// Connections to one database attached one after another on a thread of
+// their own (the engine makes one attachment at a time), each taken by its
+// number once attached. Those not taken are detached with the object.
+class TConexoesLeitura {
+public:
+    TConexoesLeitura(const QString& banco, size_t quantas) : FItens(quantas)
+    {
+        FThread = std::thread([this, banco] {
+            for (size_t i = 0; i < FItens.size(); ++i) {
+                TItem& item = FItens[i];
+                auto conexao = std::make_unique<TFBConexao>();
+                std::exception_ptr erro;
+                if (!FParar && i < FUsadas) {
+                    try {
+                        conexao->SetDatabase(banco);
+                        conexao->Connect();
+                    } catch (...) {
+                        erro = std::current_exception();
+                    }
+                }
+                {
+                    std::lock_guard<std::mutex> trava(FTrava);
+                    item.Conexao = std::move(conexao);
+                    item.Erro = erro;
+                    item.Pronta = true;
+                }
+                FPronta.notify_all();
+            }
+        });
+    }
+    ~TConexoesLeitura()
+    {
+        FParar = true;
+        FThread.join();
+    }
+    TConexoesLeitura(const TConexoesLeitura&) = delete;
+    TConexoesLeitura& operator=(const TConexoesLeitura&) = delete;
+
+    size_t Quantas() const { return FItens.size(); }
+    // Only the first ones are used: the others are not attached.
+    void Usa(size_t quantas) { FUsadas = std::min(FUsadas.load(), quantas); }
+    // The connection of that number once attached, or the error of its
+    // attachment.
+    std::unique_ptr<TFBConexao> Toma(size_t numero, std::exception_ptr& erro)
+    {
+        std::unique_lock<std::mutex> trava(FTrava);
+        TItem& item = FItens.at(numero);
+        FPronta.wait(trava, [&] { return item.Pronta; });
+        erro = item.Erro;
+        return std::move(item.Conexao);
+    }
+
+private:
+    struct TItem {
+        std::unique_ptr<TFBConexao> Conexao;
+        std::exception_ptr Erro;
+        bool Pronta = false;
+    };
+    std::vector<TItem> FItens;
+    std::mutex FTrava;
+    std::condition_variable FPronta;
+    std::atomic<bool> FParar {false};
+    std::atomic<size_t> FUsadas {SIZE_MAX};
+    std::thread FThread;
+};
+
+// The readers of a run: the instance readers, the first month table's and
+// the other month tables'.
+size_t LeitoresAnexos() { return size_t(std::max(2, QThread::idealThreadCount() / 2)); }
+size_t ConexoesLeitura() { return LeitoresAnexos() + 2; }
+
 // The ANEXO elements of the month's instances and the sections of the own
 // state's month tables, read ahead on threads of their own, each with an
 // attachment and a read transaction of its own, into buffers that the writer
 // takes in the order of the files. The rows come in the order the writer's
 // own read gives; the information boxes of a text wait for the writer.
 // Items are given in the order the writer takes them. The instances are read
-// in that order by a few threads; each month table by a thread of its own
-// from the start. The text read ahead and not yet taken is held to about
+// in that order by a few threads; the month tables from the start, the
+// first by a thread of its own and the others in turn by a second one. The text read ahead and not yet taken is held to about
 // LimiteAdiantado for the instances and LimiteTabelas for the tables: past
 // it only the item the writer waits for (or an earlier one) goes on.
 class TLeituraAntecipada {
 public:
-    TLeituraAntecipada(TFBConexao& banco, const QString& mesAno, const TRecInformante& inf)
-        : FBanco(banco.Database()), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
+    TLeituraAntecipada(TFBConexao& banco, TConexoesLeitura& conexoes, const QString& mesAno,
+                       const TRecInformante& inf)
+        : FBanco(banco.Database()), FConexoes(conexoes), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
     {
         // the column lists are loaded here: their error boxes belong to this thread
         Colunas(QStringLiteral("TBHEADER"));
@@ -773,27 +971,72 @@ public:
         FEspaco.notify_all();
         for (std::thread& t : FThreads)
             t.join();
+        if (FCabecalhos)
+            FCabecalhos->Close();
     }
     TLeituraAntecipada(const TLeituraAntecipada&) = delete;
     TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
+
+    // Before Inicia, on the writer's connection and transaction: the
+    // informant's TBHEADER rows of the month, read at once in place of a read
+    // per instance. The first row of an identifier stands for it, as the read
+    // of the instance gives it.
+    void LeCabecalhos(TFBConexao* conexao, TFBTransacao* transacao)
+    {
+        FCabecalhos = std::make_unique<TFBCursor>(conexao);
+        TFBCursor& q = *FCabecalhos;
+        q.SetTransaction(transacao);
+        q.Bruto = true;
+        q.FetchRows = 500;
+        q.Open(QStringLiteral("SELECT * FROM TBHEADER WHERE CNPJ = :CNPJ AND IE = :IE AND UF = :UF AND MESANO = :MESANO"),
+               {{QStringLiteral("CNPJ"), FCNPJ},
+                {QStringLiteral("IE"), FIE},
+                {QStringLiteral("UF"), FUF},
+                {QStringLiteral("MESANO"), FMesAno}});
+        FCamposCabecalho = CamposDe(q, Colunas(QStringLiteral("TBHEADER")));
+        const TCampo& id = q.FieldByName(QStringLiteral("ID"));
+        FAnexoCabecalho = q.FieldByName(QStringLiteral("ANEXO")).Index();
+        for (; !q.Eof(); q.Next()) {
+            const QString chave = ChaveCabecalho(id.AsString());
+            if (FCabecalho.contains(chave))
+                continue;
+            std::vector<TValor>& valores = FCabecalho[chave];
+            const QByteArrayView m = q.Mensagem();
+            q.LeMensagem(reinterpret_cast<const unsigned char*>(m.data()), valores);
+        }
+    }
 
     // Before Inicia, in the order the writer takes them.
     void AcrescentaTabela(const QString& tabela) { Acrescenta(true, tabela); }
     void AcrescentaAnexo(const QString& ID) { Acrescenta(false, ID); }
     // threads: the readers of the instances, and for each month table the
     // threads that turn its rows into lines.
+    // The first table is read by a thread of its own, the other tables one
+    // after another by a second one. The connections are taken in turn: the
+    // first table's first (the largest, and its file waits for it), then the
+    // instance readers', then the second table thread's.
     void Inicia(int threads)
     {
         FThreadsTabela = std::max(1, threads);
         int anexos = 0;
+        std::vector<size_t> tabelas;
         for (size_t i = 0; i < FItens.size(); ++i) {
             if (FItens[i].Tabela)
-                FThreads.emplace_back([this, i] { Trabalha(int(i)); });
+                tabelas.push_back(i);
             else
                 ++anexos;
         }
-        for (int i = std::min(threads, anexos); i > 0; --i)
-            FThreads.emplace_back([this] { Trabalha(); });
+        int vez = 0;
+        if (!tabelas.empty())
+            FThreads.emplace_back([this, vez, primeira = tabelas.front()] { Trabalha(vez, {primeira}); });
+        vez += tabelas.empty() ? 0 : 1;
+        for (int i = std::min(threads, anexos); i > 0; --i, ++vez)
+            FThreads.emplace_back([this, vez] { Trabalha(vez); });
+        if (tabelas.size() > 1)
+            FThreads.emplace_back([this, vez, outras = std::vector<size_t>(tabelas.begin() + 1, tabelas.end())] {
+                Trabalha(vez, outras);
+            });
+        FConexoes.Usa(size_t(vez) + (tabelas.size() > 1 ? 1 : 0));
     }
 
     // The text of an item, handed to recebe in parts as it is read; then its
@@ -863,34 +1106,45 @@ private:
         item.Chave = chave;
     }
 
-    // The annex items in turn, or the one table item given.
-    void Trabalha(int unico = -1)
+    // The annex items in turn, or the table items given, in their order;
+    // with the connection of the turn given.
+    void Trabalha(int vez, const std::vector<size_t>& tabelas = {})
     {
         std::exception_ptr erroConexao;
-        TFBConexao conexao;
-        TFBTransacao leitura(&conexao);
-        TConsultasPreparadas<TFBQuery> qry(&conexao);
-        TConsultasPreparadas<TFBCursor> cursor(&conexao);
+        std::unique_ptr<TFBConexao> conexao;
+        if (size_t(vez) < FConexoes.Quantas())
+            conexao = FConexoes.Toma(size_t(vez), erroConexao);
+        if (!conexao || (!erroConexao && !conexao->Connected())) {
+            conexao = std::make_unique<TFBConexao>();
+            try {
+                conexao->SetDatabase(FBanco);
+                conexao->Connect();
+            } catch (...) {
+                erroConexao = std::current_exception();
+            }
+        }
+        TFBTransacao leitura(conexao.get());
+        TConsultasPreparadas<TFBQuery> qry(conexao.get());
+        TConsultasPreparadas<TFBCursor> cursor(conexao.get());
         try {
-            conexao.SetDatabase(FBanco);
-            conexao.Connect();
-            leitura.StartTransaction();
-            qry.SetTransaction(&leitura);
-            cursor.SetTransaction(&leitura);
+            if (!erroConexao) {
+                leitura.StartTransaction();
+                qry.SetTransaction(&leitura);
+                cursor.SetTransaction(&leitura);
+            }
         } catch (...) {
             erroConexao = std::current_exception();
         }
-        bool feito = false;
+        size_t proximaTabela = 0;
         for (;;) {
             TItem* item = nullptr;
             size_t indice = 0;
             {
                 std::unique_lock<std::mutex> trava(FTrava);
-                if (unico >= 0) {
-                    if (FParar || feito)
+                if (!tabelas.empty()) {
+                    if (FParar || proximaTabela >= tabelas.size())
                         break;
-                    feito = true;
-                    indice = size_t(unico);
+                    indice = tabelas[proximaTabela++];
                 } else {
                     FEspaco.wait(trava, [&] { return FParar || ProximoAnexo() >= FItens.size() || PodeSeguir(FProximo); });
                     if (FParar || FProximo >= FItens.size())
@@ -979,19 +1233,28 @@ private:
     bool LeAnexo(const QString& ID, TConsultasPreparadas<TFBQuery>& qry, TConsultasPreparadas<TFBCursor>& cursor,
                  TArquivoDeclaracao& F)
     {
-        TFBQuery* h = AbreHeader(qry, FMesAno, ID, FCNPJ, FIE, FUF);
-        if (!h)
-            return false;
-        TFBQuery& header = *h;
         const QString tbheader = QStringLiteral("TBHEADER");
-        F.Linha(QStringLiteral("    <ANEXO>"));
-        F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
-        QString linha = Recuo8;
-        LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
-        F.Linha(linha);
+        QByteArray linha;
+        QString anexo;
+        const auto lido = FCabecalho.constFind(ChaveCabecalho(ID));
+        if (lido != FCabecalho.constEnd()) {
+            F.Linha(QStringLiteral("    <ANEXO>"));
+            F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+            LinhaRow(linha, tbheader, *FCabecalhos, FCamposCabecalho, &*lido);
+            anexo = Trim(lido->at(size_t(FAnexoCabecalho)).AsString());
+        } else {
+            TFBQuery* h = AbreHeader(qry, FMesAno, ID, FCNPJ, FIE, FUF);
+            if (!h)
+                return false;
+            TFBQuery& header = *h;
+            F.Linha(QStringLiteral("    <ANEXO>"));
+            F.Linha(Recuo6 + QStringLiteral("<ROW TIPO = \"TBHEADER\">"));
+            LinhaRow(linha, tbheader, header, CamposDe(header, Colunas(tbheader)));
+            anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
+            header.Close();
+        }
+        F.Bytes(linha);
         F.Linha(Recuo6 + QStringLiteral("</ROW> "));
-        const QString anexo = Trim(header.FieldByName(QStringLiteral("ANEXO")).AsString());
-        header.Close();
 
         for (const char* nome : SecoesDe(anexo)) {
             const QString tabela = QLatin1String(nome);
@@ -1009,7 +1272,19 @@ private:
         return true;
     }
 
-    const QString FBanco, FMesAno, FCNPJ, FIE, FUF;
+    // An identifier as the database compares it: letter case and trailing
+    // blanks do not count.
+    static QString ChaveCabecalho(const QString& ID) { return TrimRight(ID).toUpper(); }
+
+    const QString FBanco;
+    TConexoesLeitura& FConexoes;
+    const QString FMesAno, FCNPJ, FIE, FUF;
+    // LeCabecalhos: the cursor stays open for its fields; the values of each
+    // identifier's row, by ChaveCabecalho; read-only once the threads start.
+    std::unique_ptr<TFBCursor> FCabecalhos;
+    std::vector<TColunaXml> FCamposCabecalho;
+    QHash<QString, std::vector<TValor>> FCabecalho;
+    int FAnexoCabecalho = -1;
     std::vector<TItem> FItens;
     QHash<QPair<bool, QString>, int> FIndice;
     std::mutex FTrava;
@@ -1024,6 +1299,14 @@ private:
     std::vector<std::thread> FThreads;
 };
 
+namespace {
+
+// Bytes of archives enciphered ahead in a run, and held deflated for the
+// month package until it is made.
+constexpr qint64 LimiteCifraAdiantada = 16 << 20;
+
+}  // namespace
+
 TClaGerarXmlCTB::TClaGerarXmlCTB(const QString& mesAno, TClaApiFDB* banco)
     : FBanco(banco ? banco : ClaCon->FPri),
       FMesAno(mesAno),
@@ -1037,6 +1320,11 @@ TClaGerarXmlCTB::~TClaGerarXmlCTB()
 {
     FCursor.Clear();
     FQry.Clear();
+}
+
+void TClaGerarXmlCTB::Antecipa()
+{
+    FConexoes = std::make_unique<TConexoesLeitura>(FBanco->GetConnection()->Database(), ConexoesLeitura());
 }
 
 TResultadoGerarXml TClaGerarXmlCTB::Execute()
@@ -1063,6 +1351,44 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     TGravacaoEmFundo fundo;
     FOut.EmFundo(&fundo);
     const auto semFundo = qScopeGuard([this] { FOut.EmFundo(nullptr); });
+    // Each archive is enciphered as soon as it is made, beside its PGP, and
+    // the enciphered bytes deflated for the month package, up to a bound of
+    // bytes; CriptografaAnexos then puts them in place. What is not used is
+    // deleted.
+    struct TAdiantado {
+        QString Arquivo;
+        std::shared_ptr<TDeflateParalelo> Deflate;
+        struct stat Estado {};
+    };
+    std::mutex travaAdiantados;
+    QHash<QString, TAdiantado> adiantados;  // by FileNamePGP
+    std::atomic<qint64> bytesAdiantados {0};
+    const auto apagaAdiantados = qScopeGuard([&] {
+        for (const TAdiantado& a : std::as_const(adiantados))
+            QFile::remove(a.Arquivo);
+    });
+    auto adianta = [&](const TRecUFDest& d, bool pacote) {
+        return [&, &d, pacote] {
+            const qint64 tamanho = QFileInfo(d.FileNameZIP).size();
+            if (bytesAdiantados.fetch_add(tamanho) + tamanho > LimiteCifraAdiantada)
+                return;
+            TAdiantado a;
+            QByteArray bytes;
+            if (!CifraAnexoAdiantado(d, bytes, a.Arquivo))
+                return;
+            if (pacote) {
+                a.Deflate = std::make_shared<TDeflateParalelo>();
+                a.Deflate->Acrescenta(bytes);
+                a.Deflate->Conclui();
+            }
+            ::stat(QFile::encodeName(a.Arquivo).constData(), &a.Estado);
+            std::lock_guard<std::mutex> trava(travaAdiantados);
+            adiantados.insert(d.FileNamePGP, a);
+        };
+    };
+    // the client-operations list goes into the package as text
+    std::shared_ptr<TDeflateParalelo> deflateOC;
+    DescartaDeflatesArquivos();
     // each file is zipped while the next ones are written; unless all of
     // them were written, no archive is kept
     TZipaDestinos zips;
@@ -1084,8 +1410,13 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         });
         // the instances and the own state's month tables are read ahead, in
         // the order the files take them, while the files are assembled
-        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), FMesAno, inf);
-        const auto fimLeitura = qScopeGuard([this] { FAntecipada.reset(); });
+        if (!FConexoes)
+            Antecipa();
+        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), *FConexoes, FMesAno, inf);
+        const auto fimLeitura = qScopeGuard([this] {
+            FAntecipada.reset();
+            FConexoes.reset();
+        });
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0 || d.UF == u"OC")
                 continue;
@@ -1095,7 +1426,8 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 for (const char* tabela : TabelasDoMes)
                     FAntecipada->AcrescentaTabela(QLatin1String(tabela));
         }
-        FAntecipada->Inicia(std::max(2, QThread::idealThreadCount() / 2));
+        FAntecipada->LeCabecalhos(FBanco->GetConnection(), &FLeitura);
+        FAntecipada->Inicia(int(LeitoresAnexos()));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
@@ -1150,7 +1482,10 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             if (VarGlobal.IsCancelado)
                 break;
             deflate->Conclui();
-            zips.Acrescenta(d, deflate, FOut.Gravado());
+            const bool oc = QFileInfo(d.FileNamePGP).fileName().startsWith(QStringLiteral("OC"));
+            if (oc)
+                deflateOC = deflate;
+            zips.Acrescenta(d, deflate, FOut.Gravado(), adianta(d, !oc));
         }
         FLeitura.Commit();
     }
@@ -1163,8 +1498,29 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     todosEscritos = true;
     if (!zips.Conclui())
         return TResultadoGerarXml::ErroZip;
-    if (!CriptografaAnexos())
+    QHash<QString, QString> prontos;
+    for (auto a = adiantados.cbegin(); a != adiantados.cend(); ++a)
+        prontos.insert(a.key(), a->Arquivo);
+    if (!CriptografaAnexos(prontos))
         return TResultadoGerarXml::ErroCifra;
+    // the package takes the deflates of the files as they stand: an
+    // enciphered file renamed into place is the one made ahead
+    for (const TRecUFDest& d : ArrayOfUFDest) {
+        if (d.TotalAnexo <= 0)
+            continue;
+        if (QFileInfo(d.FileNamePGP).fileName().startsWith(QStringLiteral("OC"))) {
+            if (deflateOC)
+                GuardaDeflateArquivo(d.FileNameTXT, deflateOC);
+            continue;
+        }
+        const auto a = adiantados.constFind(d.FileNamePGP);
+        struct stat agora {};
+        if (a != adiantados.cend() && a->Deflate && ::stat(QFile::encodeName(d.FileNamePGP).constData(), &agora) == 0
+            && agora.st_dev == a->Estado.st_dev && agora.st_ino == a->Estado.st_ino
+            && agora.st_size == a->Estado.st_size && agora.st_mtim.tv_sec == a->Estado.st_mtim.tv_sec
+            && agora.st_mtim.tv_nsec == a->Estado.st_mtim.tv_nsec)
+            GuardaDeflateArquivo(d.FileNamePGP, a->Deflate);
+    }
     return TResultadoGerarXml::Gerado;
 }
 

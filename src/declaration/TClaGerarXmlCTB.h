@@ -21,6 +21,7 @@ class TCampo;
 class TClaApiFDB;
 class TDataSet;
 class TDeflateParalelo;
+class TConexoesLeitura;
 class TLeituraAntecipada;
 class TPecaDeflate;
 
@@ -121,6 +122,11 @@ public:
     TClaGerarXmlCTB(const TClaGerarXmlCTB&) = delete;
     TClaGerarXmlCTB& operator=(const TClaGerarXmlCTB&) = delete;
 
+    // Starts attaching the connections of the readers of the next Execute,
+    // one after another on a thread of their own, while the caller fills the
+    // receivers (TClaEncherCTB). Without it Execute starts them itself.
+    void Antecipa();
+
     // One file per receiver with identifiers, in table order, under a progress
     // window with Cancelar; a receiver whose file cannot be opened is passed
     // over and the others written. Then ZipCadaArquivoGerado and
@@ -168,7 +174,9 @@ private:
     // row by row as they are read.
     TConsultasPreparadas<TFBQuery> FQry;
     TConsultasPreparadas<TFBCursor> FCursor;
-    // The run's instances and month tables, read on threads of their own.
+    // The run's instances and month tables, read on threads of their own
+    // with connections of their own.
+    std::unique_ptr<TConexoesLeitura> FConexoes;
     std::unique_ptr<TLeituraAntecipada> FAntecipada;
 };
 
@@ -201,6 +209,9 @@ QString LinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const
 QString FieldToXmlValue(const TCampo& campo);
 // The same for a value; detalhe: it is a DETALHE list.
 QString ValorXml(const TValor& v, bool detalhe);
+// ValorXml escaped by AcrescentaXml, appended as the bytes of a file line
+// (all of them ASCII).
+void AcrescentaValorXml(QByteArray& destino, const TValor& v, bool detalhe);
 
 // An attribute value made safe inside quotation marks: & < > " as entities,
 // characters beyond ASCII as character references. ASCII text without those

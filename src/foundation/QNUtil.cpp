@@ -118,5 +118,7 @@ QString GetCRCArquivo(const QString& arquivo)
         crc = crc32(crc, reinterpret_cast<const Bytef*>(bloco.constData()), uInt(bloco.size()));
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(EIO, QStringLiteral("Erro ao ler o arquivo ") + arquivo);
-    return QStringLiteral("%1").arg(uint32_t(crc), 8, 16, QChar(u'0')).toUpper();
+    return TextoCRC(uint32_t(crc));
 }
+
+QString TextoCRC(uint32_t crc) { return QStringLiteral("%1").arg(crc, 8, 16, QChar(u'0')).toUpper(); }

@@ -33,6 +33,8 @@ QString GetTempoGasto(double inicio, double agora);
 // CRC-32 of the whole file as 8 upper-case hex digits; EInOutError when it
 // cannot be read.
 QString GetCRCArquivo(const QString& arquivo);
+// A CRC-32 as GetCRCArquivo writes it: eight upper-case hex digits.
+QString TextoCRC(uint32_t crc);
 
 template <typename T>
 T IIf(bool condicao, const T& seVerdadeiro, const T& seFalso)

@@ -21,9 +21,11 @@
 bool TEtapasArquivosCTB::GeraArquivos(TContextoGeracao& ctx)
 {
     const QString mes = ctx.GerarVar.MesAno;
+    // the readers attach while the receivers are filled
+    TClaGerarXmlCTB xml(mes, &ctx.Pri);
+    xml.Antecipa();
     TClaEncherCTB encher(&ctx.Pri);
     encher.Execute(mes);
-    TClaGerarXmlCTB xml(mes, &ctx.Pri);
     return xml.Execute() == TResultadoGerarXml::Gerado;
 }
 
@@ -66,8 +68,16 @@ bool GerarRecibo(TClaApiFDB& banco, const QString& mesAno, const TRecInformante&
             continue;
         const bool oc = QFileInfo(d.FileNamePGP).fileName().startsWith(QStringLiteral("OC"));
         const QString declarado = oc ? d.FileNameTXT : d.FileNamePGP;
-        d.SCRC32 = GetCRCArquivo(declarado);
-        d.nSize = GetTamanhoArquivo(declarado);
+        // from the deflate made for the package while the file was written
+        uint32_t crc = 0;
+        int64_t tamanho = 0;
+        if (CrcDeflateArquivo(declarado, crc, tamanho)) {
+            d.SCRC32 = TextoCRC(crc);
+            d.nSize = tamanho;
+        } else {
+            d.SCRC32 = GetCRCArquivo(declarado);
+            d.nSize = GetTamanhoArquivo(declarado);
+        }
         for (int32_t TRecUFDest::*contador : ContadoresRecibo)
             d.*contador = 0;
         for (const QString& ID : d.Anexos) {

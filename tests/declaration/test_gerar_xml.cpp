@@ -8,6 +8,8 @@
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNCripto.h"
+#include "QNProcArquivos.h"
+#include "QNUtil.h"
 #include "QNVar.h"
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
@@ -133,6 +135,41 @@ protected:
             EXPECT_EQ(LeBytes(decifrado), LeBytes(d.FileNameZIP)) << d.UF.toStdString();
         }
         EXPECT_EQ(NoTemp("*.zip").size(), zips);
+    }
+
+    // The month package holds each destination's file as it stands on disk
+    // (its PGP; the client-operations list as text), and the CRC and size
+    // of the receipt are the file's, whether its deflate was made while it
+    // was written (adiantados) or not; no file enciphered ahead is left.
+    static void ConferePacote(const QString& mes, bool adiantados)
+    {
+        EXPECT_TRUE(NoTemp("*.tmp").isEmpty());
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0)
+                continue;
+            const QString arquivo = d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP;
+            uint32_t crc = 0;
+            int64_t tamanho = 0;
+            ASSERT_EQ(CrcDeflateArquivo(arquivo, crc, tamanho), adiantados) << arquivo.toStdString();
+            if (adiantados) {
+                EXPECT_EQ(TextoCRC(crc), GetCRCArquivo(arquivo)) << arquivo.toStdString();
+                EXPECT_EQ(tamanho, QFileInfo(arquivo).size()) << arquivo.toStdString();
+            }
+        }
+        ASSERT_TRUE(ZipArquivosGerados(mes));
+        const QString pasta = FArvore->Raiz() + "pacote_" + mes;
+        QDir(pasta).removeRecursively();
+        QString saida;
+        ASSERT_EQ(Roda("unzip", {"-P", GetSenhaPacote(), "-o", NomePacoteMes(mes), "-d", pasta}, &saida), 0)
+            << saida.toStdString();
+        for (const TRecUFDest& d : ArrayOfUFDest) {
+            if (d.TotalAnexo <= 0)
+                continue;
+            const QString arquivo = d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP;
+            const QByteArray esperado = LeBytes(arquivo);
+            ASSERT_FALSE(esperado.isEmpty()) << arquivo.toStdString();
+            EXPECT_EQ(LeBytes(pasta + "/" + QFileInfo(arquivo).fileName()), esperado) << arquivo.toStdString();
+        }
     }
 
     static void ConfereGolden(const QString& arquivo, const QString& esperado)
@@ -327,6 +364,21 @@ TEST_F(GerarXmlTeste, ListaDeOperacoesComClientes)
     EXPECT_EQ(ArrayOfUFDest[28].Anexos.join(","), "0001,0005,0004,0002,0003");
     ConfereGolden(Arquivo("OC", "102016"), "operacoes_OC.txt");
     ConfereZips();
+    ConferePacote("102016", true);
+
+    // files changed after they were made go into the package as they are now
+    ASSERT_EQ(Gera("102016"), TResultadoGerarXml::Gerado);
+    int mudados = 0;
+    for (const TRecUFDest& d : ArrayOfUFDest) {
+        if (d.TotalAnexo <= 0)
+            continue;
+        QFile f(d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("outro");
+        ++mudados;
+    }
+    EXPECT_GE(mudados, 2);
+    ConferePacote("102016", false);
 }
 
 TEST_F(GerarXmlTeste, CancelarNoMeio)
@@ -522,10 +574,13 @@ TEST(FieldToXmlValue, DecimalExatoComoSeuDouble)
         qint64 potencia = 1;
         for (int i = 0; i < escala; ++i)
             potencia *= 10;
-        for (const qint64 v : valores)
-            EXPECT_EQ(ValorXml(TValor::Escalado(v, escala), false),
-                      RealParaTexto(double(v) / double(potencia), u'.'))
-                << v << " escala " << escala;
+        for (const qint64 v : valores) {
+            const QString esperado = RealParaTexto(double(v) / double(potencia), u'.');
+            EXPECT_EQ(ValorXml(TValor::Escalado(v, escala), false), esperado) << v << " escala " << escala;
+            QByteArray bytes;
+            AcrescentaValorXml(bytes, TValor::Escalado(v, escala), false);
+            EXPECT_EQ(bytes, esperado.toLatin1()) << v << " escala " << escala;
+        }
     }
 }
 
@@ -566,6 +621,8 @@ TEST(FieldToXmlValue, ConversaoPorTipoDeValor)
         {{"HORA", TTipoCampo::Texto}, TValor("10:30:00"), "10%3A30%3A00"},
         {texto, TValor("  POSTO BOA-VIAGEM  "), "POSTO%20BOA%2DVIAGEM"},
         {texto, TValor("SÃO JOÃO – Ç"), "S%C3O%20JO%C3O%20%2013%20%C7"},
+        {texto, TValor(QString::fromUtf8("\tĀ😀\x01")), "%100%D83D%DE00"},
+        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(10000, 1, 2)), "100000102"},
         {texto, TValor("NULL"), ""},
         {texto, TValor("nUlL"), ""},
         {detalhe, TValor(" 1|2|SP\r\n3|4|RJ\r\n5|6|MG \r\n"), "1|2|SP@3|4|RJ@5|6|MG"},
@@ -578,6 +635,11 @@ TEST(FieldToXmlValue, ConversaoPorTipoDeValor)
         vt.Open();
         vt.AppendRecord({c.Valor});
         EXPECT_EQ(FieldToXmlValue(vt.Fields(0)), QString::fromUtf8(c.Esperado))
+            << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
+        // the bytes a file line takes: the same text, escaped
+        QByteArray linha = "x";
+        AcrescentaValorXml(linha, vt.Fields(0).Value(), c.Def.Nome == "DETALHE");
+        EXPECT_EQ(linha, "x" + EscapaXml(QString::fromUtf8(c.Esperado)).toLatin1())
             << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
     }
 }
