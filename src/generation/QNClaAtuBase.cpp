@@ -17,9 +17,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 const std::array<const char*, 80> ArrayOfTabAnexo = {
     "TBHEADER",   "TBA1Q1",     "TBA1Q2",     "TBA1Q3H",     "TBA1Q3D",    "TBA1Q4",     "TBA2Q2H",
@@ -62,9 +64,9 @@ struct TTabelaCopia {
     QString Delete;  // the failing DELETE; empty when an insert failed
 };
 
-// The first worker takes the largest table and keeps the engine's cache; the
-// others write their pages as they go, from a small cache, so that the
-// commits at the end, which all wait for, write little besides the first's.
+// The first worker keeps the engine's cache; the others write their pages as
+// they go, from a small cache, so that the commits at the end, which all wait
+// for, write little besides the first's.
 constexpr unsigned PaginasCacheDosOutros = 256;
 
 // Attachments of its own to both files, and its transaction on the
@@ -100,26 +102,27 @@ struct TTrabalhadorCopia {
     const int Lugar;  // in the list of workers
 };
 
-// Tarefa(worker, i) for i = 0 .. n-1, one thread per worker, each taking the
-// next index until Para; with n < 0, once on each worker (i: its place). The
-// calling thread waits in Espera, letting the windows process their messages.
+// Tarefa(worker, i) on one thread per worker: with Proxima, for every task
+// i that it hands the worker (-1: none left for it) until Para; without,
+// once on each worker (i: its place). The calling thread waits in Espera,
+// letting the windows process their messages.
 class TEquipe {
 public:
-    // primeiraNoPrimeiro: task 0 goes to the first worker.
-    TEquipe(std::vector<std::unique_ptr<TTrabalhadorCopia>>& trabalhadores, int n,
-            std::function<void(TTrabalhadorCopia&, int)> tarefa, bool primeiraNoPrimeiro = false)
-        : FN(n), FTarefa(std::move(tarefa)), FAtivos(int(trabalhadores.size()))
+    TEquipe(std::vector<std::unique_ptr<TTrabalhadorCopia>>& trabalhadores,
+            std::function<void(TTrabalhadorCopia&, int)> tarefa, std::function<int(const TTrabalhadorCopia&)> proxima = {})
+        : FTarefa(std::move(tarefa)), FProxima(std::move(proxima)), FAtivos(int(trabalhadores.size()))
     {
-        const bool primeira = primeiraNoPrimeiro && FN > 0;
-        FProximo = primeira ? 1 : 0;
         for (size_t i = 0; i < trabalhadores.size(); ++i)
-            FThreads.emplace_back([this, w = trabalhadores[i].get(), i, primeira] {
+            FThreads.emplace_back([this, w = trabalhadores[i].get(), i] {
                 w->Anexado();  // before taking a task: the attached take the first
-                if (FN < 0)
+                if (!FProxima)
                     FTarefa(*w, int(i));
-                else if (i == 0 && primeira)
-                    Faz(*w, 0);
-                Trabalha(*w);
+                else
+                    for (int t; !FParada && (t = FProxima(*w)) >= 0;)
+                        Faz(*w, t);
+                std::lock_guard<std::mutex> trava(FTrava);
+                --FAtivos;
+                FSinal.notify_all();
             });
     }
     ~TEquipe()
@@ -128,7 +131,7 @@ public:
         for (std::thread& t : FThreads)
             t.join();
     }
-    void Para() { FProximo = FN; }
+    void Para() { FParada = true; }
     // Until pronto() holds or every thread ended; aCada runs at every look.
     void Espera(const std::function<bool()>& pronto = {}, const std::function<void()>& aCada = {})
     {
@@ -150,22 +153,53 @@ private:
         std::lock_guard<std::mutex> trava(FTrava);
         FSinal.notify_all();
     }
-    void Trabalha(TTrabalhadorCopia& w)
-    {
-        for (int i; (i = FProximo++) < FN;)
-            Faz(w, i);
-        std::lock_guard<std::mutex> trava(FTrava);
-        --FAtivos;
-        FSinal.notify_all();
-    }
 
-    const int FN;
     std::function<void(TTrabalhadorCopia&, int)> FTarefa;
-    std::atomic<int> FProximo {0};
+    std::function<int(const TTrabalhadorCopia&)> FProxima;
+    std::atomic<bool> FParada {false};
     std::mutex FTrava;
     std::condition_variable FSinal;
     int FAtivos;
     std::vector<std::thread> FThreads;
+};
+
+// The tables in the order the workers take them. The first worker, whose
+// cache holds its pages until its commit (the longest), takes the tables
+// whose indexes stay on; the others, which write their pages as they go,
+// take those whose indexes go off, so that these are rebuilt after a short
+// commit while the first's still runs. Largest first in each list; a worker
+// whose list ran out takes from the other. With maiorNoPrimeiro the largest
+// table goes to the first worker and the others, largest first, to whichever
+// worker is free.
+class TFilaTabelas {
+public:
+    TFilaTabelas(const std::vector<int>& ordem, const std::vector<bool>& semIndices, bool maiorNoPrimeiro)
+    {
+        for (const int i : ordem) {
+            if (maiorNoPrimeiro && FDoPrimeiro < 0)
+                FDoPrimeiro = i;
+            else
+                (semIndices[size_t(i)] && !maiorNoPrimeiro ? FSemIndices : FComIndices).push_back(i);
+        }
+    }
+    int Proxima(const TTrabalhadorCopia& w)
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        if (w.Lugar == 0 && FDoPrimeiro >= 0)
+            return std::exchange(FDoPrimeiro, -1);
+        std::deque<int>& propria = w.Lugar == 0 ? FComIndices : FSemIndices;
+        std::deque<int>& fila = !propria.empty() ? propria : (w.Lugar == 0 ? FSemIndices : FComIndices);
+        if (fila.empty())
+            return -1;
+        const int i = fila.front();
+        fila.pop_front();
+        return i;
+    }
+
+private:
+    std::mutex FTrava;
+    int FDoPrimeiro = -1;
+    std::deque<int> FComIndices, FSemIndices;
 };
 
 // The text of an error raised on a worker.
@@ -178,6 +212,8 @@ QString Texto(const std::exception& e)
 // Rows a worker is worth: below that a table goes to a worker already
 // attached.
 constexpr qint64 LinhasPorTrabalhador = 5000;
+constexpr int MaxTrabalhadores = 4;
+
 
 // Other months in the informant's database from which the indexes stay on
 // (measured: about where a rebuild over every month costs what the upkeep of
@@ -221,20 +257,46 @@ TClaAtuBase::TClaAtuBase(TClaApiFDB& pri, TClaApiFDB& temp) : FPri(pri), FTemp(t
 
 bool TClaAtuBase::Execute(const QString& aMesAno)
 {
-    // the catalogue of both files asked once
+    // The workers attach from the start, as many as the machine could keep
+    // busy, while the informant's catalogue is read and, on a thread of its
+    // own, the work tables are counted.
+    const int nMax = Trabalhadores > 0 ? Trabalhadores : std::clamp(QThread::idealThreadCount(), 1, MaxTrabalhadores);
+    std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
+    for (int i = 0; i < nMax; ++i)
+        trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
+                                                                   FTemp.GetConnection()->Database(), i));
+    std::future<QHash<QString, qint64>> contagem = std::async(std::launch::async, [this] {
+        const QSet<QString> naTemp = FTemp.Tabelas();
+        QStringList daExecucao;
+        for (const char* t : ArrayOfTabAnexo)
+            if (naTemp.contains(QLatin1String(t)))
+                daExecucao << QLatin1String(t);
+        return FTemp.QtdRecords(daExecucao);
+    });
     const QSet<QString> naPri = FPri.Tabelas();
+    QStringList anexos;
     for (const char* t : ArrayOfTabAnexo) {
         if (!naPri.contains(QLatin1String(t))) {
+            contagem.wait();
             MsgErro(QStringLiteral("Arquivo não encontrado: ") + QLatin1String(t));
             return false;
         }
+        anexos << QLatin1String(t);
     }
-    const QSet<QString> naTemp = FTemp.Tabelas();
-    QStringList daExecucao;
-    for (const char* t : ArrayOfTabAnexo)
-        if (naTemp.contains(QLatin1String(t)))
-            daExecucao << QLatin1String(t);
-    const QHash<QString, qint64> qtd = FTemp.QtdRecords(daExecucao);
+    const QHash<QString, QStringList> proprios = FPri.IndicesProprios(anexos);
+    // A rebuild runs over every month the table holds, the upkeep of an
+    // index during the copy only over the run's rows: with a long history in
+    // the informant's database the indexes stay on.
+    bool reconstroi = false;
+    {
+        TFBQuery& q = FPri.Query();
+        q.Close();
+        q.Open(QStringLiteral("SELECT COUNT(DISTINCT MESANO) FROM TBHEADER WHERE MESANO <> :MESANO"),
+               {{QStringLiteral("MESANO"), aMesAno}});
+        reconstroi = q.Fields(0).AsLargeInt() < MesesComIndicesLigados;
+        q.Close();
+    }
+    const QHash<QString, qint64> qtd = contagem.get();
 
     std::deque<TTabelaCopia> tabelas;
     qint64 total = 0;
@@ -245,16 +307,16 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         total += t.Linhas;
     }
 
-    // as many workers as the rows keep busy: each costs two attachments and a commit
+    // as many workers as the rows keep busy, each costing a commit; the others
+    // detach on a thread of their own during the copy
     const int nTrab = Trabalhadores > 0
                           ? Trabalhadores
-                          : int(std::clamp<qint64>(std::min<qint64>(QThread::idealThreadCount(),
-                                                                     (total + LinhasPorTrabalhador - 1) / LinhasPorTrabalhador),
-                                                   1, 4));
-    std::vector<std::unique_ptr<TTrabalhadorCopia>> trabalhadores;
-    for (int i = 0; i < nTrab; ++i)
-        trabalhadores.push_back(std::make_unique<TTrabalhadorCopia>(FPri.GetConnection()->Database(),
-                                                                   FTemp.GetConnection()->Database(), i));
+                          : int(std::clamp<qint64>((total + LinhasPorTrabalhador - 1) / LinhasPorTrabalhador, 1, nMax));
+    std::thread libera([sobra = std::vector<std::unique_ptr<TTrabalhadorCopia>>(
+                            std::make_move_iterator(trabalhadores.begin() + nTrab),
+                            std::make_move_iterator(trabalhadores.end()))]() mutable { sobra.clear(); });
+    trabalhadores.resize(size_t(nTrab));
+    const auto liberados = qScopeGuard([&libera] { libera.join(); });
 
     // Ends every worker's transaction, committed when confirma and rolled
     // back otherwise, and switches the indexes that went off on again, each
@@ -292,7 +354,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
                 sinal.wait(t);
             }
         };
-        TEquipe equipe(trabalhadores, -1, [&](TTrabalhadorCopia& w, int lugar) {
+        TEquipe equipe(trabalhadores, [&](TTrabalhadorCopia& w, int lugar) {
             try {
                 if (confirma && w.Tra.Transacao().Active())
                     w.Tra.Transacao().Commit();
@@ -327,6 +389,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             MsgErroDSQL(e);
     });
     std::vector<int> ordem(tabelas.size());
+    std::vector<bool> semIndices(tabelas.size(), false);
     {
         for (TTabelaCopia& t : tabelas) {
             if (t.Linhas == 0)
@@ -349,22 +412,13 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         // every month the table holds. All in one transaction: one commit; on
         // again the largest table first.
         QStringList indices;
-        const QHash<QString, QStringList> proprios = FPri.IndicesProprios(daExecucao);
-        // A rebuild runs over every month the table holds, the upkeep of an
-        // index during the copy only over the run's rows: with a long history
-        // in the informant's database the indexes stay on.
-        TFBQuery& q = FPri.Query();
-        q.Close();
-        q.Open(QStringLiteral("SELECT COUNT(DISTINCT MESANO) FROM TBHEADER WHERE MESANO <> :MESANO"),
-               {{QStringLiteral("MESANO"), aMesAno}});
-        const bool reconstroi = q.Fields(0).AsLargeInt() < MesesComIndicesLigados;
-        q.Close();
         std::vector<int> deCada;
         for (const int i : ordem) {
             if (reconstroi && tabelas[size_t(i)].Linhas >= LinhasSemIndices) {
                 for (const QString& indice : proprios.value(tabelas[size_t(i)].Nome)) {
                     indices << indice;
                     deCada.push_back(i);
+                    semIndices[size_t(i)] = true;
                 }
             }
         }
@@ -381,8 +435,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
 
     std::atomic<bool> falhou {false};
     {
-        TEquipe equipe(trabalhadores, int(ordem.size()), [&](TTrabalhadorCopia& w, int i) {
-            TTabelaCopia& t = tabelas[size_t(ordem[size_t(i)])];
+        TFilaTabelas fila(ordem, semIndices, !ordem.empty() && tabelas[size_t(ordem[0])].Linhas >= LinhasMaiorNoPrimeiro);
+        TEquipe equipe(trabalhadores, [&](TTrabalhadorCopia& w, int i) {
+            TTabelaCopia& t = tabelas[size_t(i)];
             t.Trabalhador = w.Lugar;
             try {
                 if (!falhou)
@@ -393,7 +448,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             if (!t.Erro.isEmpty())
                 falhou = true;
             t.Pronta = true;
-        }, true);
+        }, [&fila](const TTrabalhadorCopia& w) { return fila.Proxima(w); });
         // the progress of each table in turn (the copy does not stop halfway: no Cancelar)
         for (const TTabelaCopia& t : tabelas) {
             if (t.Select.isEmpty())

@@ -51,6 +51,13 @@ public:
     // informant's database holds many other months; smaller ones keep them
     // on.
     qint64 LinhasSemIndices = 2000;
+    // From this many rows in the largest table, it goes to the first worker,
+    // whose large cache copies it fastest, and the others to whichever
+    // worker is free; below, the tables whose indexes go off go to workers
+    // with a short commit, after which their indexes are rebuilt. (Measured:
+    // 64,000 rows copy about a fifth faster from the large cache; 6,400 gain
+    // more from the early rebuild.)
+    qint64 LinhasMaiorNoPrimeiro = 20000;
 
     // Replaces the month's annexes of the informant's database by the run's,
     // all or nothing. First every table must exist there ("Arquivo não

@@ -44,13 +44,17 @@ protected:
 
     // semIndices < 0: the program's own bound (these months are small:
     // their indexes stay on); 1: every table copied with its indexes off.
-    bool Copia(int lote = 30000, int trabalhadores = 0, qint64 semIndices = -1)
+    // maiorNoPrimeiro likewise for the largest table's going to the first
+    // worker.
+    bool Copia(int lote = 30000, int trabalhadores = 0, qint64 semIndices = -1, qint64 maiorNoPrimeiro = -1)
     {
         TClaAtuBase a(Pri(), Temp());
         a.Lote = lote;
         a.Trabalhadores = trabalhadores;
         if (semIndices >= 0)
             a.LinhasSemIndices = semIndices;
+        if (maiorNoPrimeiro >= 0)
+            a.LinhasMaiorNoPrimeiro = maiorNoPrimeiro;
         return a.Execute("032023");
     }
 };
@@ -114,16 +118,23 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
     const auto linhas = [](TClaApiFDB& db, const QString& tabela) {
         return Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = '032023'").arg(tabela));
     };
+    // 10: some tables with their indexes off, others not, the largest going
+    // to the first worker or not
     const struct {
         int Trabalhadores;
-        qint64 SemIndices;
-    } casos[] = {{1, 1}, {2, -1}, {4, 1}, {0, -1}};
+        qint64 SemIndices, MaiorNoPrimeiro;
+    } casos[] = {{1, 1, -1}, {2, -1, -1}, {4, 1, -1}, {0, -1, -1}, {2, 10, -1}, {4, 10, -1}, {3, 10, 1}, {2, -1, 1}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Trabalhadores);
         SCOPED_TRACE(c.SemIndices);
+        SCOPED_TRACE(c.MaiorNoPrimeiro);
         Contexto("032023");
         mes();
-        ASSERT_TRUE(Copia(7, c.Trabalhadores, c.SemIndices));
+        // rows of the month that the copy must replace: a table left out keeps them
+        Header(Pri(), "032023", "0009", "0", "", "RJ");
+        for (const char* t : {"TBA1Q1", "TBA11MAJQ12"})
+            Executa(Pri(), QStringLiteral("INSERT INTO %1 (CNPJH, MESANO, ID) VALUES ('9', '032023', '0009')").arg(t));
+        ASSERT_TRUE(Copia(7, c.Trabalhadores, c.SemIndices, c.MaiorNoPrimeiro));
         for (const QString& t : tabelas)
             EXPECT_EQ(linhas(Pri(), t), linhas(Temp(), t)) << t.toStdString();
         EXPECT_EQ(Linhas(Pri(), "SELECT FIRST 2 CAST(QTDEI AS VARCHAR(20)), CAST(MEDPOND AS VARCHAR(20)) FROM TBA1Q1 "
