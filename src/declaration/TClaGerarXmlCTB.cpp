@@ -473,34 +473,14 @@ namespace {
 // the trailing zeros of the fraction dropped. That form holds while the value
 // has at most 15 significant digits and is at least 0.0001 (no exponent);
 // empty otherwise, for the caller to format the double.
+bool AcrescentaEscalado(QByteArray& destino, qint64 valor, int escala);
+
 QString EscaladoXml(qint64 valor, int escala)
 {
-    constexpr qint64 limite = 1000000000000000;  // 10^15
-    if (escala < 0 || escala > 15 || valor <= -limite || valor >= limite)
+    QByteArray t;
+    if (!AcrescentaEscalado(t, valor, escala))
         return {};
-    const qint64 absoluto = valor < 0 ? -valor : valor;
-    qint64 minimo = 1;  // 10^(escala - 4): smaller values take an exponent
-    for (int i = 4; i < escala; ++i)
-        minimo *= 10;
-    if (valor != 0 && escala > 4 && absoluto < minimo)
-        return {};
-    qint64 potencia = 1;
-    for (int i = 0; i < escala; ++i)
-        potencia *= 10;
-    qint64 fracao = absoluto % potencia;
-    int casas = escala;
-    while (casas > 0 && fracao % 10 == 0) {
-        fracao /= 10;
-        --casas;
-    }
-    QString t = QString::number(absoluto / potencia);
-    if (valor < 0)
-        t.prepend(u'-');
-    if (casas > 0) {
-        t += u'.';
-        t += QString::number(fracao).rightJustified(casas, u'0');
-    }
-    return t;
+    return QString::fromLatin1(t);
 }
 
 }  // namespace
@@ -572,7 +552,7 @@ void AcrescentaInteiro(QByteArray& destino, qint64 valor)
     AcrescentaDigitos(destino, valor < 0 ? 0 - quint64(valor) : quint64(valor));
 }
 
-// EscaladoXml appended; false (nothing appended) where it gives no text.
+// The exact decimal of EscaladoXml appended; false (nothing appended) where it gives no text.
 bool AcrescentaEscalado(QByteArray& destino, qint64 valor, int escala)
 {
     constexpr qint64 limite = 1000000000000000;  // 10^15
@@ -1368,7 +1348,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
             QFile::remove(a.Arquivo);
     });
     auto adianta = [&](const TRecUFDest& d, bool pacote) {
-        return [&, &d, pacote] {
+        return [&, pacote] {
             const qint64 tamanho = QFileInfo(d.FileNameZIP).size();
             if (bytesAdiantados.fetch_add(tamanho) + tamanho > LimiteCifraAdiantada)
                 return;
