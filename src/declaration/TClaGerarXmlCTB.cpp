@@ -584,32 +584,15 @@ bool AcrescentaEscalado(QByteArray& destino, qint64 valor, int escala)
 }
 
 // CodificaURL of the text trimmed.
-void AcrescentaURL(QByteArray& destino, const QString& texto)
+void AcrescentaURLAparado(QByteArray& destino, const QString& texto)
 {
-    static const char hex[] = "0123456789ABCDEF";
     const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
     qsizetype inicio = 0, fim = texto.size();
     while (inicio < fim && u[inicio] <= 0x20)
         ++inicio;
     while (fim > inicio && u[fim - 1] <= 0x20)
         --fim;
-    for (qsizetype i = inicio; i < fim; ++i) {
-        const char16_t c = u[i];
-        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
-            destino += char(c);
-        } else if (c <= 0xFF) {
-            destino += '%';
-            destino += hex[c >> 4];
-            destino += hex[c & 0xF];
-        } else {
-            destino += '%';
-            int desloca = 12;
-            while ((c >> desloca) == 0)
-                desloca -= 4;
-            for (; desloca >= 0; desloca -= 4)
-                destino += hex[(c >> desloca) & 0xF];
-        }
-    }
+    AcrescentaURL(destino, QStringView(texto).mid(inicio, fim - inicio));
 }
 
 }  // namespace
@@ -642,7 +625,7 @@ void AcrescentaValorXml(QByteArray& destino, const TValor& v, bool detalhe)
             break;
         if (const QString& texto = v.TextoBruto();
             !(texto.size() == 4 && texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0))
-            AcrescentaURL(destino, texto);
+            AcrescentaURLAparado(destino, texto);
         return;
     case TValor::TTipo::Real:
     case TValor::TTipo::DataHora:

@@ -110,24 +110,34 @@ QString EncurtaCaminho(const QString& caminho, int maximo)
     return montado + nome;
 }
 
-QString CodificaURL(const QString& texto)
+void AcrescentaURL(QByteArray& destino, QStringView texto)
 {
-    static const char16_t hex[] = u"0123456789ABCDEF";
-    QString r;
-    r.reserve(texto.size() * 3);
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) {
-            r += c;
-        } else if (u <= 0xFF) {
-            r += u'%';
-            r += QChar(hex[u >> 4]);
-            r += QChar(hex[u & 0xF]);
+    static const char hex[] = "0123456789ABCDEF";
+    for (const QChar ch : texto) {
+        const char16_t c = ch.unicode();
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            destino += char(c);
+        } else if (c <= 0xFF) {
+            destino += '%';
+            destino += hex[c >> 4];
+            destino += hex[c & 0xF];
         } else {
-            r += u'%' + QString::number(uint(u), 16).toUpper();
+            destino += '%';
+            int desloca = 12;
+            while ((c >> desloca) == 0)
+                desloca -= 4;
+            for (; desloca >= 0; desloca -= 4)
+                destino += hex[(c >> desloca) & 0xF];
         }
     }
-    return r;
+}
+
+QString CodificaURL(const QString& texto)
+{
+    QByteArray r;
+    r.reserve(texto.size() * 3);
+    AcrescentaURL(r, texto);
+    return QString::fromLatin1(r);
 }
 
 namespace {

@@ -42,6 +42,8 @@ QString EncurtaCaminho(const QString& caminho, int maximo);
 // Percent coding of a query-string value: letters A-Z a-z and digits copied,
 // every other character as "%" and its upper-case hexadecimal code.
 QString CodificaURL(const QString& texto);
+// CodificaURL appended as bytes (its text is ASCII).
+void AcrescentaURL(QByteArray& destino, QStringView texto);
 // "%" followed by two upper-case hexadecimal digits becomes that character;
 // anything else is copied; the result is trimmed.
 QString DecodificaURL(const QString& texto);

@@ -214,7 +214,6 @@ QString Texto(const std::exception& e)
 constexpr qint64 LinhasPorTrabalhador = 5000;
 constexpr int MaxTrabalhadores = 4;
 
-
 // Other months in the informant's database from which the indexes stay on
 // (measured: about where a rebuild over every month costs what the upkeep of
 // the indexes during the copy does).

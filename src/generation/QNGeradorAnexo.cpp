@@ -249,6 +249,8 @@ std::unique_ptr<TFBTabela> TTabelasPreparadas::Empresta(const QString& tabela)
 
 void TTabelasPreparadas::Devolve(std::unique_ptr<TFBTabela> tabela)
 {
+    // generators on other threads may borrow at the same time
+    std::lock_guard<std::mutex> trava(F->Trava);
     for (TDados::TItem& item : F->Itens)
         if (!item.Tabela && item.Pronta && item.Nome == tabela->TableName()) {
             item.Tabela = std::move(tabela);
