@@ -36,14 +36,18 @@ using TAplicacaoTeste = QCoreApplication;
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <gtest/gtest.h>
 
 namespace {
 // The engine writes the tests' databases synchronously: in a folder in memory
-// that costs nothing. Temporary files go there unless TMPDIR names a folder.
+// that costs nothing. Temporary files go there unless TMPDIR names a folder
+// or the memory folder is small (a container's is often 64 MB).
 void PastaTemporariaEmMemoria()
 {
-    if (!qEnvironmentVariableIsEmpty("TMPDIR") || !QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+    constexpr qint64 MinimoLivre = qint64(2) << 30;
+    if (!qEnvironmentVariableIsEmpty("TMPDIR") || !QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+        || QStorageInfo(QStringLiteral("/dev/shm")).bytesAvailable() < MinimoLivre)
         return;
     const QString pasta = QStringLiteral("/dev/shm/quarn-ctb-testes");
     if (QDir().mkpath(pasta))
