@@ -158,8 +158,6 @@ std::vector<TMembro> Cronometrados(std::vector<TMembro> membros, std::map<QStrin
 {
     for (size_t i = 0; i < membros.size(); ++i) {
         TMembro& m = membros[i];
-        if (!m.Gera)
-            continue;
         // a member without a status text is named by its place in the table
         const QString nome = QLatin1String(familia)
                              + (m.Status.isEmpty() ? QStringLiteral("membro %1").arg(i + 1) : m.Status.mid(6));

@@ -132,6 +132,12 @@ protected:
     // The duplicate scan of the invoice lines keyed by model, series,
     // number, CNPJ, date of issue and product.
     static TDefRepetidos RepetidosNota();
+    // Fields 02 to 10 of an invoice line: the month of assessment, the
+    // counterpart, the date of issue, the model, the number and the CFOP
+    // (given, and in the table unless it begins with 0).
+    void ValidaInicioNota(const QString& mesAnoApu, const QString& cnpj, const QString& ie, const QString& uf,
+                          const QString& dtEmissao, const QString& modelo, const QString& numNF,
+                          const QString& cfop) const;
 
     // A field of the row at a position as a listing shows it.
     QString TextoListagem(int pos, int campo) const;

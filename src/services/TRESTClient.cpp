@@ -113,3 +113,15 @@ bool TRESTRequest::Execute()
     delete reply;
     return !falhou;
 }
+
+TObjetosREST::TObjetosREST() = default;
+
+TObjetosREST::~TObjetosREST() = default;
+
+void TObjetosREST::CriaObjetosREST()
+{
+    FRESTRequest.reset();
+    FRESTClient = std::make_unique<TRESTClient>();
+    FRESTResponse = std::make_unique<TRESTResponse>();
+    FRESTRequest = std::make_unique<TRESTRequest>(FRESTClient.get(), FRESTResponse.get());
+}

@@ -1,4 +1,5 @@
 #include "EntradaTeste.h"
+#include "ModelosBanco.h"
 
 #include "QNClaPath.h"
 #include "QNConfig.h"
@@ -38,7 +39,7 @@ public:
         for (const char* t : TabelasEntrada)
             ASSERT_TRUE(stru.CreateTabela(db, QString::fromLatin1(t))) << r.Ultimo().toStdString();
         db.Close();
-        ASSERT_TRUE(CriaBancoGST(Tabelas)) << r.Ultimo().toStdString();
+        ASSERT_TRUE(CriaBancoGSTDoModelo(Tabelas)) << r.Ultimo().toStdString();
     }
     void TearDown() override { Arvore.reset(); }
 

@@ -1,4 +1,5 @@
 #include "RelTextoTeste.h"
+#include "ModelosBanco.h"
 
 #include "QNClaCon.h"
 #include "QNVar.h"
@@ -26,8 +27,8 @@ void TRelTextoTeste::SetUpTestSuite()
     TInteracaoRoteiro r;
     FArquivo = FArvore->Raiz() + CNPJInf + QStringLiteral("_") + IEInf + QStringLiteral("_SP_QUARNCTB.FDB");
     FArquivoGST = FArvore->Raiz() + QStringLiteral("QUARNGST.FDB");
-    ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
-    ASSERT_TRUE(CriaBancoGST(FArquivoGST)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoGSTDoModelo(FArquivoGST)) << r.Ultimo().toStdString();
 }
 
 void TRelTextoTeste::TearDownTestSuite()
