@@ -9,6 +9,53 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+namespace {
+
+bool IsEnter(QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+// The grid's Enter handler, a child of the grid.
+class TEnterEscolhe : public QObject {
+public:
+    TEnterEscolhe(QAbstractItemView* grade, std::function<void()> escolhe)
+        : QObject(grade), FEscolhe(std::move(escolhe))
+    {
+        grade->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (!IsEnter(evento))
+            return false;
+        FEscolhe();
+        return true;
+    }
+
+private:
+    std::function<void()> FEscolhe;
+};
+
+bool EscolheComEnter(const QWidget* grade)
+{
+    for (const QObject* filho : grade->children())
+        if (dynamic_cast<const TEnterEscolhe*>(filho))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void EnterEscolhe(QAbstractItemView* grade, std::function<void()> escolhe)
+{
+    new TEnterEscolhe(grade, std::move(escolhe));
+}
+
 TEnterAsTab::TEnterAsTab(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
 
 TEnterAsTab::~TEnterAsTab()
@@ -19,10 +66,7 @@ TEnterAsTab::~TEnterAsTab()
 
 bool TEnterAsTab::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+    if (!IsEnter(evento))
         return false;
     QWidget* foco = QApplication::focusWidget();
     if (!foco || alvo != foco)
@@ -38,6 +82,8 @@ bool TEnterAsTab::eventFilter(QObject* alvo, QEvent* evento)
         return true;
     }
     if (auto* grade = qobject_cast<QAbstractItemView*>(foco)) {
+        if (EscolheComEnter(grade))
+            return false;  // the grid's own handler chooses the row
         QAbstractItemModel* modelo = grade->model();
         if (!modelo)
             return true;
