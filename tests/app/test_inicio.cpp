@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 TEST(ArrayOfDestino, CinquentaENoveCodigosSemRefinariaIgualAEstado)
@@ -111,6 +112,49 @@ TEST(JanelaPrincipal, SemInformanteSoOQueNaoPrecisaDeleFicaLigado)
     EXPECT_FALSE(form.BotaoNotas()->isEnabled());
     EXPECT_TRUE(form.AcaoPopup("Calculadora")->isEnabled());
     EXPECT_TRUE(form.AcaoPopup("Calendário")->isEnabled());
+}
+
+namespace {
+
+// How much a button's drawing stands out from the white bar under it: the
+// sum of the darkness of its pixels.
+double Tinta(QWidget* botao)
+{
+    const QImage imagem = botao->parentWidget()->grab(botao->geometry()).toImage();
+    double tinta = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            tinta += 255 - qGray(imagem.pixel(x, y));
+    return tinta;
+}
+
+} // namespace
+
+TEST(JanelaPrincipal, BotaoDesligadoDaBarraDesenhadoApagado)
+{
+    TArvoreTeste arvore;
+    TMainFormCTB form;
+    form.show();
+    auto* barra = form.findChild<QToolBar*>("PanelMenu");
+    ASSERT_NE(barra, nullptr);
+    for (const char* dica : {"Novo", "Fechar", "Identificação do Informante", "Gerar Anexos", "Enviar Anexos", "Sair"}) {
+        SCOPED_TRACE(dica);
+        QAction* acao = form.AcaoBotao(QString::fromUtf8(dica));
+        QWidget* botao = barra->widgetForAction(acao);
+        ASSERT_NE(botao, nullptr);
+        const bool antes = acao->isEnabled();
+        acao->setEnabled(true);
+        const double ligado = Tinta(botao);
+        acao->setEnabled(false);
+        const double desligado = Tinta(botao);
+        acao->setEnabled(antes);
+        EXPECT_LT(desligado, 0.6 * ligado);
+    }
+    TSpeedListButton* notas = form.BotaoNotas();
+    notas->setEnabled(true);
+    const double ligado = Tinta(notas);
+    notas->setEnabled(false);
+    EXPECT_LT(Tinta(notas), 0.6 * ligado);
 }
 
 TEST(TSpeedListButton, ZonaESetaComLargura15)
