@@ -8,10 +8,14 @@
 #include <QThread>
 #include <QPointer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,6 +58,30 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override { evento->ignore(); }
+};
+
+// The file list's dates and sizes in the program's regional format: the
+// file model writes them in the system's.
+class TModeloArquivos : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (papel != Qt::DisplayRole || !arquivos)
+            return QIdentityProxyModel::data(indice, papel);
+        const QModelIndex origem = mapToSource(indice);
+        if (indice.column() == ColunaData)
+            return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+        if (indice.column() == ColunaTamanho && !arquivos->isDir(origem))
+            return QLocale().formattedDataSize(arquivos->size(origem), 1, QLocale::DataSizeTraditionalFormat);
+        return QIdentityProxyModel::data(indice, papel);
+    }
+
+private:
+    static constexpr int ColunaTamanho = 1;
+    static constexpr int ColunaData = 3;
 };
 
 class TJanelaProgressoQt : public IJanelaProgresso {
@@ -175,19 +203,48 @@ bool TInteracaoQt::Pergunta(const QString& titulo, const QString& texto)
     return box.clickedButton() == sim;
 }
 
+QFileDialog* CriaDialogoArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
+                                const QString& filtro, QWidget* pai)
+{
+    auto* dialogo = new QFileDialog(pai, titulo, QString(), filtro);
+    // Qt's own dialog speaks the program's language, whatever the desktop's
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setProxyModel(new TModeloArquivos(dialogo));
+    switch (tipo) {
+    case TTipoArquivo::Abrir:
+        dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+        dialogo->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case TTipoArquivo::Salvar:
+        dialogo->setAcceptMode(QFileDialog::AcceptSave);
+        dialogo->setFileMode(QFileDialog::AnyFile);
+        break;
+    case TTipoArquivo::Pasta:
+        dialogo->setFileMode(QFileDialog::Directory);
+        dialogo->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    const QString inicio = InicioDaEscolha(tipo, inicial);
+    const QFileInfo info(inicio);
+    if (tipo == TTipoArquivo::Pasta || info.isDir()) {
+        dialogo->setDirectory(inicio);
+    } else {
+        dialogo->setDirectory(info.absolutePath());
+        dialogo->selectFile(info.fileName());
+    }
+    return dialogo;
+}
+
 QString TInteracaoQt::EscolheArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
                                      const QString& filtro)
 {
-    QWidget* pai = QApplication::activeWindow();
-    switch (tipo) {
-    case TTipoArquivo::Abrir:
-        return QFileDialog::getOpenFileName(pai, titulo, inicial, filtro);
-    case TTipoArquivo::Salvar:
-        return QFileDialog::getSaveFileName(pai, titulo, inicial, filtro);
-    case TTipoArquivo::Pasta:
-        return QFileDialog::getExistingDirectory(pai, titulo, inicial);
-    }
-    return {};
+    const std::unique_ptr<QFileDialog> dialogo(
+        CriaDialogoArquivo(tipo, titulo, inicial, filtro, QApplication::activeWindow()));
+    if (dialogo->exec() != QDialog::Accepted)
+        return {};
+    const QString escolhido = dialogo->selectedFiles().value(0);
+    GuardaPastaEscolhida(tipo, escolhido);
+    return escolhido;
 }
 
 bool TInteracaoQt::PedeTexto(const QString& titulo, const QString& rotulo, QString& valor)
