@@ -41,6 +41,17 @@ private:
     std::function<void()> FEscolhe;
 };
 
+// Qt's standard dialogs (file, folder, text, font, colour, print, boxes) keep
+// their own Enter: it accepts them.
+bool DialogoPadrao(const QWidget* janela)
+{
+    for (const char* classe : {"QFileDialog", "QInputDialog", "QFontDialog", "QColorDialog", "QAbstractPrintDialog",
+                               "QPageSetupDialog", "QMessageBox", "QProgressDialog", "QErrorMessage"})
+        if (janela->inherits(classe))
+            return true;
+    return false;
+}
+
 bool EscolheComEnter(const QWidget* grade)
 {
     for (const QObject* filho : grade->children())
@@ -69,7 +80,7 @@ bool TEnterAsTab::eventFilter(QObject* alvo, QEvent* evento)
     if (!IsEnter(evento))
         return false;
     QWidget* foco = QApplication::focusWidget();
-    if (!foco || alvo != foco)
+    if (!foco || alvo != foco || DialogoPadrao(foco->window()))
         return false;
     if (qobject_cast<QTextEdit*>(foco) || qobject_cast<QPlainTextEdit*>(foco))
         return false;

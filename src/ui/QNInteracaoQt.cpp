@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTreeView>
 #include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
@@ -210,6 +212,16 @@ QFileDialog* CriaDialogoArquivo(TTipoArquivo tipo, const QString& titulo, const 
     // Qt's own dialog speaks the program's language, whatever the desktop's
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setProxyModel(new TModeloArquivos(dialogo));
+    // the size, type and date columns whole
+    dialogo->resize(860, 520);
+    if (auto* lista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics medida(lista->font());
+        QHeaderView* colunas = lista->header();
+        colunas->resizeSection(0, 300);
+        colunas->resizeSection(1, medida.horizontalAdvance(QStringLiteral("999,9 MB")) + 24);
+        colunas->resizeSection(2, medida.horizontalAdvance(QStringLiteral("Documento de texto simples")) + 24);
+        colunas->resizeSection(3, medida.horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 24);
+    }
     switch (tipo) {
     case TTipoArquivo::Abrir:
         dialogo->setAcceptMode(QFileDialog::AcceptOpen);
