@@ -1,9 +1,9 @@
 #pragma once
 // Enter moves to the next control in every window of the program, and to the
 // next column or row in grids (but chooses the row in a selection grid, see
-// EnterEscolhe). Qt's standard dialogs (file chooser, text, font, print,
-// message boxes) keep their own Enter, which accepts them. Enter presses a button; multi-line texts keep
-// their Enter.
+// EnterEscolhe). Enter presses a button; multi-line texts keep their Enter.
+// Qt's standard dialogs (file chooser, text, font, print, message boxes) keep
+// their own Enter, which accepts them.
 
 #include <QObject>
 #include <functional>
