@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <exception>
+#include "QNClaPath.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -79,7 +83,45 @@ private:
     std::unique_ptr<IJanelaProgresso> FJanela;
 };
 
+QString ultimaPasta;
+
+bool PastaExiste(const QString& pasta) { return QDir::isAbsolutePath(pasta) && QFileInfo(pasta).isDir(); }
+
+bool MesmaPasta(const QString& a, const QString& b)
+{
+    const QString x = QFileInfo(a).canonicalFilePath();
+    return !x.isEmpty() && x == QFileInfo(b).canonicalFilePath();
+}
+
 } // namespace
+
+QString InicioDaEscolha(TTipoArquivo tipo, const QString& inicial)
+{
+    const QString texto = inicial.trimmed();
+    QString pasta, nome;
+    if (tipo == TTipoArquivo::Pasta) {
+        pasta = texto;
+    } else if (texto.contains(u'/')) {
+        pasta = QFileInfo(texto).path();
+        nome = QFileInfo(texto).fileName();
+    } else {
+        nome = texto;
+    }
+    if (!PastaExiste(pasta) || MesmaPasta(pasta, TClaPath::GetTemp()))
+        pasta = PastaExiste(ultimaPasta) ? ultimaPasta : QDir::homePath();
+    pasta = QDir::cleanPath(pasta);
+    return nome.isEmpty() ? pasta : QDir(pasta).filePath(nome);
+}
+
+void GuardaPastaEscolhida(TTipoArquivo tipo, const QString& escolhido)
+{
+    if (escolhido.isEmpty())
+        return;
+    ultimaPasta = tipo == TTipoArquivo::Pasta ? QFileInfo(escolhido).absoluteFilePath()
+                                              : QFileInfo(escolhido).absolutePath();
+}
+
+void EsquecePastaEscolhida() { ultimaPasta.clear(); }
 
 IInteracao& Interacao() { return daThread ? *daThread : *atual; }
 

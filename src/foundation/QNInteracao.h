@@ -68,6 +68,19 @@ public:
     virtual bool AbreNoShell(const QString& caminho) = 0;
 };
 
+// Where a file or folder chooser opens, for the name its field holds (a
+// file, a folder, a bare name or nothing): the folder of that name when it is
+// a full path to a folder that exists, other than the program's Temp folder
+// (which holds only the program's own proposals); else the last folder chosen
+// in this run (GuardaPastaEscolhida) while it exists; else the user's home.
+// The answer keeps the name's file part (none for TTipoArquivo::Pasta).
+QString InicioDaEscolha(TTipoArquivo tipo, const QString& inicial);
+// Records the folder of a choice: the folder itself for TTipoArquivo::Pasta,
+// the file's folder otherwise. An empty choice (cancelled) changes nothing.
+void GuardaPastaEscolhida(TTipoArquivo tipo, const QString& escolhido);
+// Forgets the last folder chosen (tests).
+void EsquecePastaEscolhida();
+
 // The calling thread's implementation: its forwarder when one is installed,
 // else the installed one (never null: a silent one answering No is there
 // until the program or a test installs its own).

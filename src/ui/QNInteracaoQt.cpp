@@ -6,15 +6,21 @@
 #include <QDialog>
 #include <QPointer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -122,6 +128,30 @@ protected:
 
 // How long a closed progress window stays on screen with its full bar.
 constexpr int DemoraAoFechar = 500;
+
+// The file list's dates and sizes in the program's regional format: the
+// file model writes them in the system's.
+class TModeloArquivos : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (papel != Qt::DisplayRole || !arquivos)
+            return QIdentityProxyModel::data(indice, papel);
+        const QModelIndex origem = mapToSource(indice);
+        if (indice.column() == ColunaData)
+            return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+        if (indice.column() == ColunaTamanho && !arquivos->isDir(origem))
+            return QLocale().formattedDataSize(arquivos->size(origem), 1, QLocale::DataSizeTraditionalFormat);
+        return QIdentityProxyModel::data(indice, papel);
+    }
+
+private:
+    static constexpr int ColunaTamanho = 1;
+    static constexpr int ColunaData = 3;
+};
 
 // The closed progress window still on screen, if any: one at a time.
 QPointer<TDialogoProgresso> Demorando;
@@ -324,20 +354,58 @@ bool TInteracaoQt::Pergunta(const QString& titulo, const QString& texto)
     });
 }
 
+QFileDialog* CriaDialogoArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
+                                const QString& filtro, QWidget* pai)
+{
+    auto* dialogo = new QFileDialog(pai, titulo, QString(), filtro);
+    // Qt's own dialog speaks the program's language, whatever the desktop's
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setProxyModel(new TModeloArquivos(dialogo));
+    // the size, type and date columns whole
+    dialogo->resize(860, 520);
+    if (auto* lista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics medida(lista->font());
+        QHeaderView* colunas = lista->header();
+        colunas->resizeSection(0, 300);
+        colunas->resizeSection(1, medida.horizontalAdvance(QStringLiteral("999,9 MB")) + 24);
+        colunas->resizeSection(2, medida.horizontalAdvance(QStringLiteral("Documento de texto simples")) + 24);
+        colunas->resizeSection(3, medida.horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 24);
+    }
+    switch (tipo) {
+    case TTipoArquivo::Abrir:
+        dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+        dialogo->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case TTipoArquivo::Salvar:
+        dialogo->setAcceptMode(QFileDialog::AcceptSave);
+        dialogo->setFileMode(QFileDialog::AnyFile);
+        break;
+    case TTipoArquivo::Pasta:
+        dialogo->setFileMode(QFileDialog::Directory);
+        dialogo->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    const QString inicio = InicioDaEscolha(tipo, inicial);
+    const QFileInfo info(inicio);
+    if (tipo == TTipoArquivo::Pasta || info.isDir()) {
+        dialogo->setDirectory(inicio);
+    } else {
+        dialogo->setDirectory(info.absolutePath());
+        dialogo->selectFile(info.fileName());
+    }
+    return dialogo;
+}
+
 QString TInteracaoQt::EscolheArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
                                      const QString& filtro)
 {
     return NaInterface("TInteracaoQt::EscolheArquivo", [&]() -> QString {
-        QWidget* pai = JanelaDeCima();
-        switch (tipo) {
-        case TTipoArquivo::Abrir:
-            return QFileDialog::getOpenFileName(pai, titulo, inicial, filtro);
-        case TTipoArquivo::Salvar:
-            return QFileDialog::getSaveFileName(pai, titulo, inicial, filtro);
-        case TTipoArquivo::Pasta:
-            return QFileDialog::getExistingDirectory(pai, titulo, inicial);
-        }
-        return {};
+        const std::unique_ptr<QFileDialog> dialogo(CriaDialogoArquivo(tipo, titulo, inicial, filtro, JanelaDeCima()));
+        if (dialogo->exec() != QDialog::Accepted)
+            return {};
+        const QString escolhido = dialogo->selectedFiles().value(0);
+        GuardaPastaEscolhida(tipo, escolhido);
+        return escolhido;
     });
 }
 

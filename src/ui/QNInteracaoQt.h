@@ -8,6 +8,7 @@
 
 #include "QNInteracao.h"
 
+// Every file and folder chooser of the program goes through EscolheArquivo.
 class TInteracaoQt : public IInteracao {
 public:
     void Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto) override;
@@ -21,7 +22,14 @@ public:
     bool AbreNoShell(const QString& caminho) override;
 };
 
+class QFileDialog;
 class QWidget;
+
+// The file or folder chooser of EscolheArquivo, not yet shown: Qt's own
+// dialog (so it speaks Portuguese, dates and sizes in the regional format),
+// opening where InicioDaEscolha says, with the field's file name selected.
+QFileDialog* CriaDialogoArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
+                                const QString& filtro, QWidget* pai);
 
 // The window that a new window of the seam opens above: the active window,
 // or the active modal dialog when the active one is not above it; a closed

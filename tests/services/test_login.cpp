@@ -165,6 +165,18 @@ TEST_F(TLoginTeste, RecusaDoServidorDeixaODialogoAbertoParaOutraTentativa)
     EsperaSemEndereco(QStringLiteral("certa"));
 }
 
+TEST_F(TLoginTeste, RespostaVaziaDoServidorAvisaEDeixaODialogoAberto)
+{
+    Servidor.Define(Servlet + "AutenticaUsuario", TCenario::Vazia());
+    TFormLogin form;
+    form.show();
+    EXPECT_EQ(Confirma(form, "usuario", "certa"), mrNone);
+    EXPECT_EQ(Textos(), QStringList{"Erro Servlet AutenticaUsuario\r\rO servidor DPV respondeu sem nenhum conteúdo "
+                                    "(resposta vazia). Tente mais tarde."});
+    EXPECT_TRUE(VarGlobal.Senha.isEmpty());
+    EsperaSemEndereco(QStringLiteral("certa"));
+}
+
 TEST_F(TLoginTeste, EnviaAparadoGuardaComoDigitadoESoSalvaComACaixaMarcada)
 {
     GravaLinha(Cifra("anterior"), QString());

@@ -74,6 +74,12 @@ TCenario TCenario::Erro(int status, const QByteArray& motivo)
     return c;
 }
 
+TCenario TCenario::Vazia() { return TCenario(); }
+
+TCenario TCenario::Laco(const QByteArray& caminho) { return Redireciona(caminho); }
+
+TCenario TCenario::RedirecionaHTTP(const QByteArray& caminho) { return Redireciona("http://127.0.0.1:9" + caminho); }
+
 namespace {
 
 QByteArray MotivoPadrao(int status)

@@ -61,6 +61,11 @@ struct TCenario {
     static TCenario Xml(const QByteArray& corpo);
     static TCenario Redireciona(const QByteArray& destino, const QByteArray& cookie = {});
     static TCenario Erro(int status, const QByteArray& motivo = {});
+    // Misbehaviours: 200 without a body; a path that redirects to itself
+    // without end; a redirect down to plain http (nothing listens there).
+    static TCenario Vazia();
+    static TCenario Laco(const QByteArray& caminho);
+    static TCenario RedirecionaHTTP(const QByteArray& caminho);
 };
 
 class TServidorTeste {
