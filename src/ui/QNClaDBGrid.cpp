@@ -3,6 +3,7 @@
 #include "QNForm.h"
 #include "QNUtil.h"
 #include "TFBQuery.h"
+#include "TFBQueryPaginada.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +32,7 @@ struct TAmpulheta {
 
 bool Ordenavel(const TCampo* campo) { return campo && campo->DataType() != TTipoCampo::Blob; }
 
+// A paged query reads its rows again in the database's order already.
 void RetiraOrdem(TDataSetMem& ds)
 {
     ds.SetIndexFieldNames(QString());
@@ -74,7 +76,7 @@ QString NomeTipoDataSet(TTipoDataSet valor)
 
 TTipoDataSet TipoDataSetDe(const TDataSetMem* dataSet)
 {
-    if (qobject_cast<const TFBQuery*>(dataSet))
+    if (qobject_cast<const TFBQuery*>(dataSet) || qobject_cast<const TFBQueryPaginada*>(dataSet))
         return pQuery;
     if (qobject_cast<const TVirtualTable*>(dataSet))
         return pVirtualTable;

@@ -80,6 +80,10 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     DBGrid = new TDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSet(&FQry);
+    QStringList colunas;
+    for (const TColunaSelNF& c : def.Colunas)
+        colunas << QString::fromLatin1(c.Campo);
+    FColunas = colunas.join(QStringLiteral(", "));
     for (const TColunaSelNF& c : def.Colunas) {
         TColumn& coluna = DBGrid->AddColumn(QString::fromLatin1(c.Campo));
         coluna.SetTitleCaption(QString::fromUtf8(c.Titulo));
@@ -153,10 +157,10 @@ TFiltroNF TFormSelNFBase::Filtro() const
 void TFormSelNFBase::Filtra()
 {
     TListaParams valores;
-    const QString sql = Filtro().SQL(FTabela, valores);
-    FQry.Open(sql, valores);
+    const QString select = Filtro().Select(FTabela, FColunas, valores);
+    FQry.Open(select, valores, TFiltroNF::Ordem);
     FQry.First();
-    StatusBar->showMessage(QString::number(FQry.RecordCount()) + QStringLiteral(" registros."));
+    StatusBar->showMessage(QString::number(FQry.Total()) + QStringLiteral(" registros."));
     DBGrid->setFocus(Qt::OtherFocusReason);
 }
 
