@@ -55,15 +55,13 @@ void TFBQueryPaginada::Open(const QString& select, const TListaParams& valores, 
     FValores = valores;
     FOrdem = ordem;
     FTotal = -1;
-    // The order asked for, when the fields of the last statement hold it;
-    // otherwise the statement's own, and the fields known, the order again.
-    QString sql = FSelect;
-    bool reordena = false;
+    // The order asked for, as far as the fields of the last statement tell;
+    // checked again against the fields of this one.
+    QString sql;
     try {
         sql = ComOrdem(FIndice);
     } catch (const EDatabaseError&) {
         sql = ComOrdem(QString());
-        reordena = true;
     }
     AbreCursor(sql);
     auto falha = qScopeGuard([this] { Close(); });
@@ -71,14 +69,15 @@ void TFBQueryPaginada::Open(const QString& select, const TListaParams& valores, 
     for (int i = 0; i < FCursor.FieldCount(); ++i)
         FDefs.append(FCursor.Fields(i).Definicao());
     AbreComCampos(FDefs);
-    if (reordena && !FIndice.isEmpty()) {
-        try {
-            AbreCursor(ComOrdem(FIndice));
-        } catch (const EDatabaseError&) {
-            FIndice.clear();
-            AbreCursor(ComOrdem(QString()));
-        }
+    QString certa;
+    try {
+        certa = ComOrdem(FIndice);
+    } catch (const EDatabaseError&) {
+        FIndice.clear();
+        certa = ComOrdem(QString());
     }
+    if (certa != sql)
+        AbreCursor(certa);
     LePagina();
     falha.dismiss();
     First();
