@@ -314,6 +314,9 @@ TEST_F(TJanelasNF40, BuscaPaginadaDaAsLinhasDaConsultaInteira)
         const QStringList esperadas = Coluna(inteira, "NUMNF");
         EXPECT_EQ(Mostradas(s, "NUMNF"), esperadas);
         EXPECT_GE(paginas.size(), (esperadas.size() - 1) / 2);
+        // the count follows the first painted lines
+        for (int i = 0; i < 200 && s.StatusBar->currentMessage().isEmpty(); ++i)
+            QTest::qWait(10);
         EXPECT_EQ(s.StatusBar->currentMessage(), QString::number(esperadas.size()) + " registros.");
     }
     ReiniciaOrdenacaoGrid();

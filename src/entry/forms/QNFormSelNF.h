@@ -64,7 +64,8 @@ public:
     TFBQueryPaginada& Query() { return FQry; }
     // The filters as typed and chosen.
     TFiltroNF Filtro() const;
-    // Reads the list again with the filters; the grid takes the focus.
+    // Reads the list again with the filters; the grid takes the focus. The
+    // status bar shows the count of the lines once the first are painted.
     void Filtra();
 
     void ButtonOKClick();
@@ -81,4 +82,5 @@ private:
     TFBQueryPaginada FQry;
     QString FTabela;
     QString FColunas;  // the columns read: those of the grid
+    bool FContaPendente = false;
 };
