@@ -32,7 +32,8 @@ struct TAmpulheta {
 
 bool Ordenavel(const TCampo* campo) { return campo && campo->DataType() != TTipoCampo::Blob; }
 
-// A paged query reads its rows again in the database's order already.
+// Back to the order the rows came in, read again from the database (a paged
+// query reads them again as its order changes).
 void RetiraOrdem(TDataSetMem& ds)
 {
     ds.SetIndexFieldNames(QString());

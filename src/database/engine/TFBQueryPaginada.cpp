@@ -19,7 +19,9 @@ TFBQueryPaginada::~TFBQueryPaginada()
 // The ORDER BY of an IndexFieldNames text over the fields of the statement.
 // A text compares as its bytes (the database's character set is one byte a
 // character): shorter before longer on a common beginning, letter case
-// counting, as TValor::Compara compares texts in memory.
+// counting, as TValor::Compara compares texts in memory. The one difference:
+// the Windows-1252 signs stored in 0x80-0x9F (€, –, “ ...) come before the
+// accented letters here, after them in memory.
 QString TFBQueryPaginada::ComOrdem(const QString& indice) const
 {
     QStringList partes;

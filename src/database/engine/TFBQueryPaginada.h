@@ -16,9 +16,10 @@
 // names of the statement with ASC or DESC, as for the in-memory datasets)
 // reads the rows again ordered by those fields first, in the rules of the
 // in-memory order (texts by character codes, letter case counting; nulls
-// first), then by the statement's order. The fields must be columns of the
-// tables read (SELECT *, or columns by name); each goes into the statement
-// as a quoted name, a name the statement lacks raises EDatabaseError.
+// first), then by the statement's order, and makes the first row current.
+// The fields must be columns of the tables read (SELECT *, or columns by
+// name); each goes into the statement as a quoted name, and a name the
+// statement lacks raises EDatabaseError.
 class TFBQueryPaginada : public TDataSetMem {
     Q_OBJECT
 
