@@ -1,6 +1,8 @@
 #include "TDBGrid.h"
 
 #include "QNForm.h"
+#include "QNMaskUtils.h"
+#include "QNSysUtils.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -128,13 +130,20 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), FModel(new TDataSetModel
         SegueCursor();
     });
     connect(FModel, &TDataSetModel::ColunaAlterada, this, &TDBGrid::AplicaColuna);
-    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SegueCursor(); });
+    // rows read on leave the current row and the view where they are
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!FModel->Acrescentando())
+            SegueCursor();
+    });
     connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SegueCursor(); });
     connect(FModel, &QAbstractItemModel::rowsMoved, this, [this] { SegueCursor(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::TitleClick);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int secao, int, int largura) {
-        if (!FSeguindo && secao < ColumnCount())
-            Columns(secao).SetWidth(largura);
+        if (FSeguindo || secao >= ColumnCount())
+            return;
+        FArrastando = true;
+        Columns(secao).SetWidth(largura);
+        FArrastando = false;
     });
 }
 
@@ -201,6 +210,31 @@ QList<int> TDBGrid::SelectedRows() const
 
 int TDBGrid::TextWidth(const QString& texto) const { return fontMetrics().horizontalAdvance(texto); }
 
+int TDBGrid::LarguraMinima(const TColumn& coluna) const
+{
+    const TCampo* campo = coluna.Field();
+    if (!campo)
+        return 0;
+    QString amostra;
+    switch (campo->DataType()) {
+    case TTipoCampo::Texto:
+        if (!coluna.EditMask().isEmpty())
+            amostra = FormatMaskText(coluna.EditMask(), QString(qMax(campo->Size(), 1), u'0'));
+        break;
+    case TTipoCampo::Data:
+    case TTipoCampo::DataHora: {
+        const QString formato = !coluna.DisplayFormat().isEmpty() ? coluna.DisplayFormat() : campo->DisplayFormat;
+        if (!formato.isEmpty())
+            amostra = FormatDateTime(formato, DateTimeFromQDate(QDate(2000, 12, 28)) + 0.5);
+        break;
+    }
+    default:
+        break;
+    }
+    // the text's margins (2 each side) and the grid line
+    return amostra.isEmpty() ? 0 : TextWidth(amostra) + 6;
+}
+
 int TDBGrid::TitleTextWidth(const QString& texto) const
 {
     return horizontalHeader()->fontMetrics().horizontalAdvance(texto);
@@ -218,6 +252,8 @@ void TDBGrid::AplicaColuna(int coluna)
         if (const TCampo* campo = c.Field(); campo && campo->DataType() == TTipoCampo::Texto)
             largura = TextWidth(QString(qBound(int(c.Title().Caption.size()), campo->Size(), 40), u'0')) + 8;
     }
+    if (!FArrastando)
+        largura = qMax(largura, LarguraMinima(c));
     const bool antes = FSeguindo;
     FSeguindo = true;
     setColumnWidth(coluna, largura);

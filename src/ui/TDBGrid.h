@@ -70,6 +70,11 @@ public:
 
     // Width of a text in the grid's font.
     int TextWidth(const QString& texto) const;
+    // The width a column needs for the whole of its values where their
+    // length is known: a text through its edit mask, a date in its display
+    // format (0 for other columns). A column is never laid out narrower,
+    // whatever its Width, unless the user drags it so.
+    int LarguraMinima(const TColumn& coluna) const;
     int TitleTextWidth(const QString& texto) const;
 
     // Events. OnDrawColumnCell, when set, paints every data cell (usually
@@ -107,4 +112,5 @@ private:
     TDataSetModel* FModel;
     unsigned FOptions = 0;
     bool FSeguindo = false;
+    bool FArrastando = false;  // the user is sizing a column
 };

@@ -11,12 +11,14 @@
 #include "TDBNavigator.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,6 +82,10 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     DBGrid = new TDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSet(&FQry);
+    QStringList colunas;
+    for (const TColunaSelNF& c : def.Colunas)
+        colunas << QString::fromLatin1(c.Campo);
+    FColunas = colunas.join(QStringLiteral(", "));
     for (const TColunaSelNF& c : def.Colunas) {
         TColumn& coluna = DBGrid->AddColumn(QString::fromLatin1(c.Campo));
         coluna.SetTitleCaption(QString::fromUtf8(c.Titulo));
@@ -97,6 +103,7 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     };
     DBGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelNFBase::ButtonOKClick);
+    DBGrid->viewport()->installEventFilter(this);
     v->addWidget(DBGrid, 1);
 
     const TRodapeSelecao rodape = CriaRodapeSelecao(this, v, &FQry);
@@ -153,10 +160,13 @@ TFiltroNF TFormSelNFBase::Filtro() const
 void TFormSelNFBase::Filtra()
 {
     TListaParams valores;
-    const QString sql = Filtro().SQL(FTabela, valores);
-    FQry.Open(sql, valores);
+    const QString select = Filtro().Select(FTabela, FColunas, valores);
+    FQry.Open(select, valores, TFiltroNF::Ordem);
     FQry.First();
-    StatusBar->showMessage(QString::number(FQry.RecordCount()) + QStringLiteral(" registros."));
+    // the count once the first lines are on the screen
+    StatusBar->clearMessage();
+    FContaPendente = true;
+    DBGrid->viewport()->update();
     DBGrid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -166,6 +176,13 @@ void TFormSelNFBase::FormClose(TCloseAction& Action) { FQry.Close(); }
 
 bool TFormSelNFBase::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == DBGrid->viewport() && evento->type() == QEvent::Paint && FContaPendente) {
+        FContaPendente = false;
+        QTimer::singleShot(0, this, [this] {
+            if (FQry.Active())
+                StatusBar->showMessage(QString::number(FQry.Total()) + QStringLiteral(" registros."));
+        });
+    }
     // Enter in the grid is OK.
     if (IsEnterNaGrade(objeto, evento, DBGrid)) {
         ButtonOKClick();
