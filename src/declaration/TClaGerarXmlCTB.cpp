@@ -158,11 +158,57 @@ void LinhaRow(QByteArray& linha, const QString& tag, const TDataSet& q, const st
     linha += "/>\r\n";
 }
 
+// The order in which a run writes the rows of an instance, where columns
+// hold it, so that the files do not depend on where the database stores the
+// rows. The tables left out either hold one row per instance or follow the
+// stored order of the month's invoices or client operations.
+struct TOrdemSecao {
+    const char* Tabela;
+    const char* Ordem;
+};
+
+// The counterpart list of an instance: "CNPJ|IE|UF" compared by character
+// codes, letter case ignored.
+const char* const Contrapartes = "LOWER(CNPJ || '|' || IE || '|' || UF) COLLATE ISO8859_1";
+// The supplier table of annex I: by character codes.
+const char* const Fornecedores =
+    "CNPJ COLLATE ISO8859_1, IE COLLATE ISO8859_1, UF COLLATE ISO8859_1, TIPOICMS COLLATE ISO8859_1";
+// The state table: the states in alphabetical order, then EX.
+const char* const Estados = "CASE WHEN UF = 'EX' THEN 1 ELSE 0 END, UF";
+
+const TOrdemSecao OrdensSecao[] = {
+    {"TBA1Q2", Fornecedores},
+    {"TBA1MQ2", Fornecedores},
+    // the own state's rows by kind of exit: transfers, consumption, others
+    {"TBA1Q4", "CASE WHEN UF = 'EX' THEN 1 ELSE 0 END, UF, CASE TIPO WHEN 'TRA' THEN 1 WHEN 'CON' THEN 2 WHEN 'OUT' THEN 3 ELSE 0 END"},
+    {"TBA9Q4", Estados},
+    {"TBA9AQ4", Estados},
+    {"TBA1Q3H", Contrapartes},
+    {"TBA1MQ3H", Contrapartes},
+    {"TBA2Q2H", Contrapartes},
+    {"TBA2MQ1H", Contrapartes},
+    {"TBA4Q2H", Contrapartes},
+    {"TBA4MAQ1H", Contrapartes},
+    {"TBA4MBQ1H", Contrapartes},
+    {"TBA8Q4H", Contrapartes},
+    {"TBA8MQ3H", Contrapartes},
+    {"TBA9Q3H", Contrapartes},
+    {"TBA9AQ3H", Contrapartes},
+    {"TBA9MQ4H", Contrapartes},
+    {"TBA10Q1H", Contrapartes},
+    {"TBA10AQ1H", Contrapartes},
+    {"TBA10MQ1H", Contrapartes},
+};
+
 // The rows of one annex instance of a table of the program's own lists.
 QString SQLDaInstancia(const QString& tabela)
 {
-    return QStringLiteral("SELECT * FROM ") + tabela +
-           QStringLiteral(" WHERE CNPJH = :CNPJH AND IEH = :IEH AND UFH = :UFH AND MESANO = :MESANO AND ID = :ID");
+    QString sql = QStringLiteral("SELECT * FROM ") + tabela +
+                  QStringLiteral(" WHERE CNPJH = :CNPJH AND IEH = :IEH AND UFH = :UFH AND MESANO = :MESANO AND ID = :ID");
+    for (const TOrdemSecao& o : OrdensSecao)
+        if (tabela == QLatin1String(o.Tabela))
+            return sql + QStringLiteral(" ORDER BY ") + QLatin1String(o.Ordem);
+    return sql;
 }
 
 TListaParams ChaveDaInstancia(const QString& mesAno, const QString& ID, const QString& CNPJ, const QString& IE,
