@@ -286,34 +286,46 @@ TEST_F(GerarXmlTeste, SecoesNaOrdemDaGeracao)
     // counterparts as "CNPJ|IE|UF" compared by codes without letter case (a
     // CNPJ before the CPF that is its prefix); suppliers by codes, letter
     // case counting; states in table order with EX last, the own state's
-    // exits as transfers, consumption, others
-    const std::vector<std::pair<const char*, TColunas>> esperadas = {
-        {"TBA1Q2", {{"CNPJ", "33000167000101"}, {"IE", "B1"}, {"TIPOICMS", "R"}}},
-        {"TBA1Q2", {{"CNPJ", "33000167000101"}, {"IE", "a1"}, {"TIPOICMS", "N"}}},
-        {"TBA1Q2", {{"CNPJ", "33000167000101"}, {"IE", "a1"}, {"TIPOICMS", "R"}}},
-        {"TBA1Q3H", {{"CNPJ", "12345678901234"}, {"IE", "ISENTO"}, {"UF", "SP"}}},
-        {"TBA1Q3H", {{"CNPJ", "12345678901"}, {"IE", "a1"}, {"UF", "RJ"}}},
-        {"TBA1Q3H", {{"CNPJ", "12345678901"}, {"IE", "B1"}, {"UF", "RJ"}}},
-        {"TBA1Q4", {{"UF", "AC"}}},
-        {"TBA1Q4", {{"UF", "ES"}}},
-        {"TBA1Q4", {{"UF", "SP"}, {"TIPO", "TRA"}}},
-        {"TBA1Q4", {{"UF", "SP"}, {"TIPO", "CON"}}},
-        {"TBA1Q4", {{"UF", "SP"}, {"TIPO", "OUT"}}},
-        {"TBA1Q4", {{"UF", "TO"}}},
-        {"TBA1Q4", {{"UF", "EX"}}},
+    // exits as transfers, consumption, others; annex VIII's exits by kind,
+    // then by state
+    struct TEsperada {
+        const char* Tabela;
+        const char* ID;
+        TColunas Colunas;
+    };
+    const std::vector<TEsperada> esperadas = {
+        {"TBA1Q2", "0001", {{"CNPJ", "33000167000101"}, {"IE", "B1"}, {"TIPOICMS", "R"}}},
+        {"TBA1Q2", "0001", {{"CNPJ", "33000167000101"}, {"IE", "a1"}, {"TIPOICMS", "N"}}},
+        {"TBA1Q2", "0001", {{"CNPJ", "33000167000101"}, {"IE", "a1"}, {"TIPOICMS", "R"}}},
+        {"TBA1Q3H", "0001", {{"CNPJ", "12345678901234"}, {"IE", "ISENTO"}, {"UF", "SP"}}},
+        {"TBA1Q3H", "0001", {{"CNPJ", "12345678901"}, {"IE", "a1"}, {"UF", "RJ"}}},
+        {"TBA1Q3H", "0001", {{"CNPJ", "12345678901"}, {"IE", "B1"}, {"UF", "RJ"}}},
+        {"TBA1Q4", "0001", {{"UF", "AC"}}},
+        {"TBA1Q4", "0001", {{"UF", "ES"}}},
+        {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "TRA"}}},
+        {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "CON"}}},
+        {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "OUT"}}},
+        {"TBA1Q4", "0001", {{"UF", "TO"}}},
+        {"TBA1Q4", "0001", {{"UF", "EX"}}},
+        {"TBA8Q6", "0002", {{"UF", ""}, {"TIPO", "TRANSF"}}},
+        {"TBA8Q6", "0002", {{"UF", ""}, {"TIPO", "CONGEN"}}},
+        {"TBA8Q6", "0002", {{"UF", ""}, {"TIPO", "OUTRAS"}}},
+        {"TBA8Q6", "0002", {{"UF", "BA"}, {"TIPO", ""}}},
+        {"TBA8Q6", "0002", {{"UF", "EX"}, {"TIPO", ""}}},
     };
     // stored in another order: every third row first, then the others backwards
     std::vector<TLinha> guardadas;
     for (size_t i = 0; i < esperadas.size(); i += 3)
-        guardadas.push_back({esperadas[i].first, "0001", esperadas[i].second});
+        guardadas.push_back({esperadas[i].Tabela, esperadas[i].ID, esperadas[i].Colunas});
     for (size_t i = esperadas.size(); i-- > 0;)
         if (i % 3 != 0)
-            guardadas.push_back({esperadas[i].first, "0001", esperadas[i].second});
-    Mes("012017", {{"1", "0001", "GSL", "", "", Identificacao()}}, guardadas);
+            guardadas.push_back({esperadas[i].Tabela, esperadas[i].ID, esperadas[i].Colunas});
+    Mes("012017", {{"1", "0001", "GSL", "", "", Identificacao()}, {"8", "0002", "", "", "", Identificacao()}},
+        guardadas);
     ASSERT_EQ(Gera("012017"), TResultadoGerarXml::Gerado);
     const QByteArray sp = LeBytes(Arquivo("SP", "012017"));
     qsizetype desde = 0;
-    for (const auto& [tabela, colunas] : esperadas) {
+    for (const auto& [tabela, id, colunas] : esperadas) {
         QByteArray atributos;
         for (const auto& [coluna, valor] : colunas)
             atributos += QByteArray(coluna) + "=\"" + valor + "\" ";
@@ -322,7 +334,8 @@ TEST_F(GerarXmlTeste, SecoesNaOrdemDaGeracao)
             linha = sp.indexOf("        <ROW ", linha + 1);
             ASSERT_GT(linha, 0) << tabela << " " << atributos.constData() << "\n" << sp.constData();
             const QByteArray texto = sp.mid(linha, sp.indexOf("\r\n", linha) - linha);
-            bool todos = true;
+            const QByteArray secao = "<ROW TIPO = \"" + QByteArray(tabela) + "\">";
+            bool todos = sp.lastIndexOf("<ROW TIPO = ", linha) == sp.lastIndexOf(secao, linha);
             for (const auto& [coluna, valor] : colunas)
                 todos = todos && texto.contains(" " + QByteArray(coluna) + "=\"" + valor + "\" ");
             if (todos)
