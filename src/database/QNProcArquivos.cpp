@@ -263,13 +263,12 @@ void DescartaDeflatesArquivos()
 
 int ExcluiSobrasArquivos()
 {
-    const TRecInformante& inf = VarGlobal.Informante;
-    // the part of GetNomeArquivoGerado between the code and the month
+    if (Trim(VarGlobal.Informante.CNPJ).isEmpty())
+        return 0;
+    // GetNomeArquivoGerado without its code: the informant, then any month
     const QString nucleo =
         QRegularExpression::escape(GetNomeArquivoGerado(QString(), QStringLiteral("x"), QString()).chopped(2)) +
         QStringLiteral("[0-9]{6}");
-    if (Trim(inf.CNPJ).isEmpty())
-        return 0;
     QStringList codigos;
     for (const char* c : ArrayOfDestino)
         codigos << QRegularExpression::escape(QLatin1String(c));

@@ -288,6 +288,21 @@ TEST_F(TRunArquivosTeste, DiscoCheioNosArquivosTerminaComAviso)
     EXPECT_GT(QFileInfo(Pacote()).size(), 0);
 }
 
+TEST_F(TRunArquivosTeste, ReciboQueNaoPodeSerGravadoTerminaComAviso)
+{
+    // a folder where the receipt should be
+    const QString recibo = GetNomeArquivoRecibo("032023");
+    ASSERT_TRUE(QDir().mkpath(recibo + "/x"));
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::ArquivosRecusados);
+    const QStringList textos = Roteiro.Textos();
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.last().startsWith(QString::fromUtf8(
+        "Os anexos foram gravados, mas os arquivos da declaração não puderam ser criados.\r\r"
+        "Não foi possível criar o arquivo ") + recibo + ": "))
+        << textos.join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Pacote()));
+}
+
 // A run removes what an earlier one killed while writing the declaration
 // files left in Temp and Gerados, of any month; other files stay.
 TEST_F(TRunArquivosTeste, SobrasDeUmaGeracaoInterrompidaSaoRemovidas)
