@@ -219,10 +219,10 @@ TParamGeracao TGeracaoTeste::Param(const QString& mes)
     return p;
 }
 
-TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes)
+TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes, std::shared_ptr<IEtapasArquivos> arquivos)
 {
     TParamGeracao p = Param(mes);
-    p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
+    p.Etapas.Arquivos = arquivos ? std::move(arquivos) : std::make_shared<TEtapasArquivosCTB>();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
     return Geracao->Executa();
 }
