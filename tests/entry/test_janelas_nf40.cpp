@@ -256,3 +256,36 @@ TEST_F(TJanelasNF40, SeletorDeProdutosSemGLNPorDescricao)
     EXPECT_EQ(VarGlobal.produto, "");
     EXPECT_EQ(VarGlobal.unidade, "");
 }
+
+TEST_F(TJanelasNF40, SaidaInterestadualLocalizadaMostraEGuardaABaseST)
+{
+    // an interstate exit to MG with no PMPF price: the ST base is asked, and
+    // the stored one is what the clerk sees and OK keeps
+    InsereNF(QStringLiteral("000000321"), QDate(2024, 4, 15), QStringLiteral("62154"), 5000,
+             QStringLiteral("11444777000161"), QStringLiteral("ISENTO"), QStringLiteral("1"), QStringLiteral("6102"));
+    Executa(QStringLiteral("UPDATE TBNF SET VLRBCST = 31000, VLRICMSST = 0"));
+    TFormManuNF f;
+    Ativa(f);
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelNF*>(&d);
+            EXPECT_TRUE(sel);
+            Ativa(d);
+            sel->ButtonOKClick();
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocalizar);
+    }
+    Ativa(f);
+    EXPECT_EQ(f.EditCFOP->text(), "6102");
+    EXPECT_TRUE(f.CEVlrBCST->isEnabled());
+    EXPECT_EQ(f.CEVlrBCST->text(), "31.000,00");
+    // the CFOP left as it was clears nothing
+    Clica(f, f.EditCFOP);
+    Tab(f.EditCFOP);
+    EXPECT_EQ(f.CEVlrBCST->Value(), 31000);
+
+    Clica(f, f.ButtonOK);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CFOP, QTD, VLRBCST FROM TBNF")), QStringList {"6102|5000|31000"});
+}

@@ -393,3 +393,26 @@ TEST_F(TNFMono, Registro47ProporcoesEIcms)
     nf.OK();
     EXPECT_EQ(Roteiro.Textos(), QStringList {"Nota Fiscal gravada com sucesso."});
 }
+
+TEST_F(TNFMono, LocalizarMostraAsPartesGravadas)
+{
+    // a biodiesel line takes no A part; one stored with it shows it as stored
+    Executa(QStringLiteral("INSERT INTO TB45 (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, NUMNF, CFOP, TIPOFRETE, "
+                           "PRODUTO, QTD, QTDA, QTDB, ALIQADREM, VLRICMSA, VLRICMSB, INFICMS) VALUES ('042024', "
+                           "'11444777000161', 'ISENTO', 'MG', '2024-04-15', '55', '1', '000000005', '5102', '1', "
+                           "'820101001', 1000, 3, 1000, 1, 4, 666.7, 0)"));
+    TEntradaNF45 nf;
+    nf.Inicia();
+    nf.MostraLocalizar = [] {
+        VarGlobal.SelecionouNF = true;
+        VarGlobal.KeyNF = {QStringLiteral("55"), QStringLiteral("1"), QStringLiteral("000000005"),
+                           QStringLiteral("11444777000161"), QStringLiteral("820101001"),
+                           DateTimeFromQDate(QDate(2024, 4, 15))};
+    };
+    nf.Localizar();
+    ASSERT_TRUE(nf.ExisteNF);
+    EXPECT_FALSE(nf.CEVlrIcmsA.Habilitado);
+    EXPECT_EQ(nf.CEQtdA.Valor, 3);
+    EXPECT_EQ(nf.CEVlrIcmsA.Valor, 4);
+    EXPECT_EQ(nf.CEVlrIcmsB.Valor, 666.7);
+}
