@@ -57,6 +57,22 @@ void Escreve(QLineEdit* edit, const QString& texto)
 
 void Tab(QWidget* controle) { QTest::keyClick(controle, Qt::Key_Tab); }
 
+// Localizar clicked, the grid answering with its current line.
+void LocalizaNaGrade(TFormManuNF& f)
+{
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelNF*>(&d);
+            EXPECT_TRUE(sel);
+            Ativa(d);
+            sel->ButtonOKClick();
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocalizar);
+    }
+    Ativa(f);
+}
+
 // The rows of a grid's dataset: the field's texts.
 QStringList Coluna(TDataSetMem& ds, const char* campo)
 {
@@ -159,17 +175,7 @@ TEST_F(TJanelasNF40, NotaDigitadaGravadaLocalizadaEExcluida)
     EXPECT_EQ(f.EditNumNF->text(), "");
 
     // Localizar: the line chosen in the grid comes back for change
-    {
-        TModal m([](QDialog& d) {
-            auto* sel = qobject_cast<TFormSelNF*>(&d);
-            EXPECT_TRUE(sel);
-            Ativa(d);
-            sel->ButtonOKClick();
-            return sel->ModalResult();
-        });
-        Clica(f, f.ButtonLocalizar);
-    }
-    Ativa(f);
+    LocalizaNaGrade(f);
     EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
     EXPECT_EQ(f.EditNumNF->text(), "000000123");
     EXPECT_FALSE(f.EditNumNF->isEnabled());
@@ -266,17 +272,7 @@ TEST_F(TJanelasNF40, SaidaInterestadualLocalizadaMostraEGuardaABaseST)
     Executa(QStringLiteral("UPDATE TBNF SET VLRBCST = 31000, VLRICMSST = 0"));
     TFormManuNF f;
     Ativa(f);
-    {
-        TModal m([](QDialog& d) {
-            auto* sel = qobject_cast<TFormSelNF*>(&d);
-            EXPECT_TRUE(sel);
-            Ativa(d);
-            sel->ButtonOKClick();
-            return sel->ModalResult();
-        });
-        Clica(f, f.ButtonLocalizar);
-    }
-    Ativa(f);
+    LocalizaNaGrade(f);
     EXPECT_EQ(f.EditCFOP->text(), "6102");
     EXPECT_TRUE(f.CEVlrBCST->isEnabled());
     EXPECT_EQ(f.CEVlrBCST->text(), "31.000,00");
