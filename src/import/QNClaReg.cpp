@@ -219,7 +219,7 @@ void TClaReg::Executa(TFBSQL& cmd)
     try {
         cmd.Execute();
     } catch (const EDatabaseError& e) {
-        throw EErroGravacao(cmd.SQL(), e.Message());
+        throw EErroGravacao(cmd.SQL(), e, ErroBanco(e, &cmd));
     }
 }
 
@@ -396,7 +396,7 @@ TIndicesDesligados::~TIndicesDesligados()
     try {
         Religa();
     } catch (const Exception& e) {
-        MsgErroDSQL(e.Message());
+        MsgErroDSQL(e, QString());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "QNImpVar.h"
 #include "QNSysUtils.h"
 #include "QNTabelaImp.h"
+#include "TErroBanco.h"
 #include "TValor.h"
 
 #include <QHash>
@@ -35,12 +36,17 @@ class TParametro;
 // How the save of a record type ended.
 enum class TFimGravacao { Gravado, Cancelado, Erro };
 
-// A save statement the engine refused: the statement and the engine's text.
+// A save statement the engine refused: the statement, the engine's text and
+// what it means for the clerk (Erro, with the field that did not fit).
 class EErroGravacao : public EDatabaseError {
 public:
-    EErroGravacao(const QString& sql, const QString& mensagem) : EDatabaseError(mensagem), SQL(sql) {}
+    EErroGravacao(const QString& sql, const EDatabaseError& motor, const TErroBanco& erro)
+        : EDatabaseError(motor), SQL(sql), Erro(erro)
+    {
+    }
     QString ClassName() const override { return QStringLiteral("EErroGravacao"); }
     QString SQL;
+    TErroBanco Erro;
 };
 
 // What a save writes: the table, the columns of its INSERT and the caption

@@ -108,6 +108,13 @@ void TEntradaTeste::InsereTab(const QString& tabela, const QString& produto, dou
                p);
 }
 
+void TEntradaTeste::InsereAliqAdRem(const char* sigla, double aliquota)
+{
+    ExecutaTab(QStringLiteral("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) VALUES "
+                              "(:P, '2024-01-01', '2024-12-31', :A)"),
+               {{"P", QString::fromLatin1(sigla)}, {"A", aliquota}});
+}
+
 void TEntradaTeste::InsereNF(const QString& numnf, const QDate& data, const QString& produto, double qtd,
                              const QString& cnpj, const QString& ie, const QString& tipofrete, const QString& cfop)
 {

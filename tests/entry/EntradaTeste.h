@@ -26,6 +26,8 @@ protected:
     static void InsereForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& categoria);
     // A dated share (TBPAEAC, TBPBX) or PMPF price (TBPMPF) valid through 2024.
     static void InsereTab(const QString& tabela, const QString& produto, double valor, const QString& uf = QString());
+    // An ad rem rate of a product abbreviation valid through 2024.
+    static void InsereAliqAdRem(const char* sigla, double aliquota);
     // A register-40 line as the import would store it.
     static void InsereNF(const QString& numnf, const QDate& data, const QString& produto, double qtd,
                          const QString& cnpj = QStringLiteral("11444777000161"),

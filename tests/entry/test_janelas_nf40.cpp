@@ -62,6 +62,22 @@ void Escreve(QLineEdit* edit, const QString& texto)
 
 void Tab(QWidget* controle) { QTest::keyClick(controle, Qt::Key_Tab); }
 
+// Localizar clicked, the grid answering with its current line.
+void LocalizaNaGrade(TFormManuNF& f)
+{
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelNF*>(&d);
+            EXPECT_TRUE(sel);
+            Ativa(d);
+            sel->ButtonOKClick();
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocalizar);
+    }
+    Ativa(f);
+}
+
 // The rows of a grid's dataset: the field's texts.
 QStringList Coluna(TDataSetMem& ds, const char* campo)
 {
@@ -164,17 +180,7 @@ TEST_F(TJanelasNF40, NotaDigitadaGravadaLocalizadaEExcluida)
     EXPECT_EQ(f.EditNumNF->text(), "");
 
     // Localizar: the line chosen in the grid comes back for change
-    {
-        TModal m([](QDialog& d) {
-            auto* sel = qobject_cast<TFormSelNF*>(&d);
-            EXPECT_TRUE(sel);
-            Ativa(d);
-            sel->ButtonOKClick();
-            return sel->ModalResult();
-        });
-        Clica(f, f.ButtonLocalizar);
-    }
-    Ativa(f);
+    LocalizaNaGrade(f);
     EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
     EXPECT_EQ(f.EditNumNF->text(), "000000123");
     EXPECT_FALSE(f.EditNumNF->isEnabled());
@@ -420,4 +426,27 @@ TEST_F(TJanelasNF40, SeletorDeProdutosSemGLNPorDescricao)
     EXPECT_FALSE(VarGlobal.SelecionouProduto);
     EXPECT_EQ(VarGlobal.produto, "");
     EXPECT_EQ(VarGlobal.unidade, "");
+}
+
+TEST_F(TJanelasNF40, SaidaInterestadualLocalizadaMostraEGuardaABaseST)
+{
+    // an interstate exit to MG with no PMPF price: the ST base is asked, and
+    // the stored one is what the clerk sees and OK keeps
+    InsereNF(QStringLiteral("000000321"), QDate(2024, 4, 15), QStringLiteral("62154"), 5000,
+             QStringLiteral("11444777000161"), QStringLiteral("ISENTO"), QStringLiteral("1"), QStringLiteral("6102"));
+    Executa(QStringLiteral("UPDATE TBNF SET VLRBCST = 31000, VLRICMSST = 0"));
+    TFormManuNF f;
+    Ativa(f);
+    LocalizaNaGrade(f);
+    EXPECT_EQ(f.EditCFOP->text(), "6102");
+    EXPECT_TRUE(f.CEVlrBCST->isEnabled());
+    EXPECT_EQ(f.CEVlrBCST->text(), "31.000,00");
+    // the CFOP left as it was clears nothing
+    Clica(f, f.EditCFOP);
+    Tab(f.EditCFOP);
+    EXPECT_EQ(f.CEVlrBCST->Value(), 31000);
+
+    Clica(f, f.ButtonOK);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CFOP, QTD, VLRBCST FROM TBNF")), QStringList {"6102|5000|31000"});
 }

@@ -35,9 +35,7 @@ protected:
     {
         TEntradaTeste::SetUp();
         for (const char* sigla : {"B100", "GPN"})
-            ExecutaTab(QStringLiteral("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) VALUES "
-                                      "(:P, '2024-01-01', '2024-12-31', 1.2)"),
-                       {{"P", QString::fromLatin1(sigla)}});
+            InsereAliqAdRem(sigla, 1.2);
     }
 };
 
