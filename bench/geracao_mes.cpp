@@ -558,7 +558,6 @@ public:
         FAlvo = etapa;
         FClicado = false;
         Confirmado = -1;
-        FVistas.clear();
     }
     qint64 Agora() const { return FRelogio.nsecsElapsed(); }
 
@@ -606,27 +605,32 @@ private:
                 std::fprintf(stderr, "%9.3f %s\n", double(Agora()) / 1e9, qPrintable(w->windowTitle()));
             FTitulo = w->windowTitle();
             EtapaAtual = etapa;
-            if (!Etapas.contains(etapa))
+            const qint64 agora = Agora();
+            const qint64 visto = FVistas.emplace(w, agora).first->second;
+            // a step shows Cancelar when it stays on a window (some windows
+            // hide it as soon as they open)
+            if (!Etapas.contains(etapa) && agora - visto >= 20000000LL)
                 Etapas << etapa;
             if (FAlvo != etapa || FClicado)
                 continue;
-            const qint64 agora = Agora();
-            const qint64 visto = FVistas.emplace(w, agora).first->second;
             if (agora - visto >= CancelarApos * 1000000LL) {
                 FClicado = true;
                 QTimer::singleShot(0, cancelar, &QPushButton::click);
             }
         }
-        // forget boxes gone
+        // forget windows gone
+        const QWidgetList janelas = QApplication::topLevelWidgets();
         for (auto it = FRespondidas.begin(); it != FRespondidas.end();)
-            it = QApplication::topLevelWidgets().contains(*it) ? std::next(it) : FRespondidas.erase(it);
+            it = janelas.contains(*it) ? std::next(it) : FRespondidas.erase(it);
+        for (auto it = FVistas.begin(); it != FVistas.end();)
+            it = janelas.contains(it->first) && it->first->isVisible() ? std::next(it) : FVistas.erase(it);
     }
 
     QTimer FTimer;
     QElapsedTimer FRelogio;
     QString FAlvo, FTitulo;
     bool FClicado = false;
-    std::map<QWidget*, qint64> FVistas;
+    std::map<QWidget*, qint64> FVistas;  // when each window was first seen with Cancelar
     QSet<QWidget*> FRespondidas;
 };
 

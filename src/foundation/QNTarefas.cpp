@@ -3,7 +3,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 
 TPoolTarefas& TPoolTarefas::Processo()
 {
@@ -96,6 +99,8 @@ void TPoolTarefas::TrabalhaEtapas()
 
 void TPoolTarefas::TrabalhaCalculos()
 {
+    // below the stages, which read and write what the computations work on
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 5);
     std::unique_lock<std::mutex> t(FTrava);
     for (;;) {
         FCalculo.wait(t, [this] { return FFim || !FCalculos.empty(); });

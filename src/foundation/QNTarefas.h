@@ -11,7 +11,8 @@
 //   never wait for a free thread, however many are in flight.
 // - a computation (Calcula): a short piece of work that never waits for
 //   another task (a block deflated). Computations run in the order sent on
-//   at most Nucleos() threads of their own.
+//   Nucleos() threads of their own, below the stages (nice 5): the stages
+//   read and write what they work on.
 // Threads are kept idle for the next task when their task ends.
 //
 // A task is a callable taking a std::stop_token (the group's) or nothing; an

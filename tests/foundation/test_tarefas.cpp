@@ -1,9 +1,11 @@
 // The kit for work off the interface thread: the ordered queue (order, bound,
 // first error, stops reaching blocked calls), the group that joins its tasks,
 // errors through the futures, and stages that block on each other on a pool
-// with fewer computing threads than stages.
+// with fewer computing threads than stages; the global cancel flag set on one
+// thread and seen by a worker spinning on it.
 
 #include "QNTarefas.h"
+#include "QNVar.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +208,29 @@ TEST(Tarefas, EtapasQueSeEsperamNaoTravamComMaisEtapasQueNucleos)
     // two threads take them in turn: each starts no later than two places after its turn
     for (size_t i = 0; i < ordem.size(); ++i)
         EXPECT_LE(std::abs(ordem[i] - int(i)), 1) << i;
+}
+
+TEST(Tarefas, CancelamentoGlobalPostoNumaThreadEVistoNaOutra)
+{
+    // a worker that only reads the flag in a tight loop: a plain bool may be
+    // read once and never again
+    VarGlobal.IsCancelado = false;
+    TGrupoTarefas grupo;
+    std::future<long> voltas = grupo.Inicia([] {
+        long n = 0;
+        while (!VarGlobal.IsCancelado)
+            ++n;
+        return n;
+    });
+    std::this_thread::sleep_for(20ms);
+    VarGlobal.IsCancelado = true;
+    if (voltas.wait_for(10s) != std::future_status::ready) {
+        ADD_FAILURE() << "a thread não viu o cancelamento";
+        std::_Exit(1);
+    }
+    EXPECT_GT(voltas.get(), 0);
+    // the record is still copied whole, the flag with it
+    const TRecVarGlobal copia = VarGlobal;
+    EXPECT_TRUE(copia.IsCancelado);
+    VarGlobal.IsCancelado = false;
 }
