@@ -64,6 +64,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -356,7 +357,9 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 
 // The month generated on the round's databases, as from the menu; the
 // result of the run (a result other than Gerado raises unless aceitaParada).
-TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false)
+// aoFim is called as soon as the run returns.
+TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false,
+                       const std::function<void()>& aoFim = {})
 {
     TClaApiFDB& pri = *ClaCon->FPri;
     TClaApiFDB& gst = *ClaCon->FGST;
@@ -381,6 +384,8 @@ TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool
     t.start();
     TGeracaoAnexos geracao(pg);
     const TResultadoGeracao rg = geracao.Executa();
+    if (aoFim)
+        aoFim();
     r.Geracao = Segundos(t) - r.TempoResumo;
     r.PicoGeracao = PicoMB();
     if (rg != TResultadoGeracao::Gerado) {
@@ -505,7 +510,11 @@ public:
     void Para()
     {
         FTimer.stop();
-        Intervalos.push_back(FRelogio.nsecsElapsed() - FUltimo);  // up to the run's end
+        // up to the run's end
+        const qint64 intervalo = FRelogio.nsecsElapsed() - FUltimo;
+        Intervalos.push_back(intervalo);
+        if (intervalo > 200000000LL)
+            Paradas.emplace_back(intervalo, *FEtapa);
     }
     double MaiorMs() const { return Intervalos.empty() ? 0 : double(*std::max_element(Intervalos.begin(), Intervalos.end())) / 1e6; }
     double PercentilMs(double p) const
@@ -553,15 +562,18 @@ public:
         FRelogio.start();
         FTimer.start();
     }
-    void Alvo(const QString& etapa)
+    // Cancelar of the step's first window atrasoMs after it appears.
+    void Alvo(const QString& etapa, qint64 atrasoMs = CancelarApos)
     {
         FAlvo = etapa;
+        FAtraso = atrasoMs;
         FClicado = false;
         Confirmado = -1;
     }
     qint64 Agora() const { return FRelogio.nsecsElapsed(); }
 
     QStringList Etapas;      // in the order first seen
+    std::map<QString, qint64> Duracao;  // ms: the longest a window of the step was seen with Cancelar
     QString EtapaAtual;      // of the last progress window seen
     qint64 Confirmado = -1;  // when "Sim" was clicked, ns of Agora()
 
@@ -611,9 +623,11 @@ private:
             // hide it as soon as they open)
             if (!Etapas.contains(etapa) && agora - visto >= 20000000LL)
                 Etapas << etapa;
+            if (Etapas.contains(etapa))
+                Duracao[etapa] = std::max(Duracao[etapa], (agora - visto) / 1000000);
             if (FAlvo != etapa || FClicado)
                 continue;
-            if (agora - visto >= CancelarApos * 1000000LL) {
+            if (agora - visto >= FAtraso * 1000000LL) {
                 FClicado = true;
                 QTimer::singleShot(0, cancelar, &QPushButton::click);
             }
@@ -629,6 +643,7 @@ private:
     QTimer FTimer;
     QElapsedTimer FRelogio;
     QString FAlvo, FTitulo;
+    qint64 FAtraso = CancelarApos;
     bool FClicado = false;
     std::map<QWidget*, qint64> FVistas;  // when each window was first seen with Cancelar
     QSet<QWidget*> FRespondidas;
@@ -669,14 +684,14 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
     AbreBancos(raiz, inf, gst);
     NoLaco([&] {
         sonda.Inicia();
-        Gera(raiz, m, comInterface);
-        sonda.Para();
+        Gera(raiz, m, comInterface, false, [&] { sonda.Para(); });
     });
     std::fprintf(stderr, "%d linhas: geração com a interface %.2fs\n", m.Linhas40, comInterface.Geracao);
     const QStringList etapas = robo.Etapas;
 
     struct TCancela {
         QString Etapa;
+        qint64 Apos = 0;     // ms after the window appeared
         double Atraso = -1;  // s; negative when Cancelar was not reached
         TResultadoGeracao Resultado = TResultadoGeracao::Gerado;
     };
@@ -685,13 +700,17 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
         for (const QString& etapa : etapas) {
             TCancela c;
             c.Etapa = etapa;
-            robo.Alvo(etapa);
+            // a moment after the window appears: CancelarApos, or half the
+            // longest the step's windows stayed in the whole run
+            c.Apos = std::min(TRobo::CancelarApos, robo.Duracao[etapa] / 2);
+            robo.Alvo(etapa, c.Apos);
             TRodada r;
             AbreBancos(raiz, inf, gst);
             NoLaco([&] {
-                c.Resultado = Gera(raiz, m, r, true);
-                if (robo.Confirmado >= 0)
-                    c.Atraso = double(robo.Agora() - robo.Confirmado) / 1e9;
+                c.Resultado = Gera(raiz, m, r, true, [&] {
+                    if (robo.Confirmado >= 0)
+                        c.Atraso = double(robo.Agora() - robo.Confirmado) / 1e9;
+                });
             });
             std::fprintf(stderr, "%d linhas: cancelar em \"%s\": %.3fs (resultado %d)\n", m.Linhas40,
                          qPrintable(etapa), c.Atraso, int(c.Resultado));
@@ -717,13 +736,15 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
     for (size_t i = 0; i < std::min<size_t>(8, maiores.size()); ++i)
         std::printf("  %8.2fs  até a janela \"%s\"\n", double(maiores[i].first) / 1e9, qPrintable(maiores[i].second));
     if (!cancelamentos.empty())
-        std::printf("Cancelar %lld ms após a janela aparecer; atraso da confirmação ao fim da geração:\n",
+        std::printf("Cancelar clicado N ms após a janela da etapa aparecer (N = %lld, ou metade do tempo que a janela "
+                    "ficou na geração inteira); atraso da confirmação ao fim da geração:\n",
                     qlonglong(TRobo::CancelarApos));
     for (const TCancela& c : cancelamentos) {
         if (c.Atraso < 0)
-            std::printf("  %-42s (Cancelar não alcançado; resultado %d)\n", qPrintable(c.Etapa), int(c.Resultado));
+            std::printf("  %-38s N=%3lld (Cancelar não alcançado; resultado %d)\n", qPrintable(c.Etapa),
+                        qlonglong(c.Apos), int(c.Resultado));
         else
-            std::printf("  %-42s %8.0f ms%s\n", qPrintable(c.Etapa), c.Atraso * 1000,
+            std::printf("  %-38s N=%3lld %8.0f ms%s\n", qPrintable(c.Etapa), qlonglong(c.Apos), c.Atraso * 1000,
                         c.Resultado == TResultadoGeracao::Cancelado ? "" : qPrintable(QStringLiteral("  (resultado %1)").arg(int(c.Resultado))));
     }
     std::fflush(stdout);
