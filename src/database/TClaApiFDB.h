@@ -3,6 +3,13 @@
 // bringing an older file to the current engine first), holds the connection
 // with its shared query, cursor and command, runs statements and answers the
 // catalogue questions of the creation and upgrade code.
+//
+// Threads: an object (its connection, shared query, cursor and command, and
+// every call here, which use them) belongs to one thread at a time. Another
+// thread may meanwhile run objects of its own on GetConnection() under the
+// rules of TFBConexao.h (the engine serialises the attachment's calls), or,
+// to work in parallel, open its own connection to the same file
+// (GetConnection()->Database()).
 
 #include "TErroBanco.h"
 #include "TFBComando.h"
