@@ -193,6 +193,17 @@ public:
         FFechada = true;
         FItem.notify_all();
     }
+    // No more items, and an error in their place: the consumer takes the
+    // items put before it, then gets the error (unlike Falha, which stops
+    // everyone at once).
+    void Fecha(std::exception_ptr erro)
+    {
+        std::lock_guard<std::mutex> t(FTrava);
+        FFechada = true;
+        if (!FErroNoFim)
+            FErroNoFim = std::move(erro);
+        FItem.notify_all();
+    }
     // The next item in order; nothing at the end or on a stop; the error
     // stored is thrown.
     std::optional<T> Tira(std::stop_token st = {})
@@ -203,6 +214,8 @@ public:
         });
         if (FErro)
             std::rethrow_exception(FErro);
+        if (pronto && !FParada && FFechada && FErroNoFim && (FItens.empty() || !FItens.front()))
+            std::rethrow_exception(FErroNoFim);
         if (!pronto || FParada || FItens.empty() || !FItens.front())
             return std::nullopt;
         std::optional<T> item = std::move(FItens.front());
@@ -264,4 +277,5 @@ private:
     uint64_t FNumerados = 0;              // the next Poe gives
     bool FFechada = false, FParada = false;
     std::exception_ptr FErro;
+    std::exception_ptr FErroNoFim;  // of Fecha(erro)
 };

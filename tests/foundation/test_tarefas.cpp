@@ -99,6 +99,19 @@ TEST(Tarefas, PrimeiroErroVenceAcordaTodosEParaOsOutros)
     });
 }
 
+TEST(Tarefas, ErroNoFimChegaDepoisDosItensPostosAntes)
+{
+    TFilaOrdenada<int> fila(4);
+    SemTravar([&] {
+        ASSERT_TRUE(fila.Poe(0));
+        ASSERT_TRUE(fila.Poe(1));
+        fila.Fecha(std::make_exception_ptr(std::runtime_error("leitura")));
+        EXPECT_EQ(fila.Tira(), 0);
+        EXPECT_EQ(fila.Tira(), 1);
+        EXPECT_THROW(fila.Tira(), std::runtime_error);
+    });
+}
+
 TEST(Tarefas, ParadaAlcancaProdutorEConsumidorBloqueados)
 {
     // by the group's stop token, and by the queue's own stop

@@ -71,12 +71,18 @@ struct TFBCopiaLinhas::TDados {
                     }
                     ++bloco->Linhas;
                 }
-            } catch (const Exception& e) {
-                // raised on the inserting side as a database error
-                Lidos->Falha(std::make_exception_ptr(EDatabaseError(e.Message())));
-                return;
             } catch (...) {
-                Lidos->Falha(std::current_exception());
+                // the rows read before go in first; the error is raised on
+                // the inserting side after them, as a database error
+                std::exception_ptr erro = std::current_exception();
+                try {
+                    throw;
+                } catch (const Exception& e) {
+                    erro = std::make_exception_ptr(EDatabaseError(e.Message()));
+                } catch (...) {
+                }
+                if (bloco->Linhas == 0 || Lidos->Poe(std::move(*bloco), st))
+                    Lidos->Fecha(erro);
                 return;
             }
             if (!Lidos->Poe(std::move(*bloco), st))
