@@ -8,6 +8,7 @@
 #include "QNMsg.h"
 #include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
+#include "TMaskEdit.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 #include "TRadioGroup.h"
@@ -106,7 +107,7 @@ void TFormEntrada::Liga(TEntrada& motor)
         } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && c->Tipo() == TControleEntrada::TTipo::Texto) {
             const auto* campo = static_cast<TCampoTexto*>(c);
             if (!campo->Mascara.isEmpty())
-                edit->setInputMask(MascaraQt(campo->Mascara));
+                AplicaMascaraQt(edit, MascaraQt(campo->Mascara));
             else if (campo->Maiusculo)
                 CampoMaiusculo(edit, campo->Tamanho > 0 ? campo->Tamanho : 32767);
             else if (campo->Tamanho > 0)

@@ -9,6 +9,7 @@
 #include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
+#include "TMaskEdit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -76,7 +77,7 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     }
     EditCFOP = CampoFiltro(this, filtros, "EditCFOP", QStringLiteral("CFOP"), 4);
     MaskEditMesAno = CampoFiltro(this, filtros, "MaskEditMesAno", QStringLiteral("Mês/Ano"), 7);
-    MaskEditMesAno->setInputMask(MascaraQt(QStringLiteral("99/9999;0;_")));
+    AplicaMascaraQt(MaskEditMesAno, MascaraQt(QStringLiteral("99/9999;0;_")));
     v->addLayout(filtros);
 
     DBGrid = new TDBGrid(this);
