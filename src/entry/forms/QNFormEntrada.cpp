@@ -354,14 +354,6 @@ void CriaBotoesOKCancelar(QWidget* janela, QBoxLayout* layout, QPushButton*& ok,
     layout->addLayout(botoes);
 }
 
-bool IsEnterNaGrade(QObject* objeto, QEvent* evento, const QWidget* grade)
-{
-    if (objeto != grade || evento->type() != QEvent::KeyPress)
-        return false;
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-}
-
 TDBGrid* CriaGradeLista(QWidget* janela, TDataSetMem* linhas, std::span<const TRegStructDBFTitle> campos)
 {
     auto* grade = new TDBGrid(janela);

@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
+#include "QNEnterAsTab.h"
 #include "QNFormEntrada.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
@@ -104,6 +105,7 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     };
     DBGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelNFBase::ButtonOKClick);
+    EnterEscolhe(DBGrid, [this] { ButtonOKClick(); });
     DBGrid->viewport()->installEventFilter(this);
     v->addWidget(DBGrid, 1);
 
@@ -183,11 +185,6 @@ bool TFormSelNFBase::eventFilter(QObject* objeto, QEvent* evento)
             if (FQry.Active())
                 StatusBar->showMessage(QString::number(FQry.Total()) + QStringLiteral(" registros."));
         });
-    }
-    // Enter in the grid is OK.
-    if (IsEnterNaGrade(objeto, evento, DBGrid)) {
-        ButtonOKClick();
-        return true;
     }
     return TFormBase::eventFilter(objeto, evento);
 }
