@@ -247,23 +247,7 @@ public:
     static const std::vector<TJanelaEntrada>& Janelas();
 };
 
-std::unique_ptr<QDialog> GuiaDeAbril()
-{
-    auto f = std::make_unique<TFormGnreMan>();
-    TGuiaGNRE g;
-    g.MesAno = QStringLiteral("042024");
-    g.Emissao = QDate(2024, 4, 10);
-    g.Vencimento = QDate(2024, 3, 20);
-    g.Banco = QStringLiteral("001");
-    g.Numero = QStringLiteral("NSU1");
-    g.Valor = 150.25;
-    g.UFSubst = QStringLiteral("MG");
-    g.UFFavor = QStringLiteral("MG");
-    g.Produto = 1;
-    f->Define(g);
-    Ativa(*f);
-    return f;
-}
+std::unique_ptr<QDialog> GuiaDeAbril() { return JanelaGNRE(QStringLiteral("042024"), QDate(2024, 4, 10)); }
 
 void ClicaOK(QDialog& d) { Clica(d.findChild<QPushButton*>(QStringLiteral("ButtonOK"))); }
 
