@@ -3,6 +3,7 @@
 
 #include "ApoioJanelas.h"
 #include "QNGNREMan.h"
+#include "QNVarEst.h"
 
 #include "QNClaPath.h"
 #include "QNConfig.h"
@@ -10,7 +11,9 @@
 #include "TClaStru.h"
 #include "TesteSQL.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 
 namespace {
@@ -175,5 +178,16 @@ std::unique_ptr<QDialog> JanelaGNRE(const QString& mesAno, const QDate& emissao)
     g.Produto = 1;
     f->Define(g);
     Ativa(*f);
+    return f;
+}
+
+std::unique_ptr<QDialog> JanelaVariacao(const QString& mesAno)
+{
+    auto f = std::make_unique<TFormVariacaoEstoque>();
+    Ativa(*f);
+    f->ComboBoxPR->setCurrentIndex(f->ComboBoxPR->findText(QStringLiteral("GSL"), Qt::MatchStartsWith));
+    emit f->ComboBoxPR->activated(f->ComboBoxPR->currentIndex());
+    f->MaskEditMesAno->setText(mesAno);
+    f->ComboBoxPerdaGanho->setCurrentIndex(0);
     return f;
 }

@@ -55,3 +55,6 @@ void Cabecalho(TEntradaNF& nf, const QString& cfop = QStringLiteral("1102"),
 // and the emission date given, due on 20/03/2024, 150,25, MG to MG, of the
 // second product.
 std::unique_ptr<QDialog> JanelaGNRE(const QString& mesAno, const QDate& emissao);
+// The stock variation window, shown and active: GSL chosen, the period given,
+// a loss.
+std::unique_ptr<QDialog> JanelaVariacao(const QString& mesAno);

@@ -191,16 +191,7 @@ const std::vector<TJanelaNumero>& TFocoNumeros::Janelas()
              f.ButtonOKClick();
          },
          [](QDialog&) { return Um("SELECT TIPOICMS, QTD FROM TBESTFO ORDER BY TIPOICMS"); }, "0|400/1|600"},
-        {"VariacaoDeEstoque",
-         [] {
-             auto f = std::make_unique<TFormVariacaoEstoque>();
-             Ativa(*f);
-             f->ComboBoxPR->setCurrentIndex(f->ComboBoxPR->findText(QStringLiteral("GSL"), Qt::MatchStartsWith));
-             emit f->ComboBoxPR->activated(f->ComboBoxPR->currentIndex());
-             f->MaskEditMesAno->setText(QStringLiteral("032024"));
-             f->ComboBoxPerdaGanho->setCurrentIndex(0);
-             return std::unique_ptr<QDialog>(std::move(f));
-         },
+        {"VariacaoDeEstoque", [] { return JanelaVariacao(QStringLiteral("032024")); },
          "CEQTD", "55,5", &ClicaOK, [](QDialog&) { return Um("SELECT QTD FROM TBVAREST"); }, "55,5"},
         {"GNRE", [] { return JanelaGNRE(QStringLiteral("032024"), QDate(2024, 3, 10)); },
          "CEValor", "99,1", &ClicaOK,

@@ -19,7 +19,6 @@
 #include "TFormRelTexto.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -274,14 +273,9 @@ const std::vector<TJanelaEntrada>& TFocoPeriodosEntrada::Janelas()
          [](QDialog&) { return Linhas(QStringLiteral("SELECT MESANO FROM TBPERCENT")).join(u'/'); }, "032024"},
         {"VariacaoDeEstoque",
          [] {
-             auto f = std::make_unique<TFormVariacaoEstoque>();
-             Ativa(*f);
-             f->ComboBoxPR->setCurrentIndex(f->ComboBoxPR->findText(QStringLiteral("GSL"), Qt::MatchStartsWith));
-             emit f->ComboBoxPR->activated(f->ComboBoxPR->currentIndex());
-             f->MaskEditMesAno->setText(QStringLiteral("042024"));
-             f->ComboBoxPerdaGanho->setCurrentIndex(0);
-             f->CEQTD->SetValue(55.5);
-             return std::unique_ptr<QDialog>(std::move(f));
+             std::unique_ptr<QDialog> f = JanelaVariacao(QStringLiteral("042024"));
+             static_cast<TFormVariacaoEstoque&>(*f).CEQTD->SetValue(55.5);
+             return f;
          },
          "MaskEditMesAno", true, "032024", &ClicaOK,
          [](QDialog&) { return Linhas(QStringLiteral("SELECT MESANO FROM TBVAREST")).join(u'/'); }, "032024"},
