@@ -8,9 +8,9 @@
 #include "QNMsg.h"
 #include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
-#include "TMaskEdit.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
+#include "TMaskEdit.h"
 #include "TRadioGroup.h"
 
 #include <QBoxLayout>
