@@ -177,6 +177,7 @@ void TDataSetModel::SetDataSet(TDataSetMem* dataSet)
 
 void TDataSetModel::Reinicia()
 {
+    emit LinhasRelidas();
     beginResetModel();
     FLinhas = Ativo() ? FDataSet->RecordCount() : 0;
     if (!FProprias)

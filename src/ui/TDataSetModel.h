@@ -128,6 +128,8 @@ signals:
     void ColunaAlterada(int coluna);
     // The columns were rebuilt (or the rows reset).
     void ColunasRefeitas();
+    // The rows are about to be read again (before ColunasRefeitas).
+    void LinhasRelidas();
 
 private:
     friend class TColumn;

@@ -1,13 +1,19 @@
 #include "EntradaTeste.h"
 #include "ModelosBanco.h"
 
+#include "ApoioJanelas.h"
+#include "QNGNREMan.h"
+#include "QNVarEst.h"
+
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "TClaCriTab.h"
 #include "TClaStru.h"
 #include "TesteSQL.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 
 namespace {
@@ -155,4 +161,33 @@ void Cabecalho(TEntradaNF& nf, const QString& cfop, const QString& categoria)
     sel.RazSocial = QStringLiteral("POSTO MINAS");
     sel.Categoria = categoria;
     nf.EscolheForCli(sel);
+}
+
+std::unique_ptr<QDialog> JanelaGNRE(const QString& mesAno, const QDate& emissao)
+{
+    auto f = std::make_unique<TFormGnreMan>();
+    TGuiaGNRE g;
+    g.MesAno = mesAno;
+    g.Emissao = emissao;
+    g.Vencimento = QDate(2024, 3, 20);
+    g.Banco = QStringLiteral("001");
+    g.Numero = QStringLiteral("NSU1");
+    g.Valor = 150.25;
+    g.UFSubst = QStringLiteral("MG");
+    g.UFFavor = QStringLiteral("MG");
+    g.Produto = 1;
+    f->Define(g);
+    Ativa(*f);
+    return f;
+}
+
+std::unique_ptr<QDialog> JanelaVariacao(const QString& mesAno)
+{
+    auto f = std::make_unique<TFormVariacaoEstoque>();
+    Ativa(*f);
+    f->ComboBoxPR->setCurrentIndex(f->ComboBoxPR->findText(QStringLiteral("GSL"), Qt::MatchStartsWith));
+    emit f->ComboBoxPR->activated(f->ComboBoxPR->currentIndex());
+    f->MaskEditMesAno->setText(mesAno);
+    f->ComboBoxPerdaGanho->setCurrentIndex(0);
+    return f;
 }

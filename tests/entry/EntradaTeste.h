@@ -10,7 +10,10 @@
 #include "QuarnTeste.h"
 #include "TInteracaoRoteiro.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class TEntradaTeste : public ::testing::Test {
 protected:
@@ -47,3 +50,11 @@ bool Digita(TEntrada& motor, TCampoNumero& campo, double valor, const TControleE
 // 11444777000161 ISENTO MG (of the given category), freight 1.
 void Cabecalho(TEntradaNF& nf, const QString& cfop = QStringLiteral("1102"),
                const QString& categoria = QStringLiteral("DIS"));
+
+// The GNRE window, shown and active, with a guide of every field: the period
+// and the emission date given, due on 20/03/2024, 150,25, MG to MG, of the
+// second product.
+std::unique_ptr<QDialog> JanelaGNRE(const QString& mesAno, const QDate& emissao);
+// The stock variation window, shown and active: GSL chosen, the period given,
+// a loss.
+std::unique_ptr<QDialog> JanelaVariacao(const QString& mesAno);

@@ -15,9 +15,9 @@ QString TRelTextoTeste::FArquivo;
 QString TRelTextoTeste::FArquivoGST;
 
 namespace {
-const char* const Tabelas[] = {"TBNF",   "TBNFGLN", "TBNFGLPGLN", "TBOCPR",  "TBOC",  "TBOCM",
-                               "TBFORCLI", "TBA3Q5", "TBA11Q4",   "TBA3Q23", "TBA11Q12", "TBHEADER",
-                               "TBEST",  "TBESTFO", "TBGNRE",     "TBVAREST"};
+const char* const Tabelas[] = {"TBNF",     "TBNFGLN", "TBNFGLPGLN", "TBOCPR",  "TBOC",     "TBOCM",
+                               "TBFORCLI", "TBA3Q5",  "TBA11Q4",    "TBA3Q23", "TBA11Q12", "TBA11AQ3",
+                               "TBHEADER", "TBEST",   "TBESTFO",    "TBGNRE",  "TBVAREST"};
 } // namespace
 
 void TRelTextoTeste::SetUpTestSuite()

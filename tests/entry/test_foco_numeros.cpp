@@ -191,34 +191,9 @@ const std::vector<TJanelaNumero>& TFocoNumeros::Janelas()
              f.ButtonOKClick();
          },
          [](QDialog&) { return Um("SELECT TIPOICMS, QTD FROM TBESTFO ORDER BY TIPOICMS"); }, "0|400/1|600"},
-        {"VariacaoDeEstoque",
-         [] {
-             auto f = std::make_unique<TFormVariacaoEstoque>();
-             Ativa(*f);
-             f->ComboBoxPR->setCurrentIndex(f->ComboBoxPR->findText(QStringLiteral("GSL"), Qt::MatchStartsWith));
-             emit f->ComboBoxPR->activated(f->ComboBoxPR->currentIndex());
-             f->MaskEditMesAno->setText(QStringLiteral("032024"));
-             f->ComboBoxPerdaGanho->setCurrentIndex(0);
-             return std::unique_ptr<QDialog>(std::move(f));
-         },
+        {"VariacaoDeEstoque", [] { return JanelaVariacao(QStringLiteral("032024")); },
          "CEQTD", "55,5", &ClicaOK, [](QDialog&) { return Um("SELECT QTD FROM TBVAREST"); }, "55,5"},
-        {"GNRE",
-         [] {
-             auto f = std::make_unique<TFormGnreMan>();
-             TGuiaGNRE g;
-             g.MesAno = QStringLiteral("032024");
-             g.Emissao = QDate(2024, 3, 10);
-             g.Vencimento = QDate(2024, 3, 20);
-             g.Banco = QStringLiteral("001");
-             g.Numero = QStringLiteral("NSU1");
-             g.Valor = 150.25;
-             g.UFSubst = QStringLiteral("MG");
-             g.UFFavor = QStringLiteral("MG");
-             g.Produto = 1;
-             f->Define(g);
-             Ativa(*f);
-             return std::unique_ptr<QDialog>(std::move(f));
-         },
+        {"GNRE", [] { return JanelaGNRE(QStringLiteral("032024"), QDate(2024, 3, 10)); },
          "CEValor", "99,1", &ClicaOK,
          [](QDialog& d) { return QString::number(static_cast<TFormGnreMan&>(d).Guia().Valor); }, "99.1"},
         {"PercentualDeEntradas",

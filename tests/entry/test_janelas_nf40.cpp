@@ -10,6 +10,7 @@
 #include "QNSelNF.h"
 #include "QNSelPR.h"
 #include "QNClaDBGrid.h"
+#include "QNEnterAsTab.h"
 #include "QNFiltroNF.h"
 #include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
@@ -220,9 +221,12 @@ TEST_F(TJanelasNF40, BuscaFiltraERespondeComAChave)
     s.ComboBoxProduto->setCurrentIndex(s.ComboBoxProduto->findText("62006", Qt::MatchStartsWith));
     EXPECT_EQ(Coluna(s.Query(), "NUMNF"), QStringList {"000100001"});
 
-    // Enter in the grid answers with the current line
+    // Enter in the grid answers with the current line (Enter elsewhere moves on)
     s.DBGrid->setFocus();
-    QTest::keyClick(s.DBGrid, Qt::Key_Return);
+    {
+        TEnterAsTab enter;
+        QTest::keyClick(s.DBGrid, Qt::Key_Return);
+    }
     EXPECT_TRUE(VarGlobal.SelecionouNF);
     EXPECT_EQ(s.ModalResult(), mrOk);
     EXPECT_EQ(VarGlobal.KeyNF.NumNF, "000100001");

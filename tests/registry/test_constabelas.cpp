@@ -475,8 +475,9 @@ TEST_F(TConsTabelasTeste, ListasDeCamposOrdenadasPorProdutoComContagemFormatada)
         EXPECT_EQ(f->windowTitle(), U("Alíquotas Ad Rem"));
         EXPECT_EQ(f->TextoStatus(), "1.234 registros.");
         TVirtualTable& vt = *f->VirtualTable();
-        // the four-character product of the list; the dates as text
+        // the product of the list, five characters whole; the dates as text
         EXPECT_EQ(Linhas(vt, "PRODUTO;DTINICIO;DTFIM").first(), "P001|01/05/2023|31/12/2099");
+        EXPECT_TRUE(Linhas(vt, "PRODUTO").contains("P1234"));
         EXPECT_EQ(vt.FieldByName("DTINICIO").DataType(), TTipoCampo::Texto);
         EXPECT_EQ(Titulos(*f->DBGrid), QStringList({"Norma", U("Número"), "Ano", "Produto", U("Descrição"), "Unidade",
                                                     "DT Inicial", "DT Final", U("Alíquota")}));

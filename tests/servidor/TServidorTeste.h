@@ -42,6 +42,11 @@ struct TRequisicaoHTTP {
     QByteArray Cabecalho(const QByteArray& nome) const { return CabecalhoHTTP(Cabecalhos, nome); }
     QList<QPair<QString, QString>> Consulta() const { return DecodificaFormulario(ConsultaBruta); }
     QString ValorConsulta(const QString& chave) const;
+    // The request for a log: the method, the path with the query as sent, the
+    // fields of a form-urlencoded body and the names of a multipart body's
+    // parts; the values of the password parameters (the servlets' "senha",
+    // the token request's "client_secret", any "password") masked.
+    QByteArray Resumo() const;
 };
 
 // How one path answers.

@@ -1,7 +1,8 @@
 // The local test server as a program, for trying the client by hand: it
 // answers the servlets with success replies (or with the files of a folder),
 // the token, health and registration requests of the registration service
-// and the CEP 01001-000, and prints every request it gets. It listens on
+// and the CEP 01001-000, and prints every request it gets (the passwords it
+// carries masked). It listens on
 // 127.0.0.1 only.
 //
 //   servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO] [--falha FALHA]
@@ -64,18 +65,7 @@ int main(int argc, char** argv)
     }
 
     servidor.AoRegistrar([](const TRequisicaoHTTP& r) {
-        QByteArray linha = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")).toLatin1() + r.Metodo +
-                           ' ' + r.Caminho;
-        // keys only: the values may hold a password typed by hand
-        QByteArrayList chaves;
-        for (const auto& [k, v] : r.Consulta())
-            chaves << k.toUtf8();
-        for (const auto& [k, v] : r.Formulario)
-            chaves << k.toUtf8();
-        for (const TParteHTTP& p : r.Partes)
-            chaves << (p.NomeArquivo.isEmpty() ? p.Nome : p.Nome + '=' + p.NomeArquivo).toUtf8();
-        if (!chaves.isEmpty())
-            linha += " [" + chaves.join(", ") + ']';
+        const QByteArray linha = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")).toLatin1() + r.Resumo();
         std::printf("%s\n", linha.constData());
         std::fflush(stdout);
     });

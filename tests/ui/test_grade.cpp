@@ -143,17 +143,17 @@ TEST_F(TGradeTeste, UmaColunaAscendenteDescendenteESemOrdem)
     EXPECT_EQ(vt.IndexFieldNames(), "UF ASC");
 
     // another title: that column alone, ascending, and the arrow moves to it
-    TColumn& nome = *grid.ColumnByFieldName("NOME");
-    nome.SetWidth(10);
-    ClicaTitulo(grid, "NOME");
-    EXPECT_EQ(vt.IndexFieldNames(), "NOME ASC");
-    EXPECT_EQ(Nomes(vt), QStringList({"ALFA", "BETA", "DELTA", "EPSILON", "GAMA"}));
+    TColumn& qtd = *grid.ColumnByFieldName("QTD");
+    qtd.SetWidth(10);
+    ClicaTitulo(grid, "QTD");
+    EXPECT_EQ(vt.IndexFieldNames(), "QTD ASC");
+    EXPECT_EQ(Nomes(vt), QStringList({"DELTA", "ALFA", "EPSILON", "BETA", "GAMA"}));
     grid.viewport()->grab();
     EXPECT_EQ(grid.ColumnByFieldName("UF")->Seta(), TSetaTitulo::Nenhuma);
-    EXPECT_EQ(nome.Seta(), TSetaTitulo::Ascendente);
-    EXPECT_EQ(nome.Title().Alignment, Qt::AlignLeft);
+    EXPECT_EQ(qtd.Seta(), TSetaTitulo::Ascendente);
+    EXPECT_EQ(qtd.Title().Alignment, Qt::AlignLeft);
     // a narrow column is widened to hold the title and the arrow
-    EXPECT_EQ(grid.columnWidth(nome.Index()), grid.TitleTextWidth("NOME") + 20);
+    EXPECT_EQ(grid.columnWidth(qtd.Index()), grid.TitleTextWidth("QTD") + 20);
 }
 
 TEST_F(TGradeTeste, OEstadoDaOrdenacaoEUmSoParaOPrograma)
@@ -379,6 +379,38 @@ TEST_F(TGradeTeste, ColunaMascaradaOuDataNuncaMaisEstreitaQueSeuValor)
     grid.horizontalHeader()->resizeSection(cnpj.Index(), 40);
     EXPECT_EQ(grid.columnWidth(cnpj.Index()), 40);
     EXPECT_EQ(cnpj.Width(), 40);
+}
+
+TEST_F(TGradeTeste, TextoSemMascaraNuncaMaisEstreitoQueSeusValores)
+{
+    // a registration of its full size (14 digits), a name as long as its
+    // field, a short text that fits the width it was given
+    vt.Last();
+    vt.Edit();
+    vt.FieldByName("NOME").SetAsString(QString(30, u'W'));
+    vt.Post();
+    TColumn& uf = *grid.ColumnByFieldName("UF");
+    uf.SetWidth(60);
+    EXPECT_EQ(grid.columnWidth(uf.Index()), 60);
+    for (const char* nome : {"CNPJ", "NOME"}) {
+        SCOPED_TRACE(nome);
+        TColumn& c = *grid.ColumnByFieldName(nome);
+        c.SetWidth(30);
+        const QString valor = grid.Model()->TextoCelula(vt.RecordCount() - 1, c.Index());
+        ASSERT_EQ(valor.size(), vt.FieldByName(nome).Size());
+        EXPECT_GE(grid.columnWidth(c.Index()) - 5, grid.TextWidth(valor));
+    }
+    // the rows read again, then a row added: the column follows their values
+    const int nome = grid.ColumnByFieldName("NOME")->Index();
+    const int largo = grid.columnWidth(nome);
+    vt.Close();
+    vt.Open();
+    grid.ColumnByFieldName("NOME")->SetWidth(30);
+    vt.AppendRecord({6, "RJ", "44444444000100", "CURTO", 1.0, QDate(2024, 3, 10), "u"});
+    EXPECT_LT(grid.columnWidth(nome), largo);
+    EXPECT_GE(grid.columnWidth(nome) - 5, grid.TextWidth("CURTO"));
+    vt.AppendRecord({7, "RJ", "44444444000100", QString(30, u'W'), 1.0, QDate(2024, 3, 10), "u"});
+    EXPECT_EQ(grid.columnWidth(nome), largo);
 }
 
 TEST_F(TGradeTeste, CoresDasLinhasComOComponente)

@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
+#include "QNEnterAsTab.h"
 #include "QNFormEntrada.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
@@ -9,6 +10,7 @@
 #include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
+#include "TMaskEdit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -76,7 +78,7 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     }
     EditCFOP = CampoFiltro(this, filtros, "EditCFOP", QStringLiteral("CFOP"), 4);
     MaskEditMesAno = CampoFiltro(this, filtros, "MaskEditMesAno", QStringLiteral("Mês/Ano"), 7);
-    MaskEditMesAno->setInputMask(MascaraQt(QStringLiteral("99/9999;0;_")));
+    AplicaMascaraQt(MaskEditMesAno, MascaraQt(QStringLiteral("99/9999;0;_")));
     v->addLayout(filtros);
 
     DBGrid = new TDBGrid(this);
@@ -103,6 +105,7 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     };
     DBGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelNFBase::ButtonOKClick);
+    EnterEscolhe(DBGrid, [this] { ButtonOKClick(); });
     DBGrid->viewport()->installEventFilter(this);
     v->addWidget(DBGrid, 1);
 
@@ -182,11 +185,6 @@ bool TFormSelNFBase::eventFilter(QObject* objeto, QEvent* evento)
             if (FQry.Active())
                 StatusBar->showMessage(QString::number(FQry.Total()) + QStringLiteral(" registros."));
         });
-    }
-    // Enter in the grid is OK.
-    if (IsEnterNaGrade(objeto, evento, DBGrid)) {
-        ButtonOKClick();
-        return true;
     }
     return TFormBase::eventFilter(objeto, evento);
 }

@@ -218,7 +218,7 @@ const TRegStructDBFTitle CamposAliqAdRem[] = {
     {"NORMA", "C", 15, 0, 110, "Norma"},
     {"NUMERO", "C", 9, 0, 60, U("Número")},
     {"ANO", "C", 9, 0, 60, "Ano"},
-    {"PRODUTO", "C", 4, 0, 70, "Produto"},
+    {"PRODUTO", "C", 5, 0, 70, "Produto"},  // as stored: an abbreviation of five is not cut
     {"DESCRICAO", "C", 60, 0, 320, U("Descrição")},
     {"UNIDADE", "C", 3, 0, 60, "Unidade"},
     {"DTINICIO", "C", 10, 0, 80, "DT Inicial"},
