@@ -64,23 +64,31 @@ bool IncluiJanela(const QString& linha)
     return !partes.isEmpty() && NomesJanela().contains(partes.last());
 }
 
-// Every source of a core area, relative to src/.
-QStringList ArquivosNucleo()
+// Every source under src/, relative to it, sorted.
+QStringList FontesDeSrc()
 {
     const QDir src(QStringLiteral(QUARN_SOURCE_DIR "/src"));
     QStringList r;
     QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.hxx"),
                                  QStringLiteral("*.h.in")},
                     QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relativo = src.relativeFilePath(it.next());
+    while (it.hasNext())
+        r << src.relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
+
+// Every source of a core area, relative to src/.
+QStringList ArquivosNucleo()
+{
+    QStringList r;
+    for (const QString& relativo : FontesDeSrc()) {
         const QStringList partes = relativo.split(u'/');
         if (partes.first() == QLatin1String("ui") || partes.first() == QLatin1String("app")
             || partes.contains(QLatin1String("forms")))
             continue;
         r << relativo;
     }
-    r.sort();
     return r;
 }
 
@@ -265,19 +273,14 @@ struct TFontes {
 TFontes LerFontes()
 {
     const QDir src(QStringLiteral(QUARN_SOURCE_DIR "/src"));
-    QMap<QString, QString> arquivos;  // relative path -> folder
+    const QStringList arquivos = FontesDeSrc();
     QHash<QString, QString> pastaDoCabecalho;
     TFontes r;
-    QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.hxx"),
-                                 QStringLiteral("*.h.in")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relativo = src.relativeFilePath(it.next());
+    for (const QString& relativo : arquivos) {
         const QString pasta = QFileInfo(relativo).path();
-        arquivos.insert(relativo, pasta);
         if (!r.Pastas.contains(pasta))
             r.Pastas << pasta;
-        QString nome = it.fileName();
+        QString nome = QFileInfo(relativo).fileName();
         if (nome.endsWith(QLatin1String(".h.in")))
             nome.chop(3);
         else if (nome.endsWith(QLatin1String(".cpp")))
@@ -287,17 +290,18 @@ TFontes LerFontes()
         pastaDoCabecalho.insert(nome, pasta);
     }
     r.Pastas.sort();
-    for (auto a = arquivos.begin(); a != arquivos.end(); ++a) {
-        QFile f(src.filePath(a.key()));
+    for (const QString& relativo : arquivos) {
+        QFile f(src.filePath(relativo));
         if (!f.open(QIODevice::ReadOnly))
             continue;
+        const QString de = QFileInfo(relativo).path();
         int n = 0;
         while (!f.atEnd()) {
             const QString nome = QFileInfo(Incluido(QString::fromUtf8(f.readLine()))).fileName();
             ++n;
             const QString para = pastaDoCabecalho.value(nome);
-            if (!nome.isEmpty() && !para.isEmpty() && para != a.value())
-                r.Inclusoes.insert({a.value(), para}, QStringLiteral("%1:%2: %3").arg(a.key()).arg(n).arg(nome));
+            if (!nome.isEmpty() && !para.isEmpty() && para != de)
+                r.Inclusoes.insert({de, para}, QStringLiteral("%1:%2: %3").arg(relativo).arg(n).arg(nome));
         }
     }
     return r;
