@@ -2,8 +2,8 @@
 // The annexes, one row per code as TBHEADER.ANEXO holds it: its family, its
 // title, the work tables of its sections in the order of the declaration
 // file, whether a generation run writes it, its counter in the receipt,
-// whether it makes a period sendable and whether Excluir Anexos deletes its
-// rows. The copy of a run, the deletion, the receipt and the sending read
+// whether it makes a period sendable and whether Excluir Anexos empties its
+// tables. The copy of a run, the deletion, the receipt and the sending read
 // their lists from it.
 //
 // Rows that a run does not write are read only: the codes of earlier
@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <type_traits>
 
 enum class TFamiliaAnexo { AdValorem, Monofasico };
@@ -29,7 +28,7 @@ struct TAnexoCatalogo {
     bool Gerado;         // a run writes it: its tables are copied from the work database
     int32_t TRecUFDest::*Contador;  // its count per receiver in the receipt; null: not counted
     bool Enviado;                   // a period with one of these can be sent
-    bool Excluido;                  // Excluir Anexos deletes its rows
+    bool Excluido;                  // Excluir Anexos empties its tables (TBHEADER it empties for every code)
     std::array<const char*, 7> Tabelas;  // in file order; null after the last
 
     // The work tables, without the nulls after the last.
@@ -91,15 +90,6 @@ inline constexpr TAnexoCatalogo Linhas[] = {
 }  // namespace CatalogoAnexosLinhas
 
 inline constexpr const auto& CatalogoAnexos = CatalogoAnexosLinhas::Linhas;
-
-// The row of a code; null for a code the catalogue lacks.
-constexpr const TAnexoCatalogo* AnexoDoCatalogo(std::string_view codigo)
-{
-    for (const TAnexoCatalogo& a : CatalogoAnexos)
-        if (codigo == a.Codigo)
-            return &a;
-    return nullptr;
-}
 
 // How many rows have the column Onde (a flag or the counter) set.
 template <auto Onde>
