@@ -9,11 +9,11 @@
 #include "QNGeradorAnexo.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
-#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
+#include "TPacoteMes.h"
 
 #include <QFile>
 #include <QFileInfo>

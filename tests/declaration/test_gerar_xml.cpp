@@ -11,10 +11,12 @@
 #include "QNProcArquivos.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "QNXmlDeclaracao.h"
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
 #include "TDataSetMem.h"
 #include "TDeflateParalelo.h"
+#include "TPacoteMes.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,12 +102,17 @@ protected:
             temp.remove(f);
     }
 
-    static TResultadoGerarXml Gera(const QString& mes)
+    // The run's package is kept for ConferePacote.
+    TResultadoGerarXml Gera(const QString& mes)
     {
         Encher(mes);
         TClaGerarXmlCTB x(mes);
-        return x.Execute();
+        const TResultadoGerarXml r = x.Execute();
+        Pacote = x.TomaPacote();
+        EXPECT_EQ(Pacote != nullptr, r == TResultadoGerarXml::Gerado);
+        return r;
     }
+    std::unique_ptr<TPacoteMes> Pacote;
 
     // Every zip of Temp opens with the settings' password and holds its data
     // file alone; only the client-operations list is zipped without one; each
@@ -140,25 +147,29 @@ protected:
     }
 
     // The month package holds each destination's file as it stands on disk
-    // (its PGP; the client-operations list as text), and the CRC and size
-    // of the receipt are the file's, whether its deflate was made while it
-    // was written (adiantados) or not; no file enciphered ahead is left.
-    static void ConferePacote(const QString& mes, bool adiantados)
+    // (its PGP; the client-operations list as text). The run's package keeps
+    // the deflate of the list's text, whose CRC and size are the file's
+    // while the file is as written (inalterados), and none once it changed;
+    // nothing half enciphered is left.
+    void ConferePacote(const QString& mes, bool inalterados)
     {
         EXPECT_TRUE(NoTemp("*.tmp").isEmpty());
+        ASSERT_TRUE(Pacote);
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
                 continue;
-            const QString arquivo = d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP;
+            const QString& arquivo = ArquivoDeclarado(d);
+            EXPECT_EQ(arquivo, d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP);
             uint32_t crc = 0;
             int64_t tamanho = 0;
-            ASSERT_EQ(CrcDeflateArquivo(arquivo, crc, tamanho), adiantados) << arquivo.toStdString();
-            if (adiantados) {
+            const bool guardado = d.UF == "OC" && inalterados;
+            ASSERT_EQ(Pacote->Crc(arquivo, crc, tamanho), guardado) << arquivo.toStdString();
+            if (guardado) {
                 EXPECT_EQ(TextoCRC(crc), GetCRCArquivo(arquivo)) << arquivo.toStdString();
                 EXPECT_EQ(tamanho, QFileInfo(arquivo).size()) << arquivo.toStdString();
             }
         }
-        ASSERT_TRUE(ZipArquivosGerados(mes));
+        ASSERT_TRUE(ZipArquivosGerados(mes, Pacote.get()));
         const QString pasta = FArvore->Raiz() + "pacote_" + mes;
         QDir(pasta).removeRecursively();
         QString saida;
@@ -575,54 +586,45 @@ TEST_F(GerarXmlTeste, ColunaQueNaoSeLe)
         << Roteiro.Ultimo().toStdString();
 }
 
-// Files written in the background: each one whole and in order, several at
-// once; a failed write answers false for its file and is raised by Espera.
-TEST_F(GerarXmlTeste, ArquivosGravadosEmFundo)
+// A file written whole and in order, lines and shared pieces, its deflate
+// made alongside; a write that fails raises, naming the file, by the time
+// the file is closed (a short text and one past what is gathered in memory).
+TEST_F(GerarXmlTeste, ArquivoDaDeclaracao)
 {
-    TGravacaoEmFundo fundo;
+    const QString nome = FArvore->Raiz() + "arquivo.txt";
     TArquivoDeclaracao f;
-    f.EmFundo(&fundo);
-    std::vector<std::function<bool()>> gravados;
-    QList<QByteArray> esperados;
-    for (int i = 0; i < 6; ++i) {
-        const QString nome = i == 2 ? QStringLiteral("/dev/full") : FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i);
-        ASSERT_TRUE(f.Abre(nome));
-        QByteArray esperado;
+    ASSERT_TRUE(f.Abre(nome));
+    const auto deflate = std::make_shared<TDeflateParalelo>();
+    f.Comprime(deflate);
+    QByteArray esperado;
+    for (int i = 0; i < 3; ++i) {
         for (int linha = 0; linha < 20000; ++linha) {
-            const QString texto = QStringLiteral("arquivo %1 linha %2").arg(i).arg(linha);
+            const QString texto = QStringLiteral("parte %1 linha %2").arg(i).arg(linha);
             f.Linha(texto);
             esperado += texto.toLatin1() + "\r\n";
         }
         const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
         f.Peca(peca);
         esperado += peca->Texto();
-        f.Fecha();
-        gravados.push_back(f.Gravado());
-        esperados << esperado;
     }
-    f.EmFundo(nullptr);
-    try {
-        fundo.Espera();
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
-    }
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(gravados[size_t(i)](), i != 2) << i;
-        if (i != 2) {
-            EXPECT_EQ(LeBytes(FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
-        }
-    }
+    f.Fecha();
+    EXPECT_FALSE(f.Aberto());
+    deflate->Conclui();
+    EXPECT_EQ(LeBytes(nome), esperado);
+    ASSERT_TRUE(deflate->Espera());
+    EXPECT_EQ(TextoCRC(deflate->Crc()), GetCRCArquivo(nome));
+    EXPECT_EQ(qsizetype(deflate->Tamanho()), esperado.size());
 
-    // written at once, the failure names the file too
-    TArquivoDeclaracao direto;
-    ASSERT_TRUE(direto.Abre("/dev/full"));
-    direto.Linha("x");
-    try {
-        direto.Fecha();
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
+    for (const QByteArray& bytes : {QByteArray("x\r\n"), QByteArray(3 << 20, 'y')}) {
+        TArquivoDeclaracao cheio;
+        ASSERT_TRUE(cheio.Abre("/dev/full"));
+        try {
+            cheio.Bytes(bytes);
+            cheio.Fecha();
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
+        }
     }
 }
 
