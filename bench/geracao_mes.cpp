@@ -110,7 +110,6 @@ struct TRodada {
     std::map<QString, double> Anexos;
     double Copia = 0;
     double Arquivos = 0;  // destination table, declaration files, receipt, archive
-    double EtapasArquivos[3] = {};  // of them: the files (texts, archives, cipher), receipt, month package
     double Geracao = 0;   // from the start of the run to its end
     qint64 Linhas = 0;    // annex rows of the month in the informant's database
     QByteArray Resumo;    // SHA-1 of the declaration texts
@@ -207,7 +206,7 @@ public:
                 menor = e->Fim.nsecsElapsed();
         FRodada.Copia = menor < 0 ? 0 : double(menor) / 1e9;
         CopiaComHistorico(ctx);
-        const bool r = Cronometra(0, [&] { return TEtapasArquivosCTB::GeraArquivos(ctx); });
+        const bool r = Cronometra([&] { return TEtapasArquivosCTB::GeraArquivos(ctx); });
         // the declaration texts, untimed: the same month must give the same bytes
         QElapsedTimer t;
         t.start();
@@ -223,11 +222,11 @@ public:
     }
     bool GerarRecibo(TContextoGeracao& ctx) override
     {
-        return Cronometra(1, [&] { return TEtapasArquivosCTB::GerarRecibo(ctx); });
+        return Cronometra([&] { return TEtapasArquivosCTB::GerarRecibo(ctx); });
     }
     bool ZipArquivosGerados(TContextoGeracao& ctx) override
     {
-        return Cronometra(2, [&] { return TEtapasArquivosCTB::ZipArquivosGerados(ctx); });
+        return Cronometra([&] { return TEtapasArquivosCTB::ZipArquivosGerados(ctx); });
     }
 
 private:
@@ -265,13 +264,12 @@ private:
         FRodada.TempoResumo += Segundos(total);
     }
     template <class F>
-    bool Cronometra(int etapa, F f)
+    bool Cronometra(F f)
     {
         QElapsedTimer t;
         t.start();
         const bool r = f();
         FRodada.Arquivos += Segundos(t);
-        FRodada.EtapasArquivos[etapa] += Segundos(t);
         return r;
     }
     TRodada& FRodada;
@@ -470,9 +468,6 @@ void Imprime(const TMesBench& m, const std::vector<TRodada>& rodadas, const QStr
     if (rodadas.front().CopiaHistorico >= 0)
         std::printf("  %-38s %8.2fs\n", "cópia de novo, com histórico", med([](const TRodada& r) { return r.CopiaHistorico; }));
     std::printf("  %-38s %8.2fs\n", "arquivos da declaração", med([](const TRodada& r) { return r.Arquivos; }));
-    const char* const etapas[] = {"textos, arquivos de cada destino, cifra", "recibo", "pacote do mês"};
-    for (int e = 0; e < 3; ++e)
-        std::printf("    %-36s %8.2fs\n", etapas[e], med([e](const TRodada& r) { return r.EtapasArquivos[e]; }));
     std::printf("%-40s %9lld\n", "linhas gravadas nos anexos", rodadas.front().Linhas);
     std::printf("%-40s %s\n", "SHA-1 dos textos da declaração", rodadas.front().Resumo.constData());
     std::printf("%-40s %6ld MB (importação: %ld MB)\n", "pico de memória",
