@@ -116,22 +116,26 @@ bool TArquivoDeclaracao::Abre(const QString& nome)
         [fundo = FFundo, fila = FFila, arquivo = std::shared_ptr<QFile>(std::move(FArquivo)),
          nome](std::stop_token parar) {
             const auto fecha = qScopeGuard([&] { arquivo->close(); });
-            TEscritaDireta escrita(arquivo->handle());
-            bool ok = true;
-            while (ok) {
-                const std::optional<QByteArray> bytes = fila->Tira(parar);
-                if (!bytes)
-                    break;
-                ok = escrita.Escreve(bytes->constData(), bytes->size());
-                const int erro = errno;
-                fundo->Libera(bytes->size());
-                errno = erro;
-            }
-            if (!ok || !escrita.Conclui()) {
-                const auto erro = std::make_exception_ptr(ErroDeGravacao(nome, errno));
+            try {
+                TEscritaDireta escrita(arquivo->handle());
+                bool ok = true;
+                while (ok) {
+                    const std::optional<QByteArray> bytes = fila->Tira(parar);
+                    if (!bytes)
+                        break;
+                    ok = escrita.Escreve(bytes->constData(), bytes->size());
+                    const int erro = errno;
+                    fundo->Libera(bytes->size());
+                    errno = erro;
+                }
+                if (!ok || !escrita.Conclui())
+                    throw ErroDeGravacao(nome, errno);
+            } catch (...) {
+                // the writer learns of it at its next bytes
+                const std::exception_ptr erro = std::current_exception();
                 fila->Falha(erro);
                 fundo->Falhou(erro);
-                std::rethrow_exception(erro);
+                throw;
             }
         }));
     return true;

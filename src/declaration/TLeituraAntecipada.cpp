@@ -16,9 +16,9 @@
 
 namespace {
 
-
-// SecaoXml of a cursor opened Bruto: one thread reads the rows, threads
-// more turn them into lines, and the lines go to F in the order read.
+// SecaoXml of a cursor opened Bruto: the caller reads the rows, stages of
+// the tasks kit (threads of them) turn them into lines, and the lines go to
+// F in the order read.
 void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, const std::atomic<bool>* parar,
                       int threads, QStringList* avisos)
 {
@@ -40,7 +40,7 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     std::mutex trava;
     std::condition_variable aviso;
     std::deque<std::shared_ptr<TLote>> emOrdem;  // not yet in F, in the order read
-    std::deque<std::shared_ptr<TLote>> aFazer;   // not yet taken by a thread
+    std::deque<std::shared_ptr<TLote>> aFazer;   // not yet taken by a stage
     bool fim = false;
 
     // the lines of a lot; its boxes kept with it
@@ -173,15 +173,16 @@ void TConexoesLeitura::Conecta(const QString& banco, std::stop_token parar)
 {
     for (size_t i = 0; i < FItens.size(); ++i) {
         TItem& item = FItens[i];
-        auto conexao = std::make_unique<TFBConexao>();
+        std::unique_ptr<TFBConexao> conexao;
         std::exception_ptr erro;
-        if (!parar.stop_requested() && i < FUsadas) {
-            try {
+        try {
+            conexao = std::make_unique<TFBConexao>();
+            if (!parar.stop_requested() && i < FUsadas) {
                 conexao->SetDatabase(banco);
                 conexao->Connect();
-            } catch (...) {
-                erro = std::current_exception();
             }
+        } catch (...) {
+            erro = std::current_exception();
         }
         {
             std::lock_guard<std::mutex> trava(FTrava);
@@ -265,13 +266,13 @@ void TLeituraAntecipada::Inicia(int threads)
     }
     int vez = 0;
     if (!tabelas.empty())
-        FTarefas.Inicia([this, vez, primeira = tabelas.front()] { Trabalha(vez, {primeira}); });
+        FTarefas.Inicia([this, vez, primeira = tabelas.front()] { Le(vez, {primeira}); });
     vez += tabelas.empty() ? 0 : 1;
     for (int i = std::min(threads, anexos); i > 0; --i, ++vez)
-        FTarefas.Inicia([this, vez] { Trabalha(vez); });
+        FTarefas.Inicia([this, vez] { Le(vez); });
     if (tabelas.size() > 1)
         FTarefas.Inicia([this, vez, outras = std::vector<size_t>(tabelas.begin() + 1, tabelas.end())] {
-            Trabalha(vez, outras);
+            Le(vez, outras);
         });
     FConexoes.Usa(size_t(vez) + (tabelas.size() > 1 ? 1 : 0));
 }
@@ -286,7 +287,9 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, const std::func
     FEsperado = size_t(*it);
     FEspaco.notify_all();
     for (;;) {
-        FPronto.wait(trava, [&] { return item.Pronto || !item.Partes.empty(); });
+        FPronto.wait(trava, [&] { return item.Pronto || !item.Partes.empty() || FFalha; });
+        if (!item.Pronto && item.Partes.empty())
+            std::rethrow_exception(FFalha);
         std::deque<QByteArray> partes = std::exchange(item.Partes, {});
         const bool fim = item.Pronto;
         for (const QByteArray& p : partes)
@@ -322,6 +325,19 @@ void TLeituraAntecipada::Acrescenta(bool tabela, const QString& chave)
     TItem& item = FItens.emplace_back();
     item.Tabela = tabela;
     item.Chave = chave;
+}
+
+void TLeituraAntecipada::Le(int vez, const std::vector<size_t>& tabelas)
+{
+    try {
+        Trabalha(vez, tabelas);
+    } catch (...) {
+        // what the reader had not read will never come
+        std::lock_guard<std::mutex> trava(FTrava);
+        if (!FFalha)
+            FFalha = std::current_exception();
+        FPronto.notify_all();
+    }
 }
 
 // The annex items in turn, or the table items given, in their order;

@@ -119,7 +119,10 @@ private:
     };
 
     void Acrescenta(bool tabela, const QString& chave);
-    void Trabalha(int vez, const std::vector<size_t>& tabelas = {});
+    // A reader: Trabalha, whose error, raised outside any item, stops the
+    // writer's waiting.
+    void Le(int vez, const std::vector<size_t>& tabelas = {});
+    void Trabalha(int vez, const std::vector<size_t>& tabelas);
     bool PodeSeguir(size_t indice) const;
     qsizetype& Pendentes(const TItem& item) { return item.Tabela ? FPendentesTabelas : FPendentes; }
     size_t ProximoAnexo();
@@ -147,6 +150,7 @@ private:
     qsizetype FPendentes = 0;         // bytes read and not yet taken: annexes
     qsizetype FPendentesTabelas = 0;  // month tables
     std::atomic<bool> FParar {false};
+    std::exception_ptr FFalha;  // of a reader that stopped
     int FThreadsTabela = 1;
     TGrupoTarefas FTarefas;  // last: it stops before the members it uses go
 };
