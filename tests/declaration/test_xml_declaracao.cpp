@@ -1,6 +1,7 @@
-// The text rules of the declaration files and the file they go into: a
-// section of rows, a value of each kind, an attribute escaped, and the file
-// written whole with its deflate alongside or failing with its name.
+// The text rules of the declaration files and the files they go into: a
+// section of rows, a value of each kind, an attribute escaped, and a file
+// written whole with its deflate alongside, or in the background, or
+// failing with its name.
 
 #include "QNSysUtils.h"
 #include "QNUtil.h"
@@ -107,6 +108,49 @@ TEST_F(XmlDeclaracaoTeste, ArquivoDaDeclaracao)
             EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
         }
     }
+}
+
+// Files written in the background, several at once: each one whole and in
+// order, its lines and pieces as given; the failure of one is raised,
+// naming it, by the next bytes given or by Espera.
+TEST_F(XmlDeclaracaoTeste, ArquivosGravadosEmFundo)
+{
+    TGravacaoEmFundo fundo;
+    TArquivoDeclaracao f;
+    f.EmFundo(&fundo);
+    QList<QByteArray> esperados;
+    QString erro;
+    for (int i = 0; i < 6; ++i) {
+        const QString nome = i == 5 ? QStringLiteral("/dev/full") : FArvore.Raiz() + QStringLiteral("fundo%1.txt").arg(i);
+        try {
+            ASSERT_TRUE(f.Abre(nome));
+            QByteArray esperado;
+            for (int linha = 0; linha < 20000; ++linha) {
+                const QString texto = QStringLiteral("arquivo %1 linha %2").arg(i).arg(linha);
+                f.Linha(texto);
+                esperado += texto.toLatin1() + "\r\n";
+            }
+            const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
+            f.Peca(peca);
+            esperado += peca->Texto();
+            f.Fecha();
+            esperados << esperado;
+        } catch (const EInOutError& e) {
+            erro = e.Message();
+        }
+    }
+    f.EmFundo(nullptr);
+    try {
+        fundo.Espera();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        if (erro.isEmpty())
+            erro = e.Message();
+    }
+    EXPECT_TRUE(erro.startsWith("Erro ao gravar o arquivo /dev/full: ")) << erro.toStdString();
+    ASSERT_GE(esperados.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(LeBytes(FArvore.Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
 }
 
 // An exact decimal is written as its double would be, without formatting
