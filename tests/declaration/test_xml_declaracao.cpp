@@ -24,6 +24,20 @@ QByteArray LeBytes(const QString& arquivo)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// 20000 lines and a piece of 3 MB into the file; their bytes.
+QByteArray EscreveParte(TArquivoDeclaracao& f, int parte)
+{
+    QByteArray esperado;
+    for (int linha = 0; linha < 20000; ++linha) {
+        const QString texto = QStringLiteral("parte %1 linha %2").arg(parte).arg(linha);
+        f.Linha(texto);
+        esperado += texto.toLatin1() + "\r\n";
+    }
+    const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + parte)));
+    f.Peca(peca);
+    return esperado + peca->Texto();
+}
+
 class XmlDeclaracaoTeste : public ::testing::Test {
 protected:
     TArvoreTeste FArvore;
@@ -79,16 +93,8 @@ TEST_F(XmlDeclaracaoTeste, ArquivoDaDeclaracao)
     const auto deflate = std::make_shared<TDeflateParalelo>();
     f.Comprime(deflate);
     QByteArray esperado;
-    for (int i = 0; i < 3; ++i) {
-        for (int linha = 0; linha < 20000; ++linha) {
-            const QString texto = QStringLiteral("parte %1 linha %2").arg(i).arg(linha);
-            f.Linha(texto);
-            esperado += texto.toLatin1() + "\r\n";
-        }
-        const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
-        f.Peca(peca);
-        esperado += peca->Texto();
-    }
+    for (int i = 0; i < 3; ++i)
+        esperado += EscreveParte(f, i);
     f.Fecha();
     EXPECT_FALSE(f.Aberto());
     deflate->Conclui();
@@ -124,15 +130,7 @@ TEST_F(XmlDeclaracaoTeste, ArquivosGravadosEmFundo)
         const QString nome = i == 5 ? QStringLiteral("/dev/full") : FArvore.Raiz() + QStringLiteral("fundo%1.txt").arg(i);
         try {
             ASSERT_TRUE(f.Abre(nome));
-            QByteArray esperado;
-            for (int linha = 0; linha < 20000; ++linha) {
-                const QString texto = QStringLiteral("arquivo %1 linha %2").arg(i).arg(linha);
-                f.Linha(texto);
-                esperado += texto.toLatin1() + "\r\n";
-            }
-            const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
-            f.Peca(peca);
-            esperado += peca->Texto();
+            const QByteArray esperado = EscreveParte(f, i);
             f.Fecha();
             esperados << esperado;
         } catch (const EInOutError& e) {
