@@ -5,8 +5,8 @@
 #include "QNProcArquivos.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
+#include "QNXmlDeclaracao.h"
 #include "TClaApiFDB.h"
-#include "TClaGerarXmlCTB.h"
 #include "TFBQuery.h"
 
 #include <QScopeGuard>
