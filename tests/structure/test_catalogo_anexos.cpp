@@ -1,8 +1,9 @@
 // The annex catalogue agrees with the code around it: every code it names
 // has a view, every annex a run writes has a generator of its family (and
 // every generator writes an annex of the catalogue), every work table has a
-// column list in its family's schema, and every table of the annex schema
-// belongs to the catalogue.
+// column list in its family's schema, every table of the annex schema
+// belongs to the catalogue, and the codes counted in the receipt are the
+// codes that have receivers.
 
 #include "QNCatalogoAnexos.h"
 #include "QNClaViewAnexo.h"
@@ -82,4 +83,20 @@ TEST(CatalogoAnexos, CadaCodigoContadoTemContadorProprio)
         ++(d.*c);
     for (int32_t TRecUFDest::*c : contadores)
         EXPECT_EQ(d.*c, 1);
+}
+
+TEST(CatalogoAnexos, CodigosContadosSaoOsQueTemDestinos)
+{
+    QMap<QString, TFamiliaAnexo> familias;  // work table -> family
+    for (const TAnexoCatalogo& a : CatalogoAnexos)
+        for (const char* t : a.Secoes())
+            familias.insert(QLatin1String(t), a.Familia);
+    for (const TAnexoCatalogo& a : CatalogoAnexos) {
+        EXPECT_EQ(!a.RegraDestinos().empty(), a.Contador != nullptr) << "destinos e contador de " << a.Codigo;
+        // a step that reads rows reads a work table of the code's family
+        for (const TAcaoDestino& p : a.RegraDestinos())
+            if (p.Tabela)
+                EXPECT_EQ(familias.value(QLatin1String(p.Tabela), TFamiliaAnexo(-1)), a.Familia)
+                    << "tabela dos destinos de " << a.Codigo << ": " << p.Tabela;
+    }
 }
