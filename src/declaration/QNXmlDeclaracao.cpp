@@ -1,6 +1,7 @@
 #include "QNXmlDeclaracao.h"
 
 #include "QNAnsi.h"
+#include "QNCatalogoAnexos.h"
 #include "QNClaCon.h"
 #include "QNMsg.h"
 #include "QNString.h"
@@ -18,39 +19,6 @@
 #include <utility>
 
 namespace {
-
-// Section tables of each annex code, in file order.
-struct TSecoesAnexo {
-    const char* Anexo;
-    std::initializer_list<const char*> Tabelas;
-};
-
-const TSecoesAnexo Secoes[] = {
-    {"1", {"TBA1Q1", "TBA1Q2", "TBA1Q3H", "TBA1Q3D", "TBA1Q4"}},
-    {"2", {"TBA2Q2H", "TBA2Q2D", "TBA2OPECLI"}},
-    {"3", {"TBA3Q23", "TBA3Q4", "TBA3Q5"}},
-    {"4", {"TBA4Q2H", "TBA4Q2D"}},
-    {"5", {"TBA5Q23", "TBA5Q4", "TBA5Q5"}},
-    {"8", {"TBA8Q1", "TBA8Q2", "TBA8Q3", "TBA8Q4H", "TBA8Q4D", "TBA8Q6"}},
-    {"9", {"TBA9Q1", "TBA9Q2", "TBA9Q3H", "TBA9Q3D", "TBA9Q4"}},
-    {"10", {"TBA10Q1H", "TBA10Q1D"}},
-    {"11", {"TBA11Q12", "TBA11Q3", "TBA11Q4"}},
-    {"9A", {"TBA9AQ1", "TBA9AQ2", "TBA9AQ3H", "TBA9AQ3D", "TBA9AQ4"}},
-    {"10A", {"TBA10AQ1H", "TBA10AQ1D"}},
-    {"11A", {"TBA11AQ1", "TBA11AQ2", "TBA11AQ3"}},
-    {"1M", {"TBA1MQ1", "TBA1MQ2", "TBA1MQ3H", "TBA1MQ3D", "TBA1MQ4"}},
-    {"2M", {"TBA2MQ1H", "TBA2MQ1D", "TBA2MQ1OC"}},
-    {"3M", {"TBA3MQ12", "TBA3MQ3", "TBA3MQ4"}},
-    {"4MA", {"TBA4MAQ1H", "TBA4MAQ1D"}},
-    {"4MB", {"TBA4MBQ1H", "TBA4MBQ1D"}},
-    {"5MA", {"TBA5MAQ123"}},
-    {"5MB", {"TBA5MBQ12", "TBA5MBQ3", "TBA5MBQ4"}},
-    {"8M", {"TBA8MQ1", "TBA8MQ21", "TBA8MQ22", "TBA8MQ3H", "TBA8MQ3D", "TBA8MQ41", "TBA8MQ42"}},
-    {"9M", {"TBA9MQ1", "TBA9MQ2", "TBA9MQ31", "TBA9MQ32", "TBA9MQ4H", "TBA9MQ4D", "TBA9MQ5"}},
-    {"10M", {"TBA10MQ1H", "TBA10MQ1D"}},
-    {"11M", {"TBA11MQ123"}},
-    {"11MAJ", {"TBA11MAJQ12"}},
-};
 
 // The order in which a run writes the rows of an instance, where columns
 // hold it, so that the files do not depend on where the database keeps the
@@ -111,14 +79,19 @@ const TOrdemSecao OrdensSecao[] = {
 
 const QString Recuo6 = QStringLiteral("      ");
 
+// The sections a declaration file holds for the row: those of a code that
+// some receiver's file holds.
+std::span<const char* const> SecoesEscritas(const TAnexoCatalogo& a)
+{
+    return a.RegraDestinos().empty() ? std::span<const char* const>() : a.Secoes();
+}
+
 }  // namespace
 
-std::initializer_list<const char*> SecoesDoAnexo(const QString& anexo)
+std::span<const char* const> SecoesDoAnexo(const QString& anexo)
 {
-    for (const TSecoesAnexo& s : Secoes)
-        if (anexo == QLatin1String(s.Anexo))
-            return s.Tabelas;
-    return {};
+    const TAnexoCatalogo* a = AnexoDoCodigo(anexo);
+    return a ? SecoesEscritas(*a) : std::span<const char* const>();
 }
 
 const TArrayOfStru& ColunasXml(const QString& tabela)
@@ -142,8 +115,8 @@ const TArrayOfStru& ColunasXml(const QString& tabela)
 void CarregaColunasXml()
 {
     ColunasXml(QStringLiteral("TBHEADER"));
-    for (const TSecoesAnexo& secoes : Secoes)
-        for (const char* tabela : secoes.Tabelas)
+    for (const TAnexoCatalogo& a : CatalogoAnexos)
+        for (const char* tabela : SecoesEscritas(a))
             ColunasXml(QLatin1String(tabela));
     for (const char* tabela : TabelasDoMes)
         ColunasXml(QLatin1String(tabela));

@@ -15,7 +15,7 @@
 
 #include <array>
 #include <atomic>
-#include <initializer_list>
+#include <span>
 #include <vector>
 
 class TArquivoDeclaracao;
@@ -65,8 +65,9 @@ QString OrdemDaSecao(const QString& tabela);
 // ---------------------------------------------------------------------------
 // The pieces the declaration run and its readers assemble the files from.
 
-// The section tables of an annex code, in file order; none for another code.
-std::initializer_list<const char*> SecoesDoAnexo(const QString& anexo);
+// The section tables of an annex code, in file order; none for a code that
+// no receiver's file holds, or that is not in the catalogue.
+std::span<const char* const> SecoesDoAnexo(const QString& anexo);
 // The invoice tables written into the own state's file, in this order.
 inline constexpr std::array<const char*, 5> TabelasDoMes = {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"};
 
