@@ -1,12 +1,20 @@
 #include "QNInteracao.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <exception>
 #include "QNClaPath.h"
+#include "QNTarefas.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 
 namespace {
 
@@ -44,6 +52,42 @@ TInteracaoMuda muda;
 IInteracao* atual = &muda;
 thread_local IInteracao* daThread = nullptr;
 
+// The workers' calls that reached the interface thread while a pause lived,
+// in order, and the pauses living (interface thread only). A call arriving
+// while some wait goes behind them.
+int pausas = 0;
+std::deque<std::function<void()>> adiadas;
+bool rodandoAdiadas = false;
+
+void RodaAdiadas()
+{
+    if (rodandoAdiadas)
+        return;
+    rodandoAdiadas = true;
+    while (pausas == 0 && !adiadas.empty()) {
+        const std::function<void()> f = std::move(adiadas.front());
+        adiadas.pop_front();
+        f();
+    }
+    rodandoAdiadas = false;
+}
+
+void RodaOuAdia(std::function<void()> f)
+{
+    if (pausas > 0 || rodandoAdiadas || !adiadas.empty())
+        adiadas.push_back(std::move(f));
+    else
+        f();
+}
+
+// A worker's call waiting for the interface thread.
+struct TChamada {
+    std::mutex Trava;
+    std::condition_variable Feita;
+    bool Pronta = false;
+    std::exception_ptr Erro;
+};
+
 // A window made on the interface thread, worked and freed there.
 class TJanelaProgressoEncaminhada : public IJanelaProgresso {
 public:
@@ -66,9 +110,10 @@ public:
     {
         ChamaNaThreadDaInterface([&] { FJanela->SetBotaoCancelarVisivel(visivel); });
     }
+    // the worker's window stays as it is while its question is open
     void SetAoCancelar(std::function<void()> handler) override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->SetAoCancelar(std::move(handler)); });
+        ChamaNaThreadDaInterface([&] { FJanela->SetAoCancelar(SobPausaEncaminhadas(std::move(handler))); });
     }
     void Esconde() override
     {
@@ -144,19 +189,73 @@ void ChamaNaThreadDaInterface(const std::function<void()>& f)
         f();
         return;
     }
-    std::exception_ptr erro;
+    const auto c = std::make_shared<TChamada>();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [&] {
-            try {
-                f();
-            } catch (...) {
-                erro = std::current_exception();
-            }
+        [c, &f] {
+            RodaOuAdia([c, &f] {
+                try {
+                    f();
+                } catch (...) {
+                    c->Erro = std::current_exception();
+                }
+                std::lock_guard<std::mutex> t(c->Trava);
+                c->Pronta = true;
+                c->Feita.notify_one();
+            });
         },
-        Qt::BlockingQueuedConnection);
-    if (erro)
-        std::rethrow_exception(erro);
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> t(c->Trava);
+    c->Feita.wait(t, [&c] { return c->Pronta; });
+    if (c->Erro)
+        std::rethrow_exception(c->Erro);
+}
+
+TPausaEncaminhadas::TPausaEncaminhadas() : FAtiva(QCoreApplication::instance() && NaThreadDaInterface())
+{
+    if (FAtiva)
+        ++pausas;
+}
+
+TPausaEncaminhadas::~TPausaEncaminhadas()
+{
+    if (FAtiva && --pausas == 0 && !adiadas.empty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RodaAdiadas(); }, Qt::QueuedConnection);
+}
+
+std::function<void()> SobPausaEncaminhadas(std::function<void()> handler)
+{
+    if (!handler)
+        return handler;
+    return [h = std::move(handler)] {
+        TPausaEncaminhadas pausa;
+        h();
+    };
+}
+
+void ChamaForaDaInterface(const std::function<void()>& f)
+{
+    if (!QCoreApplication::instance() || !NaThreadDaInterface()) {
+        f();
+        return;
+    }
+    QEventLoop laco;
+    std::atomic<bool> acabou = false;
+    TGrupoTarefas grupo;
+    std::future<void> fim = grupo.Inicia([&f, &laco, &acabou] {
+        const auto acorda = qScopeGuard([&laco, &acabou] {
+            acabou = true;
+            QMetaObject::invokeMethod(&laco, [&laco] { laco.quit(); }, Qt::QueuedConnection);
+        });
+        TEncaminhaInteracao encaminha;
+        f();
+    });
+    laco.exec();
+    // the application's end stops every loop at once: the events go on
+    // being processed until f ends
+    while (!acabou)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    fim.get();
 }
 
 // A forwarder calls the implementation installed for the program, never a

@@ -7,9 +7,11 @@
 #include "QNClaGauge.h"
 #include "QNForm.h"
 #include "QNInteracaoQt.h"
+#include "QNVar.h"
 #include "TInteracaoRoteiro.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,6 +21,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -227,4 +233,59 @@ TEST_F(JanelaProgressoQt, TrabalhadorPelaEncaminhada)
     EXPECT_EQ(janela->findChild<QProgressBar*>()->value(), 100);
     EXPECT_TRUE(Form.isEnabled());
     EsperaSumir(janela);
+}
+
+// Cancelar of a worker's window: while its question is open the worker's
+// calls wait, so the window does not change under the question; "Sim" then
+// stops the worker's loop.
+TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
+{
+    std::atomic<int> passos = 0;
+    int passosNaPergunta = -1, passosNaResposta = -1;
+    QStringList contagens;  // what the window showed while the question was open
+    QElapsedTimer aberta;
+    bool clicado = false;
+    QTimer usuario;
+    usuario.callOnTimeout([&] {
+        QDialog* janela = JanelaProgresso("Trabalhando");
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caixa && caixa->text() == "Cancela este processamento?") {
+            if (!aberta.isValid()) {
+                aberta.start();
+                passosNaPergunta = passos;
+            }
+            if (janela)
+                contagens << Textos(janela).filter(" de ").value(0);
+            if (aberta.elapsed() >= 200 && passosNaResposta < 0) {
+                passosNaResposta = passos;
+                for (QAbstractButton* b : caixa->buttons())
+                    if (caixa->buttonRole(b) == QMessageBox::YesRole)
+                        QTimer::singleShot(0, b, &QAbstractButton::click);
+            }
+        } else if (janela && !clicado && passos > 150) {
+            clicado = true;
+            QTimer::singleShot(0, janela->findChild<QPushButton*>(), &QPushButton::click);
+        }
+    });
+    usuario.start(10);
+    bool cancelado = false;
+    EmThreadTrabalhadora([&] {
+        TEncaminhaInteracao encaminha;
+        TClaGauge g(3000, "Trabalhando", "");
+        while (!g.IsCancelado() && passos < 3000) {
+            g.Atualiza(1);
+            ++passos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        cancelado = g.IsCancelado();
+    });
+    EXPECT_TRUE(cancelado);
+    EXPECT_LT(passos, 3000);
+    ASSERT_GE(passosNaPergunta, 0);
+    ASSERT_GE(contagens.size(), 5);
+    contagens.removeDuplicates();
+    EXPECT_EQ(contagens.size(), 1) << contagens.join(" | ").toStdString();
+    // the worker went at most to its next call of the window (a redraw every 100 steps)
+    EXPECT_LE(passosNaResposta - passosNaPergunta, 100) << contagens.join(" | ").toStdString();
+    VarGlobal.IsCancelado = false;
 }
