@@ -113,6 +113,13 @@ auto ExecutaNaThreadDaInterface(F&& f) -> decltype(f())
     }
 }
 
+// Queues f to the interface thread, in order with the calls of
+// ChamaNaThreadDaInterface, and goes on without waiting (runs it at once on
+// the interface thread): for what answers nothing and need not be done
+// before the caller goes on, such as a redraw. Queued, an exception of f is
+// dropped.
+void PostaNaThreadDaInterface(std::function<void()> f);
+
 // Made on the interface thread around something that must not see the
 // workers' windows change under it (a question of a Cancelar): while one
 // lives, the calls that workers forward to the interface thread wait, and
@@ -152,7 +159,12 @@ auto ExecutaForaDaInterface(F&& f) -> decltype(f())
 
 // The seam of a worker thread: every call, and every call of the progress
 // windows it makes, runs on the interface thread on the implementation
-// installed there, while the worker waits; ProcessaMensagens does nothing.
+// installed there, in the order made. The worker waits for the calls that
+// answer something and for a window's Fecha; a window's other calls are
+// queued without waiting, of its redraws (SetContagem, SetMensagem) the
+// latest passing over earlier ones not yet shown. A Cancelar pressed in a
+// window thus reaches the worker's loop a moment later, and surely before
+// its next call that waits. ProcessaMensagens does nothing.
 // On the interface thread itself it calls straight through.
 class TInteracaoEncaminhada : public IInteracao {
 public:

@@ -119,6 +119,11 @@ bool SemBCST(TContextoGeracao& ctx, TClaTab& tab, const QString& cfop, const QDa
 
 bool TClaGerarAnexoA::VerificarBCST(TContextoGeracao& ctx)
 {
+    // cancelled, nothing is checked: the month's invoices are not even loaded
+    if (ctx.Cancelado()) {
+        ctx.Status(QString());
+        return false;
+    }
     // The month's invoices in memory, as stored: the report is made from the
     // database only when one of them is irregular.
     if (ctx.ClaNF && ctx.ClaNF->VT40().Colunas() > 0) {

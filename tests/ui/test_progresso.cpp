@@ -236,13 +236,14 @@ TEST_F(JanelaProgressoQt, TrabalhadorPelaEncaminhada)
 }
 
 // Cancelar of a worker's window: while its question is open the worker's
-// calls wait, so the window does not change under the question; "Sim" then
-// stops the worker's loop.
+// calls wait (its window does not change under the question, a new window
+// opens after the answer) and its work goes on; "Sim" then stops its loop.
 TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
 {
     std::atomic<int> passos = 0;
-    int passosNaPergunta = -1, passosNaResposta = -1;
+    std::atomic<bool> perguntaAberta = false, respondida = false;
     QStringList contagens;  // what the window showed while the question was open
+    bool segundaDuranteAPergunta = false;
     QElapsedTimer aberta;
     bool clicado = false;
     QTimer usuario;
@@ -252,12 +253,13 @@ TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
         if (caixa && caixa->text() == "Cancela este processamento?") {
             if (!aberta.isValid()) {
                 aberta.start();
-                passosNaPergunta = passos;
+                perguntaAberta = true;
             }
             if (janela)
                 contagens << Textos(janela).filter(" de ").value(0);
-            if (aberta.elapsed() >= 200 && passosNaResposta < 0) {
-                passosNaResposta = passos;
+            segundaDuranteAPergunta = segundaDuranteAPergunta || JanelaProgresso("Segunda");
+            if (aberta.elapsed() >= 200 && !respondida) {
+                respondida = true;
                 for (QAbstractButton* b : caixa->buttons())
                     if (caixa->buttonRole(b) == QMessageBox::YesRole)
                         QTimer::singleShot(0, b, &QAbstractButton::click);
@@ -268,24 +270,37 @@ TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
         }
     });
     usuario.start(10);
-    bool cancelado = false;
+    bool cancelado = false, segundaAposAResposta = false;
+    int passosComAPergunta = 0;
     EmThreadTrabalhadora([&] {
         TEncaminhaInteracao encaminha;
-        TClaGauge g(3000, "Trabalhando", "");
-        while (!g.IsCancelado() && passos < 3000) {
+        TClaGauge g(10000, "Trabalhando", "");  // a redraw every 100 steps
+        const auto passo = [&] {
             g.Atualiza(1);
             ++passos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        };
+        while (!perguntaAberta && passos < 10000)
+            passo();
+        // the question open: the work and its redraws go on...
+        const int antes = passos;
+        for (int i = 0; i < 100 && !respondida; ++i)
+            passo();
+        passosComAPergunta = passos - antes;
+        // ...a new window opens after the answer, its closing waits for it
+        { TClaGauge segunda(10, "Segunda", ""); }
+        segundaAposAResposta = respondida;
+        while (!g.IsCancelado() && passos < 10000)
+            passo();
         cancelado = g.IsCancelado();
     });
     EXPECT_TRUE(cancelado);
-    EXPECT_LT(passos, 3000);
-    ASSERT_GE(passosNaPergunta, 0);
+    EXPECT_LT(passos, 10000);
+    EXPECT_GT(passosComAPergunta, 0);
+    EXPECT_TRUE(segundaAposAResposta);
+    EXPECT_FALSE(segundaDuranteAPergunta);
     ASSERT_GE(contagens.size(), 5);
     contagens.removeDuplicates();
     EXPECT_EQ(contagens.size(), 1) << contagens.join(" | ").toStdString();
-    // the worker went at most to its next call of the window (a redraw every 100 steps)
-    EXPECT_LE(passosNaResposta - passosNaPergunta, 100) << contagens.join(" | ").toStdString();
     VarGlobal.IsCancelado = false;
 }
