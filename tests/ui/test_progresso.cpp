@@ -2,7 +2,8 @@
 // disabled while it lives; Esc does not close it. Closed, it stays a moment
 // on screen with its full bar while the caller goes on, and gives its place
 // to the next one. It and the boxes of the seam open above the window that
-// has the input, a modal dialog included.
+// has the input, a modal dialog included. A worker's window lives on the
+// interface thread, and the question of its Cancelar holds the worker's calls.
 
 #include "QNClaGauge.h"
 #include "QNForm.h"
@@ -302,5 +303,41 @@ TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
     ASSERT_GE(contagens.size(), 5);
     contagens.removeDuplicates();
     EXPECT_EQ(contagens.size(), 1) << contagens.join(" | ").toStdString();
+    VarGlobal.IsCancelado = false;
+}
+
+// A worker's window closing while its question is open: the closing waits
+// for the answer, and "Sim" still cancels the run that holds the cancel.
+TEST_F(JanelaProgressoQt, CancelarConfirmadoEnquantoAJanelaFechaConta)
+{
+    TRetemCancelamento retem;
+    VarGlobal.IsCancelado = false;
+    std::atomic<bool> perguntaAberta = false, respondida = false;
+    bool clicado = false;
+    QTimer usuario;
+    usuario.callOnTimeout([&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caixa && caixa->text() == "Cancela este processamento?") {
+            perguntaAberta = true;
+            if (!respondida) {
+                respondida = true;
+                for (QAbstractButton* b : caixa->buttons())
+                    if (caixa->buttonRole(b) == QMessageBox::YesRole)
+                        QTimer::singleShot(100, b, &QAbstractButton::click);
+            }
+        } else if (QDialog* janela = JanelaProgresso("Fechando"); janela && !clicado) {
+            clicado = true;
+            QTimer::singleShot(0, janela->findChild<QPushButton*>(), &QPushButton::click);
+        }
+    });
+    usuario.start(10);
+    EmThreadTrabalhadora([&] {
+        TEncaminhaInteracao encaminha;
+        TClaGauge g(10, "Fechando", "");
+        for (int i = 0; i < 2000 && !perguntaAberta; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_TRUE(respondida);
+    EXPECT_TRUE(VarGlobal.IsCancelado);
     VarGlobal.IsCancelado = false;
 }
