@@ -75,8 +75,9 @@ bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
 {
     const QString& mes = ctx.GerarVar.MesAno;
     const TLeiturasExecucao leituras(ctx);
-    // the monophasic runner's lines, read meanwhile
-    ctx.NotasMAntecipadas = std::make_unique<TNotasMesMAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
+    // the monophasic runner's lines, read meanwhile (not for a cancelled run)
+    if (!ctx.Cancelado())
+        ctx.NotasMAntecipadas = std::make_unique<TNotasMesMAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     ctx.ClaNF->Inicializar(mes);
