@@ -12,9 +12,11 @@
 //   installed (TEncaminhaInteracao) gets it, every other one the program's
 //   implementation;
 // - a worker thread talks to the user only through its forwarder, which runs
-//   each call on the interface thread and waits for the answer; the interface
-//   thread must keep processing events meanwhile (its event loop, a modal
-//   box, or ProcessaMensagens in a waiting loop), or the worker waits for ever;
+//   each call on the interface thread, in order, and waits for those that
+//   must be done before the worker goes on (TInteracaoEncaminhada); the
+//   interface thread must keep processing events meanwhile (its event loop, a
+//   modal box, or ProcessaMensagens in a waiting loop), or the worker waits
+//   for ever;
 // - the handler of SetAoCancelar runs on the interface thread; while the
 //   handler of a worker's window runs (its question open), the calls that
 //   workers forward wait (TPausaEncaminhadas);
