@@ -15,7 +15,8 @@
 //
 // With "interface" each size is imported once and its month generated, on
 // copies of the imported databases, first with the headless interaction and
-// then under the program's own (Qt, offscreen platform), with a probe timer
+// then under the program's own (Qt, offscreen platform) and off the
+// interface thread as the "Gerar Anexos" window runs it, with a probe timer
 // ticking every 5 ms on the interface thread and a robot answering every box
 // as the headless run does. Prints the time against the headless run, the
 // probe's longest interval, its 99.9th percentile and the longest stalls;
@@ -355,9 +356,10 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 
 // The month generated on the round's databases, as from the menu; the
 // result of the run (a result other than Gerado raises unless aceitaParada).
-// aoFim is called as soon as the run returns.
+// aoFim is called as soon as the run returns. comoJanela: the run goes off
+// the interface thread as the window makes it.
 TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false,
-                       const std::function<void()>& aoFim = {})
+                       const std::function<void()>& aoFim = {}, bool comoJanela = false)
 {
     TClaApiFDB& pri = *ClaCon->FPri;
     TClaApiFDB& gst = *ClaCon->FGST;
@@ -381,7 +383,9 @@ TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool
     QElapsedTimer t;
     t.start();
     TGeracaoAnexos geracao(pg);
-    const TResultadoGeracao rg = geracao.Executa();
+    // under the program's interaction, as the window runs it
+    const TResultadoGeracao rg = comoJanela ? ExecutaForaDaInterface([&geracao] { return geracao.Executa(); })
+                                            : geracao.Executa();
     if (aoFim)
         aoFim();
     r.Geracao = Segundos(t) - r.TempoResumo;
@@ -682,7 +686,7 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
     AbreBancos(raiz, inf, gst);
     NoLaco([&] {
         sonda.Inicia();
-        Gera(raiz, m, comInterface, false, [&] { sonda.Para(); });
+        Gera(raiz, m, comInterface, false, [&] { sonda.Para(); }, true);
     });
     std::fprintf(stderr, "%d linhas: geração com a interface %.2fs\n", m.Linhas40, comInterface.Geracao);
     const QStringList etapas = robo.Etapas;
@@ -705,10 +709,13 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
             TRodada r;
             AbreBancos(raiz, inf, gst);
             NoLaco([&] {
-                c.Resultado = Gera(raiz, m, r, true, [&] {
-                    if (robo.Confirmado >= 0)
-                        c.Atraso = double(robo.Agora() - robo.Confirmado) / 1e9;
-                });
+                c.Resultado = Gera(
+                    raiz, m, r, true,
+                    [&] {
+                        if (robo.Confirmado >= 0)
+                            c.Atraso = double(robo.Agora() - robo.Confirmado) / 1e9;
+                    },
+                    true);
             });
             std::fprintf(stderr, "%d linhas: cancelar em \"%s\": %.3fs (resultado %d)\n", m.Linhas40,
                          qPrintable(etapa), c.Atraso, int(c.Resultado));

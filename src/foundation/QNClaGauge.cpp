@@ -116,11 +116,13 @@ void TClaGauge::Finaliza()
     if (!FIsCancelado)
         FJanela->SetContagem(FUltimoTexto, 100);
     Interacao().ProcessaMensagens();
+    // Cancelar goes inert first: a cancel confirmed while it could be
+    // pressed counts (a worker's window waits for its question to close)
+    FJanela->Fecha();  // re-enables the form below; the window may stay a moment on screen
     {
         std::lock_guard<std::mutex> trava(FGuarda->Trava);
         FGuarda->Vivo = false;
     }
-    FJanela->Fecha();  // re-enables the form below; the window may stay a moment on screen
     FJanela.reset();
     VarGlobal.GaugeIsCancelado = FIsCancelado;
     Interacao().ProcessaMensagens();

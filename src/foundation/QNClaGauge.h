@@ -4,7 +4,9 @@
 // tests the cancel flag in its loop and destroys the object at the end.
 // The window comes from the interaction seam, so this runs headless too.
 // A worker thread may own one through its forwarder (QNInteracao.h): the
-// Cancelar handler then runs on the interface thread.
+// Cancelar handler then runs on the interface thread. A cancel confirmed
+// while Cancelar could be pressed counts: the window's Cancelar goes inert
+// before the object lets go of it.
 
 #include "QNInteracao.h"
 

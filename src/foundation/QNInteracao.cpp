@@ -1,12 +1,21 @@
 #include "QNInteracao.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <exception>
 #include "QNClaPath.h"
+#include "QNTarefas.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -44,43 +53,142 @@ TInteracaoMuda muda;
 IInteracao* atual = &muda;
 thread_local IInteracao* daThread = nullptr;
 
-// A window made on the interface thread, worked and freed there.
+// The workers' calls that reached the interface thread while a pause lived,
+// in order, and the pauses living (interface thread only). A call arriving
+// while some wait goes behind them.
+int pausas = 0;
+std::deque<std::function<void()>> adiadas;
+bool rodandoAdiadas = false;
+
+void RodaAdiadas()
+{
+    if (rodandoAdiadas)
+        return;
+    rodandoAdiadas = true;
+    while (pausas == 0 && !adiadas.empty()) {
+        const std::function<void()> f = std::move(adiadas.front());
+        adiadas.pop_front();
+        f();
+    }
+    rodandoAdiadas = false;
+}
+
+void RodaOuAdia(std::function<void()> f)
+{
+    if (pausas > 0 || rodandoAdiadas || !adiadas.empty())
+        adiadas.push_back(std::move(f));
+    else
+        f();
+}
+
+// A worker's call waiting for the interface thread.
+struct TChamada {
+    std::mutex Trava;
+    std::condition_variable Feita;
+    bool Pronta = false;
+    std::exception_ptr Erro;
+};
+
+// A worker's window: made, worked and freed on the interface thread, in the
+// order of the worker's calls. The worker waits only for Fecha (after it
+// the window calls nothing back); its other calls are queued, and of its
+// redraws (SetMensagem, SetContagem) the interface thread shows the last
+// given, passing over earlier ones not yet shown (they would not have been
+// painted).
 class TJanelaProgressoEncaminhada : public IJanelaProgresso {
 public:
-    explicit TJanelaProgressoEncaminhada(std::unique_ptr<IJanelaProgresso> janela) : FJanela(std::move(janela)) {}
-    ~TJanelaProgressoEncaminhada() override { ChamaNaThreadDaInterface([this] { FJanela.reset(); }); }
+    TJanelaProgressoEncaminhada()
+    {
+        PostaNaThreadDaInterface([e = FEstado] { e->Janela = atual->CriaProgresso(); });
+    }
+    ~TJanelaProgressoEncaminhada() override
+    {
+        PostaNaThreadDaInterface([e = FEstado] { e->Janela.reset(); });
+    }
 
     void Mostra(const QString& caption, const QString& mensagem) override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->Mostra(caption, mensagem); });
+        NaJanela([caption, mensagem](IJanelaProgresso& j) { j.Mostra(caption, mensagem); });
     }
     void SetMensagem(const QString& mensagem) override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->SetMensagem(mensagem); });
+        Redesenha([&](TRedesenho& r) { r.Mensagem = mensagem; });
     }
     void SetContagem(const QString& texto, int percentual) override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->SetContagem(texto, percentual); });
+        Redesenha([&](TRedesenho& r) {
+            r.Contagem = texto;
+            r.Percentual = percentual;
+        });
     }
     void SetBotaoCancelarVisivel(bool visivel) override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->SetBotaoCancelarVisivel(visivel); });
+        NaJanela([visivel](IJanelaProgresso& j) { j.SetBotaoCancelarVisivel(visivel); });
     }
+    // the worker's window stays as it is while its question is open
     void SetAoCancelar(std::function<void()> handler) override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->SetAoCancelar(std::move(handler)); });
+        NaJanela([h = SobPausaEncaminhadas(std::move(handler))](IJanelaProgresso& j) { j.SetAoCancelar(h); });
     }
     void Esconde() override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->Esconde(); });
+        NaJanela([](IJanelaProgresso& j) { j.Esconde(); });
     }
     void Fecha() override
     {
-        ChamaNaThreadDaInterface([&] { FJanela->Fecha(); });
+        ChamaNaThreadDaInterface([this] {
+            if (FEstado->Janela)
+                FEstado->Janela->Fecha();
+        });
     }
 
 private:
-    std::unique_ptr<IJanelaProgresso> FJanela;
+    struct TRedesenho {
+        std::optional<QString> Mensagem;
+        std::optional<QString> Contagem;
+        int Percentual = 0;
+    };
+    struct TEstado {
+        std::unique_ptr<IJanelaProgresso> Janela;  // on the interface thread only
+        std::mutex Trava;
+        TRedesenho Pendente;
+        bool Agendado = false;  // a redraw is queued
+    };
+
+    // f on the interface thread, after the calls made before; nothing when
+    // the window could not be made.
+    void NaJanela(std::function<void(IJanelaProgresso&)> f)
+    {
+        PostaNaThreadDaInterface([e = FEstado, f = std::move(f)] {
+            if (e->Janela)
+                f(*e->Janela);
+        });
+    }
+    template <class F>
+    void Redesenha(F muda)
+    {
+        {
+            std::lock_guard<std::mutex> t(FEstado->Trava);
+            muda(FEstado->Pendente);
+            if (FEstado->Agendado && !NaThreadDaInterface())
+                return;
+            FEstado->Agendado = true;
+        }
+        NaJanela([e = FEstado](IJanelaProgresso& j) {
+            TRedesenho r;
+            {
+                std::lock_guard<std::mutex> t(e->Trava);
+                std::swap(r, e->Pendente);
+                e->Agendado = false;
+            }
+            if (r.Mensagem)
+                j.SetMensagem(*r.Mensagem);
+            if (r.Contagem)
+                j.SetContagem(*r.Contagem, r.Percentual);
+        });
+    }
+
+    const std::shared_ptr<TEstado> FEstado = std::make_shared<TEstado>();
 };
 
 QString ultimaPasta;
@@ -144,19 +252,92 @@ void ChamaNaThreadDaInterface(const std::function<void()>& f)
         f();
         return;
     }
-    std::exception_ptr erro;
+    const auto c = std::make_shared<TChamada>();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [&] {
-            try {
-                f();
-            } catch (...) {
-                erro = std::current_exception();
-            }
+        [c, &f] {
+            RodaOuAdia([c, &f] {
+                try {
+                    f();
+                } catch (...) {
+                    c->Erro = std::current_exception();
+                }
+                std::lock_guard<std::mutex> t(c->Trava);
+                c->Pronta = true;
+                c->Feita.notify_one();
+            });
         },
-        Qt::BlockingQueuedConnection);
-    if (erro)
-        std::rethrow_exception(erro);
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> t(c->Trava);
+    c->Feita.wait(t, [&c] { return c->Pronta; });
+    if (c->Erro)
+        std::rethrow_exception(c->Erro);
+}
+
+void PostaNaThreadDaInterface(std::function<void()> f)
+{
+    if (NaThreadDaInterface()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [f = std::move(f)]() mutable {
+            RodaOuAdia([f = std::move(f)] {
+                try {
+                    f();
+                } catch (...) {
+                }
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+TPausaEncaminhadas::TPausaEncaminhadas() : FAtiva(QCoreApplication::instance() && NaThreadDaInterface())
+{
+    if (FAtiva)
+        ++pausas;
+}
+
+TPausaEncaminhadas::~TPausaEncaminhadas()
+{
+    if (FAtiva && --pausas == 0 && !adiadas.empty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RodaAdiadas(); }, Qt::QueuedConnection);
+}
+
+std::function<void()> SobPausaEncaminhadas(std::function<void()> handler)
+{
+    if (!handler)
+        return handler;
+    return [h = std::move(handler)] {
+        TPausaEncaminhadas pausa;
+        h();
+    };
+}
+
+void ChamaForaDaInterface(const std::function<void()>& f)
+{
+    if (!QCoreApplication::instance() || !NaThreadDaInterface()) {
+        f();
+        return;
+    }
+    QEventLoop laco;
+    std::atomic<bool> acabou = false;
+    TGrupoTarefas grupo;
+    std::future<void> fim = grupo.Inicia([&f, &laco, &acabou] {
+        const auto acorda = qScopeGuard([&laco, &acabou] {
+            acabou = true;
+            QMetaObject::invokeMethod(&laco, [&laco] { laco.quit(); }, Qt::QueuedConnection);
+        });
+        TEncaminhaInteracao encaminha;
+        f();
+    });
+    laco.exec();
+    // the application's end stops every loop at once: the events go on
+    // being processed until f ends
+    while (!acabou)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    fim.get();
 }
 
 // A forwarder calls the implementation installed for the program, never a
@@ -197,8 +378,7 @@ std::unique_ptr<IJanelaProgresso> TInteracaoEncaminhada::CriaProgresso()
 {
     if (NaThreadDaInterface())
         return atual->CriaProgresso();
-    return std::make_unique<TJanelaProgressoEncaminhada>(
-        ExecutaNaThreadDaInterface([] { return atual->CriaProgresso(); }));
+    return std::make_unique<TJanelaProgressoEncaminhada>();
 }
 
 bool TInteracaoEncaminhada::AbreNoShell(const QString& caminho)

@@ -12,12 +12,19 @@
 //   installed (TEncaminhaInteracao) gets it, every other one the program's
 //   implementation;
 // - a worker thread talks to the user only through its forwarder, which runs
-//   each call on the interface thread and waits for the answer; the interface
-//   thread must keep processing events meanwhile (its event loop, a modal
-//   box, or ProcessaMensagens in a waiting loop), or the worker waits for ever;
-// - the handler of SetAoCancelar runs on the interface thread;
+//   each call on the interface thread, in order, and waits for those that
+//   must be done before the worker goes on (TInteracaoEncaminhada); the
+//   interface thread must keep processing events meanwhile (its event loop, a
+//   modal box, or ProcessaMensagens in a waiting loop), or the worker waits
+//   for ever;
+// - the handler of SetAoCancelar runs on the interface thread; while the
+//   handler of a worker's window runs (its question open), the calls that
+//   workers forward wait (TPausaEncaminhadas);
 // - InstalaInteracao is called on the interface thread while no worker uses
 //   the seam.
+// A long job started from the interface thread runs on a task of the kit
+// through ExecutaForaDaInterface, which keeps the interface thread in its
+// event loop meanwhile.
 // The Qt implementation and the scripted responder refuse a call made on
 // another thread (see theirs).
 
@@ -92,8 +99,9 @@ IInteracao* InstalaInteracao(IInteracao* nova);
 bool NaThreadDaInterface();
 
 // Runs f on the interface thread and returns what it returns: at once on the
-// interface thread, else through a blocking queued call (an exception thrown
-// by f is thrown again here).
+// interface thread, else queued to it, in the order the calls were made,
+// while the calling thread waits (an exception thrown by f is thrown again
+// here).
 void ChamaNaThreadDaInterface(const std::function<void()>& f);
 template <typename F>
 auto ExecutaNaThreadDaInterface(F&& f) -> decltype(f())
@@ -107,9 +115,58 @@ auto ExecutaNaThreadDaInterface(F&& f) -> decltype(f())
     }
 }
 
+// Queues f to the interface thread, in order with the calls of
+// ChamaNaThreadDaInterface, and goes on without waiting (runs it at once on
+// the interface thread): for what answers nothing and need not be done
+// before the caller goes on, such as a redraw. Queued, an exception of f is
+// dropped.
+void PostaNaThreadDaInterface(std::function<void()> f);
+
+// Made on the interface thread around something that must not see the
+// workers' windows change under it (a question of a Cancelar): while one
+// lives, the calls that workers forward to the interface thread wait, and
+// then run in their order. Elsewhere it does nothing.
+class TPausaEncaminhadas {
+public:
+    TPausaEncaminhadas();
+    ~TPausaEncaminhadas();
+    TPausaEncaminhadas(const TPausaEncaminhadas&) = delete;
+    TPausaEncaminhadas& operator=(const TPausaEncaminhadas&) = delete;
+
+private:
+    bool FAtiva;
+};
+// The handler of a worker's window: runs under a TPausaEncaminhadas (an
+// empty one stays empty).
+std::function<void()> SobPausaEncaminhadas(std::function<void()> handler);
+
+// Runs f on a stage of the process's pool (QNTarefas.h) with a forwarder
+// installed there, and waits for it in a local event loop: the interface
+// thread goes on painting its windows, answering their buttons and running
+// the worker's forwarded calls meanwhile. Answers what f answers; an
+// exception thrown by f is thrown again here. Off the interface thread, or
+// without an application object, f simply runs on the calling thread.
+void ChamaForaDaInterface(const std::function<void()>& f);
+template <typename F>
+auto ExecutaForaDaInterface(F&& f) -> decltype(f())
+{
+    if constexpr (std::is_void_v<decltype(f())>)
+        ChamaForaDaInterface(f);
+    else {
+        decltype(f()) r {};
+        ChamaForaDaInterface([&] { r = f(); });
+        return r;
+    }
+}
+
 // The seam of a worker thread: every call, and every call of the progress
 // windows it makes, runs on the interface thread on the implementation
-// installed there, while the worker waits; ProcessaMensagens does nothing.
+// installed there, in the order made. The worker waits for the calls that
+// answer something and for a window's Fecha; a window's other calls are
+// queued without waiting, of its redraws (SetContagem, SetMensagem) the
+// latest passing over earlier ones not yet shown. A Cancelar pressed in a
+// window thus reaches the worker's loop a moment later, and surely before
+// its next call that waits. ProcessaMensagens does nothing.
 // On the interface thread itself it calls straight through.
 class TInteracaoEncaminhada : public IInteracao {
 public:

@@ -8,6 +8,7 @@
 #include "QNMaskUtils.h"
 
 #include "QNClaPath.h"
+#include "QNInteracao.h"
 #include "QNReportPDF.h"
 #include "QNSysUtils.h"
 
@@ -206,7 +207,9 @@ void TMyReport::ExecutePreview()
             throw ErroEscrita(copia);
     }
     copia.close();
-    executorPreview({copia.fileName(), FPage, FUF, FPopupMenu});
+    // the preview is a window: on the interface thread, whoever writes the report
+    const TPedidoPreview pedido {copia.fileName(), FPage, FUF, FPopupMenu};
+    ChamaNaThreadDaInterface([&pedido] { executorPreview(pedido); });
 }
 
 void TMyReport::BlocoParte(const TDataSet* linha, const QString& aCNPJ, const QString& aIE, const QString& aUF,

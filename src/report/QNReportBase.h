@@ -25,7 +25,8 @@ struct TPedidoPreview {
 };
 using TExecutorPreview = std::function<void(const TPedidoPreview&)>;
 // Installs what ExecutePreview runs in normal mode (the program installs the
-// preview window, tests a callback) and returns the previous one.
+// preview window, tests a callback) and returns the previous one. It runs on
+// the interface thread, whatever thread writes the report.
 TExecutorPreview DefineExecutorPreview(TExecutorPreview executor);
 
 class TMyReport : public QObject {

@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QSslCertificate>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -198,6 +199,17 @@ bool TClaHTTP::Post(const QString& endereco, QHttpMultiPart* corpo,
 
 void TClaHTTP::Cancela()
 {
+    if (QThread::currentThread() != thread()) {
+        const quint64 transferencia = FTransferencia;
+        QMetaObject::invokeMethod(
+            this,
+            [this, transferencia] {
+                if (transferencia == FTransferencia)
+                    Cancela();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     Cancelado = true;
     if (FReply)
         FReply->abort();
@@ -216,6 +228,7 @@ void TClaHTTP::Fase(TFase fase, qint64 tamanho)
 
 bool TClaHTTP::Executa(QNetworkReply* reply, QIODevice* destino)
 {
+    ++FTransferencia;
     Resposta.clear();
     Erro.clear();
     Cancelado = false;

@@ -18,6 +18,7 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class QHttpMultiPart;
@@ -83,6 +84,9 @@ public:
     bool Post(const QString& endereco, QHttpMultiPart* corpo,
               const QList<QPair<QByteArray, QByteArray>>& cabecalhos = {});
     // Aborts the running transfer at once; the call then answers false.
+    // Called from another thread (a window's Cancelar while a worker
+    // transfers), the abort is queued to the object's thread, for the
+    // transfer running at the call.
     void Cancela();
 
     QByteArray Resposta;
@@ -97,6 +101,7 @@ private:
     void Fase(TFase fase, qint64 tamanho);
 
     QPointer<QNetworkReply> FReply;
+    std::atomic<quint64> FTransferencia {0};  // counts the transfers started
     TFase FFase = TFase::Nenhuma;
     QList<QSslError> FErrosTLS;
     bool FFalhaGravacao = false;

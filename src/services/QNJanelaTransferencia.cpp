@@ -1,5 +1,6 @@
 #include "QNJanelaTransferencia.h"
 
+#include "QNInteracao.h"
 #include "QNSysUtils.h"
 
 #include <algorithm>
@@ -17,6 +18,38 @@ public:
     void Esconde() override {}
 };
 
+// The window of a transfer run by a worker: made, worked and freed on the
+// interface thread; the worker's calls wait while its Cancelar handler runs.
+class TJanelaEncaminhada : public IJanelaTransferencia {
+public:
+    explicit TJanelaEncaminhada(std::unique_ptr<IJanelaTransferencia> janela) : FJanela(std::move(janela)) {}
+    ~TJanelaEncaminhada() override { ChamaNaThreadDaInterface([this] { FJanela.reset(); }); }
+
+    void Mostra(const QString& caption) override
+    {
+        ChamaNaThreadDaInterface([&] { FJanela->Mostra(caption); });
+    }
+    void SetBarra(qint64 posicao, qint64 maximo) override
+    {
+        ChamaNaThreadDaInterface([&] { FJanela->SetBarra(posicao, maximo); });
+    }
+    void SetPaineis(const QString& tempoEst, const QString& taxa) override
+    {
+        ChamaNaThreadDaInterface([&] { FJanela->SetPaineis(tempoEst, taxa); });
+    }
+    void SetAoCancelar(std::function<void()> handler) override
+    {
+        ChamaNaThreadDaInterface([&] { FJanela->SetAoCancelar(SobPausaEncaminhadas(std::move(handler))); });
+    }
+    void Esconde() override
+    {
+        ChamaNaThreadDaInterface([&] { FJanela->Esconde(); });
+    }
+
+private:
+    std::unique_ptr<IJanelaTransferencia> FJanela;
+};
+
 // Format's "%f": two decimals, the regional decimal comma, no grouping.
 QString Fixo2(double valor) { return FloatToStrF(valor, TFloatFormat::ffFixed, 15, 2); }
 
@@ -30,9 +63,12 @@ TFabricaJanelaTransferencia DefineJanelaTransferencia(TFabricaJanelaTransferenci
 
 std::unique_ptr<IJanelaTransferencia> CriaJanelaTransferencia()
 {
-    if (fabricaJanela)
-        if (auto janela = fabricaJanela())
-            return janela;
+    if (!fabricaJanela)
+        return std::make_unique<TJanelaInvisivel>();
+    if (!NaThreadDaInterface())
+        return std::make_unique<TJanelaEncaminhada>(ExecutaNaThreadDaInterface([] { return CriaJanelaTransferencia(); }));
+    if (auto janela = fabricaJanela())
+        return janela;
     return std::make_unique<TJanelaInvisivel>();
 }
 

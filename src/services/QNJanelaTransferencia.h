@@ -26,7 +26,9 @@ public:
 using TFabricaJanelaTransferencia = std::function<std::unique_ptr<IJanelaTransferencia>()>;
 // Installs what creates the windows and returns the previous one.
 TFabricaJanelaTransferencia DefineJanelaTransferencia(TFabricaJanelaTransferencia fabrica);
-// A new window; one that shows nothing when none is installed.
+// A new window; one that shows nothing when none is installed. Asked off
+// the interface thread, the window lives on the interface thread and each
+// call goes there (QNInteracao.h); its Cancelar handler runs there too.
 std::unique_ptr<IJanelaTransferencia> CriaJanelaTransferencia();
 
 // Elapsed seconds, average rate and the two texts of a transfer.

@@ -3,6 +3,7 @@
 #include "QNClaCon.h"
 #include "QNCofreSenha.h"
 #include "QNCripto.h"
+#include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNServlet.h"
 #include "QNSysUtils.h"
@@ -122,4 +123,7 @@ TDialogoLogin DefineDialogoLogin(TDialogoLogin dialogo)
     return dialogo;
 }
 
-bool ExecutaLogin() { return Dialogo() && Dialogo()(); }
+bool ExecutaLogin()
+{
+    return ExecutaNaThreadDaInterface([] { return Dialogo() && Dialogo()(); });
+}

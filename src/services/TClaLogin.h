@@ -49,5 +49,6 @@ using TDialogoLogin = std::function<bool()>;
 // Installs the dialog (the program's window, or a test's stand-in) and
 // returns the previous one.
 TDialogoLogin DefineDialogoLogin(TDialogoLogin dialogo);
-// Runs the installed dialog; false when none is installed.
+// Runs the installed dialog, on the interface thread whatever the calling
+// thread; false when none is installed.
 bool ExecutaLogin();

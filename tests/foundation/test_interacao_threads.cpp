@@ -8,6 +8,7 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -65,10 +66,12 @@ TEST(InteracaoThreads, EncaminhadaLevaPerguntaEProgressoAThreadDaInterface)
         propria = &Interacao() != &r;
         resposta = Interacao().Pergunta("Confirmação", "Gera os anexos?");
         Interacao().ProcessaMensagens();
+        // the redraws do not wait: the cancel reaches the loop a moment later
         TClaGauge g(10, "Gerando", "");
-        while (!g.IsCancelado() && passos < 10) {
+        while (!g.IsCancelado() && passos < 5000) {
             g.Atualiza(1);
             ++passos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         cancelado = g.IsCancelado();
     });
@@ -78,7 +81,8 @@ TEST(InteracaoThreads, EncaminhadaLevaPerguntaEProgressoAThreadDaInterface)
     EXPECT_EQ(r.Textos(), QStringList({"Gera os anexos?", "Cancela este processamento?"}));
     // the handler ran on the interface thread and the worker's loop saw it
     EXPECT_TRUE(cancelado);
-    EXPECT_EQ(passos, 3);
+    EXPECT_GE(passos, 3);
+    EXPECT_LT(passos, 5000);
     EXPECT_TRUE(VarGlobal.GaugeIsCancelado);
     EXPECT_TRUE(r.Progresso.contains("caption:Gerando"));
     EXPECT_EQ(r.Progresso.last(), "fechada");

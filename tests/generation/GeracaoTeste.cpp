@@ -224,7 +224,7 @@ TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes, std::shared
     TParamGeracao p = Param(mes);
     p.Etapas.Arquivos = arquivos ? std::move(arquivos) : std::make_shared<TEtapasArquivosCTB>();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
-    return Geracao->Executa();
+    return ExecutaComoAJanela();
 }
 
 QStringList TGeracaoTeste::DesempacotaMes(const QString& pacote, const QString& pasta)
@@ -266,7 +266,12 @@ std::function<bool(TContextoGeracao&)> AnexosComOperacaoCliente()
 TResultadoGeracao TGeracaoTeste::Gera(const QString& mes)
 {
     Geracao = std::make_unique<TGeracaoAnexos>(Param(mes));
-    return Geracao->Executa();
+    return ExecutaComoAJanela();
+}
+
+TResultadoGeracao TGeracaoTeste::ExecutaComoAJanela()
+{
+    return ExecutaForaDaInterface([this] { return Geracao->Executa(); });
 }
 
 TClaApiFDB& TGeracaoTeste::Gst()

@@ -88,6 +88,10 @@ protected:
 
     // The parameters of a run of the month with the scripted steps.
     TParamGeracao Param(const QString& mes);
+    // Geracao run as the window runs it: off the interface thread, every box,
+    // question, progress window and status text brought back to it (the
+    // responder fails the test on any other thread).
+    TResultadoGeracao ExecutaComoAJanela();
     TResultadoGeracao Gera(const QString& mes);
     // A run of the month with the program's file steps (TEtapasArquivosCTB
     // unless given).

@@ -265,7 +265,7 @@ TEST_F(TAnexos10M11MTeste, CancelamentoNoXMPelaGeracaoNaoCopiaNada)
     };
     p.Etapas.AnexosM = std::make_shared<TClaGerarAnexoM>(membros);
     Geracao = std::make_unique<TGeracaoAnexos>(p);
-    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::Cancelado);
+    EXPECT_EQ(ExecutaComoAJanela(), TResultadoGeracao::Cancelado);
     EXPECT_TRUE(Roteiro.Progresso.contains("caption:Anexo X-M : UF Destino: BA"));
     EXPECT_TRUE(Linhas(Pri(), "SELECT ID FROM TBHEADER WHERE MESANO = '112024'").isEmpty());
     EXPECT_TRUE(Arquivos->Chamadas.isEmpty());

@@ -111,7 +111,7 @@ TEST_F(TExecutorATeste, RecusaPorFaltaDeBCSTComRelatorio)
     p.BancoTab = &Gst();
     p.Etapas.AnexosA = std::make_shared<TClaGerarAnexoA>();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
-    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::ExecutorRecusou);
+    EXPECT_EQ(ExecutaComoAJanela(), TResultadoGeracao::ExecutorRecusou);
 
     ASSERT_EQ(captura.Relatorios.size(), 1);
     const TRelatorioCapturado& r = captura.Ultimo();

@@ -214,13 +214,13 @@ TEST_F(TExecutorMTeste, DaGeracaoDoMes)
     p.BancoTab = &Gst();
     p.Etapas.AnexosM = std::make_shared<TClaGerarAnexoM>();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
-    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::ExecutorRecusou);
+    EXPECT_EQ(ExecutaComoAJanela(), TResultadoGeracao::ExecutorRecusou);
     EXPECT_TRUE(Roteiro.Ultimo().contains("Valores divergentes em: 0,060"));
 
     Executa(Pri(), "UPDATE TBESTFO SET QTD = 999.96");
     Roteiro.Limpa();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
-    EXPECT_EQ(Geracao->Executa(), TResultadoGeracao::Gerado);
+    EXPECT_EQ(ExecutaComoAJanela(), TResultadoGeracao::Gerado);
     EXPECT_FALSE(Roteiro.Textos().join("|").contains("Valores divergentes"));
     EXPECT_TRUE(Status.contains("Gerar Anexo I-M"));
     EXPECT_TRUE(Status.contains("Gerar Anexo XI-M-AJ"));

@@ -1,13 +1,19 @@
 // The generation window: the month checked on leaving its field and on OK,
-// the run with its step texts, both buttons usable again after a stop.
+// the run off the interface thread with its step texts, both buttons usable
+// again after a stop.
 
 #include "GeracaoTeste.h"
 #include "TFormGerarAnexo.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 class TJanelaGeracaoTeste : public TGeracaoTeste {
 protected:
@@ -82,4 +88,55 @@ TEST_F(TJanelaGeracaoTeste, ParadaDeixaAJanelaUtilizavelFimRegularFecha)
     EXPECT_EQ(Roteiro.FaltouResposta, 0);
     EXPECT_FALSE(Form.isVisible());
     EXPECT_TRUE(Form.StatusBar->currentMessage().isEmpty());
+}
+
+// While a step works, the run is off the interface thread and the window
+// answers: its timers run, its step text shows, its buttons stay disabled
+// and it refuses to close; the run then ends as before.
+TEST_F(TJanelaGeracaoTeste, ExecucaoForaDaThreadDaInterfaceComAJanelaRespondendo)
+{
+    struct TServidorEspera : TServidorRoteiro {
+        std::function<void(TContextoGeracao&)> Durante;
+        bool ReceberOperacoesClientes(TContextoGeracao& ctx) override
+        {
+            Durante(ctx);
+            return TServidorRoteiro::ReceberOperacoesClientes(ctx);
+        }
+    };
+    auto servidor = std::make_shared<TServidorEspera>();
+    DefineEtapasGeracao({servidor, ExecutorA, ExecutorM, Arquivos});
+    std::atomic<int> tiques = 0;
+    QTimer sonda;
+    sonda.callOnTimeout([&tiques] { ++tiques; });
+    sonda.start(5);
+    bool naInterface = true, esperou = false, botoes = true, visivelAposFechar = false;
+    QString status;
+    servidor->Durante = [&](TContextoGeracao& ctx) {
+        naInterface = NaThreadDaInterface();
+        ctx.Status("Recebendo ...");
+        const int antes = tiques;
+        QElapsedTimer t;
+        t.start();
+        while (tiques < antes + 3 && t.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        esperou = tiques >= antes + 3;
+        ChamaNaThreadDaInterface([&] {
+            status = Form.StatusBar->currentMessage();
+            botoes = Form.ButtonOK->isEnabled() || Form.ButtonFechar->isEnabled();
+            Form.close();
+            visivelAposFechar = Form.isVisible();
+        });
+    };
+    Digita("03/2023");
+    Roteiro.Responde(false);  // no annexes 0
+    Form.ButtonOKClick();
+    EXPECT_FALSE(naInterface);
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(status, "Recebendo ...");
+    EXPECT_FALSE(botoes);
+    EXPECT_TRUE(visivelAposFechar);
+    // the question of the run came to the responder on its thread, and the run closed the window
+    EXPECT_EQ(Roteiro.FaltouResposta, 0);
+    EXPECT_EQ(servidor->Chamadas, (QStringList {"ReceberOperacoesClientes", "ImportaTabelas"}));
+    EXPECT_FALSE(Form.isVisible());
 }

@@ -178,7 +178,7 @@ protected:
         p.Etapas.AnexosM = std::make_shared<TClaGerarAnexoM>();
         p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
         Geracao = std::make_unique<TGeracaoAnexos>(p);
-        return Geracao->Executa();
+        return ExecutaComoAJanela();
     }
     QStringList Mostra(const QString& sql) { return Linhas(Pri(), sql, {{"M", Mes}}); }
     // The items of a DETALHE list, each split into its fields; an item of

@@ -267,7 +267,7 @@ TEST_F(TOperacoesClientesTeste, GeracaoComOsPassosDoServidor)
         p.Etapas.Servidor = std::make_shared<TEtapasServidorCTB>();
         p.BancoTab = ClaCon->FGST;
         Geracao = std::make_unique<TGeracaoAnexos>(p);
-        return Geracao->Executa();
+        return ExecutaComoAJanela();
     };
     const auto normas = [] { return Linhas(*ClaCon->FGST, "SELECT NORMA FROM TBALIQUOTA ORDER BY UF"); };
     ExecutorA->Acao = [](TContextoGeracao& ctx) {

@@ -73,6 +73,14 @@ TEST_F(TGeracaoTeste, ListaForCliPrimeiraLinhaVenceSemDiferencaDeCaixa)
     EXPECT_EQ(QStringList({r.CNPJ, r.IE, r.IEST, r.RazSocial, r.Endereco, r.Bairro, r.Municipio, r.UF, r.CEP, r.Email,
                            r.Categoria}),
               QStringList({"44", "I44", "ST44", "RAZAO", "RUA", "BAIRRO", "CIDADE", "PR", "80000000", "E@X", "TRR"}));
+
+    // Cancelar confirmed at the first row's redraw: the reading stops there
+    Roteiro.CancelaProgressoNaAtualizacao(2);
+    Roteiro.Responde(true);
+    TListaForCli parcial(Pri());
+    EXPECT_EQ(parcial.Count(), 1);
+    EXPECT_EQ(Roteiro.FaltouResposta, 0);
+    VarGlobal.IsCancelado = false;
 }
 
 TEST_F(TGeracaoTeste, InstanciaGravaCabecalhoQuadroEContrapartesDaPropriaInstancia)

@@ -449,22 +449,36 @@ TEST_F(TTransferencia, CancelarInterrompeNaHoraENaoDeixaArquivo)
     };
     Servidor.Define(Servlet + "ContribConsulta", Gotejando());
     Servidor.Define("/download/Setup.exe", Gotejando());
-    for (const TCaso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        Roteiro.Limpa();
-        Janelas = TJanelasGravadas();
-        Janelas.CancelaNaAtualizacao = 3;
-        Roteiro.Responde(true);
-        EXPECT_FALSE(c.transfere());
-        EXPECT_TRUE(VarGlobal.IsCancelado);
-        EXPECT_FALSE(QFile::exists(c.arquivo));
-        EXPECT_EQ(Textos(), (QStringList{"Cancela este processamento?", c.texto}));
-        // the transfer stopped at the answer: no progress came after it
-        const QStringList depois = Janelas.Eventos.mid(Janelas.Eventos.indexOf("cancelar") + 1);
-        EXPECT_EQ(depois, QStringList{"esconde"}) << Janelas.Eventos.join(" ").toStdString();
-        EXPECT_FALSE(Servidor.Requisicoes().last().RespostaCompleta);
-        EsperaSemEndereco();
-    }
+    // on the interface thread, and on a worker whose window and boxes are the
+    // interface thread's (as in a generation run)
+    for (const bool trabalhador : {false, true})
+        for (const TCaso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (trabalhador ? " (trabalhador)" : ""));
+            Roteiro.Limpa();
+            Janelas = TJanelasGravadas();
+            Janelas.CancelaNaAtualizacao = 3;
+            Roteiro.Responde(true);
+            bool transferiu = true;
+            if (trabalhador)
+                EmThreadTrabalhadora([&] {
+                    TEncaminhaInteracao encaminha;
+                    transferiu = c.transfere();
+                });
+            else
+                transferiu = c.transfere();
+            EXPECT_FALSE(transferiu);
+            EXPECT_TRUE(VarGlobal.IsCancelado);
+            EXPECT_FALSE(QFile::exists(c.arquivo));
+            EXPECT_EQ(Textos(), (QStringList{"Cancela este processamento?", c.texto}));
+            // the transfer stopped at the answer: no progress came after it
+            // (from a worker, but for a redraw already on its way)
+            QStringList depois = Janelas.Eventos.mid(Janelas.Eventos.indexOf("cancelar") + 1);
+            if (trabalhador && depois.size() == 2 && depois.first().startsWith("barra:"))
+                depois.removeFirst();
+            EXPECT_EQ(depois, QStringList{"esconde"}) << Janelas.Eventos.join(" ").toStdString();
+            EXPECT_FALSE(Servidor.Requisicoes().last().RespostaCompleta);
+            EsperaSemEndereco();
+        }
 }
 
 TEST_F(TTransferencia, CancelarRespondidoNaoSegueATransferencia)

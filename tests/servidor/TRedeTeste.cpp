@@ -1,7 +1,9 @@
 #include "TRedeTeste.h"
 
 #include "QNConfig.h"
+#include "QNInteracao.h"
 #include "QNVar.h"
+#include "TInteracaoRoteiro.h"
 
 #include <QObject>
 #include <QSettings>
@@ -10,12 +12,20 @@
 
 namespace {
 
+// Like the program's window, it belongs to the interface thread: a call
+// from another thread fails the test.
 class TJanelaGravada : public IJanelaTransferencia {
 public:
-    explicit TJanelaGravada(TJanelasGravadas& g) : G(g) {}
-    void Mostra(const QString& caption) override { G.Eventos << QStringLiteral("mostra:") + caption; }
+    explicit TJanelaGravada(TJanelasGravadas& g) : G(g) { ChamadaNaInterface("IJanelaTransferencia"); }
+    void Mostra(const QString& caption) override
+    {
+        if (ChamadaNaInterface("IJanelaTransferencia::Mostra"))
+            G.Eventos << QStringLiteral("mostra:") + caption;
+    }
     void SetBarra(qint64 posicao, qint64 maximo) override
     {
+        if (!ChamadaNaInterface("IJanelaTransferencia::SetBarra"))
+            return;
         G.Eventos << QStringLiteral("barra:%1/%2").arg(posicao).arg(maximo);
         if (++G.Atualizacoes == G.CancelaNaAtualizacao && FAoCancelar)
             // pressed while the transfer runs, as a click comes from the event loop
@@ -26,13 +36,23 @@ public:
     }
     void SetPaineis(const QString& tempoEst, const QString& taxa) override
     {
+        if (!ChamadaNaInterface("IJanelaTransferencia::SetPaineis"))
+            return;
         G.TempoEst = tempoEst;
         G.Taxa = taxa;
         if (!tempoEst.isEmpty())
             G.Tempos << tempoEst;
     }
-    void SetAoCancelar(std::function<void()> handler) override { FAoCancelar = std::move(handler); }
-    void Esconde() override { G.Eventos << QStringLiteral("esconde"); }
+    void SetAoCancelar(std::function<void()> handler) override
+    {
+        if (ChamadaNaInterface("IJanelaTransferencia::SetAoCancelar"))
+            FAoCancelar = std::move(handler);
+    }
+    void Esconde() override
+    {
+        if (ChamadaNaInterface("IJanelaTransferencia::Esconde"))
+            G.Eventos << QStringLiteral("esconde");
+    }
 
 private:
     TJanelasGravadas& G;

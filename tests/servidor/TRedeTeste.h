@@ -2,7 +2,8 @@
 // The program pointed at a local test server, for the tests of every network
 // exchange: the service addresses and the extra CA in the settings file (the
 // test's program tree must exist first), the servlet address of VarGlobal,
-// the network reported as up, and transfer windows that record what they show.
+// the network reported as up, and transfer windows that record what they show
+// (on the interface thread only, as the program's).
 
 #include "QNClaHTTP.h"
 #include "QNJanelaTransferencia.h"

@@ -2,14 +2,17 @@
 // disabled while it lives; Esc does not close it. Closed, it stays a moment
 // on screen with its full bar while the caller goes on, and gives its place
 // to the next one. It and the boxes of the seam open above the window that
-// has the input, a modal dialog included.
+// has the input, a modal dialog included. A worker's window lives on the
+// interface thread, and the question of its Cancelar holds the worker's calls.
 
 #include "QNClaGauge.h"
 #include "QNForm.h"
 #include "QNInteracaoQt.h"
+#include "QNVar.h"
 #include "TInteracaoRoteiro.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,6 +22,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -227,4 +234,110 @@ TEST_F(JanelaProgressoQt, TrabalhadorPelaEncaminhada)
     EXPECT_EQ(janela->findChild<QProgressBar*>()->value(), 100);
     EXPECT_TRUE(Form.isEnabled());
     EsperaSumir(janela);
+}
+
+// Cancelar of a worker's window: while its question is open the worker's
+// calls wait (its window does not change under the question, a new window
+// opens after the answer) and its work goes on; "Sim" then stops its loop.
+TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
+{
+    std::atomic<int> passos = 0;
+    std::atomic<bool> perguntaAberta = false, respondida = false;
+    QStringList contagens;  // what the window showed while the question was open
+    bool segundaDuranteAPergunta = false;
+    QElapsedTimer aberta;
+    bool clicado = false;
+    QTimer usuario;
+    usuario.callOnTimeout([&] {
+        QDialog* janela = JanelaProgresso("Trabalhando");
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caixa && caixa->text() == "Cancela este processamento?") {
+            if (!aberta.isValid()) {
+                aberta.start();
+                perguntaAberta = true;
+            }
+            if (janela)
+                contagens << Textos(janela).filter(" de ").value(0);
+            segundaDuranteAPergunta = segundaDuranteAPergunta || JanelaProgresso("Segunda");
+            if (aberta.elapsed() >= 200 && !respondida) {
+                respondida = true;
+                for (QAbstractButton* b : caixa->buttons())
+                    if (caixa->buttonRole(b) == QMessageBox::YesRole)
+                        QTimer::singleShot(0, b, &QAbstractButton::click);
+            }
+        } else if (janela && !clicado && passos > 150) {
+            clicado = true;
+            QTimer::singleShot(0, janela->findChild<QPushButton*>(), &QPushButton::click);
+        }
+    });
+    usuario.start(10);
+    bool cancelado = false, segundaAposAResposta = false;
+    int passosComAPergunta = 0;
+    EmThreadTrabalhadora([&] {
+        TEncaminhaInteracao encaminha;
+        TClaGauge g(10000, "Trabalhando", "");  // a redraw every 100 steps
+        const auto passo = [&] {
+            g.Atualiza(1);
+            ++passos;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        };
+        while (!perguntaAberta && passos < 10000)
+            passo();
+        // the question open: the work and its redraws go on...
+        const int antes = passos;
+        for (int i = 0; i < 100 && !respondida; ++i)
+            passo();
+        passosComAPergunta = passos - antes;
+        // ...a new window opens after the answer, its closing waits for it
+        { TClaGauge segunda(10, "Segunda", ""); }
+        segundaAposAResposta = respondida;
+        while (!g.IsCancelado() && passos < 10000)
+            passo();
+        cancelado = g.IsCancelado();
+    });
+    EXPECT_TRUE(cancelado);
+    EXPECT_LT(passos, 10000);
+    EXPECT_GT(passosComAPergunta, 0);
+    EXPECT_TRUE(segundaAposAResposta);
+    EXPECT_FALSE(segundaDuranteAPergunta);
+    ASSERT_GE(contagens.size(), 5);
+    contagens.removeDuplicates();
+    EXPECT_EQ(contagens.size(), 1) << contagens.join(" | ").toStdString();
+    VarGlobal.IsCancelado = false;
+}
+
+// A worker's window closing while its question is open: the closing waits
+// for the answer, and "Sim" still cancels the run that holds the cancel.
+TEST_F(JanelaProgressoQt, CancelarConfirmadoEnquantoAJanelaFechaConta)
+{
+    TRetemCancelamento retem;
+    VarGlobal.IsCancelado = false;
+    std::atomic<bool> perguntaAberta = false, respondida = false;
+    bool clicado = false;
+    QTimer usuario;
+    usuario.callOnTimeout([&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caixa && caixa->text() == "Cancela este processamento?") {
+            perguntaAberta = true;
+            if (!respondida) {
+                respondida = true;
+                for (QAbstractButton* b : caixa->buttons())
+                    if (caixa->buttonRole(b) == QMessageBox::YesRole)
+                        QTimer::singleShot(100, b, &QAbstractButton::click);
+            }
+        } else if (QDialog* janela = JanelaProgresso("Fechando"); janela && !clicado) {
+            clicado = true;
+            QTimer::singleShot(0, janela->findChild<QPushButton*>(), &QPushButton::click);
+        }
+    });
+    usuario.start(10);
+    EmThreadTrabalhadora([&] {
+        TEncaminhaInteracao encaminha;
+        TClaGauge g(10, "Fechando", "");
+        for (int i = 0; i < 2000 && !perguntaAberta; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_TRUE(respondida);
+    EXPECT_TRUE(VarGlobal.IsCancelado);
+    VarGlobal.IsCancelado = false;
 }

@@ -3,6 +3,7 @@
 #include "QNCampoMesAno.h"
 #include "QNClaCon.h"
 #include "QNGeracao.h"
+#include "QNInteracao.h"
 #include "QNMesAno.h"
 #include "QNVar.h"
 
@@ -60,8 +61,18 @@ void TFormGerarAnexo::ButtonOKClick()
     p.MesAno = MesAno();
     p.StatusBar = [this](const QString& texto) { StatusBar->showMessage(texto); };
     TGeracaoAnexos geracao(p);
-    if (TGeracaoAnexos::FechaJanela(geracao.Executa()))
+    // the run works off the interface thread; the window waits in its event
+    // loop, open, until it ends
+    FRodando = true;
+    TResultadoGeracao r;
+    {
+        const auto fim = qScopeGuard([this] { FRodando = false; });
+        r = ExecutaForaDaInterface([&geracao] { return geracao.Executa(); });
+    }
+    if (TGeracaoAnexos::FechaJanela(r))
         close();
 }
+
+void TFormGerarAnexo::FormCloseQuery(bool& CanClose) { CanClose = !FRodando; }
 
 void TFormGerarAnexo::ButtonFecharClick() { close(); }

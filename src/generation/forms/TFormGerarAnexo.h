@@ -1,6 +1,8 @@
 #pragma once
 // Window of the annex generation: the month and OK, which runs the
-// generation (QNGeracao) with its step texts on the status bar.
+// generation (QNGeracao) with its step texts on the status bar. The run
+// works off the interface thread while the window waits, its buttons
+// disabled; it cannot be closed until the run ends.
 
 #include "QNForm.h"
 
@@ -22,4 +24,10 @@ public:
     QString MesAno() const;
     void ButtonOKClick();
     void ButtonFecharClick();
+
+protected:
+    void FormCloseQuery(bool& CanClose) override;
+
+private:
+    bool FRodando = false;
 };

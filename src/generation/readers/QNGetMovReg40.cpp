@@ -72,9 +72,11 @@ int TClaGetMovReg40::IndiceProduto(const QString& grupo) const
 
 void TClaGetMovReg40::GetQtdEntSai()
 {
-    TTabelaNF& vt = FCtx.ClaNF->VT40();
+    // cancelled, no line would be read: the month's invoices are not even loaded
+    TTabelaNF* const nf = FCtx.Cancelado() ? nullptr : &FCtx.ClaNF->VT40();
     TGerarVar& g = FCtx.GerarVar;
-    if (vt.Colunas() > 0) {
+    if (nf && nf->Colunas() > 0) {
+        TTabelaNF& vt = *nf;
         const TColunas col(vt);
         FVT = &vt;
         FCol = &col;

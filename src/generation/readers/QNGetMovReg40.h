@@ -21,8 +21,8 @@ public:
     TClaGetMovReg40& operator=(const TClaGetMovReg40&) = delete;
 
     // The whole reading, with the progress window "Verificando Registro 40";
-    // a cancel stops the walk at the current line (the client operations are
-    // still added).
+    // a cancel stops the walk at the current line, and a run cancelled before
+    // it walks nothing (the client operations are still added).
     void GetQtdEntSai();
     // First index of MyReg whose Produto equals the group (the empty group
     // finds the first entry past the family's list); -1 when none.

@@ -35,6 +35,11 @@ TClaGetMovReg45::TClaGetMovReg45(TContextoGeracao& ctx) : FCtx(ctx) {}
 
 void TClaGetMovReg45::Execute()
 {
+    // cancelled, no line would be read: the month's lines are not even loaded
+    if (FCtx.Cancelado()) {
+        LerOperacoesClientes();
+        return;
+    }
     std::unique_ptr<TNotasMesM> propria;
     const TTabelaNF& vt = NotasMesM(FCtx, propria).VT45();
     const int total = vt.Count();

@@ -14,8 +14,9 @@ public:
     explicit TClaGetMovReg45(TContextoGeracao& ctx);
 
     // A month without register-45 lines reads nothing, client operations
-    // included. A cancel stops the walk at the current line; the client
-    // operations are still added.
+    // included. A cancel stops the walk at the current line, and a run
+    // cancelled before it reads no line; the client operations are still
+    // added.
     void Execute();
 
 private:

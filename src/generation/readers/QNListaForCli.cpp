@@ -40,7 +40,7 @@ TListaForCli::TListaForCli(TClaApiFDB& banco)
     TFBCursor q(banco.GetConnection());
     q.FetchRows = 1000;
     q.Open(QStringLiteral("SELECT CNPJ, IE, UF, IEST, RAZSOCIAL, ENDERECO, BAIRRO, MUNICIPIO, CEP, EMAIL, CATEGORIA FROM TBFORCLI"));
-    for (; !q.Eof(); q.Next()) {
+    for (; !q.Eof() && !VarGlobal.IsCancelado; q.Next()) {
         gauge.Atualiza(1);
         QNListaForCli::TClaForCli r;
         r.CNPJ = q.Fields(0).AsString();

@@ -34,7 +34,8 @@ public:
     // Every row of TBFORCLI of the database, with the progress window "Lista
     // de Fornecedor/Clientes": CNPJ, IE and UF trimmed, the other columns as
     // read; of two rows with the same key (letter case ignored) the first read
-    // wins. Database errors reach the caller.
+    // wins. A cancel confirmed (VarGlobal.IsCancelado) stops the reading with
+    // the rows read so far. Database errors reach the caller.
     explicit TListaForCli(TClaApiFDB& banco);
     ~TListaForCli();
     TListaForCli(const TListaForCli&) = delete;

@@ -6,8 +6,9 @@
 
 namespace {
 
-// The cursor's rows into vt, every column as the cursor gives it.
-void LeNotas(TFBCursor& q, const QString& tabela, TTabelaNF& vt)
+// The cursor's rows into vt, every column as the cursor gives it; false when
+// stopped before the last.
+bool LeNotas(TFBCursor& q, const QString& tabela, TTabelaNF& vt, const std::stop_token& parada = {})
 {
     QList<TTabelaNF::TDefColuna> colunas;
     for (int i = 0; i < q.FieldCount(); ++i) {
@@ -17,9 +18,13 @@ void LeNotas(TFBCursor& q, const QString& tabela, TTabelaNF& vt)
     QString invalido;
     if (!vt.Define(tabela, colunas, invalido))
         throw EDatabaseError(QStringLiteral("Campo não esperado Tabela:") + tabela + u' ' + invalido);
-    for (; !q.Eof(); q.Next())
+    for (; !q.Eof(); q.Next()) {
+        if (parada.stop_requested())
+            return false;
         vt.Acrescenta(q);
+    }
     q.Close();
+    return true;
 }
 
 } // namespace
@@ -53,7 +58,7 @@ void TNotasMesM::Adota(TNotasMesMAntecipadas& antecipadas)
 
 TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QString& mesAno) : FMes(mesAno)
 {
-    FLeitura = FTarefas.Inicia([this, arquivo, mesAno] {
+    FLeitura = FTarefas.Inicia([this, arquivo, mesAno](std::stop_token parada) {
         try {
             TFBConexao conexao;
             conexao.SetDatabase(arquivo);
@@ -62,7 +67,8 @@ TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QStri
                 // the same reading as the store's cursors
                 q.Open(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE MESANOAPU = :MES"),
                        {{QStringLiteral("MES"), mesAno}});
-                LeNotas(q, QLatin1String(tabela), *vt);
+                if (!LeNotas(q, QLatin1String(tabela), *vt, parada))
+                    return false;
             }
             return true;
         } catch (...) {

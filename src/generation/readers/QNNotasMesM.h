@@ -47,7 +47,7 @@ private:
 class TNotasMesMAntecipadas {
 public:
     TNotasMesMAntecipadas(const QString& arquivo, const QString& mesAno);
-    ~TNotasMesMAntecipadas();  // waits for the reading
+    ~TNotasMesMAntecipadas();  // stops the reading and waits for it
     TNotasMesMAntecipadas(const TNotasMesMAntecipadas&) = delete;
     TNotasMesMAntecipadas& operator=(const TNotasMesMAntecipadas&) = delete;
 

@@ -8,6 +8,7 @@
 #include "QNClaPath.h"
 #include "QNGerarA0.h"
 #include "QNGeradorAnexo.h"
+#include "QNInteracao.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -61,7 +62,12 @@ void ProdutosDoMes(const QString& mesAno, QStringList& produtosA, QStringList& p
     }
 }
 
-TGeracaoAnexos::TGeracaoAnexos(const TParamGeracao& param) : FParam(param) { CompletaEtapas(FParam.Etapas); }
+TGeracaoAnexos::TGeracaoAnexos(const TParamGeracao& param) : FParam(param)
+{
+    CompletaEtapas(FParam.Etapas);
+    if (const TBarraStatus status = FParam.StatusBar)
+        FParam.StatusBar = [status](const QString& texto) { ChamaNaThreadDaInterface([&] { status(texto); }); };
+}
 
 TGeracaoAnexos::~TGeracaoAnexos() = default;
 
@@ -125,16 +131,18 @@ TResultadoGeracao TGeracaoAnexos::Roda()
         return TResultadoGeracao::ErroBancoTemporario;
     }
     FInicio = Agora();
-    VarGlobal.TimeInicial = FInicio;
+    ChamaNaThreadDaInterface([this] { VarGlobal.TimeInicial = FInicio; });
 
     PeriodoMesAno(mes, ctx.GerarVar.DataIni, ctx.GerarVar.DataFim);
 
     IEtapasServidor& servidor = *FParam.Etapas.Servidor;
     if (!servidor.ReceberOperacoesClientes(ctx))
         return TResultadoGeracao::ServidorRecusou;
-    VarGlobal.DTServidor = ctx.DTServidor;
-    VarGlobal.HoraServidor = ctx.HoraServidor;
-    VarGlobal.DTGeracao = ctx.DTServidor;
+    ChamaNaThreadDaInterface([&ctx] {
+        VarGlobal.DTServidor = ctx.DTServidor;
+        VarGlobal.HoraServidor = ctx.HoraServidor;
+        VarGlobal.DTGeracao = ctx.DTServidor;
+    });
     ctx.Status(QStringLiteral("Atualizando tabelas ..."));
     if (!servidor.ImportaTabelas(ctx))
         return TResultadoGeracao::TabelasRecusadas;

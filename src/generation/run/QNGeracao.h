@@ -10,6 +10,11 @@
 // The run needs no window: boxes, questions and progress windows go through
 // the interaction seam, step texts to the given status line. Its state lives
 // in one run context (QNContextoGeracao.h), made for each run.
+//
+// The window runs it off the interface thread (ExecutaForaDaInterface,
+// QNInteracao.h): the seam's calls, the status line and the globals the
+// interface reads (VarGlobal's server date and time, start time) are then
+// brought back to the interface thread, which stays free meanwhile.
 
 #include "QNContextoGeracao.h"
 #include "QNEtapasGeracao.h"
@@ -30,7 +35,7 @@ struct TParamGeracao {
     TRecInformante Informante;        // the open informant
     QString MesAno;                   // mmyyyy
     QString ArquivoTemp;              // the work database; empty = Temp + "quarntempctb.fdb"
-    TBarraStatus StatusBar;
+    TBarraStatus StatusBar;           // the window's status line: called on the interface thread
     std::function<TDateTime()> Relogio;  // the clock; Now when empty
     TEtapasGeracao Etapas;               // empty members: the program's steps
 };

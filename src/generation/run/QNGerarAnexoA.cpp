@@ -75,8 +75,9 @@ bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
 {
     const QString& mes = ctx.GerarVar.MesAno;
     const TLeiturasExecucao leituras(ctx);
-    // the monophasic runner's lines, read meanwhile
-    ctx.NotasMAntecipadas = std::make_unique<TNotasMesMAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
+    // the monophasic runner's lines, read meanwhile (not for a cancelled run)
+    if (!ctx.Cancelado())
+        ctx.NotasMAntecipadas = std::make_unique<TNotasMesMAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto libera = qScopeGuard([&ctx] { ctx.ClaNF.reset(); });
     ctx.ClaNF->Inicializar(mes);
@@ -119,6 +120,11 @@ bool SemBCST(TContextoGeracao& ctx, TClaTab& tab, const QString& cfop, const QDa
 
 bool TClaGerarAnexoA::VerificarBCST(TContextoGeracao& ctx)
 {
+    // cancelled, nothing is checked: the month's invoices are not even loaded
+    if (ctx.Cancelado()) {
+        ctx.Status(QString());
+        return false;
+    }
     // The month's invoices in memory, as stored: the report is made from the
     // database only when one of them is irregular.
     if (ctx.ClaNF && ctx.ClaNF->VT40().Colunas() > 0) {

@@ -59,7 +59,7 @@ public:
     // irregular invoices or the opening-stock reader refused the month.
     bool Execute(TContextoGeracao& ctx) override;
     // Reports the month's interstate exits priced by MVA without a BC-ST
-    // value; true when there was one.
+    // value; true when there was one. A cancelled run checks nothing.
     bool VerificarBCST(TContextoGeracao& ctx);
 
 private:

@@ -80,7 +80,9 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
     // readers and generators walk one copy of the month's lines.
     TNotasMesM notas(ctx);
     if (ctx.NotasMAntecipadas) {
-        notas.Adota(*ctx.NotasMAntecipadas);
+        // cancelled, the lines are not waited for: the readers below read none
+        if (!ctx.Cancelado())
+            notas.Adota(*ctx.NotasMAntecipadas);
         ctx.NotasMAntecipadas.reset();
     }
     ctx.NotasM = &notas;

@@ -4,6 +4,7 @@
 #include "QNClaParser.h"
 #include "QNClaPath.h"
 #include "QNContextoGeracao.h"
+#include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNPacoteTabela.h"
 #include "QNServlet.h"
@@ -217,9 +218,11 @@ bool TEtapasServidorCTB::ReceberOperacoesClientes(TContextoGeracao& ctx)
         }
         ctx.DTServidor = xml.Data;
         ctx.HoraServidor = xml.Hora;
-        VarGlobal.DTServidor = xml.Data;
-        VarGlobal.HoraServidor = xml.Hora;
-        VarGlobal.DTAtuTabela = xml.Data;
+        ChamaNaThreadDaInterface([&xml] {
+            VarGlobal.DTServidor = xml.Data;
+            VarGlobal.HoraServidor = xml.Hora;
+            VarGlobal.DTAtuTabela = xml.Data;
+        });
     }
     if (!BaixaTabelas())
         return false;

@@ -6,7 +6,7 @@
 
 // The seam belongs to the interface thread: a call from another one fails
 // the running test, is not recorded and gets the empty answer.
-static bool NaInterface(const char* chamada)
+bool ChamadaNaInterface(const char* chamada)
 {
     if (NaThreadDaInterface())
         return true;
@@ -19,18 +19,18 @@ public:
     explicit TJanelaProgressoRoteiro(TInteracaoRoteiro& dono) : FDono(dono) {}
     void Mostra(const QString& caption, const QString& mensagem) override
     {
-        if (!NaInterface("IJanelaProgresso::Mostra"))
+        if (!ChamadaNaInterface("IJanelaProgresso::Mostra"))
             return;
         FDono.Progresso << QStringLiteral("caption:") + caption << QStringLiteral("mensagem:") + mensagem;
     }
     void SetMensagem(const QString& mensagem) override
     {
-        if (NaInterface("IJanelaProgresso::SetMensagem"))
+        if (ChamadaNaInterface("IJanelaProgresso::SetMensagem"))
             FDono.Progresso << QStringLiteral("mensagem:") + mensagem;
     }
     void SetContagem(const QString& texto, int percentual) override
     {
-        if (!NaInterface("IJanelaProgresso::SetContagem"))
+        if (!ChamadaNaInterface("IJanelaProgresso::SetContagem"))
             return;
         FDono.Progresso << QStringLiteral("contagem:%1 (%2%)").arg(texto).arg(percentual);
         ++FRedesenhos;
@@ -41,22 +41,22 @@ public:
     }
     void SetBotaoCancelarVisivel(bool visivel) override
     {
-        if (NaInterface("IJanelaProgresso::SetBotaoCancelarVisivel"))
+        if (ChamadaNaInterface("IJanelaProgresso::SetBotaoCancelarVisivel"))
             FDono.Progresso << QStringLiteral("cancelar:%1").arg(visivel ? 1 : 0);
     }
     void SetAoCancelar(std::function<void()> handler) override
     {
-        if (NaInterface("IJanelaProgresso::SetAoCancelar"))
+        if (ChamadaNaInterface("IJanelaProgresso::SetAoCancelar"))
             FAoCancelar = std::move(handler);
     }
     void Esconde() override
     {
-        if (NaInterface("IJanelaProgresso::Esconde"))
+        if (ChamadaNaInterface("IJanelaProgresso::Esconde"))
             FDono.Progresso << QStringLiteral("escondida");
     }
     void Fecha() override
     {
-        if (NaInterface("IJanelaProgresso::Fecha"))
+        if (ChamadaNaInterface("IJanelaProgresso::Fecha"))
             FDono.Progresso << QStringLiteral("fechada");
     }
 
@@ -90,13 +90,13 @@ void TInteracaoRoteiro::Limpa()
 
 void TInteracaoRoteiro::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
 {
-    if (NaInterface("IInteracao::Mensagem"))
+    if (ChamadaNaInterface("IInteracao::Mensagem"))
         Registros.append({tipo, titulo, texto});
 }
 
 bool TInteracaoRoteiro::Pergunta(const QString& titulo, const QString& texto)
 {
-    if (!NaInterface("IInteracao::Pergunta"))
+    if (!ChamadaNaInterface("IInteracao::Pergunta"))
         return false;
     Registros.append({TTipoMensagem::Confirmacao, titulo, texto});
     if (FRespostas.isEmpty()) {
@@ -108,7 +108,7 @@ bool TInteracaoRoteiro::Pergunta(const QString& titulo, const QString& texto)
 
 QString TInteracaoRoteiro::EscolheArquivo(TTipoArquivo, const QString& titulo, const QString&, const QString&)
 {
-    if (!NaInterface("IInteracao::EscolheArquivo"))
+    if (!ChamadaNaInterface("IInteracao::EscolheArquivo"))
         return {};
     if (FRespostas.isEmpty()) {
         ++FaltouResposta;
@@ -119,7 +119,7 @@ QString TInteracaoRoteiro::EscolheArquivo(TTipoArquivo, const QString& titulo, c
 
 bool TInteracaoRoteiro::PedeTexto(const QString&, const QString&, QString& valor)
 {
-    if (!NaInterface("IInteracao::PedeTexto"))
+    if (!ChamadaNaInterface("IInteracao::PedeTexto"))
         return false;
     if (FRespostas.isEmpty()) {
         ++FaltouResposta;
@@ -134,19 +134,19 @@ bool TInteracaoRoteiro::PedeTexto(const QString&, const QString&, QString& valor
 
 void TInteracaoRoteiro::Ampulheta(bool ligada)
 {
-    if (NaInterface("IInteracao::Ampulheta") && ligada)
+    if (ChamadaNaInterface("IInteracao::Ampulheta") && ligada)
         ++Ampulhetas;
 }
 
 std::unique_ptr<IJanelaProgresso> TInteracaoRoteiro::CriaProgresso()
 {
-    NaInterface("IInteracao::CriaProgresso");
+    ChamadaNaInterface("IInteracao::CriaProgresso");
     return std::make_unique<TJanelaProgressoRoteiro>(*this);
 }
 
 bool TInteracaoRoteiro::AbreNoShell(const QString& caminho)
 {
-    if (!NaInterface("IInteracao::AbreNoShell"))
+    if (!ChamadaNaInterface("IInteracao::AbreNoShell"))
         return false;
     AbertosNoShell << caminho;
     return ShellAbre;

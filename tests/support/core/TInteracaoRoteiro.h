@@ -59,6 +59,10 @@ private:
     IInteracao* FAnterior = nullptr;
 };
 
+// True on the interface thread; elsewhere the running test fails, naming
+// the call (for the test stand-ins of the program's windows).
+bool ChamadaNaInterface(const char* chamada);
+
 // Runs trabalho on a thread of its own while the calling (interface) thread
 // runs its event loop, so that the worker's forwarded calls are answered.
 void EmThreadTrabalhadora(const std::function<void()>& trabalho);
