@@ -9,7 +9,6 @@
 #include <QProcess>
 
 #include <csignal>
-#include <tuple>
 #include <sys/resource.h>
 
 class TCopiaTeste : public TGeracaoTeste {
@@ -309,63 +308,82 @@ TEST_F(TCopiaTeste, CommitRecusadoDeixaOMesComoEstavaEmTodasAsTabelas)
 
 TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
 {
-    // A run over a month that holds a large earlier run; once the runner
-    // wrote the month, the informant's file cannot grow by more than 2 MB (a
-    // full disk): the copy fails writing it, its indexes off. Run in a
+    // The informant's file cannot grow by more than 2 MB (a full disk) while
+    // a large run is copied over a month that holds another, the indexes of
+    // its large tables off: the copy fails writing the file. Run in a
     // process of its own, where the limit holds: that the process ends in
-    // time shows that the program does not hang there.
+    // time shows that the program does not hang there (attachments that
+    // switch indexes on side by side after such a failure can wait on each
+    // other for good).
     if (!NoFilho()) {
         RodaNumFilho(240);
         return;
     }
-    // n rows of the month in TBA2Q2D and a third of that in TBA1Q1, QTD from base
-    const auto linhas = [](TClaApiFDB& db, int n, int base) {
-        Header(db, "032023", "0001", "2", "", "SP");
-        for (const auto& [tabela, qtd, coluna] : {std::tuple {"TBA2Q2D", n, "QTD"}, std::tuple {"TBA1Q1", n / 3, "QTDEI"}})
-            Executa(db, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                       "INSERT INTO %2 (CNPJH, MESANO, ID, %3) VALUES ('11222333000181', '032023', "
-                                       "LPAD(MOD(:I, 9000), 4, '0'), :I + %4); I = I + 1; END END")
-                            .arg(qtd)
-                            .arg(tabela, coluna)
-                            .arg(base));
-    };
-    // an informant made afresh, as the program makes one
     const QString arquivo = Arvore.Raiz() + "cheio.fdb";
-    Pri().Close();
-    ASSERT_TRUE(CriaBancoCTB(arquivo));
-    ASSERT_TRUE(Pri().ConectaBanco(arquivo));
-    Executa(Pri(), "INSERT INTO TBIE (IEMG) VALUES (:MG)", {{"MG", IEInf}});
-    Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES ('032023', '62154')");
-    linhas(Temp(), 100000, 0);
-    ASSERT_TRUE(Copia());
-    const QStringList antes = MesInteiro(Pri(), "032023");
-    ExecutorA->Acao = [&arquivo, &linhas](TContextoGeracao& ctx) {
-        linhas(ctx.Temp, 100000, 1000000);
+    // the informant's file may grow by folga bytes from now on; 0: no limit
+    const auto limita = [&arquivo](qint64 folga) {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit r {};
         getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = rlim_t(QFileInfo(arquivo).size() + 2 * 1024 * 1024);
+        r.rlim_cur = folga > 0 ? rlim_t(QFileInfo(arquivo).size() + folga) : r.rlim_max;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+    };
+    // a run of the month: 100,000 rows of TBA2Q2D and a third of that of TBA1Q1
+    const auto execucao = [](TClaApiFDB& db) {
+        const QString bloco = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN INSERT INTO %2 (CNPJH, MESANO, ID, "
+            "%3) VALUES ('1', '032023', LPAD(MOD(:I, 9000), 4, '0'), :I); I = I + 1; END END");
+        Header(db, "032023", "0001", "2", "", "SP");
+        Executa(db, bloco.arg(100000).arg("TBA2Q2D", "QTD"));
+        Executa(db, bloco.arg(33333).arg("TBA1Q1", "QTDEI"));
+    };
+    // one box, of the informant's file; the month as it was; the indexes
+    // that could not go on go on at the next opening
+    const auto comoEstava = [&](TClaApiFDB& inf, const QStringList& antes) {
+        ASSERT_EQ(Roteiro.Registros.size(), 1) << Roteiro.Textos().join("\n").toStdString();
+        EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+        const QString caixa = Roteiro.Ultimo();
+        EXPECT_TRUE(caixa.contains(arquivo) && caixa.contains("write")) << caixa.toStdString();
+        EXPECT_TRUE(caixa.contains("Os anexos do mês ficaram como estavam. Gere os anexos do mês novamente."))
+            << caixa.toStdString();
+        EXPECT_EQ(MesInteiro(inf, "032023"), antes);
+        if (!inf.IndicesInativos().isEmpty()) {
+            EXPECT_TRUE(caixa.contains("serão religados na próxima abertura do informante")) << caixa.toStdString();
+        }
+        EXPECT_TRUE(ReligaIndicesDesligados(inf));
+        EXPECT_TRUE(inf.IndicesInativos().isEmpty());
+    };
+
+    // an informant and a work database made afresh, as the program makes them
+    QStringList antes;
+    {
+        TClaApiFDB inf, temp;
+        ASSERT_TRUE(CriaBancoCTB(arquivo) && inf.ConectaBanco(arquivo));
+        ASSERT_TRUE(CriaBancoAnexos(Arvore.Raiz() + "cheio_temp.fdb") && temp.ConectaBanco(Arvore.Raiz() + "cheio_temp.fdb"));
+        execucao(temp);
+        ASSERT_TRUE(TClaAtuBase(inf, temp).Execute("032023"));
+        antes = MesInteiro(inf, "032023");
+        Executa(temp, "UPDATE TBA2Q2D SET QTD = QTD + 1000000");
+        limita(2000000);
+        EXPECT_FALSE(TClaAtuBase(inf, temp).Execute("032023"));
+        limita(0);
+        comoEstava(inf, antes);
+    }
+
+    // the same in a run: it ends there, without declaration files or receipt
+    Roteiro.Limpa();
+    Pri().Close();
+    ASSERT_TRUE(Pri().ConectaBanco(arquivo));
+    Executa(Pri(), "INSERT INTO TBIE (IEMG) VALUES (:MG)", {{"MG", IEInf}});
+    Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES ('032023', '62154')");
+    ExecutorA->Acao = [&](TContextoGeracao& ctx) {
+        execucao(ctx.Temp);
+        Executa(ctx.Temp, "UPDATE TBA2Q2D SET QTD = QTD + 1000000");
+        limita(2000000);
         return true;
     };
     EXPECT_EQ(Gera("032023"), TResultadoGeracao::ErroCopia);
-    rlimit r {};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = r.rlim_max;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
-
-    EXPECT_TRUE(Arquivos->Chamadas.isEmpty());  // no declaration files, no receipt
-    ASSERT_EQ(Roteiro.Registros.size(), 1) << Roteiro.Textos().join("\n").toStdString();
-    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
-    const QString caixa = Roteiro.Ultimo();
-    EXPECT_TRUE(caixa.contains(arquivo) && caixa.contains("write")) << caixa.toStdString();  // the informant's file
-    EXPECT_TRUE(caixa.contains("Os anexos do mês ficaram como estavam. Gere os anexos do mês novamente."))
-        << caixa.toStdString();
-    EXPECT_EQ(MesInteiro(Pri(), "032023"), antes);
-    // indexes that could not go on on the full disk go on at the next opening
-    if (!Pri().IndicesInativos().isEmpty()) {
-        EXPECT_TRUE(caixa.contains("serão religados na próxima abertura do informante")) << caixa.toStdString();
-    }
-    EXPECT_TRUE(ReligaIndicesDesligados(Pri()));
-    EXPECT_TRUE(Pri().IndicesInativos().isEmpty());
+    limita(0);
+    EXPECT_TRUE(Arquivos->Chamadas.isEmpty());
+    comoEstava(Pri(), antes);
 }
