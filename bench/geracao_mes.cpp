@@ -13,6 +13,7 @@
 // Usage: bench_geracao_mes [lines40[,lines40...]] [rounds]
 //        (default 10000,100000,400000 and 1 round)
 
+#include "GeracaoBench.h"
 #include "MovimentoBench.h"
 #include "QNClaAtuBase.h"
 #include "QNClaCon.h"
@@ -49,36 +50,6 @@
 
 namespace {
 
-// Boxes go to stderr; questions answer No; progress windows show nothing.
-class TInteracaoBench : public IInteracao {
-public:
-    TInteracaoBench() : FAnterior(InstalaInteracao(this)) {}
-    ~TInteracaoBench() override { InstalaInteracao(FAnterior); }
-    void Mensagem(TTipoMensagem, const QString& titulo, const QString& texto) override
-    {
-        QString t = texto;
-        t.replace(u'\r', u' ');
-        std::fprintf(stderr, "  [%s] %s\n", qPrintable(titulo), qPrintable(t));
-        Mensagens << texto;
-    }
-    bool Pergunta(const QString& titulo, const QString& texto) override
-    {
-        Mensagem(TTipoMensagem::Confirmacao, titulo, texto);
-        return false;
-    }
-    QString EscolheArquivo(TTipoArquivo, const QString&, const QString&, const QString&) override { return {}; }
-    bool PedeTexto(const QString&, const QString&, QString&) override { return false; }
-    void Ampulheta(bool) override {}
-    void ProcessaMensagens() override {}
-    std::unique_ptr<IJanelaProgresso> CriaProgresso() override { return FAnterior->CriaProgresso(); }
-    bool AbreNoShell(const QString&) override { return false; }
-
-    QStringList Mensagens;
-
-private:
-    IInteracao* FAnterior;
-};
-
 // The figures of one round of one size.
 struct TRodada {
     double Importacao = 0;
@@ -93,42 +64,6 @@ struct TRodada {
     double TempoResumo = 0;  // taken off the generation time
     double CopiaHistorico = -1;  // the copy again over BENCH_HISTORICO earlier months; untimed in the run
     long PicoImportacao = 0, PicoGeracao = 0;
-};
-
-// The month's client operations in place of the server's reply.
-class TServidorBench : public IEtapasServidor {
-public:
-    bool ReceberOperacoesClientes(TContextoGeracao& ctx) override
-    {
-        TFBTransacao tra(ctx.Pri.GetConnection());
-        TFBSQL cmd(ctx.Pri.GetConnection());
-        cmd.SetTransaction(&tra);
-        tra.StartTransaction();
-        const TListaParams mes {{QStringLiteral("M"), ctx.GerarVar.MesAno}};
-        for (const char* t : {"TBOC", "TBOCM", "TBOCPR"})
-            cmd.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :M"), mes);
-        // distributors of other states that sold into the informant's state
-        for (int i = 0; i < 27; ++i) {
-            const TListaParams linha {{QStringLiteral("M"), ctx.GerarVar.MesAno},
-                                      {QStringLiteral("C"), CNPJ(500000000LL + i)},
-                                      {QStringLiteral("U"), QString::fromLatin1(ArrayOfUF[size_t(i)])},
-                                      {QStringLiteral("P"), QString::fromLatin1(i % 2 ? "GSL" : "QAV")},
-                                      {QStringLiteral("Q"), 10000 + i * 100}};
-            cmd.Execute(QStringLiteral("INSERT INTO TBOC (MESANO, CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRMED, "
-                                       "VLRBCST, ALIQICMS, VLRICMSBIO, VLRICMSCOB, VLRICMSDEV) VALUES (:M, :C, 'ISENTO', "
-                                       ":U, 'MG', :P, :Q, :Q * 0.73, 5.1, :Q * 5.1, 18, 0, :Q * 0.9, 0)"),
-                        linha);
-            cmd.Execute(QStringLiteral("INSERT INTO TBOCM (MESANO, CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDA, ALIQADREM, "
-                                       "VLRICMSA, QTDB, VLRICMSB, VLRICMSREP) VALUES (:M, :C, 'ISENTO', :U, 'MG', 'DSL', "
-                                       ":Q, :Q * 0.88, 0.9456, :Q * 0.88 * 0.9456, :Q * 0.12, :Q * 0.12 * 0.9456, 0)"),
-                        linha.mid(0, 3) + linha.mid(4));
-        }
-        tra.Commit();
-        ctx.DTServidor = EncodeDate(2023, 6, 10);
-        ctx.HoraServidor = QStringLiteral("10:20:30");
-        return true;
-    }
-    bool ImportaTabelas(TContextoGeracao&) override { return true; }
 };
 
 // A family's runner timed; each annex of its members timed by its status text.
@@ -260,28 +195,6 @@ void Copia(const QString& de, const QString& para)
     QFile::remove(para);
     if (!QFile::copy(de, para))
         throw Exception(QStringLiteral("não foi possível copiar ") + de);
-}
-
-TRecInformante InformanteBench()
-{
-    TRecInformante inf;
-    inf.CNPJ = CNPJInf;
-    inf.IE = IEInf;
-    inf.UF = QStringLiteral("MG");
-    inf.RazSocial = QStringLiteral("DISTRIBUIDORA TESTE LTDA");
-    inf.Endereco = QStringLiteral("RUA DAS FLORES 10");
-    inf.Bairro = QStringLiteral("CENTRO");
-    inf.Municipio = QStringLiteral("BELO HORIZONTE");
-    inf.CEP = QStringLiteral("30110000");
-    inf.Fone = QStringLiteral("3133334444");
-    inf.Contato = QStringLiteral("ANA SILVA");
-    inf.Email = QStringLiteral("ANA@TESTE.COM");
-    inf.Categoria = QStringLiteral("DIS");
-    inf.CargoCT = QStringLiteral("GERENTE");
-    inf.CPFCT = QStringLiteral("52998224725");
-    inf.RGCT = QStringLiteral("1234567");
-    inf.UFRGCT = QStringLiteral("MG");
-    return inf;
 }
 
 // The model databases of a size: an informant database with the month
