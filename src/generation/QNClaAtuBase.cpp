@@ -1,7 +1,6 @@
 #include "QNClaAtuBase.h"
 
 #include "QNClaGauge.h"
-#include "QNClaReg.h"
 #include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -9,9 +8,9 @@
 #include "TClaStru.h"
 #include "TFBCopiaLinhas.h"
 
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>

@@ -57,8 +57,10 @@ public:
     // order (the stored order the declaration files follow), and is
     // committed once: a failure anywhere, or a process killed before the
     // commit, leaves the month as it was. The indexes go on again after the
-    // commit; after a failure, one at a time, and those that fail are left to
-    // the next opening of the informant (a line in the box says so). A
+    // commit, side by side when the disk has room; after a failure one at a
+    // time. Those that cannot go on are left to the next opening of the
+    // informant, which switches on every index it finds off (a line in the
+    // box says so). A
     // failure shows one box: a failing DELETE its statement in the database
     // box, a failing insert its table, a failing commit its error, each
     // saying that the month's annexes stayed as they were. True when the

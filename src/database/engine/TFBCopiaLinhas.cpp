@@ -2,7 +2,6 @@
 
 #include "QNSysUtils.h"
 #include "TFBInterno.h"
-#include "TFBMotor.h"
 #include "TParametro.h"
 
 #include <QScopeGuard>
@@ -40,8 +39,9 @@ std::vector<unsigned char> BlrGravacao(Firebird::IMessageMetadata* linha, const 
         byte(v & 0xFF);
         byte((v >> 8) & 0xFF);
     };
+    // a name as the catalogue holds it (metadata are UTF-8)
     const auto nome = [&](const QString& n) {
-        const QByteArray b = TextoParaBanco(n);
+        const QByteArray b = n.toUtf8();
         if (b.isEmpty() || b.size() > 63)
             throw EDatabaseError(QStringLiteral("Nome inválido na cópia direta: ") + n);
         byte(unsigned(b.size()));
