@@ -10,8 +10,19 @@
 // each size runs on fresh databases that many times, the sizes alternated,
 // and the medians are printed.
 //
-// Usage: bench_geracao_mes [lines40[,lines40...]] [rounds]
+// Usage: bench_geracao_mes [lines40[,lines40...]] [rounds] [interface]
 //        (default 10000,100000,400000 and 1 round)
+//
+// With "interface" each size is imported once and its month generated, on
+// copies of the imported databases, first with the headless interaction and
+// then under the program's own (Qt, offscreen platform), with a probe timer
+// ticking every 5 ms on the interface thread and a robot answering every box
+// as the headless run does. Prints the time against the headless run, the
+// probe's longest interval, its 99.9th percentile and the longest stalls;
+// then, for each step that shows a progress window with Cancelar, the month
+// again with that window's Cancelar clicked a moment after it appears and
+// "Sim" answered to the question: the delay from the confirmation to the
+// run's end (BENCH_SEM_CANCELAR=1 leaves those runs out).
 
 #include "GeracaoBench.h"
 #include "MovimentoBench.h"
@@ -35,14 +46,26 @@
 #include "TFBMotor.h"
 #include "TFBQuery.h"
 
+#include "QNInteracaoQt.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -93,8 +116,6 @@ std::vector<TMembro> Cronometrados(std::vector<TMembro> membros, std::map<QStrin
 {
     for (size_t i = 0; i < membros.size(); ++i) {
         TMembro& m = membros[i];
-        if (!m.Gera)
-            continue;
         // a member without a status text is named by its place in the table
         const QString nome = QLatin1String(familia)
                              + (m.Status.isEmpty() ? QStringLiteral("membro %1").arg(i + 1) : m.Status.mid(6));
@@ -203,17 +224,26 @@ struct TModelosBench {
     QString Inf, Gst, Arquivo;
 };
 
-TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBench& m)
+// The round's databases from the given files, open.
+void AbreBancos(const QString& raiz, const QString& inf, const QString& gst)
+{
+    TClaApiFDB& pri = *ClaCon->FPri;
+    TClaApiFDB& tab = *ClaCon->FGST;
+    pri.Close();
+    tab.Close();
+    Copia(inf, raiz + QStringLiteral("inf.fdb"));
+    Copia(gst, raiz + QStringLiteral("gst.fdb"));
+    if (!pri.ConectaBanco(raiz + QStringLiteral("inf.fdb")) || !tab.ConectaBanco(raiz + QStringLiteral("gst.fdb")))
+        throw Exception(QStringLiteral("bancos da rodada não conectados"));
+}
+
+// The month imported into the round's databases (timed).
+TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 {
     TRodada r;
+    AbreBancos(raiz, modelos.Inf, modelos.Gst);
     TClaApiFDB& pri = *ClaCon->FPri;
     TClaApiFDB& gst = *ClaCon->FGST;
-    pri.Close();
-    gst.Close();
-    Copia(modelos.Inf, raiz + QStringLiteral("inf.fdb"));
-    Copia(modelos.Gst, raiz + QStringLiteral("gst.fdb"));
-    if (!pri.ConectaBanco(raiz + QStringLiteral("inf.fdb")) || !gst.ConectaBanco(raiz + QStringLiteral("gst.fdb")))
-        throw Exception(QStringLiteral("bancos da rodada não conectados"));
     const TRecInformante inf = InformanteBench();
     VarGlobal.Informante = inf;
 
@@ -233,7 +263,19 @@ TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBenc
     }
     r.Importacao = Segundos(t);
     r.PicoImportacao = PicoMB();
+    return r;
+}
 
+// The month generated on the round's databases, as from the menu; the
+// result of the run (a result other than Gerado raises unless aceitaParada).
+// aoFim is called as soon as the run returns.
+TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false,
+                       const std::function<void()>& aoFim = {})
+{
+    TClaApiFDB& pri = *ClaCon->FPri;
+    TClaApiFDB& gst = *ClaCon->FGST;
+    const TRecInformante inf = InformanteBench();
+    VarGlobal.Informante = inf;
     TParamGeracao pg;
     pg.Banco = &pri;
     pg.BancoTemp = ClaCon->FTemp;
@@ -249,13 +291,19 @@ TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBenc
     pg.Etapas.AnexosA = a;
     pg.Etapas.AnexosM = mm;
     pg.Etapas.Arquivos = std::make_shared<TArquivosBench>(r, std::vector<TExecutorBench*> {a.get(), mm.get()});
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     TGeracaoAnexos geracao(pg);
     const TResultadoGeracao rg = geracao.Executa();
+    if (aoFim)
+        aoFim();
     r.Geracao = Segundos(t) - r.TempoResumo;
     r.PicoGeracao = PicoMB();
-    if (rg != TResultadoGeracao::Gerado)
+    if (rg != TResultadoGeracao::Gerado) {
+        if (aceitaParada)
+            return rg;
         throw Exception(QStringLiteral("geração não concluída: %1").arg(int(rg)));
+    }
     r.Servidor = r.Geracao - r.Executor[0] - r.Executor[1] - r.Copia - r.Arquivos;
 
     for (const char* tabela : ArrayOfTabAnexo) {
@@ -265,6 +313,13 @@ TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBenc
         r.Linhas += q.Fields(0).AsInteger();
         q.Close();
     }
+    return rg;
+}
+
+TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBench& m)
+{
+    TRodada r = Importa(raiz, modelos);
+    Gera(raiz, m, r);
     return r;
 }
 
@@ -335,11 +390,286 @@ void Imprime(const TMesBench& m, const std::vector<TRodada>& rodadas, const QStr
     std::fflush(stdout);
 }
 
+
+// ---------------------------------------------------------------- under the program's interaction
+
+// A timer on the interface thread every 5 ms: the intervals between its
+// ticks show how long the interface went without processing events.
+class TSonda {
+public:
+    explicit TSonda(const QString* etapa) : FEtapa(etapa)
+    {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            const qint64 agora = FRelogio.nsecsElapsed();
+            const qint64 intervalo = agora - FUltimo;
+            FUltimo = agora;
+            Intervalos.push_back(intervalo);
+            if (intervalo > 200000000LL)
+                Paradas.emplace_back(intervalo, *FEtapa);
+        });
+    }
+    void Inicia()
+    {
+        Intervalos.clear();
+        Paradas.clear();
+        FRelogio.start();
+        FUltimo = 0;
+        FTimer.start();
+    }
+    void Para()
+    {
+        FTimer.stop();
+        // up to the run's end
+        const qint64 intervalo = FRelogio.nsecsElapsed() - FUltimo;
+        Intervalos.push_back(intervalo);
+        if (intervalo > 200000000LL)
+            Paradas.emplace_back(intervalo, *FEtapa);
+    }
+    double MaiorMs() const { return Intervalos.empty() ? 0 : double(*std::max_element(Intervalos.begin(), Intervalos.end())) / 1e6; }
+    double PercentilMs(double p) const
+    {
+        if (Intervalos.empty())
+            return 0;
+        std::vector<qint64> v = Intervalos;
+        std::sort(v.begin(), v.end());
+        const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size()))) - 1);
+        return double(v[i]) / 1e6;
+    }
+
+    std::vector<qint64> Intervalos;                   // ns
+    std::vector<std::pair<qint64, QString>> Paradas;  // above 200 ms, with the step seen at their end
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FRelogio;
+    qint64 FUltimo = 0;
+    const QString* FEtapa;
+};
+
+// The step a progress window belongs to, by its caption: the text before a
+// colon, without the table names ("Tabela: TBNF", "Gravando TBCLI").
+QString EtapaDe(const QString& caption)
+{
+    QStringList palavras = caption.section(u':', 0, 0).simplified().split(u' ', Qt::SkipEmptyParts);
+    palavras.removeIf([](const QString& p) { return p.size() > 2 && p.startsWith(QLatin1String("TB")) && p == p.toUpper(); });
+    return palavras.join(u' ');
+}
+
+// Answers every box as the headless run does (questions No, messages OK),
+// notes the steps whose progress windows show Cancelar and, when given a
+// step, clicks Cancelar of its first window CancelarApos ms after it appears
+// and answers "Sim" to the question.
+class TRobo {
+public:
+    static constexpr qint64 CancelarApos = 100;
+
+    TRobo()
+    {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(2);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Varre(); });
+        FRelogio.start();
+        FTimer.start();
+    }
+    // Cancelar of the step's first window atrasoMs after it appears.
+    void Alvo(const QString& etapa, qint64 atrasoMs = CancelarApos)
+    {
+        FAlvo = etapa;
+        FAtraso = atrasoMs;
+        FClicado = false;
+        Confirmado = -1;
+    }
+    qint64 Agora() const { return FRelogio.nsecsElapsed(); }
+
+    QStringList Etapas;      // in the order first seen
+    std::map<QString, qint64> Duracao;  // ms: the longest a window of the step was seen with Cancelar
+    QString EtapaAtual;      // of the last progress window seen
+    qint64 Confirmado = -1;  // when "Sim" was clicked, ns of Agora()
+
+private:
+    static QPushButton* Botao(QWidget* janela, const QString& texto)
+    {
+        for (QPushButton* b : janela->findChildren<QPushButton*>())
+            if (b->text() == texto && b->isVisible() && b->isEnabled())
+                return b;
+        return nullptr;
+    }
+    void Varre()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                if (FRespondidas.contains(box))
+                    continue;
+                FRespondidas.insert(box);
+                const bool cancela = box->text() == QStringLiteral("Cancela este processamento?");
+                QPushButton* b = Botao(box, cancela ? QStringLiteral("&Sim") : QStringLiteral("&Não"));
+                if (!b)
+                    b = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
+                if (!cancela)
+                    std::fprintf(stderr, "  [%s] %s\n", qPrintable(box->windowTitle()),
+                                 qPrintable(box->text().replace(u'\n', u' ')));
+                if (b) {
+                    if (cancela)
+                        Confirmado = Agora();
+                    QTimer::singleShot(0, b, &QPushButton::click);
+                }
+                continue;
+            }
+            QPushButton* cancelar = Botao(w, QStringLiteral("&Cancelar"));
+            if (!cancelar)
+                continue;
+            const QString etapa = EtapaDe(w->windowTitle());
+            // BENCH_DEPURA=1: each caption as it comes, with its time
+            if (qEnvironmentVariableIsSet("BENCH_DEPURA") && FTitulo != w->windowTitle())
+                std::fprintf(stderr, "%9.3f %s\n", double(Agora()) / 1e9, qPrintable(w->windowTitle()));
+            FTitulo = w->windowTitle();
+            EtapaAtual = etapa;
+            const qint64 agora = Agora();
+            const qint64 visto = FVistas.emplace(w, agora).first->second;
+            // a step shows Cancelar when it stays on a window (some windows
+            // hide it as soon as they open)
+            if (!Etapas.contains(etapa) && agora - visto >= 20000000LL)
+                Etapas << etapa;
+            if (Etapas.contains(etapa))
+                Duracao[etapa] = std::max(Duracao[etapa], (agora - visto) / 1000000);
+            if (FAlvo != etapa || FClicado)
+                continue;
+            if (agora - visto >= FAtraso * 1000000LL) {
+                FClicado = true;
+                QTimer::singleShot(0, cancelar, &QPushButton::click);
+            }
+        }
+        // forget windows gone
+        const QWidgetList janelas = QApplication::topLevelWidgets();
+        for (auto it = FRespondidas.begin(); it != FRespondidas.end();)
+            it = janelas.contains(*it) ? std::next(it) : FRespondidas.erase(it);
+        for (auto it = FVistas.begin(); it != FVistas.end();)
+            it = janelas.contains(it->first) && it->first->isVisible() ? std::next(it) : FVistas.erase(it);
+    }
+
+    QTimer FTimer;
+    QElapsedTimer FRelogio;
+    QString FAlvo, FTitulo;
+    qint64 FAtraso = CancelarApos;
+    bool FClicado = false;
+    std::map<QWidget*, qint64> FVistas;  // when each window was first seen with Cancelar
+    QSet<QWidget*> FRespondidas;
+};
+
+// The generation under the program's interaction, from within the event loop.
+template <class F>
+void NoLaco(F f)
+{
+    QEventLoop laco;
+    QTimer::singleShot(0, &laco, [&] {
+        f();
+        laco.quit();
+    });
+    laco.exec();
+}
+
+void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TMesBench& m)
+{
+    const TRodada imp = Importa(raiz, modelos);
+    ClaCon->FPri->Close();
+    ClaCon->FGST->Close();
+    const QString inf = raiz + QStringLiteral("importado-inf.fdb"), gst = raiz + QStringLiteral("importado-gst.fdb");
+    Copia(raiz + QStringLiteral("inf.fdb"), inf);
+    Copia(raiz + QStringLiteral("gst.fdb"), gst);
+
+    TRodada semInterface;
+    AbreBancos(raiz, inf, gst);
+    Gera(raiz, m, semInterface);
+    std::fprintf(stderr, "%d linhas: geração sem interface %.2fs\n", m.Linhas40, semInterface.Geracao);
+
+    TInteracaoQt qt;
+    IInteracao* anterior = InstalaInteracao(&qt);
+    const auto devolve = qScopeGuard([anterior] { InstalaInteracao(anterior); });
+    TRobo robo;
+    TSonda sonda(&robo.EtapaAtual);
+    TRodada comInterface;
+    AbreBancos(raiz, inf, gst);
+    NoLaco([&] {
+        sonda.Inicia();
+        Gera(raiz, m, comInterface, false, [&] { sonda.Para(); });
+    });
+    std::fprintf(stderr, "%d linhas: geração com a interface %.2fs\n", m.Linhas40, comInterface.Geracao);
+    const QStringList etapas = robo.Etapas;
+
+    struct TCancela {
+        QString Etapa;
+        qint64 Apos = 0;     // ms after the window appeared
+        double Atraso = -1;  // s; negative when Cancelar was not reached
+        TResultadoGeracao Resultado = TResultadoGeracao::Gerado;
+    };
+    std::vector<TCancela> cancelamentos;
+    if (!qEnvironmentVariableIsSet("BENCH_SEM_CANCELAR"))
+        for (const QString& etapa : etapas) {
+            TCancela c;
+            c.Etapa = etapa;
+            // a moment after the window appears: CancelarApos, or half the
+            // longest the step's windows stayed in the whole run
+            c.Apos = std::min(TRobo::CancelarApos, robo.Duracao[etapa] / 2);
+            robo.Alvo(etapa, c.Apos);
+            TRodada r;
+            AbreBancos(raiz, inf, gst);
+            NoLaco([&] {
+                c.Resultado = Gera(raiz, m, r, true, [&] {
+                    if (robo.Confirmado >= 0)
+                        c.Atraso = double(robo.Agora() - robo.Confirmado) / 1e9;
+                });
+            });
+            std::fprintf(stderr, "%d linhas: cancelar em \"%s\": %.3fs (resultado %d)\n", m.Linhas40,
+                         qPrintable(etapa), c.Atraso, int(c.Resultado));
+            cancelamentos.push_back(c);
+        }
+    robo.Alvo(QString());
+
+    std::printf("\n== %d linhas do registro 40: a geração sob a interface do programa (Qt, offscreen)\n", m.Linhas40);
+    std::printf("%-44s %8.2fs\n", "importação", imp.Importacao);
+    std::printf("%-44s %8.2fs\n", "geração sem interface", semInterface.Geracao);
+    std::printf("%-44s %8.2fs  (%.2f vezes)\n", "geração com a interface", comInterface.Geracao,
+                comInterface.Geracao / semInterface.Geracao);
+    std::printf("%-44s %s %s\n", "SHA-1 dos textos (sem / com interface)", semInterface.Resumo.constData(),
+                comInterface.Resumo.constData());
+    std::printf("%-44s %8.0f ms\n", "sonda de 5 ms: maior intervalo", sonda.MaiorMs());
+    std::printf("%-44s %8.0f ms\n", "sonda de 5 ms: percentil 99,9", sonda.PercentilMs(0.999));
+    double soma = 0;
+    for (const auto& p : sonda.Paradas)
+        soma += double(p.first) / 1e9;
+    std::printf("%-44s %5zu (%.1fs ao todo)\n", "paradas acima de 200 ms", sonda.Paradas.size(), soma);
+    std::vector<std::pair<qint64, QString>> maiores = sonda.Paradas;
+    std::sort(maiores.begin(), maiores.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < std::min<size_t>(8, maiores.size()); ++i)
+        std::printf("  %8.2fs  até a janela \"%s\"\n", double(maiores[i].first) / 1e9, qPrintable(maiores[i].second));
+    if (!cancelamentos.empty())
+        std::printf("Cancelar clicado N ms após a janela da etapa aparecer (N = %lld, ou metade do tempo que a janela "
+                    "ficou na geração inteira); atraso da confirmação ao fim da geração:\n",
+                    qlonglong(TRobo::CancelarApos));
+    for (const TCancela& c : cancelamentos) {
+        if (c.Atraso < 0)
+            std::printf("  %-38s N=%3lld (Cancelar não alcançado; resultado %d)\n", qPrintable(c.Etapa),
+                        qlonglong(c.Apos), int(c.Resultado));
+        else
+            std::printf("  %-38s N=%3lld %8.0f ms%s\n", qPrintable(c.Etapa), qlonglong(c.Apos), c.Atraso * 1000,
+                        c.Resultado == TResultadoGeracao::Cancelado ? "" : qPrintable(QStringLiteral("  (resultado %1)").arg(int(c.Resultado))));
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool interface = argc > 3 && QByteArray(argv[3]) == "interface";
+    if (interface && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = interface ? std::make_unique<QApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     AplicaFormatosRegionais();
     std::vector<int> tamanhos;
     for (const QString& s : QString::fromLocal8Bit(argc > 1 ? argv[1] : "10000,100000,400000").split(u','))
@@ -375,8 +705,11 @@ int main(int argc, char** argv)
             meses.push_back(m);
             modelos.push_back(Modelos(p, m));
         }
+        if (interface)
+            for (size_t i = 0; i < meses.size(); ++i)
+                RodadaInterface(raiz, modelos[i], meses[i]);
         std::vector<std::vector<TRodada>> resultados(meses.size());
-        for (int rodada = 0; rodada < rodadas; ++rodada) {
+        for (int rodada = 0; !interface && rodada < rodadas; ++rodada) {
             // the sizes alternate, each round in the other order
             for (size_t k = 0; k < meses.size(); ++k) {
                 const size_t i = rodada % 2 == 0 ? k : meses.size() - 1 - k;
@@ -385,9 +718,9 @@ int main(int argc, char** argv)
                              meses[i].Linhas40, resultados[i].back().Importacao, resultados[i].back().Geracao);
             }
         }
-        for (size_t i = 0; i < meses.size(); ++i)
+        for (size_t i = 0; i < meses.size() && !interface; ++i)
             Imprime(meses[i], resultados[i], modelos[i].Arquivo);
-        if (meses.size() > 1) {
+        if (!interface && meses.size() > 1) {
             std::printf("\n");
             for (size_t i = 1; i < meses.size(); ++i) {
                 std::vector<double> a, b;

@@ -10,9 +10,8 @@
 set(QUARN_AREAS "" CACHE INTERNAL "")
 
 # Precompiled headers of the libraries: one set per kind of library, made once
-# by a small library of its own and reused by every library of that kind. (The
-# test programs have none: with their far larger headers a precompiled set
-# made their build slower, as measured.)
+# by a small library of its own and reused by every library of that kind (the
+# test programs share a set of their own, tests/CMakeLists.txt).
 #   quarn_pch_kind(<kind> LIBS <what the headers need> HEADERS <headers>)
 #   quarn_pch(<target> <kind>)
 function(quarn_pch_kind kind)
@@ -60,22 +59,16 @@ function(quarn_area name)
   list(REMOVE_DUPLICATES formas_abaixo)
 
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
-  if(NOT srcs)
-    # Not written yet: stands for its dependencies, so the layering holds.
-    add_library(quarn_${name} INTERFACE)
-    target_link_libraries(quarn_${name} INTERFACE ${A_DEPENDS})
+  add_library(quarn_${name} STATIC ${srcs})
+  target_include_directories(quarn_${name} PUBLIC ${dir})
+  target_link_libraries(quarn_${name} PUBLIC ${A_DEPENDS})
+  target_include_directories(quarn_${name} SYSTEM PUBLIC ${FIREBIRD_INCLUDE})
+  if(A_WIDGETS)
+    quarn_pch(quarn_${name} widgets_lib)
   else()
-    add_library(quarn_${name} STATIC ${srcs})
-    target_include_directories(quarn_${name} PUBLIC ${dir})
-    target_link_libraries(quarn_${name} PUBLIC ${A_DEPENDS})
-    target_include_directories(quarn_${name} SYSTEM PUBLIC ${FIREBIRD_INCLUDE})
-    if(A_WIDGETS)
-      quarn_pch(quarn_${name} widgets_lib)
-    else()
-      quarn_pch(quarn_${name} core_lib)
-    endif()
-    set(QUARN_AREAS ${QUARN_AREAS} ${name} CACHE INTERNAL "")
+    quarn_pch(quarn_${name} core_lib)
   endif()
+  set(QUARN_AREAS ${QUARN_AREAS} ${name} CACHE INTERNAL "")
 
   file(GLOB form_srcs CONFIGURE_DEPENDS ${dir}/forms/*.cpp ${dir}/forms/*.h ${dir}/forms/*.qrc)
   if(form_srcs)

@@ -4,6 +4,7 @@
 #include "QNMsg.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
+#include "TErroBanco.h"
 
 #include <QFile>
 #include <QWidget>
@@ -26,6 +27,9 @@ QString NomeDaClasse(const std::type_info& tipo)
 
 QString MensagemDe(const std::exception& e)
 {
+    // an engine's error: what it means first, the engine's own text after it
+    if (const TErroBanco erro = ErroBanco(e); !erro.Motor.isEmpty())
+        return erro.Frase + u'\r' + erro.Tecnico();
     if (const auto* ex = dynamic_cast<const Exception*>(&e))
         return ex->Message();
     return QString::fromUtf8(e.what());

@@ -55,6 +55,30 @@ void FinalizaUnidades()
     ZeraVarGlobal();       // QNVar
 }
 
+namespace {
+
+// Texts that Qt 6 asks for under a new context while the installed catalogue
+// still holds them under Qt 5's: the type column of the file chooser
+// ("Folder", "Drive", "File").
+class TTraducaoMovida : public QTranslator {
+public:
+    TTraducaoMovida(const QTranslator& qt, QObject* dono) : QTranslator(dono), FQt(qt) {}
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* contexto, const char* texto, const char* desambiguacao, int n) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return {};
+        return FQt.translate("QFileDialog", texto, desambiguacao, n);
+    }
+
+private:
+    const QTranslator& FQt;
+};
+
+} // namespace
+
 bool InstalaTraducaoQt()
 {
     static QTranslator* traducao = nullptr;
@@ -67,6 +91,7 @@ bool InstalaTraducaoQt()
         return false;
     }
     QCoreApplication::installTranslator(t);
+    QCoreApplication::installTranslator(new TTraducaoMovida(*t, t));
     traducao = t;
     return true;
 }

@@ -65,6 +65,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -225,6 +227,35 @@ const char* const ItensNotas[][2] = {
     {"Demais Produtos", "Contribuinte/Nota Fiscal/Demais Produtos Registro 40"},
 };
 
+// The drawing of a button the user cannot press: the glyph in grey, faint.
+QPixmap Apagado(const QPixmap& original)
+{
+    QImage imagem = original.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < imagem.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(imagem.scanLine(y));
+        for (int x = 0; x < imagem.width(); ++x) {
+            const int cinza = qGray(linha[x]);
+            linha[x] = qRgba(cinza, cinza, cinza, qAlpha(linha[x]) * 35 / 100);
+        }
+    }
+    QPixmap r = QPixmap::fromImage(imagem);
+    r.setDevicePixelRatio(original.devicePixelRatio());
+    return r;
+}
+
+// A speed-bar glyph at the bar's sizes, with its disabled drawing: the
+// style's own barely differs from the enabled one for grey glyphs.
+QIcon IconeBarra(const QIcon& icone)
+{
+    QIcon r;
+    for (const int lado : {24, 32}) {
+        const QPixmap normal = icone.pixmap(QSize(lado, lado));
+        r.addPixmap(normal, QIcon::Normal);
+        r.addPixmap(Apagado(normal), QIcon::Disabled);
+    }
+    return r;
+}
+
 } // namespace
 
 TMainFormCTB::TMainFormCTB(QWidget* parent) : QMainWindow(parent)
@@ -330,7 +361,7 @@ void TMainFormCTB::CriaBarra()
     }
     for (const auto& b : DefBotoes) {
         const QString dica = QString::fromUtf8(b.Dica);
-        const QIcon icone = style()->standardIcon(b.Figura);
+        const QIcon icone = IconeBarra(style()->standardIcon(b.Figura));
         QAction* acao;
         if (!b.Comando) {
             FSpeedListButtonNF = new TSpeedListButton(FPanelMenu);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -260,6 +261,31 @@ void DescartaDeflatesArquivos()
     Guardados().clear();
 }
 
+int ExcluiSobrasArquivos()
+{
+    if (Trim(VarGlobal.Informante.CNPJ).isEmpty())
+        return 0;
+    // GetNomeArquivoGerado without its code: the informant, then any month
+    const QString nucleo =
+        QRegularExpression::escape(GetNomeArquivoGerado(QString(), QStringLiteral("x"), QString()).chopped(2)) +
+        QStringLiteral("[0-9]{6}");
+    QStringList codigos;
+    for (const char* c : ArrayOfDestino)
+        codigos << QRegularExpression::escape(QLatin1String(c));
+    const QString codigo = u'(' + codigos.join(u'|') + u')';
+    const QRegularExpression temp(u'^' + codigo + nucleo +
+                                  QStringLiteral("(\\.(xml|txt|zip|pgp)|\\.zip\\.[A-Za-z0-9]{6}|\\.pgp\\.[0-9]+\\.[0-9]+\\.tmp)$"));
+    const QRegularExpression gerados(u'^' + nucleo + QStringLiteral("\\.ZIP\\.[A-Za-z0-9]{6}$"));
+    int excluidos = 0;
+    for (const auto& [pasta, padrao] : {std::pair {TClaPath::GetTemp(), &temp}, std::pair {TClaPath::GetGerados(), &gerados}}) {
+        QDir dir(pasta);
+        for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (padrao->match(nome).hasMatch() && dir.remove(nome))
+                ++excluidos;
+    }
+    return excluidos;
+}
+
 bool ZipArquivosGerados(const QString& mesAno)
 {
     TAmpulhetaLigada ampulheta;
@@ -353,20 +379,31 @@ void TZipaDestinos::Trabalha()
             return;
         TEstado::TArquivo& a = F->Arquivos[F->Proximo++];
         trava.unlock();
-        bool ok = !a.Gravado || a.Gravado();
-        if (ok) {
-            TClaZF zf;
-            zf.SetAmpulheta(false);
-            zf.SetFileNameZip(a.Zip);
-            if (a.Deflate)
-                zf.AddFile(a.Texto, a.Deflate);
-            else
-                zf.AddFile(a.Texto);
-            zf.SetPassWord(a.Senha);
-            ok = zf.ExecZip();
+        // an error here fails the archive: Conclui gives its box
+        bool ok = false;
+        try {
+            ok = !a.Gravado || a.Gravado();
+            if (ok) {
+                TClaZF zf;
+                zf.SetAmpulheta(false);
+                zf.SetFileNameZip(a.Zip);
+                if (a.Deflate)
+                    zf.AddFile(a.Texto, a.Deflate);
+                else
+                    zf.AddFile(a.Texto);
+                zf.SetPassWord(a.Senha);
+                ok = zf.ExecZip();
+            }
+        } catch (...) {
+            ok = false;
         }
-        if (ok && a.Feito)
-            a.Feito();
+        // what is made ahead after the archive is only a help
+        if (ok && a.Feito) {
+            try {
+                a.Feito();
+            } catch (...) {
+            }
+        }
         trava.lock();
         a.Resultado = ok ? 1 : 0;
         a.Deflate.reset();

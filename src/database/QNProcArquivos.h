@@ -52,6 +52,14 @@ int ContaLinhas(const QString& nome);
 QString NomePacoteMes(const QString& mesAno);
 // Deletes the month package (mmyyyy) when it exists; always true.
 bool ExcluiPacoteMes(const QString& mesAno);
+// Deletes what a generation run stopped while writing the declaration files
+// (killed, or the disk full) left behind, of any month of the open informant
+// (VarGlobal.Informante): in Temp the receivers' texts, archives and
+// enciphered files (GetNomeArquivoGerado of a code of ArrayOfDestino) and
+// their temporaries (an archive's "<name>.XXXXXX", an enciphered file's
+// "<name>.<pid>.<n>.tmp"), in Gerados the temporaries of the month packages.
+// Other files are left alone. Answers how many files were deleted.
+int ExcluiSobrasArquivos();
 // Builds the month package in Gerados from the destinations holding annexes
 // and the month's receipt and stock files of Temp. A file with a deflate
 // kept for it (GuardaDeflateArquivo) goes in with that deflate.

@@ -32,6 +32,20 @@ void MsgErroDSQL(const QString& mensagem, const QString& sql)
     MsgInformacao(QStringLiteral("Erro DSQL: \r") + (sql.isEmpty() ? QString() : sql + u'\r') + mensagem);
 }
 
+void MsgErroDSQL(const std::exception& erro, const QString& sql, TFBComando* comando)
+{
+    MsgErroDSQL(ErroBanco(erro, comando), sql);
+}
+
+void MsgErroDSQL(const TErroBanco& erro, const QString& sql)
+{
+    const QString dsql = QStringLiteral("Erro DSQL: \r") + (sql.isEmpty() ? QString() : sql + u'\r');
+    if (erro.Motor.isEmpty())
+        MsgInformacao(dsql + erro.Frase);
+    else
+        MsgInformacao(erro.Frase + QStringLiteral("\r\r") + dsql + erro.Motor);
+}
+
 void DefineVerificaMigracao(TVerificaMigracao verificacao)
 {
     Migracao() = verificacao ? std::move(verificacao) : TVerificaMigracao(&TClaMigra::Execute);
@@ -115,7 +129,7 @@ bool TClaApiFDB::RunSql(const QString& sSql, const TListaParams& valores)
         FSQL.DefineParams(valores);
         FSQL.Execute();
     } catch (const Exception& e) {
-        MsgErroDSQL(e.Message(), FSQL.SQL());
+        MsgErroDSQL(e, FSQL.SQL(), &FSQL);
         return false;
     }
     return true;

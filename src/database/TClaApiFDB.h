@@ -3,7 +3,15 @@
 // bringing an older file to the current engine first), holds the connection
 // with its shared query, cursor and command, runs statements and answers the
 // catalogue questions of the creation and upgrade code.
+//
+// Threads: an object (its connection, shared query, cursor and command, and
+// every call here, which use them) belongs to one thread at a time. Another
+// thread may meanwhile run objects of its own on GetConnection() under the
+// rules of TFBConexao.h (the engine serialises the attachment's calls), or,
+// to work in parallel, open its own connection to the same file
+// (GetConnection()->Database()).
 
+#include "TErroBanco.h"
 #include "TFBComando.h"
 #include "TFBConexao.h"
 #include "TFBQuery.h"
@@ -27,6 +35,12 @@ void DefineVerificaMigracao(TVerificaMigracao verificacao);
 // The box of a database error: "Erro DSQL: ", the statement when known, and
 // the engine's text.
 void MsgErroDSQL(const QString& mensagem, const QString& sql = QString());
+// The same for an error raised: for one of the engine, its Portuguese sentence
+// first (TErroBanco; comando: the statement that failed, to name a value
+// that does not fit its column), then "Erro DSQL: ", the statement and the
+// engine's text.
+void MsgErroDSQL(const std::exception& erro, const QString& sql, TFBComando* comando = nullptr);
+void MsgErroDSQL(const TErroBanco& erro, const QString& sql);
 
 class TClaApiFDB {
 public:

@@ -2,6 +2,7 @@
 
 #include "QNAnsi.h"
 #include "QNMsg.h"
+#include "QNTarefas.h"
 #include "QNUtil.h"
 #include "TDeflateParalelo.h"
 #include "TEscritaDireta.h"
@@ -16,13 +17,11 @@
 #include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -496,13 +495,13 @@ bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArra
             feita.notify_all();
         }
     };
-    std::vector<std::thread> threads;
-    for (size_t n = std::min(entradas.size(), size_t(std::max(1, QThread::idealThreadCount()))); n > 0; --n)
-        threads.emplace_back(trabalha);
+    // stages: they wait for the deflates, which are computations
+    TGrupoTarefas trabalhadores;
+    for (size_t n = std::min(entradas.size(), size_t(TPoolTarefas::Processo().Nucleos())); n > 0; --n)
+        trabalhadores.Inicia(trabalha);
     const auto junta = qScopeGuard([&] {
         proxima = entradas.size();
-        for (std::thread& t : threads)
-            t.join();
+        trabalhadores.Espera();
     });
 
     QByteArray temporario = Caminho8(arquivo) + ".XXXXXX";

@@ -1,16 +1,12 @@
 #include "TDeflateParalelo.h"
 
-#include <QThread>
+#include "QNTarefas.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -81,7 +77,21 @@ bool Comprime(TBlocoDeflate& b, z_stream& z)
 // A block that holds its text alone (a piece's blocks share the piece's).
 bool TextoProprio(const TBlocoDeflate& b) { return b.Inicio == 0 && b.Fonte.size() == b.Tamanho; }
 
-// The threads that deflate the blocks of every stream, oldest block first.
+// A computing thread's deflate state, made once.
+struct TZlib {
+    z_stream Z {};
+    bool Iniciado;
+    TZlib() : Iniciado(deflateInit2(&Z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK) {}
+    ~TZlib()
+    {
+        if (Iniciado)
+            deflateEnd(&Z);
+    }
+};
+
+// The blocks of every stream, deflated oldest first as computations of the
+// tasks kit (which run below the threads that read and write the texts: a
+// block is waited for only when its archive is closed).
 class TPoolDeflate {
 public:
     static TPoolDeflate& Instancia()
@@ -91,21 +101,18 @@ public:
     }
 
     // A block with text of its own waits while the queue holds LimiteFila
-    // bytes of such text (the pool's threads never send).
+    // bytes of such text (the computations never send).
     void Envia(const std::shared_ptr<TBlocoDeflate>& bloco)
     {
         {
             std::unique_lock<std::mutex> trava(FTrava);
-            if (FThreads.empty())
-                for (int i = std::max(1, QThread::idealThreadCount()); i > 0; --i)
-                    FThreads.emplace_back([this] { Trabalha(); });
             if (TextoProprio(*bloco)) {
                 FEspaco.wait(trava, [this] { return FNaFila < LimiteFila; });
                 FNaFila += bloco->Tamanho;
             }
             FFila.push_back(bloco);
         }
-        FTrabalho.notify_one();
+        FTarefas.Calcula([this] { Deflate(); });
     }
 
     bool Espera(const TBlocoDeflate& bloco)
@@ -115,64 +122,45 @@ public:
         return bloco.Estado == TBlocoDeflate::TEstado::Feito;
     }
 
-    ~TPoolDeflate()
-    {
-        {
-            std::lock_guard<std::mutex> trava(FTrava);
-            FFim = true;
-        }
-        FTrabalho.notify_all();
-        for (std::thread& t : FThreads)
-            t.join();
-    }
-
 private:
-    TPoolDeflate() = default;
+    // the process's pool goes after this one
+    TPoolDeflate() { TPoolTarefas::Processo(); }
 
-    void Trabalha()
+    // One computation a block sent: the oldest block waiting.
+    void Deflate()
     {
-        // below the threads that read and write the texts: a block is waited
-        // for only when its archive is closed
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
-        z_stream z {};
-        const bool iniciado = deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
+        thread_local TZlib zlib;
         std::unique_lock<std::mutex> trava(FTrava);
-        for (;;) {
-            FTrabalho.wait(trava, [this] { return FFim || !FFila.empty(); });
-            if (FFila.empty())
-                break;
-            std::shared_ptr<TBlocoDeflate> b = std::move(FFila.front());
-            FFila.pop_front();
-            if (TextoProprio(*b)) {
-                FNaFila -= b->Tamanho;
-                FEspaco.notify_all();
-            }
-            trava.unlock();
-            bool ok = false;
-            if (iniciado && !b->Cancelado.load()) {
-                try {
-                    ok = Comprime(*b, z);
-                } catch (...) {
-                    ok = false;
-                }
-            }
-            b->Fonte = QByteArray();
-            b->Dicionario = QByteArray();
-            trava.lock();
-            b->Estado = ok ? TBlocoDeflate::TEstado::Feito : TBlocoDeflate::TEstado::Falhou;
-            FFeito.notify_all();
+        if (FFila.empty())
+            return;
+        std::shared_ptr<TBlocoDeflate> b = std::move(FFila.front());
+        FFila.pop_front();
+        if (TextoProprio(*b)) {
+            FNaFila -= b->Tamanho;
+            FEspaco.notify_all();
         }
-        if (iniciado)
-            deflateEnd(&z);
+        trava.unlock();
+        bool ok = false;
+        if (zlib.Iniciado && !b->Cancelado.load()) {
+            try {
+                ok = Comprime(*b, zlib.Z);
+            } catch (...) {
+                ok = false;
+            }
+        }
+        b->Fonte = QByteArray();
+        b->Dicionario = QByteArray();
+        trava.lock();
+        b->Estado = ok ? TBlocoDeflate::TEstado::Feito : TBlocoDeflate::TEstado::Falhou;
+        FFeito.notify_all();
     }
 
     std::mutex FTrava;
     static constexpr qsizetype LimiteFila = 32 << 20;
-    std::condition_variable FTrabalho, FFeito, FEspaco;
+    std::condition_variable FFeito, FEspaco;
     qsizetype FNaFila = 0;  // bytes of text of their own in the queue
     std::deque<std::shared_ptr<TBlocoDeflate>> FFila;
-    std::vector<std::thread> FThreads;
-    bool FFim = false;
+    TGrupoTarefas FTarefas;  // the computations sent, waited for at the end
 };
 
 // The last 32 KB of antes followed by depois.

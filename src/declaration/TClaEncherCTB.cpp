@@ -6,6 +6,7 @@
 #include "QNString.h"
 #include "QNSysUtils.h"
 #include "TClaApiFDB.h"
+#include "TClaGerarXmlCTB.h"
 #include "TFBQuery.h"
 
 #include <QScopeGuard>
@@ -248,8 +249,11 @@ const QList<QStringList>& TClaEncherCTB::Instancia(const char* tabela, const cha
     auto it = FPorID.find(chave);
     if (it == FPorID.end()) {
         // Table and column names come from the rule table only.
+        // each instance's rows in the order of its section in the files
+        const QString ordem = OrdemDaSecao(QLatin1String(tabela));
         TFBCursor& q = FCursor(QStringLiteral("SELECT ID, %1 FROM %2 WHERE MESANO = :MESANO")
-                                   .arg(QLatin1String(colunas), QLatin1String(tabela)));
+                                   .arg(QLatin1String(colunas), QLatin1String(tabela)) +
+                               (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem));
         q.DefineParams({{QStringLiteral("MESANO"), FMesAno}});
         q.Open();
         QHash<QString, QList<QStringList>> linhas;

@@ -158,11 +158,70 @@ void LinhaRow(QByteArray& linha, const QString& tag, const TDataSet& q, const st
     linha += "/>\r\n";
 }
 
+// The order in which a run writes the rows of an instance, where columns
+// hold it, so that the files do not depend on where the database keeps the
+// rows. Left out: the tables of one row per instance, and those whose rows
+// follow the stored order of the month's invoices or of the client
+// operations received (no column holds it).
+struct TOrdemSecao {
+    const char* Tabela;
+    const char* Ordem;
+};
+
+// The counterpart list of an instance: "CNPJ|IE|UF" compared by character
+// codes, letter case ignored.
+const char* const Contrapartes = "LOWER(CNPJ || '|' || IE || '|' || UF) COLLATE ISO8859_1";
+// The supplier table of annex I: by character codes.
+const char* const Fornecedores =
+    "CNPJ COLLATE ISO8859_1, IE COLLATE ISO8859_1, UF COLLATE ISO8859_1, TIPOICMS COLLATE ISO8859_1";
+// The state table: the states in alphabetical order, then EX.
+#define QN_ESTADOS "CASE WHEN UF = 'EX' THEN 1 ELSE 0 END, UF"
+
+const TOrdemSecao OrdensSecao[] = {
+    {"TBA1Q2", Fornecedores},
+    {"TBA1MQ2", Fornecedores},
+    // the own state's exits by kind: transfers, consumption, others
+    {"TBA1Q4", QN_ESTADOS ", CASE TIPO WHEN 'TRA' THEN 1 WHEN 'CON' THEN 2 WHEN 'OUT' THEN 3 ELSE 0 END"},
+    // the exits by kind, then by state
+    {"TBA8Q6", "CASE TIPO WHEN 'TRANSF' THEN 1 WHEN 'CONGEN' THEN 2 WHEN 'OUTRAS' THEN 3 ELSE 4 END, " QN_ESTADOS},
+    {"TBA8Q3", "TIPOQUADRO, " QN_ESTADOS},
+    {"TBA9Q2", "QUADRO"},
+    {"TBA9Q4", QN_ESTADOS},
+    {"TBA9AQ4", QN_ESTADOS},
+    {"TBA9MQ5", QN_ESTADOS},
+    {"TBA8MQ41", QN_ESTADOS},
+    {"TBA8MQ42", QN_ESTADOS},
+    // national rows, then imported
+    {"TBA8MQ21", "ORIGEMPR, " QN_ESTADOS},
+    {"TBA8MQ22", "ORIGEMPR, " QN_ESTADOS},
+    {"TBA9MQ31", "ORIGEMPR, " QN_ESTADOS},
+    {"TBA9MQ32", "ORIGEMPR, " QN_ESTADOS},
+    {"TBA1Q3H", Contrapartes},
+    {"TBA1MQ3H", Contrapartes},
+    {"TBA2Q2H", Contrapartes},
+    {"TBA2MQ1H", Contrapartes},
+    {"TBA4Q2H", Contrapartes},
+    {"TBA4MAQ1H", Contrapartes},
+    {"TBA4MBQ1H", Contrapartes},
+    {"TBA8Q4H", Contrapartes},
+    {"TBA8MQ3H", Contrapartes},
+    {"TBA9Q3H", Contrapartes},
+    {"TBA9AQ3H", Contrapartes},
+    {"TBA9MQ4H", Contrapartes},
+    {"TBA10Q1H", Contrapartes},
+    {"TBA10AQ1H", Contrapartes},
+    {"TBA10MQ1H", Contrapartes},
+};
+
+#undef QN_ESTADOS
+
 // The rows of one annex instance of a table of the program's own lists.
 QString SQLDaInstancia(const QString& tabela)
 {
-    return QStringLiteral("SELECT * FROM ") + tabela +
-           QStringLiteral(" WHERE CNPJH = :CNPJH AND IEH = :IEH AND UFH = :UFH AND MESANO = :MESANO AND ID = :ID");
+    QString sql = QStringLiteral("SELECT * FROM ") + tabela +
+                  QStringLiteral(" WHERE CNPJH = :CNPJH AND IEH = :IEH AND UFH = :UFH AND MESANO = :MESANO AND ID = :ID");
+    const QString ordem = OrdemDaSecao(tabela);
+    return ordem.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + ordem;
 }
 
 TListaParams ChaveDaInstancia(const QString& mesAno, const QString& ID, const QString& CNPJ, const QString& IE,
@@ -791,6 +850,14 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
 }
 
 }  // namespace
+
+QString OrdemDaSecao(const QString& tabela)
+{
+    for (const TOrdemSecao& o : OrdensSecao)
+        if (tabela.compare(QLatin1String(o.Tabela), Qt::CaseInsensitive) == 0)
+            return QLatin1String(o.Ordem);
+    return {};
+}
 
 void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F) { SecaoXml(tag, query, F, nullptr); }
 

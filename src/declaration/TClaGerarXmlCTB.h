@@ -232,6 +232,11 @@ void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F);
 void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
                    const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco = nullptr);
 
+// The ORDER BY list that reads the rows of an instance of a section table in
+// the order a run writes them; empty for a table of one row per instance,
+// or whose order no column holds.
+QString OrdemDaSecao(const QString& tabela);
+
 enum class TOrdemMeses { RecentesPrimeiro, AntigosPrimeiro };
 
 // The distinct TBHEADER periods of the informant database (ClaCon->FPri

@@ -65,7 +65,8 @@ void TClaGerarXmlCTB::GravaLinhaOC(const QString& CNPJ, const QString& IE, const
 
 TFBQuery& TClaGerarXmlCTB::Secao(const QString& tabela)
 {
-    TFBQuery& q = FQry(GetSQLTabelaAnexo(tabela));
+    const QString ordem = OrdemDaSecao(tabela);
+    TFBQuery& q = FQry(GetSQLTabelaAnexo(tabela) + (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem));
     q.DefineParams(GetParamsTabelaAnexo());
     q.Open();
     q.First();

@@ -72,6 +72,7 @@ void TEntradaNF40::Limpa()
     EditProduto.Texto.clear();
     RadioGroupTipoInf.Indice = -1;
     ZeraValores();
+    FCFOPDosValores.clear();
     LabelVlrProd.Habilitado = CEVlrProd.Habilitado = true;
     for (TControleEntrada* c : std::initializer_list<TControleEntrada*> {&LabelQtdGasA, &CEQtdGasA, &RadioGroupTipoInf})
         c->Habilitado = false;
@@ -120,6 +121,7 @@ void TEntradaNF40::Carrega(const TDataSet& q)
     CEVlrIcmsST.Valor = q.FieldByName(QStringLiteral("VLRICMSST")).AsFloat();
     const int tipo = q.FieldByName(QStringLiteral("TIPOINF")).AsInteger();
     RadioGroupTipoInf.Indice = tipo >= 0 && tipo < RadioGroupTipoInf.Itens.size() ? tipo : -1;
+    FCFOPDosValores = Trim(EditCFOP.Texto);
 }
 
 // ---------------------------------------------------------------- product
@@ -198,20 +200,28 @@ bool TEntradaNF40::TipoInfValido()
 
 // ---------------------------------------------------------------- rules
 
-void TEntradaNF40::RegraST()
+void TEntradaNF40::AposCFOP()
+{
+    const QString cfop = Trim(EditCFOP.Texto);
+    RegraST(cfop != FCFOPDosValores);
+    FCFOPDosValores = cfop;
+}
+
+void TEntradaNF40::RegraST(bool limpa)
 {
     if (IsAgente(Trim(EditProduto.Texto))) {
         LabelVlrProd.Habilitado = CEVlrProd.Habilitado = true;
         RadioGroupTipoInf.Habilitado = false;
         HabilitaST(false);
-        CEVlrBCST.Valor = CEVlrIcmsST.Valor = 0;
+        if (limpa)
+            CEVlrBCST.Valor = CEVlrIcmsST.Valor = 0;
         return;
     }
     int cfop;
     const bool st = CFOPNumero(cfop) && (IsCFOPEntrada(cfop) || cfop == 6667);
     RadioGroupTipoInf.Habilitado = st;
     HabilitaST(st);
-    if (!st)
+    if (!st && limpa)
         CEVlrBCST.Valor = CEVlrIcmsST.Valor = 0;
     const QString codigo = Trim(EditCFOP.Texto);
     LabelVlrProd.Habilitado = CEVlrProd.Habilitado = !codigo.startsWith(u'5') && !codigo.startsWith(u'7');
@@ -334,7 +344,9 @@ void TEntradaNF40::Localizar()
     EditProduto.Habilitado = false;
     ButtonExcluir.Habilitado = true;
     ButtonLocalizar.Habilitado = false;
-    RegraST();
+    // the line shows what is stored: the rules enable its fields, and clear
+    // them only when the clerk changes the CFOP or the product
+    RegraST(false);
     RegraInterestadual(false);
     Foca(CEQtd);
 }

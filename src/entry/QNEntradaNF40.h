@@ -65,7 +65,7 @@ protected:
     TListaParams ChaveExclusao() const override;
     void Carrega(const TDataSet& q) override;
     void Limpa() override;
-    void AposCFOP() override { RegraST(); }
+    void AposCFOP() override;
     void AposForCli() override { RegraImportador(); }
     int IndiceTipoFrete(const QString& codigo) const override;
 
@@ -79,7 +79,9 @@ private:
     // The product's description from TBPRDPV into its caption; false when the
     // code is not there.
     bool DescreveProduto();
-    void RegraST();
+    // The ST fields enabled by product and CFOP; limpa: the values of the
+    // fields it disables set to 0.
+    void RegraST(bool limpa);
     void RegraProduto();
     void RegraImportador();
     void RegraInterestadual(bool soSemImportador);
@@ -90,4 +92,7 @@ private:
 
     TClaApiFDB& FTabelas;
     TClaTab FTab;
+    // The CFOP under which the values on screen were typed or loaded: leaving
+    // the CFOP clears them only when it was changed.
+    QString FCFOPDosValores;
 };

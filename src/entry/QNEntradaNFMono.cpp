@@ -119,7 +119,7 @@ bool TEntradaNFMono::ProdutoValido()
 
 bool TEntradaNFMono::AposProduto()
 {
-    AplicaProduto();
+    AplicaProduto(true);
     ExisteNF = Procura(FQry);
     if (ExisteNF)
         Carrega(FQry);
@@ -203,8 +203,9 @@ void TEntradaNFMono::Localizar()
     Carrega(FQry);
     FQry.Close();
     ExisteNF = true;
-    // the product's rules, as leaving the product field gives them
-    AplicaProduto();
+    // the product's rules, as leaving the product field gives them, on the
+    // values as stored
+    AplicaProduto(false);
     HabilitaChave(false);
     ButtonLocalizar.Habilitado = false;
     ButtonExcluir.Habilitado = true;
@@ -262,15 +263,15 @@ QString TEntradaNF45::RotuloB(const QString& produto)
     return a.startsWith(QLatin1String("DSL")) ? QStringLiteral("B00 - BIODIESEL B100") : QStringLiteral("EAC - ETANOL ANIDRO");
 }
 
-void TEntradaNF45::AplicaProduto()
+void TEntradaNF45::AplicaProduto(bool limpa)
 {
     const QString produto = Trim(EditProduto.Texto);
     TClaVal::GetABPerc45(produto, Trim(EditCFOP.Texto), bGetPerc, bGetA, bGetB);
     CEVlrIcmsA.Habilitado = bGetA;
-    if (!bGetA)
+    if (!bGetA && limpa)
         CEQtdA.Valor = CEVlrIcmsA.Valor = 0;
     CEVlrIcmsB.Habilitado = bGetB;
-    if (!bGetB)
+    if (!bGetB && limpa)
         CEQtdB.Valor = CEVlrIcmsB.Valor = 0;
     LabelA.Texto = RotuloA(produto);
     LabelB.Texto = RotuloB(produto);

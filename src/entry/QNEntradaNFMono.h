@@ -58,8 +58,9 @@ protected:
     void SaidasComuns();
     // The product is one of the register's.
     virtual bool ProdutoDoRegistro(const QString& codigo) const = 0;
-    // Rules of the product after a good code was left.
-    virtual void AplicaProduto() {}
+    // Rules of the product after a good code was left; limpa: the values of
+    // the parts it disables set to 0 (not for a line just loaded).
+    virtual void AplicaProduto(bool /*limpa*/) {}
     // The abbreviation of the product in the rate table.
     virtual QString SiglaAdRem() const = 0;
     // The description of the product for its caption; empty when unknown.
@@ -118,7 +119,7 @@ public:
 protected:
     QString Tabela() const override { return QStringLiteral("TB45"); }
     bool ProdutoDoRegistro(const QString& codigo) const override;
-    void AplicaProduto() override;
+    void AplicaProduto(bool limpa) override;
     QString SiglaAdRem() const override;
     QString DescricaoProduto(const QString& codigo) const override;
     bool VerificaRegistro() override;

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-QString TFiltroNF::SQL(const QString& tabela, TListaParams& valores) const
+QString TFiltroNF::Select(const QString& tabela, const QString& colunas, TListaParams& valores) const
 {
     QStringList condicoes;
     const auto filtra = [&](const QString& valor, const char* coluna, const char* comparacao) {
@@ -21,8 +21,13 @@ QString TFiltroNF::SQL(const QString& tabela, TListaParams& valores) const
     filtra(UF, "UF", " = ");
     filtra(IE, "IE", " = ");
     filtra(Produto, "PRODUTO", " = ");
-    QString sql = QStringLiteral("SELECT * FROM ") + tabela;
+    QString sql = QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + tabela;
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    return sql + QStringLiteral(" ORDER BY CNPJ, IE, UF, NUMNF");
+    return sql;
+}
+
+QString TFiltroNF::SQL(const QString& tabela, TListaParams& valores) const
+{
+    return Select(tabela, QStringLiteral("*"), valores) + QStringLiteral(" ORDER BY ") + Ordem;
 }

@@ -18,7 +18,12 @@ struct TFiltroNF {
     QString IE;
     QString Produto;  // a product code; empty for every product
 
-    // "SELECT * FROM tabela WHERE ... ORDER BY CNPJ, IE, UF, NUMNF" (no WHERE
-    // without filters); the values go into valores.
+    // "SELECT colunas FROM tabela WHERE ..." (no WHERE without filters); the
+    // values go into valores. colunas: column names of the program's own
+    // separated by ", ", or "*".
+    QString Select(const QString& tabela, const QString& colunas, TListaParams& valores) const;
+    // The order of the list.
+    static inline const QString Ordem = QStringLiteral("CNPJ, IE, UF, NUMNF");
+    // Every column, ordered: "SELECT * ... ORDER BY CNPJ, IE, UF, NUMNF".
     QString SQL(const QString& tabela, TListaParams& valores) const;
 };

@@ -95,7 +95,7 @@ bool EmUmaTransacao(TClaApiFDB& banco, const std::function<void(TFBSQL& cmd)>& p
         const QString sql = cmd.SQL();
         if (tra.Active())
             tra.Rollback();
-        MsgErroDSQL(e.Message(), sql);
+        MsgErroDSQL(e, sql, &cmd);
         return false;
     }
     return true;

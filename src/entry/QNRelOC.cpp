@@ -19,8 +19,10 @@ double Numero(const TDataSet& r, const char* campo) { return r.FieldByName(QLati
 
 // ---------------------------------------------------------------- client operations
 
-// Rates keep their two decimals in the six characters of the column.
-const QString MascaraAliq = QStringLiteral("##0.00");
+// The rates' mask has no decimal point: its "," only groups thousands, so a
+// rate prints whole, in at least three digits, right-aligned in six
+// characters (17.00 as "   017").
+const QString MascaraAliq = QStringLiteral("##0,00");
 
 // The first line of every operation, before its client's name and category.
 const TLayoutLinha OC1 = {ColunaMascara(1, "CNPJ", MascaraCNPJ), ColunaCampo(21, "UF"), ColunaCampo(25, "IE")};

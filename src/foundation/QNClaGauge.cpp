@@ -5,7 +5,7 @@
 #include <QLocale>
 
 namespace {
-int Retencoes = 0;
+std::atomic<int> Retencoes = 0;
 } // namespace
 
 TRetemCancelamento::TRetemCancelamento() { ++Retencoes; }
@@ -22,7 +22,13 @@ TClaGauge::TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMess
     FMaxValue = nMax;
     VarGlobal.GaugeIsCancelado = false;
     FMaxStep = PassoPara(nMax);
-    FJanela->SetAoCancelar([this] { Cancelar(); });
+    FJanela->SetAoCancelar([this, guarda = FGuarda] {
+        if (!Interacao().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Cancela este processamento?")))
+            return;
+        std::lock_guard<std::mutex> trava(guarda->Trava);
+        if (guarda->Vivo)  // the operation may have ended while the question was open
+            Cancelar();
+    });
     FJanela->SetBotaoCancelarVisivel(true);
     FJanela->Mostra(sCaption.isEmpty() ? QStringLiteral("Processando ...") : sCaption,
                     sMessage.isEmpty() ? QStringLiteral("Aguarde ...") : sMessage);
@@ -69,8 +75,12 @@ void TClaGauge::Atualiza(int nSize)
     FAcumulador += nSize;
     if (FnStep >= FMaxStep && FJanela) {
         FnStep = 0;
-        FUltimoTexto = TextoContagem(FAcumulador, FMaxValue);
-        FJanela->SetContagem(FUltimoTexto, Percentual(FAcumulador, FMaxValue));
+        const QString texto = TextoContagem(FAcumulador, FMaxValue);
+        {
+            std::lock_guard<std::mutex> trava(FGuarda->Trava);
+            FUltimoTexto = texto;
+        }
+        FJanela->SetContagem(texto, Percentual(FAcumulador, FMaxValue));
         Interacao().ProcessaMensagens();
     }
 }
@@ -90,8 +100,6 @@ void TClaGauge::SetMensagem(const QString& sMessage)
 
 void TClaGauge::Cancelar()
 {
-    if (!Interacao().Pergunta(QStringLiteral("Confirmação"), QStringLiteral("Cancela este processamento?")))
-        return;
     VarGlobal.IsCancelado = true;
     FJanelaCancelada = true;
     if (FJanela) {
@@ -108,7 +116,11 @@ void TClaGauge::Finaliza()
     if (!FIsCancelado)
         FJanela->SetContagem(FUltimoTexto, 100);
     Interacao().ProcessaMensagens();
-    FJanela->Fecha();  // waits a moment on screen, then re-enables the form below
+    {
+        std::lock_guard<std::mutex> trava(FGuarda->Trava);
+        FGuarda->Vivo = false;
+    }
+    FJanela->Fecha();  // re-enables the form below; the window may stay a moment on screen
     FJanela.reset();
     VarGlobal.GaugeIsCancelado = FIsCancelado;
     Interacao().ProcessaMensagens();

@@ -3,12 +3,16 @@
 // Cancelar. The operation creates one object, calls Atualiza once per step,
 // tests the cancel flag in its loop and destroys the object at the end.
 // The window comes from the interaction seam, so this runs headless too.
+// A worker thread may own one through its forwarder (QNInteracao.h): the
+// Cancelar handler then runs on the interface thread.
 
 #include "QNInteracao.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // A new progress window clears VarGlobal.IsCancelado, unless a hold lives:
 // then a cancel confirmed in one window stays in force for every window
@@ -48,6 +52,13 @@ public:
     static int Percentual(int64_t contagem, int64_t maximo);
 
 private:
+    // What the Cancelar handler shares with the object: the handler acts
+    // only while Vivo holds, which the closing clears under Trava.
+    struct TGuarda {
+        std::mutex Trava;
+        bool Vivo = true;
+    };
+
     void Cancelar();
     void Finaliza();
 
@@ -57,6 +68,7 @@ private:
     int64_t FMaxStep = 1;
     int64_t FnStep = 0;
     bool FIsCancelado = false;
-    bool FJanelaCancelada = false;  // the window's own state, set by Cancelar
-    QString FUltimoTexto;
+    std::atomic<bool> FJanelaCancelada {false};  // the window's own state, set by Cancelar
+    QString FUltimoTexto;                         // written under FGuarda->Trava
+    std::shared_ptr<TGuarda> FGuarda = std::make_shared<TGuarda>();
 };

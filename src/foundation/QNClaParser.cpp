@@ -17,6 +17,7 @@ void TClaParser::ResetFile(const QString& ftxt, QChar ValueSeparator)
 {
     CloseFile();
     FValueSeparator = ValueSeparator;
+    FNumLinha = 0;
     auto f = std::make_unique<QFile>(ftxt);
     if (!f->open(QIODevice::ReadOnly)) {
         const bool existe = QFileInfo::exists(ftxt);
@@ -33,6 +34,7 @@ bool TClaParser::GetNextLine()
         throw EInOutError(103, QStringLiteral("Arquivo não aberto"));
     while (!FFin->atEnd()) {
         const QByteArray bruta = FFin->readLine();
+        ++FNumLinha;
         if (FFin->error() != QFileDevice::NoError)
             throw EInOutError(100, QStringLiteral("Erro de leitura do arquivo ") + FFin->fileName() + QStringLiteral(": ")
                                        + FFin->errorString());

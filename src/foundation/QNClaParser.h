@@ -49,6 +49,8 @@ public:
         return QStringView(FsLinha).sliced(FPartes[size_t(i)].first, FPartes[size_t(i)].second);
     }
     const QString& Linha() const { return FsLinha; }
+    // The number of that line in the file, counted from 1 (0 before the first).
+    int NumLinha() const { return FNumLinha; }
 
 private:
     void Divide(const QString& linha);
@@ -60,5 +62,6 @@ private:
     mutable bool FFieldsProntos = false;
     QChar FValueSeparator = u',';
     QString FsLinha;
+    int FNumLinha = 0;
     std::unique_ptr<QFile> FFin;
 };

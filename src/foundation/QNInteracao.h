@@ -2,11 +2,30 @@
 // The one way core code talks to the user. The program installs the Qt
 // implementation at start-up; tests install a scripted responder. Core code
 // never includes a widget header.
+//
+// Threads. The seam belongs to the interface thread (the thread of the
+// application object):
+// - every call of IInteracao and of a progress window is made there, except
+//   ProcessaMensagens, which any thread may call (off the interface thread it
+//   does nothing);
+// - Interacao() may be called on any thread: a thread with a forwarder
+//   installed (TEncaminhaInteracao) gets it, every other one the program's
+//   implementation;
+// - a worker thread talks to the user only through its forwarder, which runs
+//   each call on the interface thread and waits for the answer; the interface
+//   thread must keep processing events meanwhile (its event loop, a modal
+//   box, or ProcessaMensagens in a waiting loop), or the worker waits for ever;
+// - the handler of SetAoCancelar runs on the interface thread;
+// - InstalaInteracao is called on the interface thread while no worker uses
+//   the seam.
+// The Qt implementation and the scripted responder refuse a call made on
+// another thread (see theirs).
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 enum class TTipoMensagem { Erro, Informacao, Confirmacao, Aviso };
 
@@ -14,7 +33,9 @@ enum class TTipoArquivo { Abrir, Salvar, Pasta };
 
 // A progress window as the core sees it. The window calls the handler given
 // to SetAoCancelar when the user presses its Cancelar button; the logic of the
-// question and the flags stays with the caller (TClaGauge).
+// question and the flags stays with the caller (TClaGauge). Fecha ends the
+// window for its caller: it may stay a moment on screen, but calls nothing
+// back after it.
 class IJanelaProgresso {
 public:
     virtual ~IJanelaProgresso() = default;
@@ -47,8 +68,72 @@ public:
     virtual bool AbreNoShell(const QString& caminho) = 0;
 };
 
-// The installed implementation (never null: a silent one answering No is
-// there until the program or a test installs its own).
+// Where a file or folder chooser opens, for the name its field holds (a
+// file, a folder, a bare name or nothing): the folder of that name when it is
+// a full path to a folder that exists, other than the program's Temp folder
+// (which holds only the program's own proposals); else the last folder chosen
+// in this run (GuardaPastaEscolhida) while it exists; else the user's home.
+// The answer keeps the name's file part (none for TTipoArquivo::Pasta).
+QString InicioDaEscolha(TTipoArquivo tipo, const QString& inicial);
+// Records the folder of a choice: the folder itself for TTipoArquivo::Pasta,
+// the file's folder otherwise. An empty choice (cancelled) changes nothing.
+void GuardaPastaEscolhida(TTipoArquivo tipo, const QString& escolhido);
+// Forgets the last folder chosen (tests).
+void EsquecePastaEscolhida();
+
+// The calling thread's implementation: its forwarder when one is installed,
+// else the installed one (never null: a silent one answering No is there
+// until the program or a test installs its own).
 IInteracao& Interacao();
 // Installs an implementation (not owned) and returns the previous one.
 IInteracao* InstalaInteracao(IInteracao* nova);
+
+// True on the thread of the application object, and while there is none.
+bool NaThreadDaInterface();
+
+// Runs f on the interface thread and returns what it returns: at once on the
+// interface thread, else through a blocking queued call (an exception thrown
+// by f is thrown again here).
+void ChamaNaThreadDaInterface(const std::function<void()>& f);
+template <typename F>
+auto ExecutaNaThreadDaInterface(F&& f) -> decltype(f())
+{
+    if constexpr (std::is_void_v<decltype(f())>)
+        ChamaNaThreadDaInterface(f);
+    else {
+        decltype(f()) r {};
+        ChamaNaThreadDaInterface([&] { r = f(); });
+        return r;
+    }
+}
+
+// The seam of a worker thread: every call, and every call of the progress
+// windows it makes, runs on the interface thread on the implementation
+// installed there, while the worker waits; ProcessaMensagens does nothing.
+// On the interface thread itself it calls straight through.
+class TInteracaoEncaminhada : public IInteracao {
+public:
+    void Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto) override;
+    bool Pergunta(const QString& titulo, const QString& texto) override;
+    QString EscolheArquivo(TTipoArquivo tipo, const QString& titulo, const QString& inicial,
+                           const QString& filtro) override;
+    bool PedeTexto(const QString& titulo, const QString& rotulo, QString& valor) override;
+    void Ampulheta(bool ligada) override;
+    void ProcessaMensagens() override;
+    std::unique_ptr<IJanelaProgresso> CriaProgresso() override;
+    bool AbreNoShell(const QString& caminho) override;
+};
+
+// Made on a worker thread: while it lives, Interacao() on that thread answers
+// a forwarder to the interface thread.
+class TEncaminhaInteracao {
+public:
+    TEncaminhaInteracao();
+    ~TEncaminhaInteracao();
+    TEncaminhaInteracao(const TEncaminhaInteracao&) = delete;
+    TEncaminhaInteracao& operator=(const TEncaminhaInteracao&) = delete;
+
+private:
+    TInteracaoEncaminhada FEncaminhada;
+    IInteracao* FAnterior;
+};

@@ -5,6 +5,7 @@
 #include "QNVar.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <exception>
 
@@ -33,7 +34,25 @@ private:
 QUARN_DECLARA_EXCECAO(EConvertError, Exception)
 QUARN_DECLARA_EXCECAO(EAbort, Exception)
 QUARN_DECLARA_EXCECAO(EUserCanceled, EAbort)
-QUARN_DECLARA_EXCECAO(EDatabaseError, Exception)
+
+// An error of the database. Raised by the engine, it carries the engine's
+// error codes in the order given (the first is the main one) and the
+// operating system's error code when one came with them (0 otherwise); an
+// error of the data layer's own carries none.
+class EDatabaseError : public Exception {
+public:
+    explicit EDatabaseError(QString mensagem, QList<qint64> codigos = {}, int erroSistema = 0)
+        : Exception(std::move(mensagem)), FCodigos(std::move(codigos)), FErroSistema(erroSistema)
+    {
+    }
+    QString ClassName() const override { return QStringLiteral("EDatabaseError"); }
+    const QList<qint64>& Codigos() const { return FCodigos; }
+    int ErroSistema() const { return FErroSistema; }
+
+private:
+    QList<qint64> FCodigos;
+    int FErroSistema = 0;
+};
 
 // A file input/output error with the system's error code.
 class EInOutError : public Exception {

@@ -4,6 +4,7 @@
 #include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "QNTarefas.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TFBCopiaLinhas.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +21,6 @@
 #include <future>
 #include <mutex>
 #include <numeric>
-#include <thread>
 #include <utility>
 
 #include <sys/statvfs.h>
@@ -89,20 +88,23 @@ constexpr qint64 MesesComIndicesLigados = 6;
 
 QString Delete(const QString& tabela) { return QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE MESANO = :MESANO"); }
 
-// f runs on a thread of its own; the calling thread waits in Espera, letting
-// the windows process their messages; aCada runs at every look, and f may
-// call Avisa to have one at once.
+// f runs as a stage of the tasks kit; the calling thread waits in Espera,
+// letting the windows process their messages; aCada runs at every look, and
+// f may call Avisa to have one at once.
 class TNoFundo {
 public:
-    explicit TNoFundo(std::function<void(TNoFundo&)> f) : FThread([this, f = std::move(f)] {
-        f(*this);
-        std::lock_guard<std::mutex> trava(FTrava);
-        FFim = true;
-        FSinal.notify_all();
-    })
+    explicit TNoFundo(std::function<void(TNoFundo&)> f)
     {
+        FTarefa.Inicia([this, f = std::move(f)] {
+            const auto fim = qScopeGuard([this] {
+                std::lock_guard<std::mutex> trava(FTrava);
+                FFim = true;
+                FSinal.notify_all();
+            });
+            f(*this);
+        });
     }
-    ~TNoFundo() { FThread.join(); }
+    ~TNoFundo() { FTarefa.Espera(); }
     void Avisa()
     {
         std::lock_guard<std::mutex> trava(FTrava);
@@ -128,7 +130,7 @@ private:
     std::mutex FTrava;
     std::condition_variable FSinal;
     bool FFim = false, FAviso = false;
-    std::thread FThread;  // last: it starts once the rest is built
+    TGrupoTarefas FTarefa;  // last: it ends before the rest goes
 };
 
 // The writer: on its own attachment to the informant's database, one
@@ -182,9 +184,9 @@ QString Religa(const std::vector<TClaApiFDB*>& bancos, const QStringList& indice
     std::atomic<bool> falhou {false};
     std::mutex trava;
     QString erro;
-    std::vector<std::thread> threads;
+    TGrupoTarefas religadores;
     for (TClaApiFDB* banco : bancos)
-        threads.emplace_back([&, banco] {
+        religadores.Inicia([&, banco] {
             for (qsizetype i; !falhou && (i = proximo++) < indices.size();) {
                 try {
                     banco->AtivaIndice(indices[i]);
@@ -195,8 +197,7 @@ QString Religa(const std::vector<TClaApiFDB*>& bancos, const QStringList& indice
                 }
             }
         });
-    for (std::thread& t : threads)
-        t.join();
+    religadores.Espera();
     return erro;
 }
 
@@ -230,22 +231,20 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     TFBConexao leitura;
     std::vector<std::unique_ptr<TClaApiFDB>> religadores;  // attached during the copy
     leitura.SetDatabase(FTemp.GetConnection()->Database());
-    std::vector<std::thread> anexos;
-    for (TFBConexao* c : {escrita.GetConnection(), &leitura})
-        anexos.emplace_back([c] {
+    // declared after the connections: its stages end before they go
+    TGrupoTarefas anexos;
+    const auto conecta = [&anexos](TFBConexao* c) {
+        anexos.Inicia([c] {
             try {
                 c->Connect();
             } catch (const std::exception&) {
                 // tried again, and reported, by the first statement
             }
         });
-    const auto anexados = [&anexos] {
-        for (std::thread& a : anexos)
-            a.join();
-        anexos.clear();
     };
-    const auto aoSair = qScopeGuard(anexados);
-    std::future<QHash<QString, qint64>> contagem = std::async(std::launch::async, [this] {
+    for (TFBConexao* c : {escrita.GetConnection(), &leitura})
+        conecta(c);
+    std::future<QHash<QString, qint64>> contagem = anexos.Inicia([this] {
         const QSet<QString> naTemp = FTemp.Tabelas();
         QStringList daExecucao;
         for (const char* t : ArrayOfTabAnexo)
@@ -315,19 +314,14 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         }
     }
 
-    anexados();
+    anexos.Espera();
     // attachments for the rebuild, made meanwhile
     if (!desligados.isEmpty()) {
         for (int i = 0; i < ReligadoresExtras; ++i) {
             TClaApiFDB& r = *religadores.emplace_back(std::make_unique<TClaApiFDB>());
             r.GetConnection()->SetDatabase(FPri.GetConnection()->Database());
             r.GetConnection()->SetPaginasCache(PaginasCacheReligador);
-            anexos.emplace_back([c = r.GetConnection()] {
-                try {
-                    c->Connect();
-                } catch (const std::exception&) {
-                }
-            });
+            conecta(r.GetConnection());
         }
     }
     TFalhaCopia falha;
@@ -358,7 +352,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         gravador.Espera();
     }
     leitura.Disconnect();
-    anexados();
+    anexos.Espera();
 
     // Indexes that cannot go on now are left to the next opening of the
     // informant, which switches on every index it finds off.

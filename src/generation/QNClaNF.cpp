@@ -2,12 +2,12 @@
 
 #include "QNContextoGeracao.h"
 #include "QNMsg.h"
+#include "QNTarefas.h"
 #include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
-#include <atomic>
 #include <future>
 
 namespace {
@@ -27,7 +27,7 @@ QList<TTabelaNF::TDefColuna> ColunasDaLista(const QString& tabela)
 // each text decoded only when it changes; false when stopped first. The
 // table name comes from the fixed list of the store.
 bool LeMes(TFBConexao* conexao, const QString& tabela, const QString& mesAno, TTabelaNF& vt,
-           const std::atomic<bool>* para = nullptr)
+           const std::stop_token& para = {})
 {
     TFBCursor q(conexao);
     q.Bruto = true;
@@ -36,7 +36,7 @@ bool LeMes(TFBConexao* conexao, const QString& tabela, const QString& mesAno, TT
     q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
            {{QStringLiteral("MES"), mesAno}});
     for (; !q.Eof(); q.Next()) {
-        if (para && para->load(std::memory_order_relaxed))
+        if (para.stop_requested())
             return false;
         vt.Acrescenta(q);
     }
@@ -404,8 +404,8 @@ int TClaNF::GetRecordCount(const QString& aTableName)
 struct TNotasNFAntecipadas::TDados {
     QString Mes;
     TTabelaNF Linhas;
-    std::atomic<bool> Para {false};
     std::future<bool> Leitura;
+    TGrupoTarefas Tarefas;
 };
 
 TNotasNFAntecipadas::TNotasNFAntecipadas(const QString& arquivo, const QString& mesAno)
@@ -416,23 +416,18 @@ TNotasNFAntecipadas::TNotasNFAntecipadas(const QString& arquivo, const QString& 
     QString invalido;
     if (!F->Linhas.Define(tabela, ColunasDaLista(tabela), invalido))
         return;
-    F->Leitura = std::async(std::launch::async, [this, arquivo, tabela, mesAno] {
+    F->Leitura = F->Tarefas.Inicia([this, arquivo, tabela, mesAno](std::stop_token st) {
         try {
             TFBConexao conexao;
             conexao.SetDatabase(arquivo);
-            return LeMes(&conexao, tabela, mesAno, F->Linhas, &F->Para);
+            return LeMes(&conexao, tabela, mesAno, F->Linhas, st);
         } catch (...) {
             return false;
         }
     });
 }
 
-TNotasNFAntecipadas::~TNotasNFAntecipadas()
-{
-    F->Para = true;
-    if (F->Leitura.valid())
-        F->Leitura.wait();
-}
+TNotasNFAntecipadas::~TNotasNFAntecipadas() { F->Tarefas.Termina(); }
 
 bool TNotasNFAntecipadas::Toma(const QString& mesAno, TTabelaNF& vt)
 {

@@ -18,20 +18,51 @@
 #include <QHash>
 #include <QScopeGuard>
 
+namespace {
+
+// A step that raised (a full disk, a file or database error, also on the
+// writer threads) ends the run with a box and false; the month's files it
+// left half made are removed.
+template <class F>
+bool SemExcecao(F passo)
+{
+    QString erro;
+    try {
+        return passo();
+    } catch (const Exception& e) {
+        erro = e.Message();
+    } catch (const std::exception& e) {
+        erro = QString::fromLocal8Bit(e.what());
+    }
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        for (const QString* nome : {&d.FileNameTXT, &d.FileNameZIP, &d.FileNamePGP})
+            if (!nome->isEmpty())
+                QFile::remove(*nome);
+    MsgErro(QStringLiteral("Os anexos foram gravados, mas os arquivos da declaração não puderam ser criados.\r\r") +
+            erro + QStringLiteral("\r\rGere os anexos deste mês novamente antes de transmiti-los."));
+    return false;
+}
+
+}  // namespace
+
 bool TEtapasArquivosCTB::GeraArquivos(TContextoGeracao& ctx)
 {
-    const QString mes = ctx.GerarVar.MesAno;
-    // the readers attach while the receivers are filled
-    TClaGerarXmlCTB xml(mes, &ctx.Pri);
-    xml.Antecipa();
-    TClaEncherCTB encher(&ctx.Pri);
-    encher.Execute(mes);
-    return xml.Execute() == TResultadoGerarXml::Gerado;
+    return SemExcecao([&ctx] {
+        const QString mes = ctx.GerarVar.MesAno;
+        // what a run stopped in this step left behind goes first
+        ExcluiSobrasArquivos();
+        // the readers attach while the receivers are filled
+        TClaGerarXmlCTB xml(mes, &ctx.Pri);
+        xml.Antecipa();
+        TClaEncherCTB encher(&ctx.Pri);
+        encher.Execute(mes);
+        return xml.Execute() == TResultadoGerarXml::Gerado;
+    });
 }
 
 bool TEtapasArquivosCTB::GerarRecibo(TContextoGeracao& ctx)
 {
-    return ::GerarRecibo(ctx.Pri, ctx.GerarVar.MesAno, ctx.Informante);
+    return SemExcecao([&ctx] { return ::GerarRecibo(ctx.Pri, ctx.GerarVar.MesAno, ctx.Informante); });
 }
 
 bool TEtapasArquivosCTB::ZipArquivosGerados(TContextoGeracao& ctx) { return ::ZipArquivosGerados(ctx.GerarVar.MesAno); }

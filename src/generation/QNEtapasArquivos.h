@@ -14,10 +14,15 @@ struct TRecInformante;
 
 class TEtapasArquivosCTB : public IEtapasArquivos {
 public:
-    // TClaEncherCTB fills ArrayOfUFDest, TClaGerarXmlCTB writes, zips and
-    // enciphers the files; false when the writer did not finish (cancelled,
-    // or a file, zip or cipher failure after its box).
+    // Removes what a run stopped in this step left in Temp and Gerados
+    // (ExcluiSobrasArquivos); TClaEncherCTB fills ArrayOfUFDest,
+    // TClaGerarXmlCTB writes, zips and enciphers the files; false when the
+    // writer did not finish (cancelled, or a file, zip or cipher failure
+    // after its box). An error raised on the way (a full disk, on the
+    // writer's threads too; the database) gives its box, removes the
+    // month's files of ArrayOfUFDest and answers false.
     bool GeraArquivos(TContextoGeracao& ctx) override;
+    // The same box and false for an error raised by the receipt.
     bool GerarRecibo(TContextoGeracao& ctx) override;
     bool ZipArquivosGerados(TContextoGeracao& ctx) override;
     void AvisarVariacaoEstoque(TContextoGeracao& ctx) override;

@@ -3,31 +3,9 @@
 #include "QNEtapasArquivos.h"
 #include "QNGerarAnexoA.h"
 #include "QNGerarAnexoM.h"
-#include "QNMsg.h"
 #include "QNOperacoesClientes.h"
 
 namespace {
-
-// The steps of a part not built yet: each says so and answers false.
-class TEtapaPendente : public IEtapasServidor, public IExecutorAnexos, public IEtapasArquivos {
-public:
-    explicit TEtapaPendente(const char* etapa) : FEtapa(QString::fromUtf8(etapa)) {}
-    bool ReceberOperacoesClientes(TContextoGeracao&) override { return Recusa(); }
-    bool ImportaTabelas(TContextoGeracao&) override { return Recusa(); }
-    bool Execute(TContextoGeracao&) override { return Recusa(); }
-    bool GeraArquivos(TContextoGeracao&) override { return Recusa(); }
-    bool GerarRecibo(TContextoGeracao&) override { return Recusa(); }
-    bool ZipArquivosGerados(TContextoGeracao&) override { return Recusa(); }
-    void AvisarVariacaoEstoque(TContextoGeracao&) override {}
-
-private:
-    bool Recusa()
-    {
-        MsgInformacao(MsgEtapaPendente(FEtapa));
-        return false;
-    }
-    QString FEtapa;
-};
 
 TEtapasGeracao& Instaladas()
 {
@@ -36,12 +14,6 @@ TEtapasGeracao& Instaladas()
 }
 
 } // namespace
-
-QString MsgEtapaPendente(const QString& etapa)
-{
-    return QStringLiteral("Esta versão ainda não realiza: ") + etapa
-           + QStringLiteral(".\r\rA geração dos anexos será encerrada.");
-}
 
 TEtapasGeracao EtapasPrograma()
 {

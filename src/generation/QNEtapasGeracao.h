@@ -10,10 +10,8 @@
 //
 // A step answers false after it has shown its own messages; the run then
 // stops (see TGeracaoAnexos). The program's steps are those of
-// EtapasPrograma(): a step whose part is not built yet says so in a box and
-// answers false. A part that gets built takes its place there; tests install
-// scripted steps in TParamGeracao::Etapas or, for the window, with
-// DefineEtapasGeracao.
+// EtapasPrograma(); tests install scripted steps in TParamGeracao::Etapas or,
+// for the window, with DefineEtapasGeracao.
 //
 // A run clears VarGlobal.IsCancelado once at its start and keeps it for its
 // whole length (TRetemCancelamento): a window a step shows must not clear it.
@@ -74,6 +72,3 @@ TEtapasGeracao EtapasPrograma();
 TEtapasGeracao DefineEtapasGeracao(TEtapasGeracao etapas);
 // Each empty member takes the installed step, else the program's.
 void CompletaEtapas(TEtapasGeracao& etapas);
-
-// A step this build does not hold: its box says so and it answers false.
-QString MsgEtapaPendente(const QString& etapa);

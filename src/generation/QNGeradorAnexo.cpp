@@ -2,6 +2,7 @@
 
 #include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "QNTarefas.h"
 #include "QNVar.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
@@ -11,7 +12,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -41,7 +41,8 @@ struct TEscritorLinhas::TDados {
     bool Fim = false;
     std::atomic<bool> Ocioso {false};  // the thread waits for rows
     std::exception_ptr Erro;
-    std::thread Linha;
+    bool Iniciada = false;  // the thread runs (started with the first rows)
+    TGrupoTarefas Linha;
 };
 
 namespace {
@@ -61,14 +62,14 @@ TEscritorLinhas::~TEscritorLinhas()
         Espera();
     } catch (...) {
     }
-    if (!F->Linha.joinable())
+    if (!F->Iniciada)
         return;
     {
         std::lock_guard<std::mutex> t(F->Trava);
         F->Fim = true;
     }
     F->Chegou.notify_one();
-    F->Linha.join();
+    F->Linha.Espera();
 }
 
 void TEscritorLinhas::Envia(TFBTabela& tabela, TFBTabela::TLinha linha)
@@ -86,8 +87,10 @@ void TEscritorLinhas::Entrega()
     if (F->Montando.empty())
         return;
     std::unique_lock<std::mutex> t(F->Trava);
-    if (!F->Linha.joinable())
-        F->Linha = std::thread([this] { Trabalha(); });
+    if (!F->Iniciada) {
+        F->Linha.Inicia([this] { Trabalha(); });
+        F->Iniciada = true;
+    }
     F->Andou.wait(t, [this] { return F->Fila.size() < MaxFila; });
     F->Fila.push_back(std::move(F->Montando));
     if (F->Livres.empty()) {
@@ -178,8 +181,7 @@ struct TTabelasPreparadas::TDados {
     std::mutex Trava;
     std::condition_variable Andou;
     size_t Feitos = 0;  // items the thread is done with
-    std::atomic<bool> Para {false};
-    std::thread Linha;
+    TGrupoTarefas Linha;
 };
 
 TTabelasPreparadas::TTabelasPreparadas(TFBConexao* conexao, const QStringList& tabelas)
@@ -197,19 +199,14 @@ TTabelasPreparadas::TTabelasPreparadas(TFBConexao* conexao, const QStringList& t
             item.Colunas << c.Nome;
         F->Itens.push_back(std::move(item));
     }
-    F->Linha = std::thread([this] { Trabalha(); });
+    F->Linha.Inicia([this](std::stop_token st) { Trabalha(st); });
 }
 
-TTabelasPreparadas::~TTabelasPreparadas()
-{
-    F->Para = true;
-    if (F->Linha.joinable())
-        F->Linha.join();
-}
+TTabelasPreparadas::~TTabelasPreparadas() { F->Linha.Termina(); }
 
-void TTabelasPreparadas::Trabalha()
+void TTabelasPreparadas::Trabalha(std::stop_token st)
 {
-    for (size_t i = 0; i < F->Itens.size() && !F->Para; ++i) {
+    for (size_t i = 0; i < F->Itens.size() && !st.stop_requested(); ++i) {
         TDados::TItem& item = F->Itens[i];
         bool pronta = false;
         try {

@@ -40,10 +40,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
-// Inserts rows on a thread of its own, in the order they were handed over
+// Inserts rows on a thread of its own (a stage of the tasks kit), in the order they were handed over
 // (in batches, small ones while the thread is idle), while the generator
 // builds the next ones; a generator's
 // writers share one, one row at a time, so each table's rows are stored in
@@ -92,7 +93,7 @@ public:
     void Devolve(std::unique_ptr<TFBTabela> tabela);
 
 private:
-    void Trabalha();
+    void Trabalha(std::stop_token st);
 
     struct TDados;
     std::unique_ptr<TDados> F;

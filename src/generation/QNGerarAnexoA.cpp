@@ -99,7 +99,7 @@ bool TClaGerarAnexoA::Execute(TContextoGeracao& ctx)
         if (!Passa(ctx, m.Portao, estoqueGPN))
             continue;
         ctx.Status(m.Status);
-        if (m.Gera && (m.Portao == TPortaoAnexoA::SemMovimento || !ctx.Cancelado()))
+        if (m.Portao == TPortaoAnexoA::SemMovimento || !ctx.Cancelado())
             m.Gera(ctx);
     }
     return true;

@@ -11,10 +11,9 @@
 // gates.
 //
 // The generators are the members of a table (MembrosAnexoA): each with its
-// status text, its gate and the function that runs it; a member whose
-// generator is not built yet has no function and only shows its text. A
-// generator made from the run context with an Execute() takes its slot as
-// Gera<TClaGerarA2> (the month is ctx.GerarVar.MesAno).
+// status text, its gate and the function that runs it. A generator made from
+// the run context with an Execute() takes its slot as Gera<TClaGerarA2> (the
+// month is ctx.GerarVar.MesAno).
 
 #include "QNEtapasGeracao.h"
 
@@ -37,7 +36,7 @@ enum class TPortaoAnexoA {
 struct TMembroAnexoA {
     QString Status;  // "Gerar Anexo I"
     TPortaoAnexoA Portao = TPortaoAnexoA::Sempre;
-    std::function<void(TContextoGeracao&)> Gera;  // empty: not built yet
+    std::function<void(TContextoGeracao&)> Gera;
 };
 
 // The members in the order of the run.

@@ -111,8 +111,7 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
             ctx.Status(m.Status);
         if (m.Portao == TPortaoAnexoM::Desde042025 && CompararMesAno(mes, QStringLiteral("042025")) == -1)
             continue;
-        if (m.Gera)
-            m.Gera(ctx);
+        m.Gera(ctx);
     }
     return true;
 }

@@ -14,10 +14,9 @@
 //
 // The generators are the members of a table (MembrosAnexoM): each with its
 // status text (empty: the line keeps the last one), its gate and the
-// function that runs it; a member whose generator is not built yet has no
-// function and only shows its text. A generator made from the run context
-// takes its slot as Gera<TClaGerarA2M> (QNGerarAnexoA.h), or as a lambda
-// where it is called once per product.
+// function that runs it. A generator made from the run context takes its
+// slot as Gera<TClaGerarA2M> (QNGerarAnexoA.h), or as a lambda where it is
+// called once per product.
 
 #include "QNEtapasGeracao.h"
 
@@ -40,7 +39,7 @@ enum class TPortaoAnexoM {
 struct TMembroAnexoM {
     QString Status;  // "Gerar Anexo I-M"; empty: no text of its own
     TPortaoAnexoM Portao = TPortaoAnexoM::Sempre;
-    std::function<void(TContextoGeracao&)> Gera;  // empty: not built yet
+    std::function<void(TContextoGeracao&)> Gera;
 };
 
 // The members in the order of the run.

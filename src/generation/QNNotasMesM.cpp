@@ -53,7 +53,7 @@ void TNotasMesM::Adota(TNotasMesMAntecipadas& antecipadas)
 
 TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QString& mesAno) : FMes(mesAno)
 {
-    FLeitura = std::async(std::launch::async, [this, arquivo, mesAno] {
+    FLeitura = FTarefas.Inicia([this, arquivo, mesAno] {
         try {
             TFBConexao conexao;
             conexao.SetDatabase(arquivo);
@@ -71,11 +71,7 @@ TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QStri
     });
 }
 
-TNotasMesMAntecipadas::~TNotasMesMAntecipadas()
-{
-    if (FLeitura.valid())
-        FLeitura.wait();
-}
+TNotasMesMAntecipadas::~TNotasMesMAntecipadas() { FTarefas.Termina(); }
 
 bool TNotasMesMAntecipadas::Toma(const QString& mesAno, TTabelaNF& vt45, TTabelaNF& vt47)
 {

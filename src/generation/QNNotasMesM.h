@@ -10,6 +10,7 @@
 // test) reads its own copy when it starts.
 
 #include "QNClaNF.h"
+#include "QNTarefas.h"
 #include "TValor.h"
 
 #include <future>
@@ -58,6 +59,7 @@ private:
     QString FMes;
     TTabelaNF F45, F47;
     std::future<bool> FLeitura;
+    TGrupoTarefas FTarefas;
 };
 
 // The run's copy (ctx.NotasM) when the runner made one; else the caller's

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 // Days since 30/12/1899, fraction = time of day.
@@ -54,14 +55,37 @@ using TArrayOfStru = QList<TRecStru>;
 
 enum class TPrinterType { pMATRIX, pGRAPHIC };
 
+// A flag set on one thread while another reads it (the interface thread sets
+// the cancel, a worker tests it in its loop): every read and write is
+// atomic, sequentially consistent. Copying takes the value.
+class TBandeira {
+public:
+    TBandeira(bool valor = false) : FValor(valor) {}
+    TBandeira(const TBandeira& outra) : FValor(outra.FValor.load()) {}
+    TBandeira& operator=(const TBandeira& outra)
+    {
+        FValor.store(outra.FValor.load());
+        return *this;
+    }
+    TBandeira& operator=(bool valor)
+    {
+        FValor.store(valor);
+        return *this;
+    }
+    operator bool() const { return FValor.load(); }
+
+private:
+    std::atomic<bool> FValor;
+};
+
 struct TRecVarGlobal {
     QString SystemName;
     QString sServletPath;
     TDateTime TimeInicial = 0;
     TRecInformante Informante;
     TRecHeader Header;
-    bool IsCancelado = false;
-    bool GaugeIsCancelado = false;
+    TBandeira IsCancelado = false;       // set on the interface thread, read by the workers too
+    TBandeira GaugeIsCancelado = false;
     TSelRegForCli SelRegForCli;
     bool SelecionouProduto = false;
     bool SelecionouNF = false;

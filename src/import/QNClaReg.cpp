@@ -23,6 +23,36 @@ TClaReg::~TClaReg() = default;
 
 TClaVal& TClaReg::Val() const { return *Imp.ClaVal; }
 
+void TClaReg::ValidaInicioNota(const QString& mesAnoApu, const QString& cnpj, const QString& ie, const QString& uf,
+                               const QString& dtEmissao, const QString& modelo, const QString& numNF,
+                               const QString& cfop) const
+{
+    TClaVal& v = Val();
+
+    // Month of assessment.
+    v.Obrig(QStringLiteral("02"), mesAnoApu, QStringLiteral("Mes/Ano de Apuração"));
+    v.MesAno(QStringLiteral("02"), mesAnoApu, 2001, QStringLiteral("Ano Inválido (menor que 2001)"),
+             QStringLiteral("Mes/Ano Inválido"));
+
+    // Counterpart.
+    v.Obrig(QStringLiteral("03"), cnpj, QStringLiteral("CNPJ/CPF requerido "));
+    v.CNPJCPF(QStringLiteral("03"), cnpj, QStringLiteral("CNPJ/CPF Inválido"));
+    v.Obrig(QStringLiteral("04"), ie, QStringLiteral("IE requerida ou ISENTO"));
+    v.CHKIE(ie, uf, QStringLiteral("04"));
+    v.Obrig(QStringLiteral("05"), uf, QStringLiteral("UF requerida"));
+    v.UF(QStringLiteral("05"), uf);
+
+    // Invoice.
+    if (!v.DataValida(dtEmissao))
+        v.PrintErro(QStringLiteral("06"), dtEmissao, QStringLiteral("Data Inválida ou Requerida!"));
+    v.Obrig(QStringLiteral("07"), modelo, QStringLiteral("Modelo requerido"));
+    v.Numerico(QStringLiteral("09"), numNF);
+
+    v.Obrig(QStringLiteral("10"), cfop, QStringLiteral("CFOP requerida"));
+    if (!cfop.isEmpty() && cfop[0] != u'0' && !Imp.ExisteCFOP(cfop))
+        v.PrintErro(QStringLiteral("10"), cfop, QStringLiteral("CFOP inválido"));
+}
+
 TClaApiFDB& TClaReg::Banco() const { return *Imp.Ambiente.Banco; }
 
 QString TClaReg::Campo(int posicao) const { return Imp.ClaParser->GetString(posicao - 1); }
@@ -189,7 +219,7 @@ void TClaReg::Executa(TFBSQL& cmd)
     try {
         cmd.Execute();
     } catch (const EDatabaseError& e) {
-        throw EErroGravacao(cmd.SQL(), e.Message());
+        throw EErroGravacao(cmd.SQL(), e, ErroBanco(e, &cmd));
     }
 }
 
@@ -366,7 +396,7 @@ TIndicesDesligados::~TIndicesDesligados()
     try {
         Religa();
     } catch (const Exception& e) {
-        MsgErroDSQL(e.Message());
+        MsgErroDSQL(e, QString());
     }
 }
 

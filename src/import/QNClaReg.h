@@ -12,6 +12,7 @@
 #include "QNImpVar.h"
 #include "QNSysUtils.h"
 #include "QNTabelaImp.h"
+#include "TErroBanco.h"
 #include "TValor.h"
 
 #include <QHash>
@@ -35,12 +36,17 @@ class TParametro;
 // How the save of a record type ended.
 enum class TFimGravacao { Gravado, Cancelado, Erro };
 
-// A save statement the engine refused: the statement and the engine's text.
+// A save statement the engine refused: the statement, the engine's text and
+// what it means for the clerk (Erro, with the field that did not fit).
 class EErroGravacao : public EDatabaseError {
 public:
-    EErroGravacao(const QString& sql, const QString& mensagem) : EDatabaseError(mensagem), SQL(sql) {}
+    EErroGravacao(const QString& sql, const EDatabaseError& motor, const TErroBanco& erro)
+        : EDatabaseError(motor), SQL(sql), Erro(erro)
+    {
+    }
     QString ClassName() const override { return QStringLiteral("EErroGravacao"); }
     QString SQL;
+    TErroBanco Erro;
 };
 
 // What a save writes: the table, the columns of its INSERT and the caption
@@ -132,6 +138,12 @@ protected:
     // The duplicate scan of the invoice lines keyed by model, series,
     // number, CNPJ, date of issue and product.
     static TDefRepetidos RepetidosNota();
+    // Fields 02 to 10 of an invoice line: the month of assessment, the
+    // counterpart, the date of issue, the model, the number and the CFOP
+    // (given, and in the table unless it begins with 0).
+    void ValidaInicioNota(const QString& mesAnoApu, const QString& cnpj, const QString& ie, const QString& uf,
+                          const QString& dtEmissao, const QString& modelo, const QString& numNF,
+                          const QString& cfop) const;
 
     // A field of the row at a position as a listing shows it.
     QString TextoListagem(int pos, int campo) const;

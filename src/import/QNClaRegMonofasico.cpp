@@ -102,28 +102,7 @@ void TClaRegMonofasico::ValidaNota()
 {
     TClaVal& v = Val();
 
-    // Month of assessment.
-    v.Obrig(QStringLiteral("02"), FMesAnoApu, QStringLiteral("Mes/Ano de Apuração"));
-    v.MesAno(QStringLiteral("02"), FMesAnoApu, 2001, QStringLiteral("Ano Inválido (menor que 2001)"),
-             QStringLiteral("Mes/Ano Inválido"));
-
-    // Counterpart.
-    v.Obrig(QStringLiteral("03"), FCNPJ, QStringLiteral("CNPJ/CPF requerido "));
-    v.CNPJCPF(QStringLiteral("03"), FCNPJ, QStringLiteral("CNPJ/CPF Inválido"));
-    v.Obrig(QStringLiteral("04"), FIE, QStringLiteral("IE requerida ou ISENTO"));
-    v.CHKIE(FIE, FUF, QStringLiteral("04"));
-    v.Obrig(QStringLiteral("05"), FUF, QStringLiteral("UF requerida"));
-    v.UF(QStringLiteral("05"), FUF);
-
-    // Invoice.
-    if (!v.DataValida(FsDTEmissao))
-        v.PrintErro(QStringLiteral("06"), FsDTEmissao, QStringLiteral("Data Inválida ou Requerida!"));
-    v.Obrig(QStringLiteral("07"), FModelo, QStringLiteral("Modelo requerido"));
-    v.Numerico(QStringLiteral("09"), FNumNF);
-
-    v.Obrig(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP requerida"));
-    if (!FCFOP.isEmpty() && FCFOP[0] != u'0' && !Imp.ExisteCFOP(FCFOP))
-        v.PrintErro(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP inválido"));
+    ValidaInicioNota(FMesAnoApu, FCNPJ, FIE, FUF, FsDTEmissao, FModelo, FNumNF, FCFOP);
     if (Armazenagem())
         v.PrintErro(QStringLiteral("10"), FCFOP, QStringLiteral("CFOP de Armazenamento inválido"));
 

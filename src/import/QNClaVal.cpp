@@ -129,34 +129,35 @@ bool TClaVal::ConvertePto(const QString& valor, double& numero)
     return TryStrToFloat(valor, numero, u'.');
 }
 
-bool TClaVal::ValorPto(const QString& spos, const QString& valor, double& numero)
+namespace {
+
+// The number of a field whose characters were checked (numerico): an error
+// line when they are not digits or it does not convert; false when empty.
+bool LeValorPto(TClaVal& v, bool numerico, const QString& spos, const QString& valor, double& numero)
 {
-    if (!IsNumeroPto(valor)) {
-        PrintErro(spos, valor, QStringLiteral("Conteúdo não numérico"));
+    if (!numerico) {
+        v.PrintErro(spos, valor, QStringLiteral("Conteúdo não numérico"));
         return false;
     }
     if (valor.isEmpty())
         return false;
-    if (!ConvertePto(valor, numero)) {
-        PrintErro(spos, valor, QStringLiteral("Conteúdo não numérico"));
+    if (!TClaVal::ConvertePto(valor, numero)) {
+        v.PrintErro(spos, valor, QStringLiteral("Conteúdo não numérico"));
         return false;
     }
     return true;
 }
 
+} // namespace
+
+bool TClaVal::ValorPto(const QString& spos, const QString& valor, double& numero)
+{
+    return LeValorPto(*this, IsNumeroPto(valor), spos, valor, numero);
+}
+
 bool TClaVal::ValorSinalPto(const QString& spos, const QString& valor, double& numero)
 {
-    if (!IsNumeroSinalPto(valor)) {
-        PrintErro(spos, valor, QStringLiteral("Conteúdo não numérico"));
-        return false;
-    }
-    if (valor.isEmpty())
-        return false;
-    if (!ConvertePto(valor, numero)) {
-        PrintErro(spos, valor, QStringLiteral("Conteúdo não numérico"));
-        return false;
-    }
-    return true;
+    return LeValorPto(*this, IsNumeroSinalPto(valor), spos, valor, numero);
 }
 
 bool TClaVal::CabeNaColuna(const QString& spos, const QString& valor, double numero, const char* tabela,

@@ -367,9 +367,9 @@ TResultadoImp TImportacaoCTB::GravaImportacao()
         try {
             fim = s.Reg->GravarBco();
         } catch (const EErroGravacao& e) {
-            MsgErroDSQL(e.Message(), e.SQL);
+            MsgErroDSQL(e.Erro, e.SQL);
         } catch (const EDatabaseError& e) {
-            MsgErroDSQL(e.Message());
+            MsgErroDSQL(e, QString());
         } catch (const std::exception& e) {
             const QString texto = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
                                                                       : QString::fromLocal8Bit(e.what());

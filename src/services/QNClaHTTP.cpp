@@ -102,6 +102,13 @@ void AvisaErroDownload(const QString& arquivo, const QString& erro)
 
 bool ConexaoDisponivel() { return verificaConexao ? verificaConexao() : InternetConectada(); }
 
+bool FalhaDeConexao(QNetworkReply::NetworkError erro)
+{
+    const int codigo = int(erro);
+    return (codigo > 0 && codigo < 200) || erro == QNetworkReply::ProtocolUnknownError ||
+           erro == QNetworkReply::ProtocolFailure;
+}
+
 QString TextoErroRede(QNetworkReply::NetworkError erro, const QList<QSslError>& errosTLS)
 {
     switch (erro) {
@@ -260,6 +267,12 @@ bool TClaHTTP::Executa(QNetworkReply* reply, QIODevice* destino)
         Erro = QStringLiteral("Operação cancelada pelo usuário.");
     } else if (FFalhaGravacao) {
         Erro = QStringLiteral("Não foi possível gravar o arquivo recebido.");
+    } else if (FalhaDeConexao(reply->error())) {
+        // a redirect that failed leaves the status of the redirecting reply
+        Erro = TextoErroRede(reply->error(), FErrosTLS);
+        if (reply->url() != reply->request().url() && reply->error() != QNetworkReply::TooManyRedirectsError &&
+            reply->error() != QNetworkReply::InsecureRedirectError)
+            Erro = QStringLiteral("O servidor redirecionou o pedido para outro endereço. ") + Erro;
     } else if (status.isValid() && !statusOk()) {
         // the status line, as the server wrote it
         Erro = QStringLiteral("HTTP/1.1 %1 %2")

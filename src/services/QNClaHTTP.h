@@ -47,6 +47,11 @@ void AvisaEnderecoNaoConfigurado(const QString& grupo);
 // Information box of a failed download: the file, the reason, "Erro no Servidor.".
 void AvisaErroDownload(const QString& arquivo, const QString& erro);
 
+// The transfer failed before a final reply came: the connection, TLS, a
+// proxy, a redirect or the protocol failed. Any other error comes from the
+// reply's HTTP status, which then tells it.
+bool FalhaDeConexao(QNetworkReply::NetworkError erro);
+
 // The text telling why a transfer failed, for a network error that carries
 // no HTTP status. Never holds the address.
 QString TextoErroRede(QNetworkReply::NetworkError erro, const QList<QSslError>& errosTLS);

@@ -16,14 +16,6 @@ TMyRESTCEP::TMyRESTCEP() { CriaObjetosREST(); }
 
 TMyRESTCEP::~TMyRESTCEP() = default;
 
-void TMyRESTCEP::CriaObjetosREST()
-{
-    FRESTRequest.reset();
-    FRESTClient = std::make_unique<TRESTClient>();
-    FRESTResponse = std::make_unique<TRESTResponse>();
-    FRESTRequest = std::make_unique<TRESTRequest>(FRESTClient.get(), FRESTResponse.get());
-}
-
 bool TMyRESTCEP::GetCep()
 {
     CriaObjetosREST();

@@ -28,7 +28,7 @@ public:
     bool isValidRetorno() const;
 };
 
-class TMyRESTCEP {
+class TMyRESTCEP : private TObjetosREST {
 public:
     TMyRESTCEP();
     ~TMyRESTCEP();
@@ -44,11 +44,6 @@ public:
     const QString& responseServer() const { return FresponseServer; }
 
 private:
-    void CriaObjetosREST();
-
-    std::unique_ptr<TRESTClient> FRESTClient;
-    std::unique_ptr<TRESTRequest> FRESTRequest;
-    std::unique_ptr<TRESTResponse> FRESTResponse;
     QString FresponseServer;
     QString FCep;
     TEnderecoCep FEnderecoCep;

@@ -11,14 +11,6 @@ TMyRESTCTB::TMyRESTCTB()
 
 TMyRESTCTB::~TMyRESTCTB() = default;
 
-void TMyRESTCTB::CriaObjetosREST()
-{
-    FRESTRequest.reset();
-    FRESTClient = std::make_unique<TRESTClient>();
-    FRESTResponse = std::make_unique<TRESTResponse>();
-    FRESTRequest = std::make_unique<TRESTRequest>(FRESTClient.get(), FRESTResponse.get());
-}
-
 bool TMyRESTCTB::PostCTB()
 {
     if (LoginUser().RestServer() == TServer::pProd && !VerificaServidorRecad(FresponseServer))

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class TMyRESTCTB {
+class TMyRESTCTB : private TObjetosREST {
 public:
     // Recreates the global client settings (LoginUser).
     TMyRESTCTB();
@@ -30,11 +30,6 @@ public:
     const QString& responseServer() const { return FresponseServer; }
 
 private:
-    void CriaObjetosREST();
-
-    std::unique_ptr<TRESTClient> FRESTClient;
-    std::unique_ptr<TRESTRequest> FRESTRequest;
-    std::unique_ptr<TRESTResponse> FRESTResponse;
     TAutenticator FAutenticator;
     TContribuinte FCTB;
     QString FresponseServer;

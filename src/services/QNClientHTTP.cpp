@@ -7,14 +7,6 @@ TMyRESTHTTP::TMyRESTHTTP() { CriaObjetosREST(); }
 
 TMyRESTHTTP::~TMyRESTHTTP() = default;
 
-void TMyRESTHTTP::CriaObjetosREST()
-{
-    FRESTRequest.reset();
-    FRESTClient = std::make_unique<TRESTClient>();
-    FRESTResponse = std::make_unique<TRESTResponse>();
-    FRESTRequest = std::make_unique<TRESTRequest>(FRESTClient.get(), FRESTResponse.get());
-}
-
 bool TMyRESTHTTP::GetHTTPStatus()
 {
     CriaObjetosREST();

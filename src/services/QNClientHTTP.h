@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class TMyRESTHTTP {
+class TMyRESTHTTP : private TObjetosREST {
 public:
     TMyRESTHTTP();
     ~TMyRESTHTTP();
@@ -21,11 +21,6 @@ public:
     const QString& responseServer() const { return FresponseServer; }
 
 private:
-    void CriaObjetosREST();
-
-    std::unique_ptr<TRESTClient> FRESTClient;
-    std::unique_ptr<TRESTRequest> FRESTRequest;
-    std::unique_ptr<TRESTResponse> FRESTResponse;
     TAutenticator FAutenticator;
     QString FresponseServer;
 };

@@ -3,6 +3,7 @@
 #include "QNAnsi.h"
 #include "QNConfig.h"
 #include "QNMsg.h"
+#include "QNTarefas.h"
 #include "QNUtil.h"
 #include "QNVar.h"
 
@@ -10,13 +11,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -613,12 +612,12 @@ bool CriptografaAnexos(const QHash<QString, QString>& adiantados)
             }
         }
     };
-    std::vector<std::thread> threads;
-    for (size_t n = std::min(destinos.size(), size_t(std::max(1, QThread::idealThreadCount()))); n > 1; --n)
-        threads.emplace_back(trabalha);
-    trabalha();
-    for (std::thread& t : threads)
-        t.join();
+    {
+        TGrupoTarefas trabalhadores;
+        for (size_t n = std::min(destinos.size(), size_t(TPoolTarefas::Processo().Nucleos())); n > 1; --n)
+            trabalhadores.Inicia(trabalha);
+        trabalha();
+    }
 
     // as if they had been made one by one: nothing after the first failure
     for (size_t i = 0; i < destinos.size(); ++i) {

@@ -12,14 +12,6 @@ TMyRESTLogin::TMyRESTLogin()
 
 TMyRESTLogin::~TMyRESTLogin() = default;
 
-void TMyRESTLogin::CriaObjetosREST()
-{
-    FRESTRequest.reset();
-    FRESTClient = std::make_unique<TRESTClient>();
-    FRESTResponse = std::make_unique<TRESTResponse>();
-    FRESTRequest = std::make_unique<TRESTRequest>(FRESTClient.get(), FRESTResponse.get());
-}
-
 bool TMyRESTLogin::GetAutentica()
 {
     CriaObjetosREST();

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class TMyRESTLogin {
+class TMyRESTLogin : private TObjetosREST {
 public:
     // Recreates the global client settings (LoginUser).
     TMyRESTLogin();
@@ -24,11 +24,6 @@ public:
     const QString& responseServer() const { return FresponseServer; }
 
 private:
-    void CriaObjetosREST();
-
-    std::unique_ptr<TRESTClient> FRESTClient;
-    std::unique_ptr<TRESTRequest> FRESTRequest;
-    std::unique_ptr<TRESTResponse> FRESTResponse;
     TAutenticator FAutenticator;
     QString FresponseServer;
 };

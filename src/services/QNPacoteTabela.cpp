@@ -11,6 +11,7 @@
 #include "QNVar.h"
 #include "TClaApiFDB.h"
 #include "TClaCriTab.h"
+#include "TErroBanco.h"
 #include "TClaLogin.h"
 
 #include <QFile>
@@ -149,8 +150,13 @@ void CarregaTabelaPacote(TClaApiFDB& banco, const QString& tabela, const QString
             }
             sql.Execute();
         } catch (const Exception& e) {
-            throw Exception(QStringLiteral("Arquivo ") + QFileInfo(arquivo).fileName() + QStringLiteral(", linha: ") +
-                            parser.Linha() + u'\r' + e.Message());
+            const TErroBanco erro = ErroBanco(e, &sql);
+            throw EErroPacote(QStringLiteral("Tabela %1, arquivo %2, linha %3: %4\r")
+                                      .arg(tabela, QFileInfo(arquivo).fileName())
+                                      .arg(parser.NumLinha())
+                                      .arg(parser.Linha()) +
+                                  erro.Frase,
+                              erro.Tecnico());
         }
     }
     parser.CloseFile();
@@ -173,7 +179,18 @@ bool ImportaTabelas()
     } catch (const Exception& e) {
         ClaCon->FManBco->Close();
         QFile::remove(novo);
-        MsgErro(QStringLiteral("Erro ao atualizar as tabelas:\r") + e.Message() + mantidas);
+        // what went wrong in Portuguese first, the engine's text last
+        QString frase, tecnico;
+        if (const auto* pacote = dynamic_cast<const EErroPacote*>(&e)) {
+            frase = pacote->Message();
+            tecnico = pacote->Tecnico;
+        } else {
+            const TErroBanco erro = ErroBanco(e);
+            frase = erro.Frase;
+            tecnico = erro.Tecnico();
+        }
+        MsgErro(QStringLiteral("Erro ao atualizar as tabelas:\r") + frase + mantidas +
+                (tecnico.isEmpty() ? QString() : QStringLiteral("\r\r") + tecnico));
         return false;
     }
     ClaCon->FGST->Close();

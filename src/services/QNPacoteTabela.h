@@ -3,6 +3,8 @@
 // files, one per reference table, from which the reference-table database
 // "QUARNGST.FDB" is rebuilt, and the table refresh of the Tabelas menu.
 
+#include "QNSysUtils.h"
+
 #include <QString>
 
 class TClaApiFDB;
@@ -11,10 +13,21 @@ class TClaApiFDB;
 // package does not hold.
 QString GetArquivoPacoteTabela(const QString& tabela);
 
+// A line of a package file that could not be loaded: the table, the file, the
+// line and what is wrong with it in Portuguese (Message), and the engine's
+// text for support (empty when the engine had no part in it).
+class EErroPacote : public Exception {
+public:
+    EErroPacote(QString mensagem, QString tecnico) : Exception(std::move(mensagem)), Tecnico(std::move(tecnico)) {}
+    QString ClassName() const override { return QStringLiteral("EErroPacote"); }
+    QString Tecnico;
+};
+
 // Loads the package file into the table with one prepared INSERT, inside the
 // transaction the command runs in. Nothing happens when the file does not
-// exist. A value the parser or the column refuses raises, naming the file
-// and the line.
+// exist. A value the parser or the column refuses raises EErroPacote, naming
+// the table, the file, the line and, for a text or number too big for its
+// column, the field and the column's limit.
 void CarregaTabelaPacote(TClaApiFDB& banco, const QString& tabela, const QString& arquivo);
 
 // Unpacks the downloaded package and rebuilds the reference-table database

@@ -13,6 +13,9 @@
 
 namespace {
 const QString CR = QStringLiteral("\r");
+// A success status with nothing in it: the caller has nothing to read.
+const QString RespostaVazia = QStringLiteral("O servidor DPV respondeu sem nenhum conteúdo (resposta vazia). "
+                                             "Tente mais tarde.");
 }
 
 TFormHTTP::TFormHTTP(QObject* owner)
@@ -163,8 +166,10 @@ bool TFormHTTP::GetHTTP(const QString& sServlet, const QString& sParam)
         MsgInformacao(QStringLiteral("Erro Servlet ") + sServlet + CR + CR + HTTP->Erro);
         return false;
     }
-    if (HTTP->Resposta.isEmpty())
+    if (HTTP->Resposta.isEmpty()) {
+        MsgInformacao(QStringLiteral("Erro Servlet ") + sServlet + CR + CR + RespostaVazia);
         return false;
+    }
     return SalvaResposta();
 }
 
@@ -192,7 +197,9 @@ bool TFormHTTP::Postmpf(const QString& sServlet)
         MsgErro(erroConexao + HTTP->Erro);
         return false;
     }
-    if (HTTP->Resposta.isEmpty())
+    if (HTTP->Resposta.isEmpty()) {
+        MsgErro(erroConexao + RespostaVazia);
         return false;
+    }
     return SalvaResposta();
 }

@@ -37,7 +37,8 @@ public:
 
     void ShowForm();
     // GET of the servlet; true when a non-empty reply was saved as the reply
-    // file and is well-formed XML.
+    // file and is well-formed XML. An empty reply is told in a box and leaves
+    // no reply file.
     bool GetHTTP(const QString& sServlet, const QString& sParam);
     // GET of the servlet with the body written to FileDest; true when the
     // transfer completed. A cancelled download leaves no file.

@@ -100,8 +100,7 @@ bool TRESTRequest::Execute()
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError erro = reply->error();
-    // connection-level errors (below 100) leave no complete reply
-    const bool falhou = !status.isValid() || (erro != QNetworkReply::NoError && int(erro) < 100);
+    const bool falhou = !status.isValid() || FalhaDeConexao(erro);
     if (falhou) {
         Erro = TextoErroRede(erro == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : erro,
                              errosTLS);
@@ -112,4 +111,16 @@ bool TRESTRequest::Execute()
     }
     delete reply;
     return !falhou;
+}
+
+TObjetosREST::TObjetosREST() = default;
+
+TObjetosREST::~TObjetosREST() = default;
+
+void TObjetosREST::CriaObjetosREST()
+{
+    FRESTRequest.reset();
+    FRESTClient = std::make_unique<TRESTClient>();
+    FRESTResponse = std::make_unique<TRESTResponse>();
+    FRESTRequest = std::make_unique<TRESTRequest>(FRESTClient.get(), FRESTResponse.get());
 }

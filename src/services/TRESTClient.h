@@ -15,6 +15,8 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
 enum class TRESTRequestMethod { rmGET, rmPOST };
 
 class TRESTResponse {
@@ -71,4 +73,20 @@ private:
     QList<QPair<QByteArray, QByteArray>> FCabecalhos;
     QByteArray FCorpo;
     QByteArray FContentType;
+};
+
+// The client, request and response of the registration service's clients,
+// made anew for every exchange by CriaObjetosREST.
+class TObjetosREST {
+protected:
+    TObjetosREST();
+    ~TObjetosREST();
+    TObjetosREST(const TObjetosREST&) = delete;
+    TObjetosREST& operator=(const TObjetosREST&) = delete;
+
+    void CriaObjetosREST();
+
+    std::unique_ptr<TRESTClient> FRESTClient;
+    std::unique_ptr<TRESTRequest> FRESTRequest;
+    std::unique_ptr<TRESTResponse> FRESTResponse;
 };

@@ -1,12 +1,14 @@
 #include "QNCampoMesAno.h"
 
+#include "TMaskEdit.h"
+
 #include <QLineEdit>
 
 QLineEdit* CriaMaskEditMesAno(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("MaskEditMesAno"));
-    e->setInputMask(QStringLiteral("99/9999;_"));
+    AplicaMascaraQt(e, QStringLiteral("99/9999;_"));
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00000")) + 12);
     e->setToolTip(DicaMesAno());
     return e;

@@ -3,6 +3,7 @@
 #include "QNForm.h"
 #include "QNUtil.h"
 #include "TFBQuery.h"
+#include "TFBQueryPaginada.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +32,8 @@ struct TAmpulheta {
 
 bool Ordenavel(const TCampo* campo) { return campo && campo->DataType() != TTipoCampo::Blob; }
 
+// Back to the order the rows came in, read again from the database (a paged
+// query reads them again as its order changes).
 void RetiraOrdem(TDataSetMem& ds)
 {
     ds.SetIndexFieldNames(QString());
@@ -74,7 +77,7 @@ QString NomeTipoDataSet(TTipoDataSet valor)
 
 TTipoDataSet TipoDataSetDe(const TDataSetMem* dataSet)
 {
-    if (qobject_cast<const TFBQuery*>(dataSet))
+    if (qobject_cast<const TFBQuery*>(dataSet) || qobject_cast<const TFBQueryPaginada*>(dataSet))
         return pQuery;
     if (qobject_cast<const TVirtualTable*>(dataSet))
         return pVirtualTable;

@@ -9,6 +9,64 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+namespace {
+
+bool IsEnter(QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+// The grid's Enter handler, a child of the grid.
+class TEnterEscolhe : public QObject {
+public:
+    TEnterEscolhe(QAbstractItemView* grade, std::function<void()> escolhe)
+        : QObject(grade), FEscolhe(std::move(escolhe))
+    {
+        grade->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (!IsEnter(evento))
+            return false;
+        FEscolhe();
+        return true;
+    }
+
+private:
+    std::function<void()> FEscolhe;
+};
+
+// Qt's standard dialogs (file, folder, text, font, colour, print, boxes) keep
+// their own Enter: it accepts them.
+bool DialogoPadrao(const QWidget* janela)
+{
+    for (const char* classe : {"QFileDialog", "QInputDialog", "QFontDialog", "QColorDialog", "QAbstractPrintDialog",
+                               "QPageSetupDialog", "QMessageBox", "QProgressDialog", "QErrorMessage"})
+        if (janela->inherits(classe))
+            return true;
+    return false;
+}
+
+bool EscolheComEnter(const QWidget* grade)
+{
+    for (const QObject* filho : grade->children())
+        if (dynamic_cast<const TEnterEscolhe*>(filho))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void EnterEscolhe(QAbstractItemView* grade, std::function<void()> escolhe)
+{
+    new TEnterEscolhe(grade, std::move(escolhe));
+}
+
 TEnterAsTab::TEnterAsTab(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
 
 TEnterAsTab::~TEnterAsTab()
@@ -19,13 +77,10 @@ TEnterAsTab::~TEnterAsTab()
 
 bool TEnterAsTab::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+    if (!IsEnter(evento))
         return false;
     QWidget* foco = QApplication::focusWidget();
-    if (!foco || alvo != foco)
+    if (!foco || alvo != foco || DialogoPadrao(foco->window()))
         return false;
     if (qobject_cast<QTextEdit*>(foco) || qobject_cast<QPlainTextEdit*>(foco))
         return false;
@@ -38,6 +93,8 @@ bool TEnterAsTab::eventFilter(QObject* alvo, QEvent* evento)
         return true;
     }
     if (auto* grade = qobject_cast<QAbstractItemView*>(foco)) {
+        if (EscolheComEnter(grade))
+            return false;  // the grid's own handler chooses the row
         QAbstractItemModel* modelo = grade->model();
         if (!modelo)
             return true;

@@ -2,6 +2,7 @@
 
 #include "QNSysUtils.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QValidator>
 
@@ -50,11 +51,15 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QLineEdit(parent)
 
 double TCurrencyEdit::Value() const
 {
-    if (!FEditando)
+    const QString t = text();
+    if (t == FTextoValor)
         return FValor;
+    // typed (a point typed became the comma) or formatted: the thousands
+    // separators left out
+    QString numero = Trim(t);
+    numero.remove(FormatSettings.ThousandSeparator);
     double valor = 0;
-    const QString t = Trim(text());
-    if (t.isEmpty() || t == QLatin1String("-") || !TryStrToFloat(t, valor, u','))
+    if (numero.isEmpty() || numero == QLatin1String("-") || !TryStrToFloat(numero, valor, u','))
         return 0;
     return valor;
 }
@@ -62,20 +67,19 @@ double TCurrencyEdit::Value() const
 void TCurrencyEdit::SetValue(double valor)
 {
     FValor = valor;
-    if (FEditando)
-        setText(TextoEdicao());
-    else
-        Mostra();
+    Mostra();
 }
 
 void TCurrencyEdit::SetDecimalPlaces(int decimais)
 {
+    FValor = Value();
     FDecimais = decimais;
     Mostra();
 }
 
 void TCurrencyEdit::SetDisplayFormat(const QString& formato)
 {
+    FValor = Value();
     FFormato = formato;
     Mostra();
 }
@@ -89,17 +93,17 @@ QString TCurrencyEdit::TextoEdicao() const
 
 void TCurrencyEdit::Mostra()
 {
-    if (FEditando)
-        return;
     const QString formato = FFormato.isEmpty() ? QStringLiteral(",0.") + QString(FDecimais, u'0') : FFormato;
-    setText(FormatFloat(formato, FValor));
+    FTextoValor = FEditando ? TextoEdicao() : FormatFloat(formato, FValor);
+    setText(FTextoValor);
 }
 
 void TCurrencyEdit::focusInEvent(QFocusEvent* evento)
 {
-    if (!FEditando && evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason) {
+    if (!FEditando) {
+        FValor = Value();
         FEditando = true;
-        setText(TextoEdicao());
+        Mostra();
         selectAll();
     }
     QLineEdit::focusInEvent(evento);
@@ -108,7 +112,8 @@ void TCurrencyEdit::focusInEvent(QFocusEvent* evento)
 void TCurrencyEdit::focusOutEvent(QFocusEvent* evento)
 {
     QLineEdit::focusOutEvent(evento);
-    if (FEditando && evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason) {
+    // a popup of the field's own leaves it the focus widget
+    if (FEditando && QApplication::focusWidget() != this) {
         FValor = Value();
         FEditando = false;
         Mostra();

@@ -1,6 +1,8 @@
 #include "TDBGrid.h"
 
 #include "QNForm.h"
+#include "QNMaskUtils.h"
+#include "QNSysUtils.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -128,13 +130,32 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), FModel(new TDataSetModel
         SegueCursor();
     });
     connect(FModel, &TDataSetModel::ColunaAlterada, this, &TDBGrid::AplicaColuna);
-    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SegueCursor(); });
+    // the widths of the values: measured again when the rows are read again,
+    // widened for a row added or changed
+    connect(FModel, &TDataSetModel::LinhasRelidas, this, [this] { FLarguraValores.clear(); });
+    connect(FModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int primeira, int ultima) { MedeLinhas(primeira, ultima); });
+    connect(FModel, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& de, const QModelIndex& ate) {
+        const bool coluna = de.column() == ate.column() && de.row() == 0 && ate.row() == FModel->rowCount() - 1;
+        if (!coluna)
+            MedeLinhas(de.row(), ate.row());
+        else if (de.column() < ColumnCount())  // the column's format: laid out next
+            FLarguraValores.remove(Columns(de.column()).FieldName());
+    });
+    // rows read on leave the current row and the view where they are
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!FModel->Acrescentando())
+            SegueCursor();
+    });
     connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SegueCursor(); });
     connect(FModel, &QAbstractItemModel::rowsMoved, this, [this] { SegueCursor(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::TitleClick);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int secao, int, int largura) {
-        if (!FSeguindo && secao < ColumnCount())
-            Columns(secao).SetWidth(largura);
+        if (FSeguindo || secao >= ColumnCount())
+            return;
+        FArrastando = true;
+        Columns(secao).SetWidth(largura);
+        FArrastando = false;
     });
 }
 
@@ -201,6 +222,78 @@ QList<int> TDBGrid::SelectedRows() const
 
 int TDBGrid::TextWidth(const QString& texto) const { return fontMetrics().horizontalAdvance(texto); }
 
+namespace {
+// The values of a text column measured: those of the first rows, their
+// first characters.
+constexpr int LinhasMedidas = 2000;
+constexpr int MaiorTexto = 100;
+}  // namespace
+
+int TDBGrid::LarguraMinima(const TColumn& coluna) const
+{
+    const TCampo* campo = coluna.Field();
+    if (!campo)
+        return 0;
+    QString amostra;
+    switch (campo->DataType()) {
+    case TTipoCampo::Texto:
+        if (!coluna.EditMask().isEmpty())
+            amostra = FormatMaskText(coluna.EditMask(), QString(qMax(campo->Size(), 1), u'0'));
+        else
+            return LarguraDosValores(coluna);
+        break;
+    case TTipoCampo::Data:
+    case TTipoCampo::DataHora: {
+        const QString formato = !coluna.DisplayFormat().isEmpty() ? coluna.DisplayFormat() : campo->DisplayFormat;
+        if (!formato.isEmpty())
+            amostra = FormatDateTime(formato, DateTimeFromQDate(QDate(2000, 12, 28)) + 0.5);
+        break;
+    }
+    default:
+        break;
+    }
+    // the text's margins (2 each side) and the grid line
+    return amostra.isEmpty() ? 0 : TextWidth(amostra) + 6;
+}
+
+int TDBGrid::LarguraDoValor(int linha, int coluna) const
+{
+    QString texto = FModel->TextoCelula(linha, coluna).left(MaiorTexto);
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    // the text's margins (2 each side) and the grid line
+    return texto.isEmpty() ? 0 : TextWidth(texto) + 6;
+}
+
+int TDBGrid::LarguraDosValores(const TColumn& coluna) const
+{
+    const auto lida = FLarguraValores.constFind(coluna.FieldName());
+    if (lida != FLarguraValores.cend())
+        return *lida;
+    int largura = 0;
+    const int linhas = qMin(FModel->rowCount(), LinhasMedidas);
+    for (int i = 0; i < linhas; ++i)
+        largura = qMax(largura, LarguraDoValor(i, coluna.Index()));
+    FLarguraValores.insert(coluna.FieldName(), largura);
+    return largura;
+}
+
+void TDBGrid::MedeLinhas(int primeira, int ultima)
+{
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const auto medida = FLarguraValores.find(Columns(c).FieldName());
+        if (medida == FLarguraValores.end())
+            continue;  // measured when it is laid out
+        int largura = *medida;
+        for (int i = primeira; i <= ultima && i < LinhasMedidas; ++i)
+            largura = qMax(largura, LarguraDoValor(i, c));
+        if (largura > *medida) {
+            *medida = largura;
+            AplicaColuna(c);
+        }
+    }
+}
+
 int TDBGrid::TitleTextWidth(const QString& texto) const
 {
     return horizontalHeader()->fontMetrics().horizontalAdvance(texto);
@@ -218,6 +311,8 @@ void TDBGrid::AplicaColuna(int coluna)
         if (const TCampo* campo = c.Field(); campo && campo->DataType() == TTipoCampo::Texto)
             largura = TextWidth(QString(qBound(int(c.Title().Caption.size()), campo->Size(), 40), u'0')) + 8;
     }
+    if (!FArrastando)
+        largura = qMax(largura, LarguraMinima(c));
     const bool antes = FSeguindo;
     FSeguindo = true;
     setColumnWidth(coluna, largura);

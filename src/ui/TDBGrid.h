@@ -6,6 +6,7 @@
 
 #include "TDataSetModel.h"
 
+#include <QHash>
 #include <QTableView>
 
 #include <functional>
@@ -70,6 +71,13 @@ public:
 
     // Width of a text in the grid's font.
     int TextWidth(const QString& texto) const;
+    // The width a column needs for the whole of its values: a text through
+    // its edit mask, or as wide as its longest value among the rows read (the
+    // first 2,000, up to 100 characters), a date in its display format (0 for
+    // other columns). A column is never laid out narrower, whatever its
+    // Width, unless the user (or the window) sizes it so; a row added or
+    // changed widens it, the rows read again lay it out again.
+    int LarguraMinima(const TColumn& coluna) const;
     int TitleTextWidth(const QString& texto) const;
 
     // Events. OnDrawColumnCell, when set, paints every data cell (usually
@@ -100,6 +108,10 @@ protected:
 private:
     friend class TDBGridDelegate;
     void AplicaColuna(int coluna);
+    int LarguraDoValor(int linha, int coluna) const;
+    int LarguraDosValores(const TColumn& coluna) const;
+    // The values of rows added or changed: their columns widened if need be.
+    void MedeLinhas(int primeira, int ultima);
     void AplicaColunas();
     void SegueCursor();
     void PintaCelula(QPainter* painter, const QStyleOptionViewItem& opcao, const QModelIndex& indice);
@@ -107,4 +119,6 @@ private:
     TDataSetModel* FModel;
     unsigned FOptions = 0;
     bool FSeguindo = false;
+    bool FArrastando = false;  // the user is sizing a column
+    mutable QHash<QString, int> FLarguraValores;  // by field, of the rows read
 };

@@ -1,6 +1,9 @@
 #include "TDBNavigator.h"
 
+#include "QNUtil.h"
+
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 
@@ -48,6 +51,7 @@ void TDBNavigator::SetDataSet(TDataSetMem* dataSet)
         FConexoes << connect(dataSet, &TDataSetMem::PosicaoMudou, this, atualiza);
         FConexoes << connect(dataSet, &TDataSetMem::LinhaInserida, this, atualiza);
         FConexoes << connect(dataSet, &TDataSetMem::LinhaRemovida, this, atualiza);
+        FConexoes << connect(dataSet, &TDataSetMem::LinhasAcrescentadas, this, atualiza);
     }
     AtualizaBotoes();
 }
@@ -61,7 +65,18 @@ void TDBNavigator::BtnClick(TNavigateBtn botao)
     case nbFirst: ds->First(); break;
     case nbPrior: ds->Prior(); break;
     case nbNext: ds->Next(); break;
-    case nbLast: ds->Last(); break;
+    case nbLast: {
+        // every row still in the database is read first
+        const bool le = ds->CanFetchMore();
+        if (le)
+            Ampulheta(true);
+        const auto fim = qScopeGuard([le] {
+            if (le)
+                Ampulheta(false);
+        });
+        ds->Last();
+        break;
+    }
     }
     AtualizaBotoes();
     if (OnClick)
@@ -73,7 +88,7 @@ void TDBNavigator::AtualizaBotoes()
     const TDataSetMem* ds = FDataSet;
     const bool ativo = ds && ds->Active() && !ds->IsEmpty();
     const bool noInicio = !ativo || ds->RecNo() <= 1;
-    const bool noFim = !ativo || ds->RecNo() >= ds->RecordCount();
+    const bool noFim = !ativo || (ds->RecNo() >= ds->RecordCount() && !ds->CanFetchMore());
     FBotoes[nbFirst]->setEnabled(!noInicio);
     FBotoes[nbPrior]->setEnabled(!noInicio);
     FBotoes[nbNext]->setEnabled(!noFim);

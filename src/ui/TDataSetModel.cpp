@@ -145,6 +145,17 @@ void TDataSetModel::SetDataSet(TDataSetMem* dataSet)
             ++FLinhas;
             endInsertRows();
         });
+        FConexoes << connect(dataSet, &TDataSetMem::LinhasAcrescentadas, this, [this](int primeira, int ultima) {
+            if (primeira != FLinhas) {
+                Reinicia();
+                return;
+            }
+            FAcrescentando = true;
+            beginInsertRows({}, primeira, ultima);
+            FLinhas = ultima + 1;
+            endInsertRows();
+            FAcrescentando = false;
+        });
         FConexoes << connect(dataSet, &TDataSetMem::LinhaRemovida, this, [this](int pos) {
             beginRemoveRows({}, pos, pos);
             --FLinhas;
@@ -166,6 +177,7 @@ void TDataSetModel::SetDataSet(TDataSetMem* dataSet)
 
 void TDataSetModel::Reinicia()
 {
+    emit LinhasRelidas();
     beginResetModel();
     FLinhas = Ativo() ? FDataSet->RecordCount() : 0;
     if (!FProprias)
@@ -261,6 +273,17 @@ QString TDataSetModel::TextoCelula(int linha, int coluna) const
 }
 
 int TDataSetModel::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : FLinhas; }
+
+bool TDataSetModel::canFetchMore(const QModelIndex& pai) const
+{
+    return !pai.isValid() && Ativo() && FDataSet->CanFetchMore();
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& pai)
+{
+    if (canFetchMore(pai))
+        FDataSet->FetchMore();
+}
 
 int TDataSetModel::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : ColumnCount(); }
 

@@ -106,7 +106,13 @@ public:
     // (or the field's own display format).
     QString TextoCampo(int linha, const TCampo& campo, bool exibicao) const;
 
+    // Rows read so far; a dataset that reads as it is shown reads on when
+    // the view asks (fetchMore).
     int rowCount(const QModelIndex& pai = {}) const override;
+    bool canFetchMore(const QModelIndex& pai) const override;
+    void fetchMore(const QModelIndex& pai) override;
+    // Rows read on are being added (the current row stays where it was).
+    bool Acrescentando() const { return FAcrescentando; }
     int columnCount(const QModelIndex& pai = {}) const override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
     // Cells edited in place (dgEditing): the text typed goes into the row's
@@ -122,6 +128,8 @@ signals:
     void ColunaAlterada(int coluna);
     // The columns were rebuilt (or the rows reset).
     void ColunasRefeitas();
+    // The rows are about to be read again (before ColunasRefeitas).
+    void LinhasRelidas();
 
 private:
     friend class TColumn;
@@ -134,6 +142,7 @@ private:
     std::vector<std::unique_ptr<TColumn>> FColunas;
     bool FProprias = false;
     bool FEditavel = false;
+    bool FAcrescentando = false;
     int FLinhas = 0;
     QList<QMetaObject::Connection> FConexoes;
 };

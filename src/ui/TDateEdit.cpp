@@ -1,13 +1,14 @@
 #include "TDateEdit.h"
 
 #include "QNSysUtils.h"
+#include "TMaskEdit.h"
 
 #include <QFocusEvent>
 #include <QTimer>
 
 TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("99/99/9999;_"));
+    AplicaMascaraQt(this, QStringLiteral("99/99/9999;_"));
 }
 
 bool TDateEdit::Vazio() const

@@ -3,6 +3,16 @@
 // and a letter case. The mask is shown and enforced while typing; with
 // s = "0" the value (Texto) is what was typed into the mask's positions,
 // without its literals or blank positions.
+//
+// Every masked field of the program (a TMaskEdit, or a QLineEdit given its
+// mask through AplicaMascaraQt) takes what is typed however the focus came to
+// it: the focus reaching it from another control or with its window (a click,
+// Tab, Enter, set by the program, the window's activation, a popup closing)
+// selects its whole text, so that what is typed replaces it from the first
+// position. A click in the field that has the focus puts the cursor where it
+// falls, but never past the end of what is typed. The field's own context
+// menu, or its window losing and regaining the activation, leaves the cursor
+// and the selection as they were.
 
 #include <QLineEdit>
 
@@ -30,6 +40,9 @@ public:
 
     // The Qt input mask of a program mask ("" for none).
     static QString MascaraQt(const QString& mascara);
+    // Per shown character of a Qt input mask: whether it is a position that
+    // takes a character (not a literal).
+    static QList<bool> PosicoesQt(const QString& mascaraQt);
 
 private:
     QString FMascara;
@@ -38,3 +51,7 @@ private:
     QChar FBranco = u'_';
     TEditCharCase FCaixa = TEditCharCase::ecNormal;
 };
+
+// Gives a plain line edit a Qt input mask (empty: none) and the focus rules
+// of the masked fields above.
+void AplicaMascaraQt(QLineEdit* campo, const QString& mascaraQt);

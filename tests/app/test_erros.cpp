@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using TDesfecho = TExecptionHandler::TDesfecho;
 
@@ -64,6 +65,19 @@ TEST(TExecptionHandler, ErroDeArquivoTemLinhaComONumero)
     const int endereco = partes.indexOf(QRegularExpression("^Address : .*"));
     ASSERT_GE(endereco, 0);
     EXPECT_EQ(partes[endereco + 1], "Erro Nro: 2 - " + SysErrorMessage(2));
+}
+
+TEST(TExecptionHandler, ErroDoBancoDizOQueEhAntesDoTextoDoMotor)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro r;
+    const QString motor = "lock conflict on no wait transaction\r\n-deadlock";
+    TExecptionHandler::Trata(EDatabaseError(motor, {isc_lock_conflict, isc_deadlock}), {"FormManuNF", "", ""});
+    const QStringList partes = r.Ultimo().split("\r\r");
+    ASSERT_EQ(partes.size(), 10);
+    EXPECT_EQ(partes[4], "Classe Erro: EDatabaseError");
+    EXPECT_EQ(partes[5], "Mensagem: Os dados estão em uso por outra operação. Aguarde o fim dela e tente novamente.\r"
+                         "Mensagem do banco de dados:\r" + motor);
 }
 
 TEST(TExecptionHandler, CampoDeDataPelaJanelaMantemOFormularioAberto)

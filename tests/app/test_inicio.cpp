@@ -1,5 +1,6 @@
 #include "QNError.h"
 #include "QNInicio.h"
+#include "QNInteracaoQt.h"
 #include "QNMaCTB.h"
 #include "SpeedListButton.h"
 #include "QNVar.h"
@@ -10,14 +11,21 @@
 #include "TInteracaoRoteiro.h"
 #include "TTravaPrograma.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 TEST(ArrayOfDestino, CinquentaENoveCodigosSemRefinariaIgualAEstado)
@@ -113,6 +121,49 @@ TEST(JanelaPrincipal, SemInformanteSoOQueNaoPrecisaDeleFicaLigado)
     EXPECT_TRUE(form.AcaoPopup("Calendário")->isEnabled());
 }
 
+namespace {
+
+// How much a button's drawing stands out from the white bar under it: the
+// sum of the darkness of its pixels.
+double Tinta(QWidget* botao)
+{
+    const QImage imagem = botao->parentWidget()->grab(botao->geometry()).toImage();
+    double tinta = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            tinta += 255 - qGray(imagem.pixel(x, y));
+    return tinta;
+}
+
+} // namespace
+
+TEST(JanelaPrincipal, BotaoDesligadoDaBarraDesenhadoApagado)
+{
+    TArvoreTeste arvore;
+    TMainFormCTB form;
+    form.show();
+    auto* barra = form.findChild<QToolBar*>("PanelMenu");
+    ASSERT_NE(barra, nullptr);
+    for (const char* dica : {"Novo", "Fechar", "Identificação do Informante", "Gerar Anexos", "Enviar Anexos", "Sair"}) {
+        SCOPED_TRACE(dica);
+        QAction* acao = form.AcaoBotao(QString::fromUtf8(dica));
+        QWidget* botao = barra->widgetForAction(acao);
+        ASSERT_NE(botao, nullptr);
+        const bool antes = acao->isEnabled();
+        acao->setEnabled(true);
+        const double ligado = Tinta(botao);
+        acao->setEnabled(false);
+        const double desligado = Tinta(botao);
+        acao->setEnabled(antes);
+        EXPECT_LT(desligado, 0.6 * ligado);
+    }
+    TSpeedListButton* notas = form.BotaoNotas();
+    notas->setEnabled(true);
+    const double ligado = Tinta(notas);
+    notas->setEnabled(false);
+    EXPECT_LT(Tinta(notas), 0.6 * ligado);
+}
+
 TEST(TSpeedListButton, ZonaESetaComLargura15)
 {
     TSpeedListButton b;
@@ -165,6 +216,87 @@ TEST(TraducaoQt, DialogosPadraoEmPortugues)
     const QStringList daImpressao = textos(impressao);
     EXPECT_EQ(impressao.windowTitle(), "Imprimir");
     EXPECT_TRUE(daImpressao.contains("&Imprimir")) << daImpressao.join(" | ").toStdString();
+}
+
+// The file chooser the program shows speaks Portuguese throughout (a
+// folder's type, the column titles), writes dates and sizes the Brazilian way,
+// opens at home the first time and in the folder chosen last afterwards.
+TEST(TraducaoQt, EscolhedorDeArquivoEmPortuguesNaPastaCerta)
+{
+    ASSERT_TRUE(InstalaTraducaoQt());
+    TArvoreTeste arvore;
+    QTemporaryDir casa;
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    EsquecePastaEscolhida();
+    const QString c = QDir(casa.path()).absolutePath();
+    QDir(c).mkpath("Declaracoes");
+    for (const QString& nome : {c + "/mov.txt", c + "/Declaracoes/fev.txt"}) {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1536, 'x'));
+        f.flush();
+        f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime);
+    }
+
+    TInteracaoQt qt;
+    QString aberta, tipoDaPasta, data, tamanho;
+    QStringList titulos;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        // closed whatever fails below
+        const auto fecha = qScopeGuard([dialogo] {
+            if (dialogo->isVisible())
+                dialogo->reject();
+        });
+        aberta = dialogo->directory().absolutePath();
+        ASSERT_EQ(aberta, c);
+        auto* lista = dialogo->findChild<QTreeView*>("treeView");
+        ASSERT_NE(lista, nullptr);
+        const QAbstractItemModel* m = lista->model();
+        const auto linha = [&](const QString& nome) {
+            for (int r = 0; r < m->rowCount(lista->rootIndex()); ++r)
+                if (m->index(r, 0, lista->rootIndex()).data().toString() == nome)
+                    return r;
+            return -1;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return linha("Declaracoes") >= 0 && linha("mov.txt") >= 0; }));
+        const auto texto = [&](const QString& nome, int coluna) {
+            return m->index(linha(nome), coluna, lista->rootIndex()).data().toString();
+        };
+        for (int i = 0; i < m->columnCount(lista->rootIndex()); ++i)
+            titulos << m->headerData(i, Qt::Horizontal).toString();
+        tipoDaPasta = texto("Declaracoes", 2);
+        data = texto("mov.txt", 3);
+        tamanho = texto("mov.txt", 1);
+        // the clerk types the name and presses Abrir
+        auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nome, nullptr);
+        nome->setText("Declaracoes/fev.txt");
+        static_cast<QDialog*>(dialogo)->accept();
+    });
+    EXPECT_EQ(qt.EscolheArquivo(TTipoArquivo::Abrir, "Selecionar Arquivo Texto", "", "Arquivo texto (*.txt)"),
+              c + "/Declaracoes/fev.txt");
+    EXPECT_EQ(aberta, c);
+    EXPECT_EQ(titulos, QStringList({"Nome", "Tamanho", "Tipo", QString::fromUtf8("Data de modificação")}));
+    EXPECT_EQ(tipoDaPasta, "Pasta");
+    EXPECT_EQ(data, "05/03/2024 14:07");
+    EXPECT_EQ(tamanho, "1,5 kB");
+
+    // the next chooser opens where the last choice was made; a cancel changes nothing
+    for (int vez = 0; vez < 2; ++vez) {
+        QTimer::singleShot(0, [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            aberta = dialogo->directory().absolutePath();
+            dialogo->reject();
+        });
+        EXPECT_TRUE(qt.EscolheArquivo(TTipoArquivo::Salvar, "Localizar arquivo", "", QString()).isEmpty());
+        EXPECT_EQ(aberta, c + "/Declaracoes");
+    }
+    EsquecePastaEscolhida();
+    qputenv("HOME", homeAnterior);
 }
 
 // One running copy per program tree: a second start on the same tree is

@@ -240,7 +240,7 @@ TEST_P(TAtualizaBancoCTB, ChegaAoEsquemaAtualSemPerderLinhas)
     ASSERT_TRUE(CriaBancoCTB(arquivo));
     EXPECT_EQ(Roteiro.Registros.size(), caso.Caixas) << Roteiro.Textos().join("\n").toStdString();
     if (caso.Caixas > 0) {
-        EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: ") || Roteiro.Ultimo().startsWith("Não foi possível"))
+        EXPECT_TRUE(Roteiro.Ultimo().contains("\r\rErro DSQL: ") || Roteiro.Ultimo().startsWith("Não foi possível"))
             << Roteiro.Ultimo().toStdString();
     }
 
@@ -306,7 +306,8 @@ TEST_F(TCriaBancoTeste, TBPRDPVEhRecarregadaSoQuandoNaoTem38Linhas)
         EXPECT_FALSE(ClaCon->FManBco->IsConnected());
         ASSERT_EQ(Roteiro.Registros.size(), caso.Caixas);
         if (caso.Caixas) {
-            EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: \rINSERT INTO TBPRDPV")) << Roteiro.Ultimo().toStdString();
+            EXPECT_TRUE(Roteiro.Ultimo().startsWith("O campo DESCRICAO da tabela TBPRDPV tem ")) << Roteiro.Ultimo().toStdString();
+            EXPECT_TRUE(Roteiro.Ultimo().contains("\r\rErro DSQL: \rINSERT INTO TBPRDPV")) << Roteiro.Ultimo().toStdString();
         }
         TClaApiFDB db;
         ASSERT_TRUE(db.ConectaBanco(arquivo));

@@ -214,7 +214,8 @@ TEST_F(TBancoTeste, FalhaDoRunSqlMostraErroDSQLEObjetoContinua)
     ASSERT_EQ(Roteiro.Registros.size(), 1);
     EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
     const QString texto = Roteiro.Registros[0].Texto;
-    EXPECT_TRUE(texto.startsWith("Erro DSQL: \r" + ruim + "\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith("O banco de dados recusou a operação.\r\rErro DSQL: \r" + ruim + "\r"))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains("A")) << texto.toStdString();
     // Nothing of the failed statement stays; the object goes on.
     EXPECT_EQ(Db.GetQtdRecord("T"), 1);

@@ -233,7 +233,8 @@ TEST_F(TCriaBancoTeste, IndiceQueNaoPodeSerCriadoParaACriacaoEFechaAConexao)
     QStringList status;
     EXPECT_FALSE(CriaBancoCTB(arquivo, [&status](const QString& t) { status << t; }));
     ASSERT_EQ(Roteiro.Registros.size(), 1);
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: \rCREATE INDEX TBNF_NUMNF_IDX ON TBNF(NUMNF)\r"))
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("O banco de dados recusou a operação.\r\rErro DSQL: \r"
+                                            "CREATE INDEX TBNF_NUMNF_IDX ON TBNF(NUMNF)\r"))
         << Roteiro.Ultimo().toStdString();
     EXPECT_FALSE(ClaCon->FManBco->IsConnected());
     EXPECT_EQ(status.last(), "");

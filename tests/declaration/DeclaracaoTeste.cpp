@@ -1,4 +1,5 @@
 #include "DeclaracaoTeste.h"
+#include "ModelosBanco.h"
 
 #include "QNClaCon.h"
 #include "QNVar.h"
@@ -47,7 +48,7 @@ void DeclaracaoTeste::SetUpTestSuite()
     InicializaQNClaCon();
     TInteracaoRoteiro r;
     FArquivo = FArvore->Raiz() + "11222333000181_110042490114_SP_QUARNCTB.FDB";
-    ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
 }
 
 void DeclaracaoTeste::TearDownTestSuite()

@@ -1,4 +1,5 @@
 #include "InformanteTeste.h"
+#include "ModelosBanco.h"
 
 #include "QNClaCon.h"
 #include "QNClaPath.h"
@@ -17,7 +18,7 @@ void TInformanteTeste::SetUpTestSuite()
     InicializaQNClaCon();
     TInteracaoRoteiro r;
     FArquivo = GetNomeBancoCTB("11222333000181", "110042490114", "SP");
-    ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
 }
 
 void TInformanteTeste::TearDownTestSuite()

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const InfCNPJ = "11222333000181";
@@ -204,10 +206,10 @@ TEST_F(GerarXmlTeste, MesDoAnexo0)
     EXPECT_TRUE(Roteiro.Progresso.contains("caption:Gerando Arquivo para transmissão ... "));
 }
 
-TEST_F(GerarXmlTeste, MesComAnexoI)
+// The annex I month of the golden file anexo1_SP.xml.
+std::vector<TLinha> LinhasDoAnexoI()
 {
-    Mes("092016", {{"1", "0001", "GSL", "", "", Identificacao()}},
-        {{"TBA1Q1",
+    return {{"TBA1Q1",
           "0001",
           {{"PRODUTO", "GSL"}, {"QTDEI", "1234.5"}, {"QTDAEI", "901.185"}, {"VMEDEI", "4.12"}, {"QTDENT", "0.001"},
            {"MEDPOND", "4.1234"}, {"QTDEF", "-15.25"}}},
@@ -235,7 +237,12 @@ TEST_F(GerarXmlTeste, MesComAnexoI)
          {"TB45",
           "",
           {{"MESANOAPU", "092016"}, {"CNPJ", "44555666000177"}, {"UF", "MG"}, {"DTEMISSAO", "2016-09-20"},
-           {"PRODUTO", "210203001"}, {"QTD", "13000"}, {"ALIQADREM", "1.2571"}, {"DETALHE", "1|2|MG\r\n3|4|RJ"}}}});
+           {"PRODUTO", "210203001"}, {"QTD", "13000"}, {"ALIQADREM", "1.2571"}, {"DETALHE", "1|2|MG\r\n3|4|RJ"}}}};
+}
+
+TEST_F(GerarXmlTeste, MesComAnexoI)
+{
+    Mes("092016", {{"1", "0001", "GSL", "", "", Identificacao()}}, LinhasDoAnexoI());
 
     ASSERT_EQ(Gera("092016"), TResultadoGerarXml::Gerado);
     EXPECT_EQ(Destinos(), "RJ=0001 SP=0001");
@@ -255,6 +262,87 @@ TEST_F(GerarXmlTeste, MesComAnexoI)
     EXPECT_TRUE(anexos(rj).contains("TBA1Q3D"));
     EXPECT_EQ(anexos(rj), anexos(sp));
     ConfereZips();
+}
+
+// The rows of a section come in the order a run writes them, whatever the
+// order the database keeps them in: the golden month stored backwards gives
+// the same file, and each kind of section takes its own order.
+TEST_F(GerarXmlTeste, SecoesNaOrdemDaGeracao)
+{
+    // the month's invoices keep the order the import gave them
+    std::vector<TLinha> linhas = LinhasDoAnexoI();
+    const auto secoes = std::stable_partition(linhas.begin(), linhas.end(),
+                                              [](const TLinha& l) { return QByteArray(l.Tabela).startsWith("TBA"); });
+    std::reverse(linhas.begin(), secoes);
+    for (const char* tabela : {"TBHEADER", "TBA1Q1", "TBA1Q2", "TBA1Q3H", "TBA1Q3D", "TBA1Q4"})
+        Executa(ClaCon->FPri, QStringLiteral("DELETE FROM %1 WHERE MESANO = '092016'").arg(QLatin1String(tabela)));
+    Executa(ClaCon->FPri, "DELETE FROM TBGNRE WHERE MESANOREF = '092016'");
+    for (const char* tabela : {"TBNF", "TB45"})
+        Executa(ClaCon->FPri, QStringLiteral("DELETE FROM %1 WHERE MESANOAPU IN ('082016', '092016')").arg(QLatin1String(tabela)));
+    Mes("092016", {{"1", "0001", "GSL", "", "", Identificacao()}}, linhas);
+    ASSERT_EQ(Gera("092016"), TResultadoGerarXml::Gerado);
+    ConfereGolden(Arquivo("SP", "092016"), "anexo1_SP.xml");
+
+    // counterparts as "CNPJ|IE|UF" compared by codes without letter case (a
+    // CNPJ before the CPF that is its prefix); suppliers by codes, letter
+    // case counting; states in table order with EX last, the own state's
+    // exits as transfers, consumption, others; annex VIII's exits by kind,
+    // then by state
+    struct TEsperada {
+        const char* Tabela;
+        const char* ID;
+        TColunas Colunas;
+    };
+    const std::vector<TEsperada> esperadas = {
+        {"TBA1Q2", "0001", {{"CNPJ", "33000167000101"}, {"IE", "B1"}, {"TIPOICMS", "R"}}},
+        {"TBA1Q2", "0001", {{"CNPJ", "33000167000101"}, {"IE", "a1"}, {"TIPOICMS", "N"}}},
+        {"TBA1Q2", "0001", {{"CNPJ", "33000167000101"}, {"IE", "a1"}, {"TIPOICMS", "R"}}},
+        {"TBA1Q3H", "0001", {{"CNPJ", "12345678901234"}, {"IE", "ISENTO"}, {"UF", "SP"}}},
+        {"TBA1Q3H", "0001", {{"CNPJ", "12345678901"}, {"IE", "a1"}, {"UF", "RJ"}}},
+        {"TBA1Q3H", "0001", {{"CNPJ", "12345678901"}, {"IE", "B1"}, {"UF", "RJ"}}},
+        {"TBA1Q4", "0001", {{"UF", "AC"}}},
+        {"TBA1Q4", "0001", {{"UF", "ES"}}},
+        {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "TRA"}}},
+        {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "CON"}}},
+        {"TBA1Q4", "0001", {{"UF", "SP"}, {"TIPO", "OUT"}}},
+        {"TBA1Q4", "0001", {{"UF", "TO"}}},
+        {"TBA1Q4", "0001", {{"UF", "EX"}}},
+        {"TBA8Q6", "0002", {{"UF", ""}, {"TIPO", "TRANSF"}}},
+        {"TBA8Q6", "0002", {{"UF", ""}, {"TIPO", "CONGEN"}}},
+        {"TBA8Q6", "0002", {{"UF", ""}, {"TIPO", "OUTRAS"}}},
+        {"TBA8Q6", "0002", {{"UF", "BA"}, {"TIPO", ""}}},
+        {"TBA8Q6", "0002", {{"UF", "EX"}, {"TIPO", ""}}},
+    };
+    // stored in another order: every third row first, then the others backwards
+    std::vector<TLinha> guardadas;
+    for (size_t i = 0; i < esperadas.size(); i += 3)
+        guardadas.push_back({esperadas[i].Tabela, esperadas[i].ID, esperadas[i].Colunas});
+    for (size_t i = esperadas.size(); i-- > 0;)
+        if (i % 3 != 0)
+            guardadas.push_back({esperadas[i].Tabela, esperadas[i].ID, esperadas[i].Colunas});
+    Mes("012017", {{"1", "0001", "GSL", "", "", Identificacao()}, {"8", "0002", "", "", "", Identificacao()}},
+        guardadas);
+    ASSERT_EQ(Gera("012017"), TResultadoGerarXml::Gerado);
+    const QByteArray sp = LeBytes(Arquivo("SP", "012017"));
+    qsizetype desde = 0;
+    for (const auto& [tabela, id, colunas] : esperadas) {
+        QByteArray atributos;
+        for (const auto& [coluna, valor] : colunas)
+            atributos += QByteArray(coluna) + "=\"" + valor + "\" ";
+        qsizetype linha = desde;
+        for (;;) {
+            linha = sp.indexOf("        <ROW ", linha + 1);
+            ASSERT_GT(linha, 0) << tabela << " " << atributos.constData() << "\n" << sp.constData();
+            const QByteArray texto = sp.mid(linha, sp.indexOf("\r\n", linha) - linha);
+            const QByteArray secao = "<ROW TIPO = \"" + QByteArray(tabela) + "\">";
+            bool todos = sp.lastIndexOf("<ROW TIPO = ", linha) == sp.lastIndexOf(secao, linha);
+            for (const auto& [coluna, valor] : colunas)
+                todos = todos && texto.contains(" " + QByteArray(coluna) + "=\"" + valor + "\" ");
+            if (todos)
+                break;
+        }
+        desde = linha;
+    }
 }
 
 // The own state's month tables are read on threads of their own while the

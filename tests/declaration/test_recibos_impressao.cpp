@@ -3,6 +3,7 @@
 
 #include "DeclaracaoTeste.h"
 #include "QNClaCon.h"
+#include "QNEnterAsTab.h"
 #include "QNImprimirRecibo.h"
 #include "QNReportCabAnexo.h"
 #include "QNVar.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,31 @@ TEST_F(ReciboImpresso, JanelaDosRecibosListaEImprime)
     ASSERT_EQ(captura.Relatorios.size(), 1);
     EXPECT_TRUE(captura.Ultimo().Linhas().contains("Numero do Protocolo.......: 20230000002"));
     EXPECT_EQ(VarGlobal.Header.UF, "SP");
+    EXPECT_TRUE(Roteiro.Textos().isEmpty());
+}
+
+TEST_F(ReciboImpresso, EnterNaGradeImprimeALinhaEscolhida)
+{
+    InsereRecibo("0001");
+    InsereRecibo("0002");
+    TCapturaRelatorios captura;
+    TEnterAsTab enter;  // as in the program: Enter elsewhere moves on
+    TFormRecibosCTB form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.DBGrid);
+    form.UniQuery->Next();
+    const QModelIndex atual = form.DBGrid->currentIndex();
+    QTest::keyClick(form.DBGrid, Qt::Key_Return);
+    ASSERT_EQ(captura.Relatorios.size(), 1);
+    EXPECT_TRUE(captura.Ultimo().Linhas().contains("Numero do Protocolo.......: 20230000002"));
+    EXPECT_EQ(form.DBGrid->currentIndex(), atual);
+    // the keypad's Enter too
+    form.UniQuery->First();
+    QTest::keyClick(form.DBGrid, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(captura.Relatorios.size(), 2);
+    EXPECT_TRUE(captura.Ultimo().Linhas().contains("Numero do Protocolo.......: 20230000001"));
     EXPECT_TRUE(Roteiro.Textos().isEmpty());
 }
 

@@ -1,4 +1,9 @@
 #include "EntradaTeste.h"
+#include "ModelosBanco.h"
+
+#include "ApoioJanelas.h"
+#include "QNGNREMan.h"
+#include "QNVarEst.h"
 
 #include "QNClaPath.h"
 #include "QNConfig.h"
@@ -6,7 +11,9 @@
 #include "TClaStru.h"
 #include "TesteSQL.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 
 namespace {
@@ -38,7 +45,7 @@ public:
         for (const char* t : TabelasEntrada)
             ASSERT_TRUE(stru.CreateTabela(db, QString::fromLatin1(t))) << r.Ultimo().toStdString();
         db.Close();
-        ASSERT_TRUE(CriaBancoGST(Tabelas)) << r.Ultimo().toStdString();
+        ASSERT_TRUE(CriaBancoGSTDoModelo(Tabelas)) << r.Ultimo().toStdString();
     }
     void TearDown() override { Arvore.reset(); }
 
@@ -107,6 +114,13 @@ void TEntradaTeste::InsereTab(const QString& tabela, const QString& produto, dou
                p);
 }
 
+void TEntradaTeste::InsereAliqAdRem(const char* sigla, double aliquota)
+{
+    ExecutaTab(QStringLiteral("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) VALUES "
+                              "(:P, '2024-01-01', '2024-12-31', :A)"),
+               {{"P", QString::fromLatin1(sigla)}, {"A", aliquota}});
+}
+
 void TEntradaTeste::InsereNF(const QString& numnf, const QDate& data, const QString& produto, double qtd,
                              const QString& cnpj, const QString& ie, const QString& tipofrete, const QString& cfop)
 {
@@ -147,4 +161,33 @@ void Cabecalho(TEntradaNF& nf, const QString& cfop, const QString& categoria)
     sel.RazSocial = QStringLiteral("POSTO MINAS");
     sel.Categoria = categoria;
     nf.EscolheForCli(sel);
+}
+
+std::unique_ptr<QDialog> JanelaGNRE(const QString& mesAno, const QDate& emissao)
+{
+    auto f = std::make_unique<TFormGnreMan>();
+    TGuiaGNRE g;
+    g.MesAno = mesAno;
+    g.Emissao = emissao;
+    g.Vencimento = QDate(2024, 3, 20);
+    g.Banco = QStringLiteral("001");
+    g.Numero = QStringLiteral("NSU1");
+    g.Valor = 150.25;
+    g.UFSubst = QStringLiteral("MG");
+    g.UFFavor = QStringLiteral("MG");
+    g.Produto = 1;
+    f->Define(g);
+    Ativa(*f);
+    return f;
+}
+
+std::unique_ptr<QDialog> JanelaVariacao(const QString& mesAno)
+{
+    auto f = std::make_unique<TFormVariacaoEstoque>();
+    Ativa(*f);
+    f->ComboBoxPR->setCurrentIndex(f->ComboBoxPR->findText(QStringLiteral("GSL"), Qt::MatchStartsWith));
+    emit f->ComboBoxPR->activated(f->ComboBoxPR->currentIndex());
+    f->MaskEditMesAno->setText(mesAno);
+    f->ComboBoxPerdaGanho->setCurrentIndex(0);
+    return f;
 }

@@ -10,7 +10,10 @@
 #include "QuarnTeste.h"
 #include "TInteracaoRoteiro.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class TEntradaTeste : public ::testing::Test {
 protected:
@@ -26,6 +29,8 @@ protected:
     static void InsereForCli(const QString& cnpj, const QString& ie, const QString& uf, const QString& categoria);
     // A dated share (TBPAEAC, TBPBX) or PMPF price (TBPMPF) valid through 2024.
     static void InsereTab(const QString& tabela, const QString& produto, double valor, const QString& uf = QString());
+    // An ad rem rate of a product abbreviation valid through 2024.
+    static void InsereAliqAdRem(const char* sigla, double aliquota);
     // A register-40 line as the import would store it.
     static void InsereNF(const QString& numnf, const QDate& data, const QString& produto, double qtd,
                          const QString& cnpj = QStringLiteral("11444777000161"),
@@ -45,3 +50,11 @@ bool Digita(TEntrada& motor, TCampoNumero& campo, double valor, const TControleE
 // 11444777000161 ISENTO MG (of the given category), freight 1.
 void Cabecalho(TEntradaNF& nf, const QString& cfop = QStringLiteral("1102"),
                const QString& categoria = QStringLiteral("DIS"));
+
+// The GNRE window, shown and active, with a guide of every field: the period
+// and the emission date given, due on 20/03/2024, 150,25, MG to MG, of the
+// second product.
+std::unique_ptr<QDialog> JanelaGNRE(const QString& mesAno, const QDate& emissao);
+// The stock variation window, shown and active: GSL chosen, the period given,
+// a loss.
+std::unique_ptr<QDialog> JanelaVariacao(const QString& mesAno);

@@ -1,4 +1,5 @@
 #include "RelTextoTeste.h"
+#include "ModelosBanco.h"
 
 #include "QNClaCon.h"
 #include "QNVar.h"
@@ -14,9 +15,9 @@ QString TRelTextoTeste::FArquivo;
 QString TRelTextoTeste::FArquivoGST;
 
 namespace {
-const char* const Tabelas[] = {"TBNF",   "TBNFGLN", "TBNFGLPGLN", "TBOCPR",  "TBOC",  "TBOCM",
-                               "TBFORCLI", "TBA3Q5", "TBA11Q4",   "TBA3Q23", "TBA11Q12", "TBHEADER",
-                               "TBEST",  "TBESTFO", "TBGNRE",     "TBVAREST"};
+const char* const Tabelas[] = {"TBNF",     "TBNFGLN", "TBNFGLPGLN", "TBOCPR",  "TBOC",     "TBOCM",
+                               "TBFORCLI", "TBA3Q5",  "TBA11Q4",    "TBA3Q23", "TBA11Q12", "TBA11AQ3",
+                               "TBHEADER", "TBEST",   "TBESTFO",    "TBGNRE",  "TBVAREST"};
 } // namespace
 
 void TRelTextoTeste::SetUpTestSuite()
@@ -26,8 +27,8 @@ void TRelTextoTeste::SetUpTestSuite()
     TInteracaoRoteiro r;
     FArquivo = FArvore->Raiz() + CNPJInf + QStringLiteral("_") + IEInf + QStringLiteral("_SP_QUARNCTB.FDB");
     FArquivoGST = FArvore->Raiz() + QStringLiteral("QUARNGST.FDB");
-    ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
-    ASSERT_TRUE(CriaBancoGST(FArquivoGST)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoGSTDoModelo(FArquivoGST)) << r.Ultimo().toStdString();
 }
 
 void TRelTextoTeste::TearDownTestSuite()

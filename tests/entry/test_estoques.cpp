@@ -214,7 +214,9 @@ TEST_F(TEstoques, DivisaoPorFornecedorComTolerancia)
     lida.Partes[1].QtdCI = lida.Partes[1].QtdSI = 300;
     EXPECT_FALSE(lida.Grava());
     ASSERT_EQ(Roteiro.Registros.size(), 1);
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: ")) << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("O campo UFFORNEC da tabela TBESTFO tem 3 caracteres, mais do que os 2 "
+                                            "que a coluna aceita.\r\rErro DSQL: "))
+        << Roteiro.Ultimo().toStdString();
     EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TBESTFO")), QStringList {"3"});
 
     // every line removed: the stored split goes

@@ -9,6 +9,9 @@
 #include "QNSelFC.h"
 #include "QNSelNF.h"
 #include "QNSelPR.h"
+#include "QNClaDBGrid.h"
+#include "QNEnterAsTab.h"
+#include "QNFiltroNF.h"
 #include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
 #include "TDBGrid.h"
@@ -18,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -56,6 +62,22 @@ void Escreve(QLineEdit* edit, const QString& texto)
 }
 
 void Tab(QWidget* controle) { QTest::keyClick(controle, Qt::Key_Tab); }
+
+// Localizar clicked, the grid answering with its current line.
+void LocalizaNaGrade(TFormManuNF& f)
+{
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelNF*>(&d);
+            EXPECT_TRUE(sel);
+            Ativa(d);
+            sel->ButtonOKClick();
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocalizar);
+    }
+    Ativa(f);
+}
 
 // The rows of a grid's dataset: the field's texts.
 QStringList Coluna(TDataSetMem& ds, const char* campo)
@@ -159,17 +181,7 @@ TEST_F(TJanelasNF40, NotaDigitadaGravadaLocalizadaEExcluida)
     EXPECT_EQ(f.EditNumNF->text(), "");
 
     // Localizar: the line chosen in the grid comes back for change
-    {
-        TModal m([](QDialog& d) {
-            auto* sel = qobject_cast<TFormSelNF*>(&d);
-            EXPECT_TRUE(sel);
-            Ativa(d);
-            sel->ButtonOKClick();
-            return sel->ModalResult();
-        });
-        Clica(f, f.ButtonLocalizar);
-    }
-    Ativa(f);
+    LocalizaNaGrade(f);
     EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
     EXPECT_EQ(f.EditNumNF->text(), "000000123");
     EXPECT_FALSE(f.EditNumNF->isEnabled());
@@ -209,9 +221,12 @@ TEST_F(TJanelasNF40, BuscaFiltraERespondeComAChave)
     s.ComboBoxProduto->setCurrentIndex(s.ComboBoxProduto->findText("62006", Qt::MatchStartsWith));
     EXPECT_EQ(Coluna(s.Query(), "NUMNF"), QStringList {"000100001"});
 
-    // Enter in the grid answers with the current line
+    // Enter in the grid answers with the current line (Enter elsewhere moves on)
     s.DBGrid->setFocus();
-    QTest::keyClick(s.DBGrid, Qt::Key_Return);
+    {
+        TEnterAsTab enter;
+        QTest::keyClick(s.DBGrid, Qt::Key_Return);
+    }
     EXPECT_TRUE(VarGlobal.SelecionouNF);
     EXPECT_EQ(s.ModalResult(), mrOk);
     EXPECT_EQ(VarGlobal.KeyNF.NumNF, "000100001");
@@ -228,6 +243,166 @@ TEST_F(TJanelasNF40, BuscaFiltraERespondeComAChave)
     s.ButtonOKClick();
     EXPECT_FALSE(VarGlobal.SelecionouNF);
     EXPECT_EQ(s.ModalResult(), mrCancel);
+}
+
+// The lines a search grid shows, in its order, all its pages read: the
+// texts of one column.
+QStringList Mostradas(TFormSelNFBase& s, const char* campo)
+{
+    QAbstractItemModel* m = s.DBGrid->model();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    QStringList r;
+    const int coluna = s.DBGrid->ColumnByFieldName(QString::fromLatin1(campo))->Index();
+    for (int i = 0; i < m->rowCount(); ++i)
+        r << m->data(m->index(i, coluna)).toString();
+    return r;
+}
+
+TEST_F(TJanelasNF40, BuscaPaginadaDaAsLinhasDaConsultaInteira)
+{
+    InsereNF("000100000", QDate(2024, 3, 5), "62154", 5);
+    InsereNF("000100001", QDate(2024, 4, 5), "62006", 1);
+    InsereNF("000000123", QDate(2024, 3, 6), "62154", 3, "52998224725");
+    InsereNF("000100002", QDate(2024, 3, 7), "62154", 3, "11444777000161", "isento");
+    InsereNF("000000124", QDate(2024, 3, 8), "62006", 10, "52998224725", "110042490114", "1", "5102");
+    InsereNF("000200000", QDate(2024, 3, 5), "62154", 0.5, "11222333000181");
+    InsereNF("000200001", QDate(2024, 4, 1), "64475", 7, "11222333000181", "ISENTO", "1", "5102");
+    InsereNF("000000125", QDate(2024, 3, 9), "62154", 3, "52998224725");
+    InsereNF("1000", QDate(2024, 3, 9), "62154", 3, "52998224725");
+    Executa("UPDATE TBNF SET UF = 'RJ' WHERE NUMNF IN ('000100001', '000200001')");
+
+    const auto filtro = [](std::function<void(TFiltroNF&)> define) {
+        TFiltroNF f;
+        define(f);
+        return f;
+    };
+    const struct {
+        const char* Nome;
+        TFiltroNF Filtro;
+        QStringList Cliques;  // titles clicked, by field
+        const char* Indice;   // the in-memory order they stand for
+    } casos[] = {
+        {"nenhum", {}, {}, ""},
+        {"numero", filtro([](TFiltroNF& f) { f.NumNF = "0001"; }), {}, ""},
+        {"periodo, numero", filtro([](TFiltroNF& f) { f.MesAno = "032024"; }), {"NUMNF"}, "NUMNF ASC"},
+        {"periodo, numero desc", filtro([](TFiltroNF& f) { f.MesAno = "032024"; }), {"NUMNF", "NUMNF"}, "NUMNF DESC"},
+        {"cfop", filtro([](TFiltroNF& f) { f.CFOP = "5102"; }), {}, ""},
+        {"cnpj, quantidade", filtro([](TFiltroNF& f) { f.CNPJ = "52998224725"; }), {"QTD"}, "QTD ASC"},
+        {"uf", filtro([](TFiltroNF& f) { f.UF = "RJ"; }), {}, ""},
+        {"ie sem caixa, ie com caixa", filtro([](TFiltroNF& f) { f.IE = "ISENTO"; }), {"IE"}, "IE ASC"},
+        {"produto", filtro([](TFiltroNF& f) { f.Produto = "62006"; }), {}, ""},
+        {"quantidade desc", {}, {"QTD", "QTD"}, "QTD DESC"},
+        {"emissao", {}, {"DTEMISSAO"}, "DTEMISSAO ASC"},
+        {"volta a ordem da lista", {}, {"CNPJ", "CNPJ", "CNPJ"}, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ReiniciaOrdenacaoGrid();
+        TFormSelNF s;
+        s.Query().FetchRows = 2;
+        Ativa(s);
+        s.EditNumNF->setText(c.Filtro.NumNF);
+        s.MaskEditMesAno->setText(c.Filtro.MesAno);
+        s.EditCFOP->setText(c.Filtro.CFOP);
+        s.EditCNPJ->setText(c.Filtro.CNPJ);
+        s.EditIE->setText(c.Filtro.IE);
+        if (!c.Filtro.UF.isEmpty())
+            s.ComboBoxUF->setCurrentIndex(s.ComboBoxUF->findText(c.Filtro.UF, Qt::MatchStartsWith));
+        if (!c.Filtro.Produto.isEmpty())
+            s.ComboBoxProduto->setCurrentIndex(s.ComboBoxProduto->findText(c.Filtro.Produto, Qt::MatchStartsWith));
+        s.Filtra();
+        QSignalSpy paginas(&s.Query(), &TDataSetMem::LinhasAcrescentadas);
+        for (const QString& campo : c.Cliques)
+            s.DBGrid->TitleClick(s.DBGrid->ColumnByFieldName(campo)->Index());
+        EXPECT_EQ(s.Query().IndexFieldNames(), c.Indice);
+
+        TListaParams valores;
+        TFBQuery inteira(ClaCon->FPri->GetConnection());
+        inteira.Open(c.Filtro.SQL("TBNF", valores), valores);
+        inteira.SetIndexFieldNames(c.Indice);
+        const QStringList esperadas = Coluna(inteira, "NUMNF");
+        EXPECT_EQ(Mostradas(s, "NUMNF"), esperadas);
+        EXPECT_GE(paginas.size(), (esperadas.size() - 1) / 2);
+        // the count follows the first painted lines
+        for (int i = 0; i < 200 && s.StatusBar->currentMessage().isEmpty(); ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(s.StatusBar->currentMessage(), QString::number(esperadas.size()) + " registros.");
+    }
+    ReiniciaOrdenacaoGrid();
+}
+
+TEST_F(TJanelasNF40, LinhaEscolhidaDepoisDaPrimeiraPaginaVaiParaAJanela)
+{
+    for (int i = 1; i <= 9; ++i)
+        InsereNF(QStringLiteral("%1").arg(i, 9, 10, QChar(u'0')), QDate(2024, 4, i), "62154", 100 * i);
+    TFormManuNF f;
+    Ativa(f);
+    {
+        TModal m([](QDialog& d) {
+            auto* sel = qobject_cast<TFormSelNF*>(&d);
+            EXPECT_TRUE(sel);
+            sel->Query().FetchRows = 2;
+            sel->resize(sel->width(), 260);
+            Ativa(d);
+            TDBGrid* g = sel->DBGrid;
+            EXPECT_LT(g->model()->rowCount(), 9);
+            // scrolled down until the seventh line is read, then a double click on it
+            while (g->model()->rowCount() < 7) {
+                g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+                QApplication::processEvents();
+            }
+            const QModelIndex linha = g->model()->index(6, 0);
+            g->scrollTo(linha);
+            const QPoint ponto = g->visualRect(linha).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+            return sel->ModalResult();
+        });
+        Clica(f, f.ButtonLocalizar);
+    }
+    Ativa(f);
+    EXPECT_TRUE(VarGlobal.SelecionouNF);
+    EXPECT_EQ(f.EditNumNF->text(), "000000007");
+    EXPECT_EQ(f.DateEditEmissao->text(), "07/04/2024");
+    EXPECT_EQ(f.CEQtd->Value(), 700);
+    EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
+}
+
+TEST_F(TJanelasNF40, CNPJEDataInteirosEmCadaGradeDeBusca)
+{
+    for (const char* tabela : {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"})
+        Executa(QStringLiteral("INSERT INTO %1 (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, NUMNF, CFOP, PRODUTO, "
+                               "QTD) VALUES ('122024', '88888888000188', 'ISENTO', 'MG', '2024-12-28', '55', '1', "
+                               "'000000001', '5102', '62154', 1)")
+                    .arg(QLatin1String(tabela)));
+    const struct {
+        const char* Tabela;
+        std::function<std::unique_ptr<TFormSelNFBase>()> Cria;
+    } grades[] = {
+        {"TBNF", [] { return std::make_unique<TFormSelNF>(); }},
+        {"TBNFGLN", [] { return std::make_unique<TFormSelNFGLN>(); }},
+        {"TBNFGLPGLN", [] { return std::make_unique<TFormSelNFGLPGLN>(); }},
+        {"TB45", [] { return std::make_unique<TFormSelNF4547>(); }},
+        {"TB47",
+         [] {
+             auto s = std::make_unique<TFormSelNF4547>();
+             s->SetTabela("TB47");
+             return s;
+         }},
+    };
+    for (const auto& g : grades) {
+        SCOPED_TRACE(g.Tabela);
+        const auto s = g.Cria();
+        Ativa(*s);
+        TDBGrid& grade = *s->DBGrid;
+        for (const auto& [campo, texto] : {std::pair {"CNPJ", "88.888.888/0001-88"}, {"DTEMISSAO", "28/12/2024"}}) {
+            const int coluna = grade.ColumnByFieldName(campo)->Index();
+            ASSERT_EQ(grade.Model()->TextoCelula(0, coluna), texto);
+            // the cell's text between its margins, the grid line apart
+            EXPECT_GE(grade.columnWidth(coluna) - 5, grade.TextWidth(texto)) << campo;
+        }
+    }
 }
 
 TEST_F(TJanelasNF40, SeletorDeProdutosSemGLNPorDescricao)
@@ -255,4 +430,27 @@ TEST_F(TJanelasNF40, SeletorDeProdutosSemGLNPorDescricao)
     EXPECT_FALSE(VarGlobal.SelecionouProduto);
     EXPECT_EQ(VarGlobal.produto, "");
     EXPECT_EQ(VarGlobal.unidade, "");
+}
+
+TEST_F(TJanelasNF40, SaidaInterestadualLocalizadaMostraEGuardaABaseST)
+{
+    // an interstate exit to MG with no PMPF price: the ST base is asked, and
+    // the stored one is what the clerk sees and OK keeps
+    InsereNF(QStringLiteral("000000321"), QDate(2024, 4, 15), QStringLiteral("62154"), 5000,
+             QStringLiteral("11444777000161"), QStringLiteral("ISENTO"), QStringLiteral("1"), QStringLiteral("6102"));
+    Executa(QStringLiteral("UPDATE TBNF SET VLRBCST = 31000, VLRICMSST = 0"));
+    TFormManuNF f;
+    Ativa(f);
+    LocalizaNaGrade(f);
+    EXPECT_EQ(f.EditCFOP->text(), "6102");
+    EXPECT_TRUE(f.CEVlrBCST->isEnabled());
+    EXPECT_EQ(f.CEVlrBCST->text(), "31.000,00");
+    // the CFOP left as it was clears nothing
+    Clica(f, f.EditCFOP);
+    Tab(f.EditCFOP);
+    EXPECT_EQ(f.CEVlrBCST->Value(), 31000);
+
+    Clica(f, f.ButtonOK);
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CFOP, QTD, VLRBCST FROM TBNF")), QStringList {"6102|5000|31000"});
 }

@@ -7,6 +7,7 @@
 #include "EntradaTeste.h"
 #include "QNClaMat.h"
 #include "QNContextoGeracao.h"
+#include "QNEnterAsTab.h"
 #include "QNGeracao.h"
 #include "QNMesAno.h"
 #include "QNNF45.h"
@@ -35,9 +36,7 @@ protected:
     {
         TEntradaTeste::SetUp();
         for (const char* sigla : {"B100", "GPN"})
-            ExecutaTab(QStringLiteral("INSERT INTO TBALIQADREM (PRODUTO, DTINICIO, DTFIM, ALIQUOTA) VALUES "
-                                      "(:P, '2024-01-01', '2024-12-31', 1.2)"),
-                       {{"P", QString::fromLatin1(sigla)}});
+            InsereAliqAdRem(sigla, 1.2);
     }
 };
 
@@ -226,10 +225,13 @@ TEST_F(TJanelasNFMono, SeletoresDeProdutos)
     Ativa(p);
     EXPECT_EQ(p.VT()->RecordCount(), 4);
     EXPECT_EQ(p.VT()->FieldByName("CODIGOANP").AsString(), "210203001");
-    // Enter in the grid answers with the current row
+    // Enter in the grid answers with the current row (Enter elsewhere moves on)
     p.VT()->Last();
     p.DBGrid->setFocus();
-    QTest::keyClick(p.DBGrid, Qt::Key_Return);
+    {
+        TEnterAsTab enter;
+        QTest::keyClick(p.DBGrid, Qt::Key_Return);
+    }
     EXPECT_TRUE(VarGlobal.SelecionouProduto);
     EXPECT_EQ(VarGlobal.produto, "210203005");
     EXPECT_EQ(VarGlobal.descricao, "BUTANO COMERCIAL");

@@ -29,6 +29,16 @@ protected:
                        {{"P", QString::fromLatin1(a.Sigla)}, {"A", a.Depois}});
         }
     }
+    // Answers the search grid with a line of 15/04/2024 of 11444777000161.
+    static void Escolhe(TEntradaNFMono& nf, const char* numnf, const char* produto)
+    {
+        nf.MostraLocalizar = [=] {
+            VarGlobal.SelecionouNF = true;
+            VarGlobal.KeyNF = {QStringLiteral("55"), QStringLiteral("1"), QString::fromLatin1(numnf),
+                               QStringLiteral("11444777000161"), QString::fromLatin1(produto),
+                               DateTimeFromQDate(QDate(2024, 4, 15))};
+        };
+    }
     // A register-45 line with a good header, the product left.
     void Linha45(TEntradaNF45& nf, const char* produto, const char* cfop = "1102")
     {
@@ -242,12 +252,7 @@ TEST_F(TNFMono, Registro45GravaComPercentuaisELocaliza)
 
     // freight code 9 shows its item; Excluir removes only the line on screen
     Executa(QStringLiteral("UPDATE TB45 SET TIPOFRETE = '9' WHERE NUMNF = '000000124'"));
-    nf.MostraLocalizar = [] {
-        VarGlobal.SelecionouNF = true;
-        VarGlobal.KeyNF = {QStringLiteral("55"), QStringLiteral("1"), QStringLiteral("000000124"),
-                           QStringLiteral("11444777000161"), QStringLiteral("820101012"),
-                           DateTimeFromQDate(QDate(2024, 4, 15))};
-    };
+    Escolhe(nf, "000000124", "820101012");
     nf.Localizar();
     EXPECT_TRUE(nf.ExisteNF);
     EXPECT_EQ(nf.ComboBoxTipoFrete.Indice, 5);
@@ -392,4 +397,22 @@ TEST_F(TNFMono, Registro47ProporcoesEIcms)
     Roteiro.Limpa();
     nf.OK();
     EXPECT_EQ(Roteiro.Textos(), QStringList {"Nota Fiscal gravada com sucesso."});
+}
+
+TEST_F(TNFMono, LocalizarMostraAsPartesGravadas)
+{
+    // a biodiesel line takes no A part; one stored with it shows it as stored
+    Executa(QStringLiteral("INSERT INTO TB45 (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, NUMNF, CFOP, TIPOFRETE, "
+                           "PRODUTO, QTD, QTDA, QTDB, ALIQADREM, VLRICMSA, VLRICMSB, INFICMS) VALUES ('042024', "
+                           "'11444777000161', 'ISENTO', 'MG', '2024-04-15', '55', '1', '000000005', '5102', '1', "
+                           "'820101001', 1000, 3, 1000, 1, 4, 666.7, 0)"));
+    TEntradaNF45 nf;
+    nf.Inicia();
+    Escolhe(nf, "000000005", "820101001");
+    nf.Localizar();
+    ASSERT_TRUE(nf.ExisteNF);
+    EXPECT_FALSE(nf.CEVlrIcmsA.Habilitado);
+    EXPECT_EQ(nf.CEQtdA.Valor, 3);
+    EXPECT_EQ(nf.CEVlrIcmsA.Valor, 4);
+    EXPECT_EQ(nf.CEVlrIcmsB.Valor, 666.7);
 }

@@ -220,13 +220,15 @@ TEST_F(TOKNF40, LocalizarCarregaALinhaEscolhida)
              &nf.PanelChave, &nf.MaskEditMesAno, &nf.EditNumNF, &nf.EditProduto, &nf.ButtonLocalizar})
         EXPECT_FALSE(c->Habilitado) << c->Nome().toStdString();
     EXPECT_TRUE(nf.ButtonExcluir.Habilitado);
-    // an exit CFOP takes no ST values: the loaded ones go to 0, and OK stores 0
-    EXPECT_EQ(nf.CEVlrBCST.Valor, 0);
-    EXPECT_EQ(nf.CEVlrIcmsST.Valor, 0);
+    // an exit CFOP greys the ST values, but the loaded line shows and keeps
+    // what is stored
+    EXPECT_FALSE(nf.CEVlrBCST.Usavel());
+    EXPECT_EQ(nf.CEVlrBCST.Valor, 100);
+    EXPECT_EQ(nf.CEVlrIcmsST.Valor, 18);
     EXPECT_EQ(nf.CEQtdGasA.Valor, 5);
     nf.OK();
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
-    EXPECT_EQ(Notas(), QStringList {"000000123|15/04/2024|62154|1000|5|2|2|0|ISENTO|MG|5102||0"});
+    EXPECT_EQ(Notas(), QStringList {"000000123|15/04/2024|62154|1000|5|2|2|100|ISENTO|MG|5102||0"});
 }
 
 TEST_F(TOKNF40, CodigoDeFreteGravadoFicaAteOUsuarioEscolher)

@@ -42,7 +42,9 @@ TEST_F(TPercentuais, GNRERegravadaComOInformanteEAtomica)
     TRecInformante longo = VarGlobal.Informante;
     longo.UF = QStringLiteral("SPX");
     EXPECT_FALSE(RegravaGNRE(*ClaCon->FPri, *vt, longo));
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro DSQL: ")) << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("O campo UF da tabela TBGNRE tem 3 caracteres, mais do que os 2 que a "
+                                            "coluna aceita.\r\rErro DSQL: "))
+        << Roteiro.Ultimo().toStdString();
     EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TBGNRE")), QStringList {"2"});
 
     const struct {

@@ -59,13 +59,13 @@ const QString Linha1SemCadastro = NasColunas({{1, "99.888.777/0001-66"}, {21, "R
 
 TEST_F(TRelOCTeste, OperacoesDoAnexoV)
 {
-    Operacoes("TBOCPR", {{"PRODUTO", "AEA"}, {"QTD", 1000.5}, {"VLRBC", 3000.25}, {"ALIQICMS", 17.5}, {"VLRICMS", 525.04}});
+    Operacoes("TBOCPR", {{"PRODUTO", "AEA"}, {"QTD", 1000.5}, {"VLRBC", 3000.25}, {"ALIQICMS", 17}, {"VLRICMS", 510.04}});
     EXPECT_EQ(ExecutaRelTexto(DefRelOC(TRelOC::A5, "082016")), TResultadoRel::Impresso);
     const QStringList l = Linhas();
     ASSERT_EQ(l.size(), 6);
     EXPECT_EQ(l[0], Linha1);
     EXPECT_EQ(l[1], NasColunas({{1, "AEA"}, {10, "082016"}, {19, "44.555.666/0001-99"}, {39, Q("1.000,500")},
-                                {60, M("3.000,25")}, {83, " 17,50"}, {92, M("525,04")}}));
+                                {60, M("3.000,25")}, {83, "   017"}, {92, M("510,04")}}));
     EXPECT_EQ(l[2], Traco(132));
     EXPECT_EQ(l[3], Linha1SemCadastro);
     EXPECT_EQ(l[5], Traco(132));
@@ -88,7 +88,7 @@ TEST_F(TRelOCTeste, OperacoesDoAnexoIIIComADiferenca)
     EXPECT_EQ(l[0], Linha1);
     EXPECT_EQ(l[1], NasColunas({{1, "082016"}, {10, "RJ"}, {21, "GSL GASOLINA"}, {53, Q("2.000,000")},
                                 {76, Q("1.500,000")}}));
-    EXPECT_EQ(l[2], NasColunas({{21, "  3,123456"}, {36, M("6.246,91")}, {66, " 17,00"}, {77, M("100,00")},
+    EXPECT_EQ(l[2], NasColunas({{21, "  3,123456"}, {36, M("6.246,91")}, {66, "   017"}, {77, M("100,00")},
                                 {97, M("150,00")}, {117, M("50,00")}}));
     EXPECT_EQ(l[3], Traco(134));
     EXPECT_EQ(l[4], Linha1SemCadastro);

@@ -3,6 +3,7 @@
 // member and the export of the grid.
 
 #include "FlexCel.Util.h"
+#include "ModelosBanco.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNVar.h"
@@ -35,7 +36,7 @@ protected:
         InicializaQNClaCon();
         TInteracaoRoteiro r;
         FArquivo = FArvore->Raiz() + QStringLiteral("11222333000181_110042490114_SP_QUARNCTB.FDB");
-        ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
+        ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
     }
     static void TearDownTestSuite()
     {

@@ -1,4 +1,5 @@
 #include "QNClaPath.h"
+#include "QNInteracao.h"
 #include "QuarnTeste.h"
 
 #include <QDir>
@@ -64,4 +65,55 @@ TEST(TClaPath, SemPastaBinAsPastasSaoRelativas)
     EXPECT_TRUE(QFileInfo(dir.path() + "/Temp").isDir());
     TClaPath::DefinePastaPrograma(QString());
     QDir::setCurrent(anterior);
+}
+
+// Where the file and folder choosers open: the field's folder when it is a
+// folder the clerk can have chosen, else the last folder chosen, else home.
+TEST(EscolhaDeArquivo, AbreNaPastaDoCampoNaUltimaEscolhidaOuNaCasa)
+{
+    TArvoreTeste arvore;
+    QTemporaryDir casa, docs;
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    EsquecePastaEscolhida();
+    const QString c = QDir(casa.path()).absolutePath(), d = QDir(docs.path()).absolutePath();
+    QDir(d).mkpath("sub");
+    struct TCaso {
+        TTipoArquivo Tipo;
+        QString Inicial, Esperado;
+    };
+    const auto confere = [](const QList<TCaso>& casos) {
+        for (const TCaso& k : casos)
+            EXPECT_EQ(InicioDaEscolha(k.Tipo, k.Inicial), k.Esperado) << k.Inicial.toStdString();
+    };
+    const QString temp = TClaPath::GetTemp();
+    confere({
+        {TTipoArquivo::Abrir, "", c},
+        {TTipoArquivo::Abrir, "mov.txt", c + "/mov.txt"},
+        {TTipoArquivo::Abrir, "relativo/mov.txt", c + "/mov.txt"},
+        {TTipoArquivo::Abrir, "/nao/existe/mov.txt", c + "/mov.txt"},
+        {TTipoArquivo::Salvar, d + "/sub/a3.txt", d + "/sub/a3.txt"},
+        // the program's own proposal in its Temp folder
+        {TTipoArquivo::Salvar, temp + "A3_012024.txt", c + "/A3_012024.txt"},
+        {TTipoArquivo::Pasta, d, d},
+        {TTipoArquivo::Pasta, "/nao/existe", c},
+    });
+
+    GuardaPastaEscolhida(TTipoArquivo::Abrir, d + "/sub/mov.txt");
+    GuardaPastaEscolhida(TTipoArquivo::Salvar, QString());  // cancelled: nothing changes
+    confere({
+        {TTipoArquivo::Abrir, "", d + "/sub"},
+        {TTipoArquivo::Salvar, temp + "A3_012024.txt", d + "/sub/A3_012024.txt"},
+        {TTipoArquivo::Pasta, "", d + "/sub"},
+        {TTipoArquivo::Abrir, c + "/mov.txt", c + "/mov.txt"},
+    });
+    GuardaPastaEscolhida(TTipoArquivo::Pasta, d);
+    confere({{TTipoArquivo::Abrir, "", d}});
+    // a chosen folder that went away
+    GuardaPastaEscolhida(TTipoArquivo::Abrir, d + "/sub/mov.txt");
+    QDir(d).rmdir("sub");
+    confere({{TTipoArquivo::Abrir, "mov.txt", c + "/mov.txt"}});
+
+    EsquecePastaEscolhida();
+    qputenv("HOME", homeAnterior);
 }

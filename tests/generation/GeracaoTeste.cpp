@@ -1,8 +1,10 @@
 #include "GeracaoTeste.h"
 
+#include "ModelosBanco.h"
 #include "TesteSQL.h"
 #include "QNClaCon.h"
 #include "QNClaNF.h"
+#include "QNClaPath.h"
 #include "QNEtapasArquivos.h"
 #include "QNGerarA0.h"
 #include "QNMesAno.h"
@@ -20,23 +22,28 @@ const QString IEInf = QStringLiteral("0639916194652");
 
 namespace {
 
-// The databases every test starts from, made once per process.
+// The databases every test starts from, made once per build of the program.
 struct TModelos {
-    QTemporaryDir Dir;
     QString Inf, Temp, Gst;
 
     TModelos()
     {
         TInteracaoRoteiro r;
-        Inf = Dir.path() + QStringLiteral("/inf.fdb");
-        Temp = Dir.path() + QStringLiteral("/temp.fdb");
-        Gst = Dir.path() + QStringLiteral("/gst.fdb");
         // test copies: no disk flush per write
-        TFBConexao::CreateDatabase(Inf);
-        TFBConexao::DefineEscritaForcada(Inf, false);
-        TFBConexao::CreateDatabase(Gst);
-        TFBConexao::DefineEscritaForcada(Gst, false);
-        if (!CriaBancoCTB(Inf) || !CriaBancoAnexos(Temp) || !CriaBancoGST(Gst))
+        const auto semEscritaForcada = [](bool (*cria)(const QString&, const TBarraStatus&)) {
+            return [cria](const QString& arquivo) {
+                TFBConexao::CreateDatabase(arquivo);
+                TFBConexao::DefineEscritaForcada(arquivo, false);
+                return cria(arquivo, TBarraStatus());
+            };
+        };
+        Inf = ModeloDoPrograma(QStringLiteral("geracao_inf.fdb"), semEscritaForcada(CriaBancoCTB));
+        Temp = ModeloDoPrograma(QStringLiteral("geracao_temp.fdb"),
+                                [](const QString& arquivo) { return CriaBancoAnexos(arquivo); });
+        Gst = ModeloDoPrograma(QStringLiteral("geracao_gst.fdb"), semEscritaForcada([](const QString& a, const TBarraStatus&) {
+                                   return CriaBancoGST(a);
+                               }));
+        if (Inf.isEmpty() || Temp.isEmpty() || Gst.isEmpty())
             throw Exception(QStringLiteral("modelos não criados: ") + r.Ultimo());
     }
 };
@@ -106,6 +113,8 @@ void TArquivosRoteiro::AvisarVariacaoEstoque(TContextoGeracao&) { Chamadas << QS
 void TGeracaoTeste::SetUp()
 {
     ASSERT_TRUE(Arvore.Valida());
+    // a run copies the work database from the template, as after its first run
+    ASSERT_TRUE(ModeloBancoAnexosNaPasta(TClaPath::GetTemp()));
     const TModelos& m = Modelos();
     const QString inf = Arvore.Raiz() + QStringLiteral("inf.fdb");
     ASSERT_TRUE(QFile::copy(m.Inf, inf));
@@ -210,10 +219,10 @@ TParamGeracao TGeracaoTeste::Param(const QString& mes)
     return p;
 }
 
-TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes)
+TResultadoGeracao TGeracaoTeste::GeraComArquivos(const QString& mes, std::shared_ptr<IEtapasArquivos> arquivos)
 {
     TParamGeracao p = Param(mes);
-    p.Etapas.Arquivos = std::make_shared<TEtapasArquivosCTB>();
+    p.Etapas.Arquivos = arquivos ? std::move(arquivos) : std::make_shared<TEtapasArquivosCTB>();
     Geracao = std::make_unique<TGeracaoAnexos>(p);
     return Geracao->Executa();
 }

@@ -89,8 +89,9 @@ protected:
     // The parameters of a run of the month with the scripted steps.
     TParamGeracao Param(const QString& mes);
     TResultadoGeracao Gera(const QString& mes);
-    // A run of the month with the program's file steps.
-    TResultadoGeracao GeraComArquivos(const QString& mes);
+    // A run of the month with the program's file steps (TEtapasArquivosCTB
+    // unless given).
+    TResultadoGeracao GeraComArquivos(const QString& mes, std::shared_ptr<IEtapasArquivos> arquivos = nullptr);
     // Unpacks a month's archive into the folder; the names of its files, in
     // archive order (empty when it cannot be unpacked).
     static QStringList DesempacotaMes(const QString& pacote, const QString& pasta);

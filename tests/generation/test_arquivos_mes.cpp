@@ -1,7 +1,8 @@
 // The file steps of a run: the month's receipt (sizes, CRC-32 and counts per
 // receiver, compared with an expected file), the stock-variation warnings,
 // and a run with the program's file steps that leaves the month's archive in
-// Gerados and the receipt in Temp.
+// Gerados and the receipt in Temp, ends with its box when the disk fills up
+// and removes what a run killed in these steps left behind.
 
 #include "GeracaoTeste.h"
 #include "QNClaPath.h"
@@ -15,7 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -220,4 +225,115 @@ TEST_F(TRunArquivosTeste, PacoteQueNaoPodeSerGravadoNaoDaSucesso)
     EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
               (QStringList {"0001|0", "0002|3"}));
     EXPECT_TRUE(QFileInfo::exists(ArrayOfUFDest[SP].FileNamePGP));
+}
+
+// The declaration files written while no file of the process may grow past
+// a bound above every database file (as a full disk does to them alone): the
+// texts fail on the writer's threads.
+class TArquivosDiscoCheio : public TEtapasArquivosCTB {
+public:
+    explicit TArquivosDiscoCheio(QStringList bancos) : FBancos(std::move(bancos)) {}
+    bool GeraArquivos(TContextoGeracao& ctx) override
+    {
+        qint64 maior = 0;
+        for (const QString& b : FBancos)
+            maior = std::max(maior, QFileInfo(b).size());
+        Limite = maior + (4 << 20);
+        rlimit antes {};
+        getrlimit(RLIMIT_FSIZE, &antes);
+        rlimit limite = antes;
+        limite.rlim_cur = rlim_t(Limite);
+        const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const auto repoe = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, sinal);
+        });
+        return TEtapasArquivosCTB::GeraArquivos(ctx);
+    }
+    qint64 Limite = 0;
+
+private:
+    QStringList FBancos;
+};
+
+TEST_F(TRunArquivosTeste, DiscoCheioNosArquivosTerminaComAviso)
+{
+    // the own state's invoices make its text far larger than any database
+    Executa(Pri(), "EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < 60000) DO BEGIN "
+                   "INSERT INTO TBNF (MESANOAPU, CNPJ, IE, UF, MODELO, SERIE, NUMNF, CFOP, PRODUTO, QTD, PLACA1, "
+                   "PLACA2, PLACA3) VALUES ('032023', '44555666000177', '0620012345678', 'MG', '55', '1', "
+                   "LPAD(:K, 9, '0'), '6652', '62154', :K, '-------', '-------', '-------'); K = K + 1; END END");
+    const auto arquivos = std::make_shared<TArquivosDiscoCheio>(
+        QStringList {Pri().GetConnection()->Database(), Arvore.Raiz() + "temp.fdb", Arvore.Raiz() + "gst.fdb"});
+    EXPECT_EQ(GeraComArquivos("032023", arquivos), TResultadoGeracao::ArquivosRecusados);
+    ASSERT_GT(arquivos->Limite, 0);
+    const QString sufixo = "11222333000181_0639916194652_MG_032023";
+    const QString texto = TClaPath::GetTemp() + "MG" + sufixo + ".xml";
+    const QStringList textos = Roteiro.Textos();
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.last().startsWith(QString::fromUtf8(
+        "Os anexos foram gravados, mas os arquivos da declaração não puderam ser criados.\r\r"
+        "Erro ao gravar o arquivo ") + texto + ": "))
+        << textos.join(" | ").toStdString();
+    EXPECT_TRUE(textos.last().endsWith(QString::fromUtf8("\r\rGere os anexos deste mês novamente antes de transmiti-los.")));
+    EXPECT_FALSE(textos.join("|").contains("Anexos gerados com sucesso"));
+    // nothing half made stays, no archive of the month
+    EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList({"*" + sufixo + "*"}, QDir::Files), QStringList {});
+    EXPECT_FALSE(QFileInfo::exists(Pacote()));
+
+    // with room again the month is made
+    Roteiro.Limpa();
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::Gerado);
+    EXPECT_GT(QFileInfo(Pacote()).size(), 0);
+}
+
+TEST_F(TRunArquivosTeste, ReciboQueNaoPodeSerGravadoTerminaComAviso)
+{
+    // a folder where the receipt should be
+    const QString recibo = GetNomeArquivoRecibo("032023");
+    ASSERT_TRUE(QDir().mkpath(recibo + "/x"));
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::ArquivosRecusados);
+    const QStringList textos = Roteiro.Textos();
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.last().startsWith(QString::fromUtf8(
+        "Os anexos foram gravados, mas os arquivos da declaração não puderam ser criados.\r\r"
+        "Não foi possível criar o arquivo ") + recibo + ": "))
+        << textos.join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Pacote()));
+}
+
+// A run removes what an earlier one killed while writing the declaration
+// files left in Temp and Gerados, of any month; other files stay.
+TEST_F(TRunArquivosTeste, SobrasDeUmaGeracaoInterrompidaSaoRemovidas)
+{
+    const QString temp = TClaPath::GetTemp(), gerados = TClaPath::GetGerados();
+    const QString nucleo = "11222333000181_0639916194652_MG_";
+    const QStringList sobras = {
+        temp + "MG" + nucleo + "022023.xml",          temp + "SP" + nucleo + "032023.xml",
+        temp + "OC" + nucleo + "022023.txt",          temp + "R0" + nucleo + "022023.zip",
+        temp + "SP" + nucleo + "022023.pgp",          temp + "SP" + nucleo + "022023.pgp.4242.0.tmp",
+        temp + "EX" + nucleo + "022023.pgp.17.3.tmp", temp + "MG" + nucleo + "022023.zip.aZ09xY",
+        gerados + nucleo + "022023.ZIP.Qw3rT9",       gerados + nucleo + "032023.ZIP.abcdef",
+    };
+    const QStringList ficam = {
+        gerados + nucleo + "022023.ZIP",                  // the package of another month
+        temp + "MG" + nucleo + "022023recibo.dat",        // its receipt
+        temp + "MG" + nucleo + "022023.xml.bak",          // the user's files
+        temp + "notas.xml",
+        temp + "XX" + nucleo + "022023.xml",
+        temp + "MG" + nucleo + "0223.xml",
+        temp + "MG99888777000166_123_SP_022023.xml",      // of another informant
+        gerados + nucleo + "022023.ZIP.bak",
+        gerados + "MG" + nucleo + "022023.ZIP.Qw3rT9",
+    };
+    for (const QString& f : sobras + ficam)
+        Cria(f, "conteudo");
+
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::Gerado);
+    for (const QString& f : sobras)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : ficam)
+        EXPECT_EQ(Le(f), "conteudo") << f.toStdString();
+    EXPECT_GT(QFileInfo(Pacote()).size(), 0);
 }

@@ -206,6 +206,8 @@ TEST_F(TOperacoesClientesTeste, FalhaDeixaAsOperacoesComoEstavam)
          ateConsulta, "Servlet ContribConsulta enviou o erro:\r\rFalha na autenticacao"},
         {"servidor fora do ar", [&] { Servidor().Define(Servlet + "ContribConsulta", TCenario::Erro(503)); },
          ateConsulta, ""},
+        {"resposta vazia", [&] { Servidor().Define(Servlet + "ContribConsulta", TCenario::Vazia()); }, ateConsulta,
+         "Erro Servlet ContribConsulta\r\rO servidor DPV respondeu sem nenhum conteúdo (resposta vazia)."},
         {"resposta sem data", [&] { consulta(Retorno("<status>OK</status>" + ItensOC(ItensDoMes))); }, ateConsulta,
          "Não consegui ler data e hora"},
         {"número que não se lê",

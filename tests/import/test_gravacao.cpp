@@ -160,7 +160,8 @@ TEST_F(TGravacaoTeste, InscricoesSubstitutas)
     // the stored row, and the save stops there.
     Executa(QStringLiteral("ALTER TABLE TBIE ADD CONSTRAINT TBIE_TESTE CHECK (IESP = '')"));
     EXPECT_EQ(importa10(QStringLiteral(",SP,110042490000")), TResultadoImp::ErroGravacao);
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBIE (IEAC, IEAL,")));
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(
+        QStringLiteral("O banco de dados recusou a operação.\r\rErro DSQL: \rINSERT INTO TBIE (IEAC, IEAL,")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT IERJ FROM TBIE")), QStringLiteral("12345674"));
 }
 
@@ -352,7 +353,8 @@ TEST_F(TGravacaoTeste, ErroDoBancoNaAtualizacao)
     EXPECT_EQ(Importa(ComMoldura({L60, L80, Troca(Troca(L80, 9, QStringLiteral("2")), 10, QStringLiteral("3000"))})),
               TResultadoImp::ErroGravacao);
     ASSERT_EQ(Roteiro.Textos().size(), 1);
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBGNRE ( CNPJ, IE,")));
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(
+        QStringLiteral("O banco de dados recusou a operação.\r\rErro DSQL: \rINSERT INTO TBGNRE ( CNPJ, IE,")));
     EXPECT_TRUE(Roteiro.Ultimo().contains(QStringLiteral("TBGNRE_VALOR_TESTE")));
     // the open batch is rolled back; the types written before stay
     EXPECT_EQ(Conta(QStringLiteral("TBGNRE")), 0);
@@ -365,7 +367,8 @@ TEST_F(TGravacaoTeste, ErroDoBancoParaAGravacao)
     const QStringList linhas = ComMoldura({L20, L40, Troca(Troca(L40, 9, QStringLiteral("124")), 18, QStringLiteral("6000"))});
     EXPECT_EQ(Importa(linhas), TResultadoImp::ErroGravacao);
     ASSERT_EQ(Roteiro.Textos().size(), 1);
-    EXPECT_TRUE(Roteiro.Ultimo().startsWith(QStringLiteral("Erro DSQL: \rINSERT INTO TBNF ( MESANOAPU, CNPJ,")));
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith(
+        QStringLiteral("O banco de dados recusou a operação.\r\rErro DSQL: \rINSERT INTO TBNF ( MESANOAPU, CNPJ,")));
     EXPECT_TRUE(Roteiro.Ultimo().contains(QStringLiteral("TBNF_QTD_TESTE")));
     // the record type is rolled back; what was written before stays
     EXPECT_EQ(Conta(QStringLiteral("TBNF")), 0);

@@ -1,4 +1,5 @@
 #include "InformanteTeste.h"
+#include "ModelosBanco.h"
 
 #include "TClaCriTab.h"
 #include "TesteSQL.h"
@@ -12,7 +13,7 @@ void TInformanteTeste::SetUpTestSuite()
     InicializaQNClaCon();
     TInteracaoRoteiro r;
     FArquivo = FArvore->Raiz() + QStringLiteral("11222333000181_ISENTO_SP_QUARNCTB.FDB");
-    ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
 }
 
 void TInformanteTeste::TearDownTestSuite()

@@ -25,6 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -472,8 +475,9 @@ TEST_F(TConsTabelasTeste, ListasDeCamposOrdenadasPorProdutoComContagemFormatada)
         EXPECT_EQ(f->windowTitle(), U("Alíquotas Ad Rem"));
         EXPECT_EQ(f->TextoStatus(), "1.234 registros.");
         TVirtualTable& vt = *f->VirtualTable();
-        // the four-character product of the list; the dates as text
+        // the product of the list, five characters whole; the dates as text
         EXPECT_EQ(Linhas(vt, "PRODUTO;DTINICIO;DTFIM").first(), "P001|01/05/2023|31/12/2099");
+        EXPECT_TRUE(Linhas(vt, "PRODUTO").contains("P1234"));
         EXPECT_EQ(vt.FieldByName("DTINICIO").DataType(), TTipoCampo::Texto);
         EXPECT_EQ(Titulos(*f->DBGrid), QStringList({"Norma", U("Número"), "Ano", "Produto", U("Descrição"), "Unidade",
                                                     "DT Inicial", "DT Final", U("Alíquota")}));
@@ -485,6 +489,58 @@ TEST_F(TConsTabelasTeste, ListasDeCamposOrdenadasPorProdutoComContagemFormatada)
         EXPECT_EQ(vt.IndexFieldNames(), "PRODUTO");
         EXPECT_EQ(vt.RecNo(), 1);
     }
+}
+
+TEST_F(TConsTabelasTeste, CadaConsultaMostraTodasAsColunas)
+{
+    Preenche();
+    Insere("TBREFBASE", {{"CODIGO", "R1"}, {"CNPJ", "33000167000101"}, {"SIGLA", "REGAP"},
+                         {"RAZSOCIAL", "PETROBRAS REFINARIA GABRIEL PASSOS DE BETIM LTDA"},
+                         {"ENDERECO", "RODOVIA FERNAO DIAS BR 381 KM 427 DISTRITO INDUSTRIAL"},
+                         {"EMAIL", "atendimento.refinaria.gabriel.passos@exemplo.com.br"}, {"UF", "MG"}});
+    const auto grade = [](auto form) {
+        auto* g = form->DBGrid;
+        return std::make_pair(std::unique_ptr<QWidget>(form.release()), g);
+    };
+    const std::function<std::pair<std::unique_ptr<QWidget>, TDBGrid*>()> janelas[] = {
+        [&] { return grade(Abre<TFormTabAliqCons>()); },     [&] { return grade(Abre<TFormFCVCons>()); },
+        [&] { return grade(Abre<TFormMVA2Cons>()); },        [&] { return grade(Abre<TFormMVA3Cons>()); },
+        [&] { return grade(Abre<TFormPMPFCons>()); },        [&] { return grade(Abre<TFormTabRedBCCons>()); },
+        [&] { return grade(Abre<TFormTabPercAEACCons>()); }, [&] { return grade(Abre<TFormTabPercBXCons>()); },
+        [&] { return grade(Abre<TFormTabVlrMedCons>()); },   [&] { return grade(Abre<TFormPRANPMoCons>()); },
+        [&] { return grade(Abre<TFormAliqAdRemCons>()); },   [&] { return grade(Abre<TFormRefBaseCons>()); },
+        [&] { return grade(Abre<TFormConsultaTabDpv>()); },
+    };
+    for (const auto& cria : janelas) {
+        const auto [janela, g] = cria();
+        SCOPED_TRACE(janela->windowTitle().toStdString());
+        QApplication::processEvents();
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    }
+
+    // the screen of the tests is narrow: there the widest column gives way;
+    // the rate keeps its width
+    auto adRem = Abre<TFormAliqAdRemCons>();
+    const TDBGrid& g = *adRem->DBGrid;
+    EXPECT_LT(g.columnWidth(g.ColumnByFieldName("DESCRICAO")->Index()), 320);
+    EXPECT_EQ(g.columnWidth(g.ColumnByFieldName("ALIQUOTA")->Index()), 100);
+
+    // where the screen allows, the window grows and the columns keep their widths
+    QDialog janela;
+    janela.resize(300, 200);
+    auto* layout = new QVBoxLayout(&janela);
+    auto* tabela = new QTableView(&janela);
+    layout->addWidget(tabela);
+    QStandardItemModel modelo(2, 3);
+    tabela->setModel(&modelo);
+    for (int i = 0; i < 3; ++i)
+        tabela->setColumnWidth(i, 150);
+    janela.show();
+    MostraTodasAsColunas(&janela, tabela);
+    QApplication::processEvents();
+    EXPECT_GT(janela.width(), 450);
+    EXPECT_EQ(tabela->horizontalHeader()->length(), 450);
+    EXPECT_LE(tabela->horizontalHeader()->length(), tabela->viewport()->width());
 }
 
 TEST_F(TConsTabelasTeste, RefinariasPelaRazaoSocialDiretoDaConsulta)

@@ -33,7 +33,7 @@ protected:
     static QStringList Listadas(TFormSelForCli& f)
     {
         QStringList r;
-        TFBQuery& q = f.Query();
+        TDataSetMem& q = f.Query();
         for (int i = 0; i < q.RecordCount(); ++i)
             r << q.ValorEm(i, q.FieldByName("RAZSOCIAL").Index()).AsString();
         return r;

@@ -165,6 +165,18 @@ TEST_F(TLoginTeste, RecusaDoServidorDeixaODialogoAbertoParaOutraTentativa)
     EsperaSemEndereco(QStringLiteral("certa"));
 }
 
+TEST_F(TLoginTeste, RespostaVaziaDoServidorAvisaEDeixaODialogoAberto)
+{
+    Servidor.Define(Servlet + "AutenticaUsuario", TCenario::Vazia());
+    TFormLogin form;
+    form.show();
+    EXPECT_EQ(Confirma(form, "usuario", "certa"), mrNone);
+    EXPECT_EQ(Textos(), QStringList{"Erro Servlet AutenticaUsuario\r\rO servidor DPV respondeu sem nenhum conteúdo "
+                                    "(resposta vazia). Tente mais tarde."});
+    EXPECT_TRUE(VarGlobal.Senha.isEmpty());
+    EsperaSemEndereco(QStringLiteral("certa"));
+}
+
 TEST_F(TLoginTeste, EnviaAparadoGuardaComoDigitadoESoSalvaComACaixaMarcada)
 {
     GravaLinha(Cifra("anterior"), QString());
@@ -187,6 +199,28 @@ TEST_F(TLoginTeste, EnviaAparadoGuardaComoDigitadoESoSalvaComACaixaMarcada)
     EXPECT_EQ(Decifra(depois[0].section(u'|', 0, 0)), " usuario ");
     EXPECT_EQ(depois[0].section(u'|', 1), QString());
     EXPECT_TRUE(Textos().isEmpty());
+}
+
+// What the test server prints of a request: the query and the form as sent,
+// the password values masked whatever their case or encoding.
+TEST_F(TLoginTeste, ResumoDaRequisicaoSemSenha)
+{
+    TFormLogin form;
+    ASSERT_EQ(Confirma(form, "usuario", "S3nh@ 1", false), mrOk);
+    const TRequisicaoHTTP login = Servidor.Requisicoes().last();
+    EXPECT_EQ(login.ValorConsulta("senha"), "S3nh@ 1");  // the record keeps it
+    EXPECT_EQ(login.Resumo(), "GET " + Servlet.toUtf8() +
+                                  "AutenticaUsuario?cnpj=11222333000181&ie=044858132&uf=AM&categoria=1&login=usuario"
+                                  "&senha=***");
+
+    TRequisicaoHTTP token;
+    token.Metodo = "POST";
+    token.Caminho = "/token";
+    token.ConsultaBruta = "SEN%48A=x1&Password=x2&versao=1";
+    token.Corpo = "grant_type=client_credentials&client_id=quarn&client_secret=x3%2B";
+    token.Formulario = DecodificaFormulario(token.Corpo);
+    EXPECT_EQ(token.Resumo(), "POST /token?SEN%48A=***&Password=***&versao=1 "
+                              "[grant_type=client_credentials&client_id=quarn&client_secret=***]");
 }
 
 TEST_F(TLoginTeste, LinhaAntigaLidaENovaGravacaoSoFicaForaDoBanco)

@@ -199,11 +199,22 @@ TEST_F(TPacoteTeste, PacoteQueNaoSeLeInteiroDeixaAsTabelasAnteriores)
          [&] {
              Empacota({"tbprdpv.txt", Arquivo("tbaliquota.txt", "DECRETO|1|2024|MG|GSL|20240101|99/99/2024|18\r\n")});
          },
-         {"Erro ao atualizar as tabelas:\rArquivo tbaliquota.txt, linha: DECRETO|1|2024|MG|GSL|20240101|99/99/2024|18\r"
-          "'99/99/2024' não é uma data válida" + mantidas}},
+         {"Erro ao atualizar as tabelas:\rTabela TBALIQUOTA, arquivo tbaliquota.txt, linha 1: "
+          "DECRETO|1|2024|MG|GSL|20240101|99/99/2024|18\r'99/99/2024' não é uma data válida" + mantidas}},
+        // the field too long for its column named in Portuguese, the engine's text after it
         {"texto maior que a coluna",
-         [&] { Empacota({Arquivo("tbpercentual_biodiesel.txt", "R|1|2018|20180301|20991231|10|DIESEL\r\n")}); },
-         {}},
+         [&] {
+             Empacota({Arquivo("tbpercentual_biodiesel.txt", "; biodiesel\r\n\r\nR|1|2018|20180301|20991231|10|DSL\r\n"
+                                                             "R|2|2018|20180301|20991231|10|DIESEL\r\n")});
+         },
+         {"Erro ao atualizar as tabelas:\rTabela TBPBX, arquivo tbpercentual_biodiesel.txt, linha 4: "
+          "R|2|2018|20180301|20991231|10|DIESEL\rO campo PRODUTO da tabela TBPBX tem 6 caracteres, mais do que os 3 "
+          "que a coluna aceita." + mantidas + "\r\rMensagem do banco de dados:\r"}},
+        {"número maior que a coluna",
+         [&] { Empacota({Arquivo("tbaliquota.txt", "DECRETO|1|2024|MG|GSL|20240101|20241231|99999999\r\n")}); },
+         {"Erro ao atualizar as tabelas:\rTabela TBALIQUOTA, arquivo tbaliquota.txt, linha 1: "
+          "DECRETO|1|2024|MG|GSL|20240101|20241231|99999999\rO campo ALIQUOTA da tabela TBALIQUOTA recebeu "
+          "99.999.999, mais do que os 21.474.836,47 que a coluna aceita." + mantidas + "\r\rMensagem do banco de dados:\r"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
@@ -211,13 +222,13 @@ TEST_F(TPacoteTeste, PacoteQueNaoSeLeInteiroDeixaAsTabelasAnteriores)
         QFile::remove(Pacote);
         c.Prepara();
         EXPECT_FALSE(ImportaTabelas());
-        if (!c.Textos.isEmpty()) {
-            EXPECT_EQ(Textos(), c.Textos);
-        } else {
+        if (c.Textos.value(0).endsWith("Mensagem do banco de dados:\r")) {
+            // the engine's own words follow, whatever they are
             ASSERT_EQ(Textos().size(), 1);
-            EXPECT_TRUE(Textos()[0].startsWith("Erro ao atualizar as tabelas:\rArquivo tbpercentual_biodiesel.txt, "
-                                               "linha: R|1|2018|20180301|20991231|10|DIESEL\r"));
-            EXPECT_TRUE(Textos()[0].endsWith(mantidas));
+            EXPECT_TRUE(Textos()[0].startsWith(c.Textos[0])) << Textos()[0].toStdString();
+            EXPECT_GT(Textos()[0].size(), c.Textos[0].size());
+        } else {
+            EXPECT_EQ(Textos(), c.Textos);
         }
         EXPECT_EQ(Linhas("TBALIQUOTA", "UF"), QStringList{Marca});
         EXPECT_EQ(Linhas("TBPRDPV", "1").size(), 38);

@@ -161,21 +161,27 @@ TEST_F(TTransferencia, EnderecoVazioNasConfiguracoesNadaEnvia)
     EXPECT_TRUE(Servidor.Requisicoes().isEmpty());
 }
 
-TEST_F(TTransferencia, RespostaVaziaNaoGravaArquivoNemAvisa)
+TEST_F(TTransferencia, RespostaVaziaAvisaENaoGravaArquivo)
 {
     Grava(VarGlobal.FileNameXML, "<velho/>");
-    Servidor.Define(Servlet + "ConsultaData", TCenario::Xml({}));
-    Servidor.Define(Servlet + "ContribEnvio", TCenario::Xml({}));
+    Servidor.Define(Servlet + "AutenticaUsuario", TCenario::Vazia());
+    Servidor.Define(Servlet + "ContribEnvio", TCenario::Vazia());
     {
         TFormHTTP form;
         EXPECT_FALSE(QFile::exists(VarGlobal.FileNameXML));  // an old reply goes at creation
-        EXPECT_FALSE(form.GetHTTP(QStringLiteral("ConsultaData"), QString()));
+        EXPECT_FALSE(form.GetHTTP(QStringLiteral("AutenticaUsuario"), MontaConsulta({{"senha", "Segredo123"}})));
     }
     TFormHTTP post;
     post.mpfAddFormField(QStringLiteral("cnpj"), QStringLiteral("1"));
     EXPECT_FALSE(post.Postmpf(QStringLiteral("ContribEnvio")));
     EXPECT_FALSE(QFile::exists(VarGlobal.FileNameXML));
-    EXPECT_TRUE(Textos().isEmpty());
+    const QString vazia = "O servidor DPV respondeu sem nenhum conteúdo (resposta vazia). Tente mais tarde.";
+    ASSERT_EQ(Roteiro.Registros.size(), 2);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
+    EXPECT_EQ(Roteiro.Registros[0].Texto, "Erro Servlet AutenticaUsuario\r\r" + vazia);
+    EXPECT_EQ(Roteiro.Registros[1].Tipo, TTipoMensagem::Erro);
+    EXPECT_EQ(Roteiro.Registros[1].Texto, "Erro ao conectar com Servidor DPV: \r\r" + vazia);
+    EsperaSemEndereco(QStringLiteral("Segredo123"));
 }
 
 TEST_F(TTransferencia, RespostaQueNaoEXmlAvisaDuasVezes)
@@ -317,6 +323,45 @@ TEST_F(TTransferencia, RedirecionamentoSegueComOCookieDentroDeUmaTransferencia)
     EXPECT_EQ(r[1].Caminho, "/quarn/servlet/Destino");
     EXPECT_EQ(r[1].Cabecalho("Cookie"), "JSESSIONID=abc123");
     EXPECT_TRUE(r[2].Cabecalho("Cookie").isEmpty());
+}
+
+TEST_F(TTransferencia, RedirecionamentoQueFalhaDizPorQue)
+{
+    const QByteArray caminho = "/quarn/servlet/ContribConsulta";
+    // a server whose CA the program does not trust
+    TServidorTeste outro;
+    outro.Define(QString::fromLatin1(caminho), TCenario::Xml(Retorno("<status>OK</status>")));
+    const struct {
+        const char* nome;
+        TCenario cenario;
+        QString texto;
+    } casos[] = {
+        {"laço", TCenario::Laco(caminho), "O servidor redirecionou o pedido vezes demais."},
+        {"porta não confiável", TCenario::Redireciona(outro.Base().toLatin1() + caminho),
+         "O servidor redirecionou o pedido para outro endereço. Falha na conexão segura (TLS): o certificado do "
+         "servidor não é de uma autoridade confiável. Nada foi enviado."},
+        {"para http", TCenario::RedirecionaHTTP(caminho),
+         "O servidor redirecionou o pedido para um endereço sem conexão segura; o redirecionamento foi recusado."},
+    };
+    const QString arquivo = Temp(QStringLiteral("quarn_tabela.zip"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Roteiro.Limpa();
+        Servidor.Define(QString::fromLatin1(caminho), c.cenario);
+        {
+            TFormHTTP form;
+            EXPECT_FALSE(form.GetHTTP(QStringLiteral("ContribConsulta"), MontaConsulta({{"senha", "Segredo123"}})));
+        }
+        TFormHTTP download;
+        EXPECT_FALSE(download.DownLoad(QStringLiteral("ContribConsulta"), QString(), arquivo));
+        EXPECT_EQ(Textos(), (QStringList{"Erro Servlet ContribConsulta\r\r" + c.texto,
+                                         "Erro ao baixar arquivo: " + arquivo + "\r\r" + c.texto +
+                                             "\r\rErro no Servidor."}));
+        EXPECT_FALSE(QFile::exists(VarGlobal.FileNameXML));
+        EsperaSemEndereco(QStringLiteral("Segredo123"));
+    }
+    EXPECT_GE(Servidor.Requisicoes().size(), 40);  // the loop was followed a while
+    EXPECT_TRUE(outro.Requisicoes().isEmpty());
 }
 
 TEST_F(TTransferencia, CertificadoNaoConfiavelRecusadoSemNadaEnviar)

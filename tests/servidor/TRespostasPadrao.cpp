@@ -59,6 +59,9 @@ bool LeOperacoes(const QString& arquivo, QList<TOperacao>& operacoes)
     return true;
 }
 
+const char* const Servlets[] = {"AutenticaUsuario",           "ConsultaData", "ConsultaVersoes", "ContribConsulta",
+                                "ContribAtualizaDataLeitura", "ContribEnvio", "DownloadControle"};
+
 } // namespace
 
 bool DefineRespostasPadrao(TServidorTeste& servidor, const TOpcoesRespostas& opcoes)
@@ -128,6 +131,26 @@ bool DefineRespostasPadrao(TServidorTeste& servidor, const TOpcoesRespostas& opc
             servidor.Define(servlet + info.fileName(), c);
             servidor.Define(QStringLiteral("/download/") + info.fileName(), c);
         }
+    }
+    return true;
+}
+
+bool DefineFalhaServlets(TServidorTeste& servidor, const QString& falha, const TServidorTeste& naoConfiavel)
+{
+    const QStringList falhas = {QStringLiteral("laco"), QStringLiteral("porta"), QStringLiteral("http"),
+                                QStringLiteral("vazia")};
+    if (!falhas.contains(falha))
+        return false;
+    for (const char* nome : Servlets) {
+        const QByteArray caminho = QByteArray("/quarn/servlet/") + nome;
+        TCenario c = TCenario::Vazia();
+        if (falha == QLatin1String("laco"))
+            c = TCenario::Laco(caminho);
+        else if (falha == QLatin1String("porta"))
+            c = TCenario::Redireciona(naoConfiavel.Base().toLatin1() + caminho);
+        else if (falha == QLatin1String("http"))
+            c = TCenario::RedirecionaHTTP(caminho);
+        servidor.Define(QString::fromLatin1(caminho), c);
     }
     return true;
 }

@@ -23,3 +23,10 @@ struct TOpcoesRespostas {
 
 // False when a file cannot be read.
 bool DefineRespostasPadrao(TServidorTeste& servidor, const TOpcoesRespostas& opcoes = {});
+
+// Makes every servlet misbehave, for trying the failure roads by hand:
+// "laco" (redirects to itself without end), "porta" (redirects to the same
+// path on naoConfiavel, a server whose certificate the program does not
+// trust), "http" (redirects down to plain http) or "vazia" (200 without a
+// body). False for another name.
+bool DefineFalhaServlets(TServidorTeste& servidor, const QString& falha, const TServidorTeste& naoConfiavel);

@@ -40,6 +40,40 @@ QList<QPair<QString, QString>> DecodificaFormulario(const QByteArray& texto)
     return pares;
 }
 
+namespace {
+
+// Form-urlencoded text as sent, the values of password parameters masked.
+QByteArray MascaraSenhas(const QByteArray& texto)
+{
+    QByteArrayList pares;
+    for (const QByteArray& par : texto.split('&')) {
+        const qsizetype igual = par.indexOf('=');
+        const QString chave = DecodificaFormulario(par.left(igual < 0 ? par.size() : igual)).value(0).first;
+        const bool senha = chave.compare(u"senha", Qt::CaseInsensitive) == 0 ||
+                           chave.compare(u"client_secret", Qt::CaseInsensitive) == 0 ||
+                           chave.compare(u"password", Qt::CaseInsensitive) == 0;
+        pares << (senha && igual >= 0 ? par.left(igual) + "=***" : par);
+    }
+    return pares.join('&');
+}
+
+}  // namespace
+
+QByteArray TRequisicaoHTTP::Resumo() const
+{
+    QByteArray linha = Metodo + ' ' + Caminho;
+    if (!ConsultaBruta.isEmpty())
+        linha += '?' + MascaraSenhas(ConsultaBruta);
+    if (!Formulario.isEmpty())
+        linha += " [" + MascaraSenhas(Corpo) + ']';
+    QByteArrayList partes;
+    for (const TParteHTTP& p : Partes)
+        partes << (p.NomeArquivo.isEmpty() ? p.Nome : p.Nome + '=' + p.NomeArquivo).toUtf8();
+    if (!partes.isEmpty())
+        linha += " [" + partes.join(", ") + ']';
+    return linha;
+}
+
 QString TRequisicaoHTTP::ValorConsulta(const QString& chave) const
 {
     for (const auto& [k, v] : Consulta())
@@ -73,6 +107,12 @@ TCenario TCenario::Erro(int status, const QByteArray& motivo)
     c.Motivo = motivo;
     return c;
 }
+
+TCenario TCenario::Vazia() { return TCenario(); }
+
+TCenario TCenario::Laco(const QByteArray& caminho) { return Redireciona(caminho); }
+
+TCenario TCenario::RedirecionaHTTP(const QByteArray& caminho) { return Redireciona("http://127.0.0.1:9" + caminho); }
 
 namespace {
 

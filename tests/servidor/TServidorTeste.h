@@ -42,6 +42,11 @@ struct TRequisicaoHTTP {
     QByteArray Cabecalho(const QByteArray& nome) const { return CabecalhoHTTP(Cabecalhos, nome); }
     QList<QPair<QString, QString>> Consulta() const { return DecodificaFormulario(ConsultaBruta); }
     QString ValorConsulta(const QString& chave) const;
+    // The request for a log: the method, the path with the query as sent, the
+    // fields of a form-urlencoded body and the names of a multipart body's
+    // parts; the values of the password parameters (the servlets' "senha",
+    // the token request's "client_secret", any "password") masked.
+    QByteArray Resumo() const;
 };
 
 // How one path answers.
@@ -61,6 +66,11 @@ struct TCenario {
     static TCenario Xml(const QByteArray& corpo);
     static TCenario Redireciona(const QByteArray& destino, const QByteArray& cookie = {});
     static TCenario Erro(int status, const QByteArray& motivo = {});
+    // Misbehaviours: 200 without a body; a path that redirects to itself
+    // without end; a redirect down to plain http (nothing listens there).
+    static TCenario Vazia();
+    static TCenario Laco(const QByteArray& caminho);
+    static TCenario RedirecionaHTTP(const QByteArray& caminho);
 };
 
 class TServidorTeste {

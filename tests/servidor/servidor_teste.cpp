@@ -1,14 +1,17 @@
 // The local test server as a program, for trying the client by hand: it
 // answers the servlets with success replies (or with the files of a folder),
 // the token, health and registration requests of the registration service
-// and the CEP 01001-000, and prints every request it gets. It listens on
+// and the CEP 01001-000, and prints every request it gets (the passwords it
+// carries masked). It listens on
 // 127.0.0.1 only.
 //
-//   servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO]
+//   servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO] [--falha FALHA]
 //
 // A file NAME in PASTA answers /quarn/servlet/NAME and /download/NAME.
 // ARQUIVO: a client-operations list (the program's OC file); ContribConsulta
 // answers an informant with the lines of which it is the client.
+// FALHA: every servlet misbehaves: laco, porta, http or vazia (see
+// DefineFalhaServlets).
 
 #include "TRespostasPadrao.h"
 #include "TServidorTeste.h"
@@ -17,6 +20,7 @@
 #include <QDateTime>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +28,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     quint16 porta = 0;
     TOpcoesRespostas opcoes;
+    QString falha;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--porta") && i + 1 < args.size())
             porta = quint16(args[++i].toUInt());
@@ -31,8 +36,11 @@ int main(int argc, char** argv)
             opcoes.PastaRespostas = args[++i];
         else if (args[i] == QLatin1String("--operacoes") && i + 1 < args.size())
             opcoes.ArquivoOperacoes = args[++i];
+        else if (args[i] == QLatin1String("--falha") && i + 1 < args.size())
+            falha = args[++i];
         else {
-            std::fprintf(stderr, "uso: servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO]\n");
+            std::fprintf(stderr, "uso: servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO] "
+                                 "[--falha laco|porta|http|vazia]\n");
             return 2;
         }
     }
@@ -46,20 +54,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "não foi possível ler as respostas ou as operações\n");
         return 1;
     }
+    // a second server with a CA of its own, which the program is not told of
+    std::unique_ptr<TServidorTeste> naoConfiavel;
+    if (!falha.isEmpty()) {
+        naoConfiavel = std::make_unique<TServidorTeste>();
+        if (!DefineFalhaServlets(servidor, falha, *naoConfiavel)) {
+            std::fprintf(stderr, "falha desconhecida: %s\n", qPrintable(falha));
+            return 2;
+        }
+    }
 
     servidor.AoRegistrar([](const TRequisicaoHTTP& r) {
-        QByteArray linha = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")).toLatin1() + r.Metodo +
-                           ' ' + r.Caminho;
-        // keys only: the values may hold a password typed by hand
-        QByteArrayList chaves;
-        for (const auto& [k, v] : r.Consulta())
-            chaves << k.toUtf8();
-        for (const auto& [k, v] : r.Formulario)
-            chaves << k.toUtf8();
-        for (const TParteHTTP& p : r.Partes)
-            chaves << (p.NomeArquivo.isEmpty() ? p.Nome : p.Nome + '=' + p.NomeArquivo).toUtf8();
-        if (!chaves.isEmpty())
-            linha += " [" + chaves.join(", ") + ']';
+        const QByteArray linha = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")).toLatin1() + r.Resumo();
         std::printf("%s\n", linha.constData());
         std::fflush(stdout);
     });

@@ -2,6 +2,9 @@
 #include "QNEnterAsTab.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -9,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -74,6 +78,33 @@ TEST(TEnterAsTab, EnterAvancaPressionaBotaoEQuebraLinhaEmTextoLongo)
     QTest::keyClick(j.Grade, Qt::Key_Return);
     EXPECT_EQ(j.Modelo.rowCount(), 3);
     EXPECT_EQ(j.Grade->currentIndex(), j.Modelo.index(2, 0));
+}
+
+// In Qt's own dialogs Enter accepts, as there: the file chooser opens the
+// file typed, the text box gives the text typed.
+TEST(TEnterAsTab, DialogosPadraoAceitamComEnter)
+{
+    TEnterAsTab enter;
+    QTemporaryDir pasta;
+    QFileDialog arquivo(nullptr, "Abrir", pasta.path());
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    QInputDialog texto;
+    const QList<QDialog*> dialogos = {&arquivo, &texto};
+    for (QDialog* d : dialogos) {
+        SCOPED_TRACE(d->metaObject()->className());
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(campo, nullptr);
+        campo->setText("nome.txt");
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(arquivo.selectedFiles().value(0), QDir(pasta.path()).filePath("nome.txt"));
+    EXPECT_EQ(texto.textValue(), "nome.txt");
 }
 
 TEST(TClaImagensBR, EmblemaCentradoAoRedimensionar)

@@ -7,6 +7,7 @@
 #include "QNProcArquivos.h"
 #include "QuarnTeste.h"
 #include "TClaApiFDB.h"
+#include "TFBQueryPaginada.h"
 #include "TInteracaoRoteiro.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -141,17 +143,17 @@ TEST_F(TGradeTeste, UmaColunaAscendenteDescendenteESemOrdem)
     EXPECT_EQ(vt.IndexFieldNames(), "UF ASC");
 
     // another title: that column alone, ascending, and the arrow moves to it
-    TColumn& nome = *grid.ColumnByFieldName("NOME");
-    nome.SetWidth(10);
-    ClicaTitulo(grid, "NOME");
-    EXPECT_EQ(vt.IndexFieldNames(), "NOME ASC");
-    EXPECT_EQ(Nomes(vt), QStringList({"ALFA", "BETA", "DELTA", "EPSILON", "GAMA"}));
+    TColumn& qtd = *grid.ColumnByFieldName("QTD");
+    qtd.SetWidth(10);
+    ClicaTitulo(grid, "QTD");
+    EXPECT_EQ(vt.IndexFieldNames(), "QTD ASC");
+    EXPECT_EQ(Nomes(vt), QStringList({"DELTA", "ALFA", "EPSILON", "BETA", "GAMA"}));
     grid.viewport()->grab();
     EXPECT_EQ(grid.ColumnByFieldName("UF")->Seta(), TSetaTitulo::Nenhuma);
-    EXPECT_EQ(nome.Seta(), TSetaTitulo::Ascendente);
-    EXPECT_EQ(nome.Title().Alignment, Qt::AlignLeft);
+    EXPECT_EQ(qtd.Seta(), TSetaTitulo::Ascendente);
+    EXPECT_EQ(qtd.Title().Alignment, Qt::AlignLeft);
     // a narrow column is widened to hold the title and the arrow
-    EXPECT_EQ(grid.columnWidth(nome.Index()), grid.TitleTextWidth("NOME") + 20);
+    EXPECT_EQ(grid.columnWidth(qtd.Index()), grid.TitleTextWidth("QTD") + 20);
 }
 
 TEST_F(TGradeTeste, OEstadoDaOrdenacaoEUmSoParaOPrograma)
@@ -359,6 +361,58 @@ TEST_F(TGradeTeste, ColunasEFormatosPelaListaDeCampos)
     EXPECT_EQ(grid.model()->headerData(IndiceColuna(grid, "DATA"), Qt::Horizontal).toString(), "Emissão");
 }
 
+TEST_F(TGradeTeste, ColunaMascaradaOuDataNuncaMaisEstreitaQueSeuValor)
+{
+    TColumn& cnpj = *grid.ColumnByFieldName("CNPJ");
+    TColumn& data = *grid.ColumnByFieldName("DATA");
+    cnpj.SetEditMask("99.999.999/9999-99;0;_");
+    data.SetDisplayFormat("dd/mm/yyyy");
+    for (TColumn* c : {&cnpj, &data})
+        c->SetWidth(30);
+    for (const auto& [c, texto] : {std::pair {&cnpj, "22.222.222/0001-00"}, {&data, "05/03/2024"}}) {
+        SCOPED_TRACE(texto);
+        ASSERT_EQ(grid.Model()->TextoCelula(0, c->Index()), texto);
+        EXPECT_EQ(c->Width(), 30);
+        EXPECT_GE(grid.columnWidth(c->Index()) - 5, grid.TextWidth(texto));
+    }
+    // the user may still drag it narrower
+    grid.horizontalHeader()->resizeSection(cnpj.Index(), 40);
+    EXPECT_EQ(grid.columnWidth(cnpj.Index()), 40);
+    EXPECT_EQ(cnpj.Width(), 40);
+}
+
+TEST_F(TGradeTeste, TextoSemMascaraNuncaMaisEstreitoQueSeusValores)
+{
+    // a registration of its full size (14 digits), a name as long as its
+    // field, a short text that fits the width it was given
+    vt.Last();
+    vt.Edit();
+    vt.FieldByName("NOME").SetAsString(QString(30, u'W'));
+    vt.Post();
+    TColumn& uf = *grid.ColumnByFieldName("UF");
+    uf.SetWidth(60);
+    EXPECT_EQ(grid.columnWidth(uf.Index()), 60);
+    for (const char* nome : {"CNPJ", "NOME"}) {
+        SCOPED_TRACE(nome);
+        TColumn& c = *grid.ColumnByFieldName(nome);
+        c.SetWidth(30);
+        const QString valor = grid.Model()->TextoCelula(vt.RecordCount() - 1, c.Index());
+        ASSERT_EQ(valor.size(), vt.FieldByName(nome).Size());
+        EXPECT_GE(grid.columnWidth(c.Index()) - 5, grid.TextWidth(valor));
+    }
+    // the rows read again, then a row added: the column follows their values
+    const int nome = grid.ColumnByFieldName("NOME")->Index();
+    const int largo = grid.columnWidth(nome);
+    vt.Close();
+    vt.Open();
+    grid.ColumnByFieldName("NOME")->SetWidth(30);
+    vt.AppendRecord({6, "RJ", "44444444000100", "CURTO", 1.0, QDate(2024, 3, 10), "u"});
+    EXPECT_LT(grid.columnWidth(nome), largo);
+    EXPECT_GE(grid.columnWidth(nome) - 5, grid.TextWidth("CURTO"));
+    vt.AppendRecord({7, "RJ", "44444444000100", QString(30, u'W'), 1.0, QDate(2024, 3, 10), "u"});
+    EXPECT_EQ(grid.columnWidth(nome), largo);
+}
+
 TEST_F(TGradeTeste, CoresDasLinhasComOComponente)
 {
     TClaDBGrid::CreateWithDBGrid(&grid, &grid);
@@ -516,5 +570,91 @@ TEST(TGradeConsulta, ConsultaRelidaQuandoSaiDaOrdenacao)
         EXPECT_EQ(Nomes(q).size(), componente ? 4 : 3);  // read again from the database
         EXPECT_EQ(grid.Model()->rowCount(), q.RecordCount());
     }
+    ReiniciaOrdenacaoGrid();
+}
+
+TEST(TGradeConsulta, ConsultaPaginadaLidaAoRolarEOrdenadaPeloBanco)
+{
+    TArvoreTeste arvore;
+    TInteracaoRoteiro roteiro;
+    TClaApiFDB db;
+    ASSERT_TRUE(db.ConectaBanco(arvore.Raiz() + "grade.fdb"));
+    ASSERT_TRUE(db.RunSql("CREATE TABLE T (ID INTEGER, UF VARCHAR(2), CNPJ VARCHAR(14), NOME VARCHAR(20) COLLATE PT_BR)"));
+    const char* const nomes[] = {"beta", "ALFA", "Beta", "gama", "DELTA", "alfa", "Épsilon", "ZETA", "eta", "BETA"};
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(db.RunSql("INSERT INTO T VALUES (:ID, :UF, :CNPJ, :NOME)",
+                              {{"ID", i + 1},
+                               {"UF", i % 3 ? "SP" : "MG"},
+                               {"CNPJ", QString::number(11222333000100LL + i)},
+                               {"NOME", QString::fromUtf8(nomes[i])}}));
+    ReiniciaOrdenacaoGrid();
+    TFBQueryPaginada q(db.GetConnection());
+    q.FetchRows = 3;
+    q.Open("SELECT ID, UF, CNPJ, NOME FROM T", {}, "ID");
+    // the rows of the whole statement in an in-memory order
+    auto naMemoria = [&](const QString& indice) {
+        TFBQuery m(db.GetConnection());
+        m.Open("SELECT ID, UF, CNPJ, NOME FROM T ORDER BY ID");
+        m.SetIndexFieldNames(indice);
+        return Nomes(m);
+    };
+    TDBGrid grid;
+    grid.SetDataSet(&q);
+    auto* cla = TClaDBGrid::CreateWithDBGrid(&grid, &grid);
+    const TRegStructDBFTitle campos[] = {{"ID", "I", 0, 0, 0, "Id"},
+                                         {"UF", "C", 2, 0, 30, "UF"},
+                                         {"CNPJ", "C", 14, 0, 0, "CNPJ"},
+                                         {"NOME", "C", 20, 0, 0, "Nome"}};
+    cla->AtualizarDisplayNames(campos);
+    grid.SetOptions(grid.Options() | dgRowSelect);
+    grid.resize(600, grid.horizontalHeader()->height() + 3 * grid.rowHeight(0) + 4);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+    EXPECT_LT(q.RecordCount(), 10);  // no more than the grid shows
+
+    // scrolled to the end: the rows are read, the current row and the view stay
+    while (q.CanFetchMore()) {
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(grid.Model()->rowCount(), 10);
+    EXPECT_EQ(q.RecNo(), 1);
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+
+    // a row past the first page: chosen by a click, copied, painted in its colour
+    grid.setCurrentIndex(grid.Model()->index(8, 0));
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), 9);
+    cla->MenuPopupCopiar()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "SP|11222333000108|eta|");
+    EXPECT_EQ(grid.Model()->TextoCelula(8, IndiceColuna(grid, "CNPJ")), "11.222.333/0001-08");
+    EXPECT_EQ(CorDaCelula(grid, 8, "NOME"), CorLinhaSelecionada);
+    EXPECT_EQ(CorDaCelula(grid, 7, "NOME"), grid.palette().color(QPalette::Base));
+    EXPECT_EQ(CorDaCelula(grid, 6, "NOME"), CorLinhaImpar);
+    grid.scrollToTop();
+    EXPECT_EQ(CorDaCelula(grid, 0, "NOME"), CorLinhaImpar);
+
+    // several columns by the database, as the in-memory order has them
+    const struct {
+        const char* Clique;
+        const char* Indice;
+    } cliques[] = {{"UF", "UF ASC"}, {"NOME", "UF ASC;NOME ASC"}, {"UF", "UF DESC;NOME ASC"}, {"UF", "NOME ASC"},
+                   {"NOME", "NOME DESC"}};
+    for (const auto& c : cliques) {
+        SCOPED_TRACE(c.Indice);
+        ClicaTitulo(grid, c.Clique);
+        EXPECT_EQ(q.IndexFieldNames(), c.Indice);
+        EXPECT_EQ(q.RecNo(), 1);
+        EXPECT_LT(q.RecordCount(), 10);
+        q.Last();
+        EXPECT_EQ(Nomes(q), naMemoria(c.Indice));
+    }
+    // the last column out of the sort: the statement's own order again
+    ClicaTitulo(grid, "NOME");
+    EXPECT_EQ(q.IndexFieldNames(), "");
+    q.Last();
+    EXPECT_EQ(Nomes(q), naMemoria(""));
+    EXPECT_EQ(grid.Model()->rowCount(), 10);
     ReiniciaOrdenacaoGrid();
 }

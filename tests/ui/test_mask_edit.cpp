@@ -1,7 +1,15 @@
 // The masked field: the program's masks turned into the widget's, the value
-// without literals for what was typed so far, and the letter case.
+// without literals for what was typed so far, the letter case, and what the
+// focus coming to it does.
 
+#include "ApoioJanelas.h"
 #include "TMaskEdit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +60,67 @@ TEST(MaskEdit, CaixaDasLetras)
     e.SetCharCase(TEditCharCase::ecLowerCase);
     e.SetTexto("Ana@Posto.COM");
     EXPECT_EQ(e.Texto(), "ana@posto.com");
+}
+
+// The focus rules of the masked fields, a TMaskEdit and a plain field given
+// its mask: the focus coming in any way selects the text, so that typing
+// replaces it; a click in the field with the focus never leaves the cursor
+// past what is typed; the field's own context menu and the window's
+// activation leave the cursor where it was.
+TEST(MaskEdit, FocoPreparaODigitado)
+{
+    QDialog janela;
+    auto* v = new QVBoxLayout(&janela);
+    auto* antes = new QLineEdit(&janela);
+    auto* cep = new TMaskEdit(&janela);
+    auto* periodo = new QLineEdit(&janela);
+    cep->SetEditMask("99.999-999;0;_");
+    AplicaMascaraQt(periodo, "99/9999;_");
+    AplicaMascaraQt(periodo, "99/9999;_");  // once is as twice
+    for (QWidget* w : {static_cast<QWidget*>(antes), static_cast<QWidget*>(cep), static_cast<QWidget*>(periodo)})
+        v->addWidget(w);
+    Ativa(janela);
+
+    for (QLineEdit* campo : {static_cast<QLineEdit*>(cep), periodo}) {
+        SCOPED_TRACE(campo->inputMask().toStdString());
+        const bool ehCep = campo == cep;
+        const QString antigo = ehCep ? "30110000" : "042024";
+        const QString novo = ehCep ? "01001000" : "032024";
+        const QString mostrado = ehCep ? "01.001-000" : "03/2024";
+        for (TModoFoco modo : ModosFoco) {
+            SCOPED_TRACE(NomeModoFoco(modo));
+            campo->setText(antigo);
+            ASSERT_TRUE(TrazFoco(campo, modo));
+            EXPECT_EQ(campo->selectedText(), campo->displayText());
+            QTest::keyClicks(campo, novo);
+            EXPECT_EQ(campo->displayText(), mostrado);
+        }
+    }
+
+    // a click past what is typed: the cursor where the typing stops
+    ASSERT_EQ(QApplication::focusWidget(), periodo);
+    periodo->setText("03");
+    QTest::mouseClick(periodo, Qt::LeftButton, {}, QPoint(periodo->width() - 4, periodo->height() / 2));
+    EXPECT_EQ(periodo->cursorPosition(), 3);
+    periodo->clear();
+    QTest::mouseClick(periodo, Qt::LeftButton, {}, QPoint(periodo->width() / 2, periodo->height() / 2));
+    EXPECT_EQ(periodo->cursorPosition(), 0);
+    QTest::keyClicks(periodo, "1220");
+    EXPECT_EQ(periodo->displayText(), "12/20__");
+
+    // the field's own context menu, the window away and back: as it was
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), periodo->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(periodo, &menu);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QApplication::activePopupWidget()->close();
+    Processa();
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    Ativa(janela);
+    ASSERT_EQ(QApplication::focusWidget(), periodo);
+    EXPECT_FALSE(periodo->hasSelectedText());
+    QTest::keyClicks(periodo, "24");
+    EXPECT_EQ(periodo->displayText(), "12/2024");
 }

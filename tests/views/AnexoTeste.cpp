@@ -1,4 +1,5 @@
 #include "AnexoTeste.h"
+#include "ModelosBanco.h"
 
 #include "ApoioJanelas.h"
 #include "QNImprimirAnexo.h"
@@ -167,7 +168,7 @@ void TAnexoTeste::SetUpTestSuite()
     TInteracaoRoteiro r;
     // where the main window looks for the informant's database
     FArquivo = GetNomeBancoCTB(CNPJInf, IEInf, UFInf);
-    ASSERT_TRUE(CriaBancoCTB(FArquivo)) << r.Ultimo().toStdString();
+    ASSERT_TRUE(CriaBancoCTBDoModelo(FArquivo)) << r.Ultimo().toStdString();
 }
 
 void TAnexoTeste::TearDownTestSuite()

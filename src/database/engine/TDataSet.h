@@ -2,6 +2,10 @@
 // Datasets: a list of fields over a current record. TDataSetMem holds its rows
 // in memory (queries and in-memory tables); TFBCursor reads forward only;
 // TFBTabela appends rows to a table.
+// No dataset is guarded: one thread at a time (it may pass between threads
+// through a hand-over that orders memory). A dataset is a QObject only for
+// its name and parent: it emits nothing, so the thread it was made on does
+// not matter.
 
 #include "TValor.h"
 

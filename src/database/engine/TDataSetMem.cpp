@@ -3,6 +3,7 @@
 #include "QNSysUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 TDataSetMem::TDataSetMem(QObject* parent) : TDataSet(parent) {}
@@ -79,12 +80,10 @@ void TDataSetMem::EnableControls()
 
 // ---------------------------------------------------------------- order
 
-void TDataSetMem::AnalisaIndice()
+QList<QPair<QString, bool>> TDataSetMem::PartesIndice(const QString& campos)
 {
-    FChaves.clear();
-    const QStringList partes = FIndexFieldNames.split(u';', Qt::SkipEmptyParts);
-    QList<TChave> chaves;
-    for (const QString& parte : partes) {
+    QList<QPair<QString, bool>> partes;
+    for (const QString& parte : campos.split(u';', Qt::SkipEmptyParts)) {
         QStringList palavras = parte.simplified().split(u' ', Qt::SkipEmptyParts);
         if (palavras.isEmpty())
             continue;
@@ -96,8 +95,17 @@ void TDataSetMem::AnalisaIndice()
                 palavras.removeLast();
             }
         }
-        chaves.append({FieldByName(palavras.join(u' ')).Index(), desc});
+        partes.append({palavras.join(u' '), desc});
     }
+    return partes;
+}
+
+void TDataSetMem::AnalisaIndice()
+{
+    FChaves.clear();
+    QList<TChave> chaves;
+    for (const auto& [nome, desc] : PartesIndice(FIndexFieldNames))
+        chaves.append({FieldByName(nome).Index(), desc});
     FChaves = chaves;
 }
 
@@ -165,9 +173,16 @@ void TDataSetMem::First()
     FEof = RecordCount() == 0;
 }
 
+void TDataSetMem::LeAte(int posicao)
+{
+    while (posicao >= RecordCount() && CanFetchMore())
+        FetchMore();
+}
+
 void TDataSetMem::Next()
 {
     VerificaNavegacao();
+    LeAte(FPos + 1);
     if (FPos + 1 < RecordCount()) {
         MudaPosicao(FPos + 1);
         FEof = false;
@@ -192,6 +207,7 @@ void TDataSetMem::Prior()
 void TDataSetMem::Last()
 {
     VerificaNavegacao();
+    LeAte(INT_MAX);
     MudaPosicao(RecordCount() - 1);
     FEof = true;
     FBof = RecordCount() == 0;
@@ -200,6 +216,7 @@ void TDataSetMem::Last()
 void TDataSetMem::SetRecNo(int recNo)
 {
     VerificaNavegacao();
+    LeAte(recNo - 1);
     if (RecordCount() == 0)
         return;
     MudaPosicao(std::clamp(recNo, 1, RecordCount()) - 1);
@@ -263,6 +280,7 @@ bool TDataSetMem::Casa(int linha, const QList<int>& campos, const QList<TValor>&
 bool TDataSetMem::Locate(const QString& campos, const QList<TValor>& valores, TOpcaoLocate opcoes)
 {
     VerificaNavegacao();
+    LeAte(INT_MAX);
     QList<int> indices;
     for (const QString& nome : campos.split(u';', Qt::SkipEmptyParts))
         indices << FieldByName(nome.trimmed()).Index();

@@ -1,8 +1,8 @@
 #pragma once
-// A two-way dataset whose rows live in memory: the buffered query and the
-// in-memory table share it. It keeps an in-memory order (IndexFieldNames),
-// finds rows (Locate) and is edited like a table (Append, Edit, Post, Delete).
-// A grid model follows it through its signals.
+// A two-way dataset whose rows live in memory: the buffered query, the paged
+// query and the in-memory table share it. It keeps an in-memory order
+// (IndexFieldNames), finds rows (Locate) and is edited like a table (Append,
+// Edit, Post, Delete). A grid model follows it through its signals.
 
 #include "TDataSet.h"
 
@@ -23,21 +23,34 @@ public:
     explicit TDataSetMem(QObject* parent = nullptr);
     ~TDataSetMem() override;
 
-    // Navigation. Moving while editing posts the edit first.
+    // Navigation. Moving while editing posts the edit first. Moving past the
+    // rows read so far reads on (Next the next rows, SetRecNo up to the row,
+    // Last and Locate every row).
     void First() override;
     void Next() override;
     void Prior();
     void Last();
     int RecNo() const override { return FPos + 1; }
     void SetRecNo(int recNo);  // 1-based
+    // Rows read so far.
     int RecordCount() const override { return int(FOrdem.size()); }
+
+    // A dataset that reads its rows as they are needed (the paged query):
+    // whether rows remain to be read, and reading the next ones, which go
+    // after the last (LinhasAcrescentadas). Here every row is in memory.
+    virtual bool CanFetchMore() const { return false; }
+    virtual void FetchMore() {}
 
     // Order of the rows: field names separated by ";", each optionally
     // followed by " ASC" or " DESC"; empty = the order the rows came in.
     // Texts compare by character codes (letter case counts), nulls first; rows
-    // with equal keys keep their order. The current row stays current.
-    QString IndexFieldNames() const { return FIndexFieldNames; }
-    void SetIndexFieldNames(const QString& campos);
+    // with equal keys keep their order. The current row stays current. A
+    // field the dataset lacks raises EDatabaseError and changes nothing.
+    virtual QString IndexFieldNames() const { return FIndexFieldNames; }
+    virtual void SetIndexFieldNames(const QString& campos);
+    // The parts of an IndexFieldNames text: each field name with whether it
+    // is descending.
+    static QList<QPair<QString, bool>> PartesIndice(const QString& campos);
 
     // Makes current the first row, in the current order, whose fields (names
     // separated by ";") hold the values. False leaves the current row.
@@ -76,6 +89,8 @@ signals:
     void LinhaAlterada(int posicao);
     void LinhaMovida(int de, int para);
     void PosicaoMudou(int posicao);
+    // Rows read on (FetchMore), at the positions primeira to ultima.
+    void LinhasAcrescentadas(int primeira, int ultima);
 
 protected:
     const TValor& ValorAtual(int campo) const override;
@@ -83,6 +98,9 @@ protected:
 
     // For the classes that fill the rows.
     void AbreComCampos(const QList<TDefCampo>& defs);
+    // Reads on until the row at the position (0-based) is in memory or no
+    // row remains.
+    void LeAte(int posicao);
     void AcrescentaLinha(std::vector<TValor>&& linha);  // no order kept; call Reordena at the end
     void Reordena();
     void FechaDados();

@@ -1,6 +1,7 @@
 #pragma once
 // SQL text with named parameters, prepared once and run on a connection; the
-// base of the command (TFBSQL), the buffered query and the cursor.
+// base of the command (TFBSQL), the buffered query and the cursor. One thread
+// at a time per object (threads: TFBConexao.h).
 
 #include "TFBConexao.h"
 #include "TParametro.h"

@@ -2,6 +2,26 @@
 // A connection to one embedded database file, and the explicit transaction.
 // Statements outside an explicit transaction run each in a short
 // read-committed transaction of their own, committed at once.
+//
+// Threads. The engine serialises the calls made on one attachment: two
+// threads may run statements of their own objects on one connection at the
+// same time, and they take turns inside the engine (work meant to run in
+// parallel opens a connection of its own, as the read-aheads do). What the
+// layer keeps per connection is not guarded, so on one connection only one
+// thread at a time may:
+// - connect or disconnect it (a use of a closed connection connects it:
+//   connect it first, on the thread that owns it, before other threads use
+//   it; disconnect it only when no other thread uses it);
+// - make, destroy or rebind (SetConnection) an object bound to it (queries,
+//   cursors, commands, tables, transactions, TLeituraPartilhada): the
+//   connection's list of them is a plain vector;
+// - run a statement outside an explicit transaction while a
+//   TLeituraPartilhada lives (the shared reading transaction is started and
+//   counted unguarded).
+// A bound object (and a TFBTransacao with what runs in it) is used by one
+// thread at a time; it may pass from one thread to another through a
+// hand-over that orders memory (a mutex, a queue, a future), as the prepared
+// work tables of a generation run do.
 
 #include <QString>
 

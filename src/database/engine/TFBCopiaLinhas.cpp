@@ -1,6 +1,7 @@
 #include "TFBCopiaLinhas.h"
 
 #include "QNSysUtils.h"
+#include "QNTarefas.h"
 #include "TFBInterno.h"
 #include "TParametro.h"
 
@@ -8,10 +9,6 @@
 
 #include <ibase.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -125,62 +122,61 @@ struct TFBCopiaLinhas::TDados {
     TRefFB<Firebird::IResultSet> Cursor;
     unsigned Tamanho = 0;  // of a row's message
 
-    // the reading thread and what it shares with the calling one
-    std::thread Leitor;
-    std::mutex Trava;
-    std::condition_variable Sinal;
-    std::deque<TBloco> Livres, Lidos;
-    bool Fim = false;     // the reading ended (Erro: how)
-    bool Parar = false;   // asked by Fecha
-    QString Erro;
-    TBloco Atual;         // being inserted
+    // the reading stage and what it shares with the calling one: blocks
+    // read go to Lidos in order, emptied ones come back through Livres
+    std::unique_ptr<TFilaOrdenada<TBloco>> Lidos, Livres;
+    TBloco Atual;  // being inserted
     unsigned PosAtual = 0;
+    bool Lendo = false;
+    TGrupoTarefas Leitor;
 
     TDados(TFBConexao& origem, TFBConexao& destino, TFBTransacao& transacao)
         : Origem(origem), Destino(destino), Transacao(transacao)
     {
     }
 
-    void Le()
+    void Le(std::stop_token st)
     {
         for (;;) {
-            TBloco bloco;
-            {
-                std::unique_lock<std::mutex> trava(Trava);
-                Sinal.wait(trava, [this] { return Parar || !Livres.empty(); });
-                if (Parar)
-                    return;
-                bloco = std::move(Livres.front());
-                Livres.pop_front();
-            }
+            std::optional<TBloco> bloco = Livres->Tira(st);
+            if (!bloco)
+                return;
             bool fim = false;
-            QString erro;
             try {
-                TStatusFB st;
-                bloco.Linhas = 0;
-                while (bloco.Linhas < LinhasPorBloco) {
-                    if (Cursor->fetchNext(&st, bloco.Dados.data() + size_t(bloco.Linhas) * Tamanho)
+                TStatusFB status;
+                bloco->Linhas = 0;
+                while (bloco->Linhas < LinhasPorBloco) {
+                    if (Cursor->fetchNext(&status, bloco->Dados.data() + size_t(bloco->Linhas) * Tamanho)
                         != Firebird::IStatus::RESULT_OK) {
-                        st.Verifica();
+                        status.Verifica();
                         // the last row: the reading ends here
                         Cursor.reset();
                         ConfirmaTransacaoFB(Leitura);
                         fim = true;
                         break;
                     }
-                    ++bloco.Linhas;
+                    ++bloco->Linhas;
                 }
-            } catch (const Exception& e) {
-                erro = e.Message();
-                fim = true;
-            }
-            std::lock_guard<std::mutex> trava(Trava);
-            Lidos.push_back(std::move(bloco));
-            Fim = fim;
-            Erro = erro;
-            Sinal.notify_all();
-            if (fim)
+            } catch (...) {
+                // the rows read before go in first; the error is raised on
+                // the inserting side after them, as a database error
+                std::exception_ptr erro = std::current_exception();
+                try {
+                    throw;
+                } catch (const Exception& e) {
+                    erro = std::make_exception_ptr(EDatabaseError(e.Message()));
+                } catch (...) {
+                }
+                if (bloco->Linhas == 0 || Lidos->Poe(std::move(*bloco), st))
+                    Lidos->Fecha(erro);
                 return;
+            }
+            if (!Lidos->Poe(std::move(*bloco), st))
+                return;
+            if (fim) {
+                Lidos->Fecha();
+                return;
+            }
         }
     }
 
@@ -188,21 +184,14 @@ struct TFBCopiaLinhas::TDados {
     unsigned char* Proxima()
     {
         while (PosAtual >= Atual.Linhas) {
-            std::unique_lock<std::mutex> trava(Trava);
-            if (!Atual.Dados.empty()) {
-                Livres.push_back(std::move(Atual));
-                Sinal.notify_all();
-            }
+            if (!Atual.Dados.empty())
+                Livres->Poe(std::move(Atual));
             Atual = {};
             PosAtual = 0;
-            Sinal.wait(trava, [this] { return !Lidos.empty() || Fim; });
-            if (Lidos.empty()) {
-                if (!Erro.isEmpty())
-                    throw EDatabaseError(Erro);
+            std::optional<TBloco> lido = Lidos->Tira();
+            if (!lido)
                 return nullptr;
-            }
-            Atual = std::move(Lidos.front());
-            Lidos.pop_front();
+            Atual = std::move(*lido);
         }
         return Atual.Dados.data() + size_t(PosAtual++) * Tamanho;
     }
@@ -253,15 +242,18 @@ void TFBCopiaLinhas::Abre(const QString& select, const QString& tabela, const QS
 
     F->Cursor.reset(F->Select->openCursor(&st, F->Leitura.get(), nullptr, nullptr, F->Linha.get(), 0));
     st.Verifica();
+    F->Lidos = std::make_unique<TFilaOrdenada<TBloco>>(BlocosEmUso);
+    F->Livres = std::make_unique<TFilaOrdenada<TBloco>>(BlocosEmUso);
     for (size_t i = 0; i < BlocosEmUso; ++i)
-        F->Livres.push_back({std::vector<unsigned char>(size_t(F->Tamanho) * LinhasPorBloco), 0});
-    F->Leitor = std::thread([d = F.get()] { d->Le(); });
+        F->Livres->Poe({std::vector<unsigned char>(size_t(F->Tamanho) * LinhasPorBloco), 0});
+    F->Leitor.Inicia([d = F.get()](std::stop_token st) { d->Le(st); });
+    F->Lendo = true;
     falha.dismiss();
 }
 
 qint64 TFBCopiaLinhas::Copia(qint64 n)
 {
-    if (!F->Leitor.joinable())
+    if (!F->Lendo)
         return 0;
     auto falha = qScopeGuard([this] { Fecha(); });
     TStatusFB st;
@@ -282,20 +274,14 @@ qint64 TFBCopiaLinhas::Copia(qint64 n)
 
 void TFBCopiaLinhas::Fecha()
 {
-    if (F->Leitor.joinable()) {
-        {
-            std::lock_guard<std::mutex> trava(F->Trava);
-            F->Parar = true;
-            F->Sinal.notify_all();
-        }
-        F->Leitor.join();
+    if (F->Lendo) {
+        F->Leitor.Termina();
+        F->Lendo = false;
     }
-    F->Livres.clear();
-    F->Lidos.clear();
+    F->Lidos.reset();
+    F->Livres.reset();
     F->Atual = {};
     F->PosAtual = 0;
-    F->Fim = F->Parar = false;
-    F->Erro.clear();
     F->Cursor.reset();
     F->Select.reset();
     F->Gravacao.reset();

@@ -294,8 +294,18 @@ void TStatusFB::Verifica()
     if (!Erro())
         return;
     const QString texto = Texto();
+    // the codes of the status vector: the engine's, and the system's error
+    QList<qint64> codigos;
+    int sistema = 0;
+    for (const intptr_t* v = FWrapper.getErrors(); v && v[0] != isc_arg_end;) {
+        if (v[0] == isc_arg_gds)
+            codigos.append(qint64(v[1]));
+        else if (v[0] == isc_arg_unix)
+            sistema = int(v[1]);
+        v += v[0] == isc_arg_cstring ? 3 : 2;
+    }
     Limpa();
-    throw EDatabaseError(texto);
+    throw EDatabaseError(texto, codigos, sistema);
 }
 
 // ---------------------------------------------------------------- holders

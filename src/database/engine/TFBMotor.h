@@ -1,6 +1,9 @@
 #pragma once
 // The embedded Firebird engine: the one place where it is set up before the
 // first client call, its shutdown, and the text conversion of the database.
+// Threads: Inicia is guarded and may race from any thread; Finaliza runs
+// once every connection of every thread is closed. The text conversions keep
+// their converters per thread: any thread.
 
 #include <QByteArray>
 #include <QProcessEnvironment>

@@ -1,6 +1,8 @@
 #pragma once
 // The buffered query (every row read into memory, two-way, ordered in memory)
 // and the forward-only cursor (rows read in blocks as they are walked).
+// Each object is used by one thread at a time (threads: TFBConexao.h); a
+// query's rows, once read, are plain memory (TDataSetMem).
 
 #include "TDataSetMem.h"
 #include "TFBComando.h"

@@ -5,6 +5,12 @@
 // prepared INSERT per set of fields is kept until Close, for bulk loads; the
 // commits in batches are the caller's (an explicit transaction), otherwise
 // each row is committed on its own.
+//
+// Threads: one thread at a time per table object, but for the one split the
+// generation's writer thread uses: while one thread builds rows (Append, the
+// fields, TiraLinha), another may insert the rows taken (PostLinha), one
+// PostLinha at a time and never with Post, Open or Close. Made, destroyed and
+// rebound under the rules of TFBConexao.h.
 
 #include "TDataSet.h"
 #include "TFBConexao.h"

@@ -1,5 +1,6 @@
 #include "TFormEnviarCTB.h"
 
+#include "QNCampoMesAno.h"
 #include "QNEnvCTB.h"
 #include "QNMesAno.h"
 #include "TRadioGroup.h"
@@ -20,11 +21,7 @@ TFormEnviarCTB::TFormEnviarCTB(QWidget* parent) : TFormBase(parent)
 
     auto* linha = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Mês/Ano de Referência:"), corpo);
-    MaskEditMesAno = new QLineEdit(corpo);
-    MaskEditMesAno->setObjectName(QStringLiteral("MaskEditMesAno"));
-    MaskEditMesAno->setInputMask(QStringLiteral("99/9999;_"));
-    MaskEditMesAno->setToolTip(QStringLiteral("Infome o MÊS e ANO do Período de Apuração\n"
-                                              "a que se refere a Nota Fiscal (formato mm/aaaa)"));
+    MaskEditMesAno = CriaMaskEditMesAno(corpo);
     rotulo->setBuddy(MaskEditMesAno);
     linha->addWidget(rotulo);
     linha->addWidget(MaskEditMesAno);

@@ -1,6 +1,7 @@
 #include "TFormRecibosCTB.h"
 
 #include "QNClaCon.h"
+#include "QNEnterAsTab.h"
 #include "QNImprimirRecibo.h"
 #include "QNMsg.h"
 #include "QNVar.h"
@@ -45,6 +46,7 @@ TFormRecibosCTB::TFormRecibosCTB(QWidget* parent) : TFormBase(parent)
     connect(ButtonOK, &QPushButton::clicked, this, &TFormRecibosCTB::ButtonOKClick);
     connect(ButtonFechar, &QPushButton::clicked, this, &TFormRecibosCTB::ButtonFecharClick);
     connect(DBGrid, &QTableView::doubleClicked, this, [this] { ButtonOKClick(); });
+    EnterEscolhe(DBGrid, [this] { ButtonOKClick(); });
     DefineBotaoCancelar(ButtonFechar);
     resize(760, 360);
     setFixedSize(size());

@@ -1,7 +1,8 @@
 #pragma once
 // "Recibos de Transmissão": the stored transmission receipts (TBRECIBO) in
-// a read-only grid ordered by identifier; OK or a double click prints the
-// chosen one. Without any receipt the window says so and closes at once.
+// a read-only grid ordered by identifier; OK, Enter in the grid or a double
+// click prints the chosen one. Without any receipt the window says so and
+// closes at once.
 
 #include "QNForm.h"
 

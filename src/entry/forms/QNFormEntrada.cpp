@@ -10,6 +10,7 @@
 #include "TCurrencyEdit.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
+#include "TMaskEdit.h"
 #include "TRadioGroup.h"
 
 #include <QBoxLayout>
@@ -106,7 +107,7 @@ void TFormEntrada::Liga(TEntrada& motor)
         } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && c->Tipo() == TControleEntrada::TTipo::Texto) {
             const auto* campo = static_cast<TCampoTexto*>(c);
             if (!campo->Mascara.isEmpty())
-                edit->setInputMask(MascaraQt(campo->Mascara));
+                AplicaMascaraQt(edit, MascaraQt(campo->Mascara));
             else if (campo->Maiusculo)
                 CampoMaiusculo(edit, campo->Tamanho > 0 ? campo->Tamanho : 32767);
             else if (campo->Tamanho > 0)
@@ -351,14 +352,6 @@ void CriaBotoesOKCancelar(QWidget* janela, QBoxLayout* layout, QPushButton*& ok,
     botoes->addWidget(ok);
     botoes->addWidget(cancelar);
     layout->addLayout(botoes);
-}
-
-bool IsEnterNaGrade(QObject* objeto, QEvent* evento, const QWidget* grade)
-{
-    if (objeto != grade || evento->type() != QEvent::KeyPress)
-        return false;
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
 }
 
 TDBGrid* CriaGradeLista(QWidget* janela, TDataSetMem* linhas, std::span<const TRegStructDBFTitle> campos)

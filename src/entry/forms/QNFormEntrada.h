@@ -113,8 +113,6 @@ struct TLinhaRotulada {
 void LinhasRotuladas(QGridLayout* grade, std::initializer_list<TLinhaRotulada> linhas);
 // OK and Cancelar at the right of a row, added to the layout.
 void CriaBotoesOKCancelar(QWidget* janela, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancelar);
-// Enter in the grid: the event that acts as OK.
-bool IsEnterNaGrade(QObject* objeto, QEvent* evento, const QWidget* grade);
 
 // The grid of a list window over its rows: read-only, whole rows, title
 // clicks sorting by the column, a hand cursor over the titles; one column per

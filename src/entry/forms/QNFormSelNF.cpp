@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
+#include "QNEnterAsTab.h"
 #include "QNFormEntrada.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
@@ -9,14 +10,17 @@
 #include "QNVar.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
+#include "TMaskEdit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,12 +78,16 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     }
     EditCFOP = CampoFiltro(this, filtros, "EditCFOP", QStringLiteral("CFOP"), 4);
     MaskEditMesAno = CampoFiltro(this, filtros, "MaskEditMesAno", QStringLiteral("Mês/Ano"), 7);
-    MaskEditMesAno->setInputMask(MascaraQt(QStringLiteral("99/9999;0;_")));
+    AplicaMascaraQt(MaskEditMesAno, MascaraQt(QStringLiteral("99/9999;0;_")));
     v->addLayout(filtros);
 
     DBGrid = new TDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSet(&FQry);
+    QStringList colunas;
+    for (const TColunaSelNF& c : def.Colunas)
+        colunas << QString::fromLatin1(c.Campo);
+    FColunas = colunas.join(QStringLiteral(", "));
     for (const TColunaSelNF& c : def.Colunas) {
         TColumn& coluna = DBGrid->AddColumn(QString::fromLatin1(c.Campo));
         coluna.SetTitleCaption(QString::fromUtf8(c.Titulo));
@@ -97,6 +105,8 @@ TFormSelNFBase::TFormSelNFBase(const TDefSelNF& def, QWidget* parent)
     };
     DBGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelNFBase::ButtonOKClick);
+    EnterEscolhe(DBGrid, [this] { ButtonOKClick(); });
+    DBGrid->viewport()->installEventFilter(this);
     v->addWidget(DBGrid, 1);
 
     const TRodapeSelecao rodape = CriaRodapeSelecao(this, v, &FQry);
@@ -153,10 +163,13 @@ TFiltroNF TFormSelNFBase::Filtro() const
 void TFormSelNFBase::Filtra()
 {
     TListaParams valores;
-    const QString sql = Filtro().SQL(FTabela, valores);
-    FQry.Open(sql, valores);
+    const QString select = Filtro().Select(FTabela, FColunas, valores);
+    FQry.Open(select, valores, TFiltroNF::Ordem);
     FQry.First();
-    StatusBar->showMessage(QString::number(FQry.RecordCount()) + QStringLiteral(" registros."));
+    // the count once the first lines are on the screen
+    StatusBar->clearMessage();
+    FContaPendente = true;
+    DBGrid->viewport()->update();
     DBGrid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -166,10 +179,12 @@ void TFormSelNFBase::FormClose(TCloseAction& Action) { FQry.Close(); }
 
 bool TFormSelNFBase::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // Enter in the grid is OK.
-    if (IsEnterNaGrade(objeto, evento, DBGrid)) {
-        ButtonOKClick();
-        return true;
+    if (objeto == DBGrid->viewport() && evento->type() == QEvent::Paint && FContaPendente) {
+        FContaPendente = false;
+        QTimer::singleShot(0, this, [this] {
+            if (FQry.Active())
+                StatusBar->showMessage(QString::number(FQry.Total()) + QStringLiteral(" registros."));
+        });
     }
     return TFormBase::eventFilter(objeto, evento);
 }

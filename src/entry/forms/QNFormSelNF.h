@@ -7,11 +7,12 @@
 // empty list, answer SelecionouNF false.
 //
 // A register's grid is this form fed its definition: the table, the caption
-// and the columns.
+// and the columns. The lines are read as the grid shows them, and a title
+// click orders them through the database (a paged query).
 
 #include "QNFiltroNF.h"
 #include "QNForm.h"
-#include "TFBQuery.h"
+#include "TFBQueryPaginada.h"
 
 #include <span>
 
@@ -60,10 +61,11 @@ public:
     QString Tabela() const { return FTabela; }
     void SetTabela(const QString& tabela) { FTabela = tabela; }
 
-    TFBQuery& Query() { return FQry; }
+    TFBQueryPaginada& Query() { return FQry; }
     // The filters as typed and chosen.
     TFiltroNF Filtro() const;
-    // Reads the list again with the filters; the grid takes the focus.
+    // Reads the list again with the filters; the grid takes the focus. The
+    // status bar shows the count of the lines once the first are painted.
     void Filtra();
 
     void ButtonOKClick();
@@ -77,6 +79,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    TFBQuery FQry;
+    TFBQueryPaginada FQry;
     QString FTabela;
+    QString FColunas;  // the columns read: those of the grid
+    bool FContaPendente = false;
 };

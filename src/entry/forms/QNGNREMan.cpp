@@ -7,6 +7,7 @@
 #include "QNSysUtils.h"
 #include "QNUtilQN.h"
 #include "TCurrencyEdit.h"
+#include "TMaskEdit.h"
 #include "TRadioGroup.h"
 
 #include <QGridLayout>
@@ -42,9 +43,9 @@ TFormGnreMan::TFormGnreMan(QWidget* parent) : TFormBase(parent)
     auto* grade = new QGridLayout;
     MaskEditMesAno = CriaMaskEditMesAno(this);
     DateEditEmissao = Edit(this, "DateEditEmissao", 10);
-    DateEditEmissao->setInputMask(MascaraQt(MascaraData));
+    AplicaMascaraQt(DateEditEmissao, MascaraQt(MascaraData));
     DateEditVencto = Edit(this, "DateEditVencto", 10);
-    DateEditVencto->setInputMask(MascaraQt(MascaraData));
+    AplicaMascaraQt(DateEditVencto, MascaraQt(MascaraData));
     EditBANCO = Edit(this, "EditBANCO", 5);
     EditAgencia = Edit(this, "EditAgencia", 7);
     EditNumero = Edit(this, "EditNumero", 15);

@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
+#include "QNEnterAsTab.h"
 #include "QNFormEntrada.h"
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
@@ -47,7 +48,8 @@ TFormSelProduto::TFormSelProduto(TDefSelProduto def, QWidget* parent) : TFormBas
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetOptions(dgRowSelect);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->installEventFilter(this);
+    if (FDef.EnterOK)
+        EnterEscolhe(DBGrid, [this] { ButtonOKClick(); });
     FClaDBGrid = TClaDBGrid::CreateWithDBGrid(this, DBGrid);
     connect(DBGrid, &TDBGrid::doubleClicked, this, &TFormSelProduto::ButtonOKClick);
     v->addWidget(DBGrid, 1);
@@ -85,15 +87,6 @@ void TFormSelProduto::FormShow()
     DBGrid->setFocus();
     StatusBar->showMessage(Trim(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(FVT->RecordCount()))
                            + FDef.Sufixo);
-}
-
-bool TFormSelProduto::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (FDef.EnterOK && IsEnterNaGrade(objeto, evento, DBGrid)) {
-        ButtonOKClick();
-        return true;
-    }
-    return TFormBase::eventFilter(objeto, evento);
 }
 
 void TFormSelProduto::ButtonOKClick()

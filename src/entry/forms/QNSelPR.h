@@ -50,7 +50,6 @@ public:
 protected:
     TFormSelProduto(TDefSelProduto def, QWidget* parent);
     void FormShow() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     TDefSelProduto FDef;

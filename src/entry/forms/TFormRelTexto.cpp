@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 // ---------------------------------------------------------------- the frame
 
 TFormRelTexto::TFormRelTexto(const QString& caption, QWidget* parent) : TFormBase(parent)
@@ -44,6 +46,22 @@ TFormRelTexto::TFormRelTexto(const QString& caption, QWidget* parent) : TFormBas
 
     connect(ButtonOK, &QPushButton::clicked, this, &TFormRelTexto::ButtonOKClick);
     connect(ButtonCancelar, &QPushButton::clicked, this, &TFormRelTexto::ButtonCancelarClick);
+}
+
+void TFormRelTexto::showEvent(QShowEvent* evento)
+{
+    // the filters, made by each report after the frame, follow the buttons in
+    // the focus chain: Tab goes from the last to OK, but the window opens in
+    // the first
+    if (!std::exchange(FFocoInicial, true)) {
+        for (QWidget* w = ButtonCancelar->nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isEnabled() &&
+                w->isVisibleTo(this)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
+    TFormBase::showEvent(evento);
 }
 
 void TFormRelTexto::ButtonOKClick()

@@ -22,7 +22,8 @@
 // | TFormRelGNRE         | G N R E                                                      | dates           |
 //
 // A checked period is tested when the focus leaves it (unless it goes to
-// Cancelar): a refused one shows why and keeps the focus.
+// Cancelar): a refused one shows why and keeps the focus. The window opens
+// in its first filter; Tab goes from the last filter to OK and Cancelar.
 
 #include "QNCampoMesAno.h"
 #include "QNForm.h"
@@ -55,8 +56,12 @@ protected:
     virtual bool FicaAberto() const { return false; }
     // The window closes after a report cancelled in its progress window.
     virtual bool FechaAoCancelar() const { return false; }
+    void showEvent(QShowEvent* evento) override;
 
     QFormLayout* Filtros;  // one row per label and filter
+
+private:
+    bool FFocoInicial = false;
 };
 
 // ---------------------------------------------------------------- one period

@@ -1,5 +1,6 @@
 #include "TFormGerarAnexo.h"
 
+#include "QNCampoMesAno.h"
 #include "QNClaCon.h"
 #include "QNGeracao.h"
 #include "QNMesAno.h"
@@ -22,12 +23,7 @@ TFormGerarAnexo::TFormGerarAnexo(QWidget* parent) : TFormBase(parent)
 
     auto* linha = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Mês/Ano de Referência:"), corpo);
-    MaskEditMesAno = new QLineEdit(corpo);
-    MaskEditMesAno->setObjectName(QStringLiteral("MaskEditMesAno"));
-    MaskEditMesAno->setInputMask(QStringLiteral("99/9999;_"));
-    MaskEditMesAno->setMaxLength(7);
-    MaskEditMesAno->setToolTip(QStringLiteral("Infome o MÊS e ANO do Período de Apuração\n"
-                                              "a que se refere a Nota Fiscal (formato mm/aaaa)"));
+    MaskEditMesAno = CriaMaskEditMesAno(corpo);
     rotulo->setBuddy(MaskEditMesAno);
     linha->addWidget(rotulo);
     linha->addWidget(MaskEditMesAno);

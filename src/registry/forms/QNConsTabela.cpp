@@ -19,8 +19,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -213,7 +218,7 @@ const TRegStructDBFTitle CamposAliqAdRem[] = {
     {"NORMA", "C", 15, 0, 110, "Norma"},
     {"NUMERO", "C", 9, 0, 60, U("Número")},
     {"ANO", "C", 9, 0, 60, "Ano"},
-    {"PRODUTO", "C", 4, 0, 70, "Produto"},
+    {"PRODUTO", "C", 5, 0, 70, "Produto"},  // as stored: an abbreviation of five is not cut
     {"DESCRICAO", "C", 60, 0, 320, U("Descrição")},
     {"UNIDADE", "C", 3, 0, 60, "Unidade"},
     {"DTINICIO", "C", 10, 0, 80, "DT Inicial"},
@@ -237,6 +242,48 @@ QString TextoAtualizacaoTabelas()
     if (VarGlobal.DTAtuTabela > 0)
         return QStringLiteral("Tabelas atualizadas em ") + DateToStr(VarGlobal.DTAtuTabela);
     return QString();
+}
+
+void MostraTodasAsColunas(QWidget* janela, QTableView* grade)
+{
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    // what the grid takes besides its columns: frame, row indicator and room
+    // for the vertical scroll bar
+    const int extra = 2 * grade->frameWidth() +
+                      (grade->verticalHeader()->isHidden() ? 0 : grade->verticalHeader()->sizeHint().width()) +
+                      grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    const int falta = cabecalho->length() + extra - grade->width();
+    if (falta <= 0)
+        return;
+    const QScreen* tela = janela->screen();
+    // the title bar's frame is not known before the window is shown
+    const QRect area = tela ? tela->availableGeometry() : janela->geometry();
+    const int largura = qMax(janela->width(), qMin(janela->width() + falta, area.width() - 16));
+    const int disponivel = grade->width() + largura - janela->width() - extra;
+    if (largura > janela->width()) {
+        janela->resize(largura, janela->height());
+        janela->move(area.x() + (area.width() - largura) / 2, janela->y());
+    }
+    if (cabecalho->length() <= disponivel)
+        return;
+    // the widest columns narrowed to one width, the lowest that lets all fit
+    QList<int> larguras;
+    for (int i = 0; i < cabecalho->count(); ++i)
+        if (!cabecalho->isSectionHidden(i))
+            larguras << cabecalho->sectionSize(i);
+    std::sort(larguras.begin(), larguras.end());
+    int teto = 0;
+    int antes = 0;  // the narrower columns' widths
+    for (int k = 0; k < larguras.size(); ++k) {
+        teto = (disponivel - antes) / (int(larguras.size()) - k);
+        if (teto <= larguras[k])
+            break;
+        antes += larguras[k];
+    }
+    teto = qMax(teto, 30);
+    for (int i = 0; i < cabecalho->count(); ++i)
+        if (!cabecalho->isSectionHidden(i) && cabecalho->sectionSize(i) > teto)
+            grade->setColumnWidth(i, teto);
 }
 
 // ---------------------------------------------------------------- frame
@@ -288,6 +335,15 @@ TFormConsBase::~TFormConsBase()
 {
     DBNavigator->SetDataSet(nullptr);
     DBGrid->SetDataSet(nullptr);
+}
+
+void TFormConsBase::showEvent(QShowEvent* evento)
+{
+    TFormBase::showEvent(evento);
+    if (!evento->spontaneous() && !FColunasAjustadas) {
+        FColunasAjustadas = true;
+        MostraTodasAsColunas(this, DBGrid);
+    }
 }
 
 QString TFormConsBase::TextoStatus() const { return FStatus->text(); }

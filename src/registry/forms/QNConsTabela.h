@@ -35,6 +35,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class QTableView;
 class TClaDBGrid;
 class TDBGrid;
 class TDBNavigator;
@@ -43,6 +44,12 @@ class TFBQuery;
 // "Tabelas atualizadas em " and the date of the last refresh of the reference
 // tables in this run; empty while there was none.
 QString TextoAtualizacaoTabelas();
+
+// Before a consult window is first shown, once its columns are there: the
+// window grows to show every column of the grid, as far as the screen allows,
+// and stays centred on the screen; beyond that the widest columns narrow to
+// one width until all fit.
+void MostraTodasAsColunas(QWidget* janela, QTableView* grade);
 
 // The frame the consult forms share: notice, filter row, grid over the
 // in-memory table, navigator, Fechar and the status bar (the update date).
@@ -63,6 +70,8 @@ public:
 
 protected:
     TFormConsBase(const QString& caption, QWidget* parent);
+    // The first show shows every column (MostraTodasAsColunas).
+    void showEvent(QShowEvent* evento) override;
     void SetTextoStatus(const QString& texto);
     // Binds the grid and the navigator to FVT (again after it is rebuilt).
     void LigaTabela();
@@ -71,6 +80,7 @@ protected:
 
 private:
     QLabel* FStatus;
+    bool FColunasAjustadas = false;
 };
 
 // What a member of the pattern differs in.

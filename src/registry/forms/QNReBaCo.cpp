@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TFormRefBaseCons::TFormRefBaseCons(QWidget* parent) : TFormBase(parent)
 {
     setWindowTitle(QStringLiteral("Refinaria / Base"));
@@ -61,6 +63,12 @@ TFormRefBaseCons::TFormRefBaseCons(QWidget* parent) : TFormBase(parent)
 TFormRefBaseCons::~TFormRefBaseCons() { DBGrid->SetDataSet(nullptr); }
 
 QString TFormRefBaseCons::TextoStatus() const { return FStatus->text(); }
+
+void TFormRefBaseCons::FormShow()
+{
+    if (std::exchange(bFirst, false))
+        MostraTodasAsColunas(this, DBGrid);
+}
 
 void TFormRefBaseCons::FormActivate() { DBGrid->setFocus(); }
 

@@ -23,10 +23,12 @@ public:
     QString TextoStatus() const;
 
 protected:
+    void FormShow() override;
     void FormActivate() override;
     void FormClose(TCloseAction& Action) override;
 
 private:
     TFBQuery* FQuery;
     QLabel* FStatus;
+    bool bFirst = true;
 };

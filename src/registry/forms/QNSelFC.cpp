@@ -180,15 +180,15 @@ void TFormSelForCli::MudouLocalizarPor(bool marcado)
 void TFormSelForCli::Consulta()
 {
     const QString texto = EditTexto->text();
+    const QString ordem = QStringLiteral("RAZSOCIAL");
     if (Trim(texto).isEmpty()) {
-        FQry.Open(QStringLiteral("SELECT * FROM TBFORCLI ORDER BY RAZSOCIAL"));
+        FQry.Open(QStringLiteral("SELECT * FROM TBFORCLI"), {}, ordem);
     } else {
         static const char* const ColunaBusca[] = {"RAZSOCIAL", "IE", "CNPJ"};
         // The pattern is longer than the column when the whole value is typed.
-        FQry.Open(QStringLiteral("SELECT * FROM TBFORCLI WHERE %1 LIKE CAST(:TEXTO AS VARCHAR(200)) ESCAPE '\\' "
-                                 "ORDER BY RAZSOCIAL")
+        FQry.Open(QStringLiteral("SELECT * FROM TBFORCLI WHERE %1 LIKE CAST(:TEXTO AS VARCHAR(200)) ESCAPE '\\'")
                       .arg(QString::fromLatin1(ColunaBusca[LocalizarPor()])),
-                  {{QStringLiteral("TEXTO"), PrefixoLike(texto)}});
+                  {{QStringLiteral("TEXTO"), PrefixoLike(texto)}}, ordem);
     }
     FQry.First();
     DBGrid->setFocus(Qt::OtherFocusReason);

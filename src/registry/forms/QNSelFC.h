@@ -1,10 +1,11 @@
 #pragma once
 // Search grid of the informant's clients and suppliers, by the beginning of
 // the razão social, the IE or the CNPJ; the row picked comes back in
-// VarGlobal.SelRegForCli.
+// VarGlobal.SelRegForCli. The rows are read as the grid shows them, and a
+// title click orders them through the database (a paged query).
 
 #include "QNForm.h"
-#include "TFBQuery.h"
+#include "TFBQueryPaginada.h"
 
 class QLineEdit;
 class QPushButton;
@@ -30,7 +31,7 @@ public:
     // Reads the list again for the search kind and text.
     void Consulta();
 
-    TFBQuery& Query() { return FQry; }
+    TFBQueryPaginada& Query() { return FQry; }
 
     TDBGrid* DBGrid;
     QRadioButton* RadioRazSocial;
@@ -56,6 +57,6 @@ protected:
 private:
     void MudouLocalizarPor(bool marcado);
 
-    TFBQuery FQry;
+    TFBQueryPaginada FQry;
     bool FHabilitaNovo = false;
 };

@@ -2,6 +2,7 @@
 
 #include "QNClaCon.h"
 #include "QNClaViewAnexo.h"
+#include "QNEnterAsTab.h"
 #include "QNImprimeAnexos.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
@@ -11,7 +12,6 @@
 #include "TDBGrid.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QStatusBar>
@@ -64,7 +64,7 @@ TFormConsAnexoCTB::TFormConsAnexoCTB(QWidget* parent)
     connect(SpeedButtonVerAnexo, &QPushButton::clicked, this, &TFormConsAnexoCTB::SpeedButtonVerAnexoClick);
     connect(SpeedButtonFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFormConsAnexoCTB::SpeedButtonVerAnexoClick);
-    DBGrid->installEventFilter(this);
+    EnterEscolhe(DBGrid, [this] { SpeedButtonVerAnexoClick(); });
 }
 
 void TFormConsAnexoCTB::Pesquisa()
@@ -103,18 +103,6 @@ void TFormConsAnexoCTB::SpeedButtonVerAnexoClick()
     VarGlobal.FileNameToPDF.clear();
     Ampulheta(false);
     DBGrid->setFocus();
-}
-
-bool TFormConsAnexoCTB::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == DBGrid && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            SpeedButtonVerAnexoClick();
-            return true;
-        }
-    }
-    return TFormListaAnexos::eventFilter(objeto, evento);
 }
 
 void AbreConsultaAnexos(QWidget* owner)

@@ -21,7 +21,6 @@ public:
 
 protected:
     void Pesquisa() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
 
 // Anexos > Consultar: the window when the informant database holds annexes,

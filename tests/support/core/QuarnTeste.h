@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A fresh program tree <tmp>/Bin with the test settings file (saved passwords
 // in <tmp>/config); TClaPath and TClaConfig point at it while the object lives.
 class TArvoreTeste {
@@ -21,6 +23,18 @@ private:
 
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& relativo);
+
+// A file or folder that many tests start from, made once per build of the
+// test program and kept beside it (tests/modelos): the first process that
+// asks for it makes it with cria, which writes the path it is given and
+// answers true; later processes find it. Answers its path, empty when it
+// could not be made.
+QString ModeloDoPrograma(const QString& nome, const std::function<bool(const QString& caminho)>& cria);
+// Copies that model to destino (a file to a file; a folder's files into the
+// folder destino, made when missing); false when it could not be made or
+// copied.
+bool CopiaModelo(const QString& nome, const std::function<bool(const QString& caminho)>& cria,
+                 const QString& destino);
 
 // Runs the program with its arguments (no shell), in the folder when given;
 // answers the exit code (-1 when it did not start) and, when asked, the output.

@@ -1,15 +1,37 @@
 #include "TInteracaoRoteiro.h"
 
+#include <QEventLoop>
+#include <gtest/gtest.h>
+#include <thread>
+
+// The seam belongs to the interface thread: a call from another one fails
+// the running test, is not recorded and gets the empty answer.
+static bool NaInterface(const char* chamada)
+{
+    if (NaThreadDaInterface())
+        return true;
+    ADD_FAILURE() << chamada << " chamada fora da thread da interface";
+    return false;
+}
+
 class TJanelaProgressoRoteiro : public IJanelaProgresso {
 public:
     explicit TJanelaProgressoRoteiro(TInteracaoRoteiro& dono) : FDono(dono) {}
     void Mostra(const QString& caption, const QString& mensagem) override
     {
+        if (!NaInterface("IJanelaProgresso::Mostra"))
+            return;
         FDono.Progresso << QStringLiteral("caption:") + caption << QStringLiteral("mensagem:") + mensagem;
     }
-    void SetMensagem(const QString& mensagem) override { FDono.Progresso << QStringLiteral("mensagem:") + mensagem; }
+    void SetMensagem(const QString& mensagem) override
+    {
+        if (NaInterface("IJanelaProgresso::SetMensagem"))
+            FDono.Progresso << QStringLiteral("mensagem:") + mensagem;
+    }
     void SetContagem(const QString& texto, int percentual) override
     {
+        if (!NaInterface("IJanelaProgresso::SetContagem"))
+            return;
         FDono.Progresso << QStringLiteral("contagem:%1 (%2%)").arg(texto).arg(percentual);
         ++FRedesenhos;
         if (FDono.FCancelaEm > 0 && FRedesenhos == FDono.FCancelaEm && FAoCancelar) {
@@ -19,11 +41,24 @@ public:
     }
     void SetBotaoCancelarVisivel(bool visivel) override
     {
-        FDono.Progresso << QStringLiteral("cancelar:%1").arg(visivel ? 1 : 0);
+        if (NaInterface("IJanelaProgresso::SetBotaoCancelarVisivel"))
+            FDono.Progresso << QStringLiteral("cancelar:%1").arg(visivel ? 1 : 0);
     }
-    void SetAoCancelar(std::function<void()> handler) override { FAoCancelar = std::move(handler); }
-    void Esconde() override { FDono.Progresso << QStringLiteral("escondida"); }
-    void Fecha() override { FDono.Progresso << QStringLiteral("fechada"); }
+    void SetAoCancelar(std::function<void()> handler) override
+    {
+        if (NaInterface("IJanelaProgresso::SetAoCancelar"))
+            FAoCancelar = std::move(handler);
+    }
+    void Esconde() override
+    {
+        if (NaInterface("IJanelaProgresso::Esconde"))
+            FDono.Progresso << QStringLiteral("escondida");
+    }
+    void Fecha() override
+    {
+        if (NaInterface("IJanelaProgresso::Fecha"))
+            FDono.Progresso << QStringLiteral("fechada");
+    }
 
 private:
     TInteracaoRoteiro& FDono;
@@ -55,11 +90,14 @@ void TInteracaoRoteiro::Limpa()
 
 void TInteracaoRoteiro::Mensagem(TTipoMensagem tipo, const QString& titulo, const QString& texto)
 {
-    Registros.append({tipo, titulo, texto});
+    if (NaInterface("IInteracao::Mensagem"))
+        Registros.append({tipo, titulo, texto});
 }
 
 bool TInteracaoRoteiro::Pergunta(const QString& titulo, const QString& texto)
 {
+    if (!NaInterface("IInteracao::Pergunta"))
+        return false;
     Registros.append({TTipoMensagem::Confirmacao, titulo, texto});
     if (FRespostas.isEmpty()) {
         ++FaltouResposta;
@@ -70,6 +108,8 @@ bool TInteracaoRoteiro::Pergunta(const QString& titulo, const QString& texto)
 
 QString TInteracaoRoteiro::EscolheArquivo(TTipoArquivo, const QString& titulo, const QString&, const QString&)
 {
+    if (!NaInterface("IInteracao::EscolheArquivo"))
+        return {};
     if (FRespostas.isEmpty()) {
         ++FaltouResposta;
         return {};
@@ -79,6 +119,8 @@ QString TInteracaoRoteiro::EscolheArquivo(TTipoArquivo, const QString& titulo, c
 
 bool TInteracaoRoteiro::PedeTexto(const QString&, const QString&, QString& valor)
 {
+    if (!NaInterface("IInteracao::PedeTexto"))
+        return false;
     if (FRespostas.isEmpty()) {
         ++FaltouResposta;
         return false;
@@ -92,17 +134,31 @@ bool TInteracaoRoteiro::PedeTexto(const QString&, const QString&, QString& valor
 
 void TInteracaoRoteiro::Ampulheta(bool ligada)
 {
-    if (ligada)
+    if (NaInterface("IInteracao::Ampulheta") && ligada)
         ++Ampulhetas;
 }
 
 std::unique_ptr<IJanelaProgresso> TInteracaoRoteiro::CriaProgresso()
 {
+    NaInterface("IInteracao::CriaProgresso");
     return std::make_unique<TJanelaProgressoRoteiro>(*this);
 }
 
 bool TInteracaoRoteiro::AbreNoShell(const QString& caminho)
 {
+    if (!NaInterface("IInteracao::AbreNoShell"))
+        return false;
     AbertosNoShell << caminho;
     return ShellAbre;
+}
+
+void EmThreadTrabalhadora(const std::function<void()>& trabalho)
+{
+    QEventLoop laco;
+    std::thread t([&] {
+        trabalho();
+        QMetaObject::invokeMethod(&laco, [&laco] { laco.quit(); }, Qt::QueuedConnection);
+    });
+    laco.exec();
+    t.join();
 }

@@ -2,6 +2,8 @@
 // Scripted responder: records every text shown to the user and answers the
 // questions from a queue. When the queue is empty a question is answered
 // with the default and counted in FaltouResposta, so a test can fail on it.
+// Like the program's, it belongs to the interface thread: a call from another
+// thread (ProcessaMensagens aside) fails the running test.
 
 #include "QNInteracao.h"
 
@@ -9,6 +11,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class TInteracaoRoteiro : public IInteracao {
 public:
@@ -55,3 +58,7 @@ private:
     int FCancelaEm = 0;
     IInteracao* FAnterior = nullptr;
 };
+
+// Runs trabalho on a thread of its own while the calling (interface) thread
+// runs its event loop, so that the worker's forwarded calls are answered.
+void EmThreadTrabalhadora(const std::function<void()>& trabalho);

@@ -34,9 +34,26 @@ using TAplicacaoTeste = QCoreApplication;
 #define QUARN_TESTE_MOTOR 1
 #endif
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <gtest/gtest.h>
 
 namespace {
+// The engine writes the tests' databases synchronously: in a folder in memory
+// that costs nothing. Temporary files go there unless TMPDIR names a folder
+// or the memory folder is small (a container's is often 64 MB).
+void PastaTemporariaEmMemoria()
+{
+    constexpr qint64 MinimoLivre = qint64(2) << 30;
+    if (!qEnvironmentVariableIsEmpty("TMPDIR") || !QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+        || QStorageInfo(QStringLiteral("/dev/shm")).bytesAvailable() < MinimoLivre)
+        return;
+    const QString pasta = QStringLiteral("/dev/shm/quarn-ctb-testes");
+    if (QDir().mkpath(pasta))
+        qputenv("TMPDIR", QFile::encodeName(pasta));
+}
+
 // Every test starts with the unit objects in place (a test may free them).
 class TUnidades : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
@@ -53,6 +70,7 @@ class TUnidades : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    PastaTemporariaEmMemoria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
