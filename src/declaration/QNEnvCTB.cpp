@@ -1,5 +1,6 @@
 #include "QNEnvCTB.h"
 
+#include "QNCatalogoAnexos.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNImprimirRecibo.h"
@@ -29,8 +30,7 @@ namespace {
 const QString CR = QStringLiteral("\r");
 
 // The annex codes that make a period sendable.
-const char* const AnexosEnviados[] = {"0",  "1",  "2",  "3",  "4",  "5",  "8",  "9",   "10", "11", "9A", "10A",
-                                      "11A", "1M", "2M", "3M", "4M", "5M", "8M", "9M", "10M", "11M", "11MAJ"};
+constexpr auto AnexosEnviados = CampoDosAnexos<&TAnexoCatalogo::Enviado, &TAnexoCatalogo::Codigo>();
 
 // Protocols compare as numbers of any length; one that is not all digits
 // counts below every number.

@@ -8,7 +8,8 @@
 
 class TClaApiFDB;
 
-// The tables emptied, in order: TBHEADER, then the 42 ad-valorem section tables.
+// The tables emptied, in order: TBHEADER, then the section tables of the
+// annexes the catalogue marks deleted (the generated ad-valorem ones).
 const QStringList& TabelasExclusaoAnexos();
 
 // Deletes the rows of the month (mmyyyy; empty text: every month) from those

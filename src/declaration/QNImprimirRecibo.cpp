@@ -1,5 +1,6 @@
 #include "QNImprimirRecibo.h"
 
+#include "QNCatalogoAnexos.h"
 #include "QNNumeric.h"
 #include "QNReportBase.h"
 #include "QNReportCabAnexo.h"
@@ -44,7 +45,12 @@ const char* const NomesDestino[][2] = {
 
 // The first table holds the ad-valorem codes (0 to 11A), the second the
 // monophasic ones and the receiver's total.
-constexpr int QtdCodigosAdValorem = 13;
+constexpr int QtdCodigosAdValorem = [] {
+    int n = 0;
+    for (TFamiliaAnexo f : CampoDosAnexos<&TAnexoCatalogo::Contador, &TAnexoCatalogo::Familia>())
+        n += f == TFamiliaAnexo::AdValorem;
+    return n;
+}();
 constexpr int LarguraTabela1 = 118;
 constexpr int LarguraTabela2 = 132;
 constexpr int ColunaTotal = 127;

@@ -33,17 +33,11 @@ const std::array<TTextoRecibo, 15> TextosRecibo = {{
     {"HORATRANS", &TRecibo::HORATRANS},
 }};
 
-const std::array<const char*, QtdCodigosRecibo> CodigosRecibo = {
-    "0",  "1",  "2",  "3",  "4",  "5",  "8",  "9",   "10",  "11", "9A", "10A", "11A", "1M",
-    "2M", "3M", "4M", "4MA", "4MB", "5M", "5MA", "5MB", "8M", "9M", "10M", "11M", "11MAJ"};
+const std::array<const char*, QtdCodigosRecibo> CodigosRecibo =
+    CampoDosAnexos<&TAnexoCatalogo::Contador, &TAnexoCatalogo::Codigo>();
 
-const std::array<int32_t TRecUFDest::*, QtdCodigosRecibo> ContadoresRecibo = {
-    &TRecUFDest::QTDA0,   &TRecUFDest::QTDA1,   &TRecUFDest::QTDA2,   &TRecUFDest::QTDA3,    &TRecUFDest::QTDA4,
-    &TRecUFDest::QTDA5,   &TRecUFDest::QTDA8,   &TRecUFDest::QTDA9,   &TRecUFDest::QTDA10,   &TRecUFDest::QTDA11,
-    &TRecUFDest::QTDA9A,  &TRecUFDest::QTDA10A, &TRecUFDest::QTDA11A, &TRecUFDest::QTDA1M,   &TRecUFDest::QTDA2M,
-    &TRecUFDest::QTDA3M,  &TRecUFDest::QTDA4M,  &TRecUFDest::QTDA4MA, &TRecUFDest::QTDA4MB,  &TRecUFDest::QTDA5M,
-    &TRecUFDest::QTDA5MA, &TRecUFDest::QTDA5MB, &TRecUFDest::QTDA8M,  &TRecUFDest::QTDA9M,   &TRecUFDest::QTDA10M,
-    &TRecUFDest::QTDA11M, &TRecUFDest::QTDA11MAJ};
+const std::array<int32_t TRecUFDest::*, QtdCodigosRecibo> ContadoresRecibo =
+    CampoDosAnexos<&TAnexoCatalogo::Contador, &TAnexoCatalogo::Contador>();
 
 QString LinhaDadosRecibo(const TRecUFDest& destino)
 {

@@ -10,6 +10,7 @@
 // the enciphered file, the size and CRC-32 of the declared file, the
 // receiver's identifier count and its count per annex code (CodigosRecibo).
 
+#include "QNCatalogoAnexos.h"
 #include "QNVar.h"
 
 #include <QString>
@@ -35,9 +36,9 @@ struct TTextoRecibo {
 };
 extern const std::array<TTextoRecibo, 15> TextosRecibo;
 
-// The 27 annex codes counted per receiver, in the order of the DADOS fields
-// 5 to 31.
-constexpr int QtdCodigosRecibo = 27;
+// The 27 annex codes counted per receiver (the rows of the catalogue with a
+// counter), in the order of the DADOS fields 5 to 31.
+constexpr int QtdCodigosRecibo = int(QtdAnexos<&TAnexoCatalogo::Contador>());
 extern const std::array<const char*, QtdCodigosRecibo> CodigosRecibo;
 // The counter of a receiver for each of those codes, in the same order.
 extern const std::array<int32_t TRecUFDest::*, QtdCodigosRecibo> ContadoresRecibo;

@@ -25,20 +25,7 @@
 
 #include <sys/statvfs.h>
 
-const std::array<const char*, 80> ArrayOfTabAnexo = {
-    "TBHEADER",   "TBA1Q1",     "TBA1Q2",     "TBA1Q3H",     "TBA1Q3D",    "TBA1Q4",     "TBA2Q2H",
-    "TBA2Q2D",    "TBA2OPECLI", "TBA3Q23",    "TBA3Q4",      "TBA3Q5",     "TBA4Q2H",    "TBA4Q2D",
-    "TBA5Q23",    "TBA5Q4",     "TBA5Q5",     "TBA8Q1",      "TBA8Q2",     "TBA8Q3",     "TBA8Q4H",
-    "TBA8Q4D",    "TBA8Q6",     "TBA9Q1",     "TBA9Q2",      "TBA9Q3H",    "TBA9Q3D",    "TBA9Q4",
-    "TBA10Q1H",   "TBA10Q1D",   "TBA11Q12",   "TBA11Q3",     "TBA11Q4",    "TBA9AQ1",    "TBA9AQ2",
-    "TBA9AQ3H",   "TBA9AQ3D",   "TBA9AQ4",    "TBA10AQ1H",   "TBA10AQ1D",  "TBA11AQ1",   "TBA11AQ2",
-    "TBA11AQ3",   "TBA1MQ1",    "TBA1MQ2",    "TBA1MQ3H",    "TBA1MQ3D",   "TBA1MQ4",    "TBA2MQ1H",
-    "TBA2MQ1D",   "TBA2MQ1OC",  "TBA3MQ12",   "TBA3MQ3",     "TBA3MQ4",    "TBA4MAQ1H",  "TBA4MAQ1D",
-    "TBA4MBQ1H",  "TBA4MBQ1D",  "TBA5MAQ123", "TBA5MBQ12",   "TBA5MBQ3",   "TBA5MBQ4",   "TBA8MQ1",
-    "TBA8MQ21",   "TBA8MQ22",   "TBA8MQ3H",   "TBA8MQ3D",    "TBA8MQ41",   "TBA8MQ42",   "TBA9MQ1",
-    "TBA9MQ2",    "TBA9MQ31",   "TBA9MQ32",   "TBA9MQ4H",    "TBA9MQ4D",   "TBA9MQ5",    "TBA10MQ1H",
-    "TBA10MQ1D",  "TBA11MQ123", "TBA11MAJQ12",
-};
+decltype(ArrayOfTabAnexo) ArrayOfTabAnexo = TabelasDosAnexos<&TAnexoCatalogo::Gerado>();
 
 TClaTransaction::TClaTransaction(TFBConexao* AConnection) : FUniTransaction(AConnection), FSQL(AConnection)
 {

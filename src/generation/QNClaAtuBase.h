@@ -3,6 +3,7 @@
 // annex table are replaced by the rows of the work database, which holds
 // only this run.
 
+#include "QNCatalogoAnexos.h"
 #include "TClaCriTab.h"
 #include "TFBComando.h"
 #include "TFBConexao.h"
@@ -13,8 +14,9 @@
 
 class TClaApiFDB;
 
-// The annex tables, in the order of deletion and of copying.
-extern const std::array<const char*, 80> ArrayOfTabAnexo;
+// The annex tables, in the order of deletion and of copying: TBHEADER and
+// the work tables of the annexes a run writes.
+extern const std::array<const char*, QtdTabelasDosAnexos<&TAnexoCatalogo::Gerado>()> ArrayOfTabAnexo;
 
 // A read-committed transaction with a command bound to it (no commit per
 // statement), for bulk inserts.

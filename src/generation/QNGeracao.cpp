@@ -1,5 +1,6 @@
 #include "QNGeracao.h"
 
+#include "QNCatalogoAnexos.h"
 #include "QNClaAtuBase.h"
 #include "QNClaGauge.h"
 #include "QNClaMat.h"
@@ -13,7 +14,6 @@
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "TClaApiFDB.h"
-#include "TClaStru.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,12 +40,10 @@ QStringList Lista(const char* produtos) { return QString::fromLatin1(produtos).s
 // the annexes: the headers, then the ad-valorem and the monophasic tables.
 QStringList TabelasDasFamilias(const TGerarVar& g)
 {
-    const QStringList a = g.ProdutosA.isEmpty() ? QStringList() : TClaStruA::Tabelas();
-    const QStringList m = g.ProdutosM.isEmpty() ? QStringList() : TClaStruM::Tabelas();
-    QStringList tabelas {QStringLiteral("TBHEADER")};
-    for (const QStringList* familia : {&a, &m})
-        for (const char* t : ArrayOfTabAnexo)
-            if (familia->contains(QLatin1String(t)) && !tabelas.contains(QLatin1String(t)))
+    QStringList tabelas {QLatin1String(TabelaCabecalhoAnexos)};
+    for (const TAnexoCatalogo& a : CatalogoAnexos)
+        if (a.Gerado && !(a.Familia == TFamiliaAnexo::AdValorem ? g.ProdutosA : g.ProdutosM).isEmpty())
+            for (const char* t : a.Secoes())
                 tabelas << QLatin1String(t);
     return tabelas;
 }

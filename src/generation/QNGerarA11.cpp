@@ -1,8 +1,8 @@
 #include "QNGerarA11.h"
 
 #include "QNClaTab.h"
-#include "QNGerarA9.h"
 #include "QNMesAno.h"
+#include "QNUtilAnexos.h"
 #include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TClaEncherCTB.h"

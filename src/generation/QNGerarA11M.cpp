@@ -1,8 +1,8 @@
 #include "QNGerarA11M.h"
 
-#include "QNGerarA10M.h"
-#include "TClaEncherCTB.h"
+#include "QNUtilAnexos.h"
 #include "TClaApiFDB.h"
+#include "TClaEncherCTB.h"
 #include "TFBQuery.h"
 #include "TValor.h"
 

@@ -7,6 +7,7 @@
 #include "QNMesAno.h"
 #include "QNNumeric.h"
 #include "QNSysUtils.h"
+#include "QNUtilAnexos.h"
 #include "QNUtilQN.h"
 #include "TClaApiFDB.h"
 #include "TFBComando.h"
@@ -38,14 +39,6 @@ const TFamiliaA8& Familia(const QString& produto)
 bool Contem(std::initializer_list<const char*> codigos, const QString& codigo)
 {
     return std::any_of(codigos.begin(), codigos.end(), [&codigo](const char* c) { return codigo == QLatin1String(c); });
-}
-
-int IndiceUF(const QString& uf)
-{
-    for (int i = 0; i < QtdUF; ++i)
-        if (uf == QLatin1String(ArrayOfUF[size_t(i)]))
-            return i;
-    return -1;
 }
 
 const char* const NomesSecoes[] = {"Q2", "Q21", "Q22"};

@@ -6,6 +6,7 @@
 #include "QNMesAno.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
+#include "QNUtilAnexos.h"
 #include "TClaApiFDB.h"
 #include "TFBComando.h"
 #include "TFBQuery.h"
@@ -16,20 +17,6 @@ namespace {
 double Divide(double a, double b) { return b > 0 ? a / b : 0; }
 
 } // namespace
-
-int IndiceUF(const QString& uf)
-{
-    for (size_t i = 0; i < ArrayOfUF.size(); ++i)
-        if (uf == QLatin1String(ArrayOfUF[i]))
-            return int(i);
-    return -1;
-}
-
-// The month's first day, for the dated lookups.
-TDateTime PrimeiroDiaMes(const QString& mesAno)
-{
-    return DateTimeFromQDate(QDate(mesAno.mid(2, 4).toInt(), mesAno.left(2).toInt(), 1));
-}
 
 // ---------------------------------------------------------------- GPN entry shares
 

@@ -18,11 +18,6 @@
 
 class TTabelaNF;
 
-// The index of a state in ArrayOfUF; -1 when it is not there.
-int IndiceUF(const QString& uf);
-// The first day of a month (mmyyyy), for the dated reference lookups.
-TDateTime PrimeiroDiaMes(const QString& mesAno);
-
 // The four quantities of one state.
 struct TRecMovUF {
     double Ent = 0, EntDev = 0, Sai = 0, SaiDev = 0;

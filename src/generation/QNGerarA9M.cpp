@@ -10,6 +10,7 @@
 #include "QNNumeric.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
+#include "QNUtilAnexos.h"
 #include "TFBComando.h"
 #include "TFBQuery.h"
 

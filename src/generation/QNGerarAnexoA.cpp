@@ -37,19 +37,19 @@ std::vector<TMembroAnexoA> MembrosAnexoA()
 {
     using P = TPortaoAnexoA;
     return {
-        {QStringLiteral("Gerar Anexo I"), P::Sempre, Gera<TClaGerarA1>},
-        {QStringLiteral("Gerar Anexo II"), P::Sempre, Gera<TClaGerarA2>},
-        {QStringLiteral("Gerar Anexo VIII"), P::Sempre, Gera<TClaGerarA8>},
-        {QStringLiteral("Gerar Anexo III"), P::Sempre, Gera<TClaGerarA3>},
-        {QStringLiteral("Gerar Anexo IV"), P::Sempre, Gera<TClaGerarA4>},
-        {QStringLiteral("Gerar Anexo V"), P::Sempre, Gera<TClaGerarA5>},
-        {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento},
-        {QStringLiteral("Gerar Anexo IX"), P::GLN, Gera<TClaGerarA9>},
-        {QStringLiteral("Gerar Anexo X"), P::GLN, Gera<TClaGerarA10>},
-        {QStringLiteral("Gerar Anexo XI"), P::GLN, Gera<TClaGerarA11>},
-        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, Gera<TClaGerarA9A>},
-        {QStringLiteral("Gerar Anexo Xa"), P::GPN, Gera<TClaGerarA10A>},
-        {QStringLiteral("Gerar Anexo XIa"), P::GPN, Gera<TClaGerarA11A>},
+        {QStringLiteral("Gerar Anexo I"), P::Sempre, Gera<TClaGerarA1>, "1"},
+        {QStringLiteral("Gerar Anexo II"), P::Sempre, Gera<TClaGerarA2>, "2"},
+        {QStringLiteral("Gerar Anexo VIII"), P::Sempre, Gera<TClaGerarA8>, "8"},
+        {QStringLiteral("Gerar Anexo III"), P::Sempre, Gera<TClaGerarA3>, "3"},
+        {QStringLiteral("Gerar Anexo IV"), P::Sempre, Gera<TClaGerarA4>, "4"},
+        {QStringLiteral("Gerar Anexo V"), P::Sempre, Gera<TClaGerarA5>, "5"},
+        {QStringLiteral("Gerar Anexo Sem Movimento"), P::SemMovimento, GeraSemMovimento, "0"},
+        {QStringLiteral("Gerar Anexo IX"), P::GLN, Gera<TClaGerarA9>, "9"},
+        {QStringLiteral("Gerar Anexo X"), P::GLN, Gera<TClaGerarA10>, "10"},
+        {QStringLiteral("Gerar Anexo XI"), P::GLN, Gera<TClaGerarA11>, "11"},
+        {QStringLiteral("Gerar Anexo IXa"), P::GPNAte042023, Gera<TClaGerarA9A>, "9A"},
+        {QStringLiteral("Gerar Anexo Xa"), P::GPN, Gera<TClaGerarA10A>, "10A"},
+        {QStringLiteral("Gerar Anexo XIa"), P::GPN, Gera<TClaGerarA11A>, "11A"},
     };
 }
 

@@ -11,7 +11,8 @@
 // gates.
 //
 // The generators are the members of a table (MembrosAnexoA): each with its
-// status text, its gate and the function that runs it. A generator made from
+// status text, its gate, the function that runs it and the annex code it
+// writes. A generator made from
 // the run context with an Execute() takes its slot as Gera<TClaGerarA2> (the
 // month is ctx.GerarVar.MesAno).
 
@@ -37,6 +38,7 @@ struct TMembroAnexoA {
     QString Status;  // "Gerar Anexo I"
     TPortaoAnexoA Portao = TPortaoAnexoA::Sempre;
     std::function<void(TContextoGeracao&)> Gera;
+    const char* Anexo = nullptr;  // the code of the annex it writes (the annex catalogue's)
 };
 
 // The members in the order of the run.

@@ -26,31 +26,33 @@ std::vector<TMembroAnexoM> MembrosAnexoM()
 {
     using P = TPortaoAnexoM;
     return {
-        {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>},
-        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, Gera<TClaGerarA2M>},
-        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, Gera<TClaGerarA3M>},
+        {QStringLiteral("Gerar Anexo I-M"), P::Sempre, Gera<TClaGerarA1M>, "1M"},
+        {QStringLiteral("Gerar Anexo II-M"), P::Sempre, Gera<TClaGerarA2M>, "2M"},
+        {QStringLiteral("Gerar Anexo III-M"), P::Sempre, Gera<TClaGerarA3M>, "3M"},
         {QStringLiteral("Gerar Anexo VIII-M"), P::Sempre,
          [](TContextoGeracao& ctx) {
              TClaGerarA8M a8m(ctx);
              a8m.Execute(QStringLiteral("B00"));
              a8m.Execute(QStringLiteral("AEA"));
-         }},
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MA>},  // part A
-        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MB>},  // part B
+         },
+         "8M"},
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MA>, "4MA"},
+        {QStringLiteral("Gerar Anexo IV-M"), P::Sempre, Gera<TClaGerarA4MB>, "4MB"},
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
          [](TContextoGeracao& ctx) {
              TClaGerarA5MA a5(ctx);
              for (const char* produto : {"DSL", "GSL", "GSP"})
                  a5.Execute(QLatin1String(produto));
-         }},  // part A
+         },
+         "5MA"},
         {QStringLiteral("Gerar Anexo V-M"), P::Sempre,
-         [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }},  // part B
+         [](TContextoGeracao& ctx) { TClaGerarA5MB(ctx).Execute(QStringLiteral("AEA")); }, "5MB"},
         {QStringLiteral("Gerar Anexo IX-M"), P::GPN,
-         [](TContextoGeracao& ctx) { TClaGerarA9M(ctx).Execute(QStringLiteral("GPN")); }},
-        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, Gera<TClaGerarA10M>},
-        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, Gera<TClaGerarA10MV2>},
-        {QString(), P::Sempre, Gera<TClaGerarA11M>},  // XI-M
-        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, Gera<TClaGerarA11MAJ>},
+         [](TContextoGeracao& ctx) { TClaGerarA9M(ctx).Execute(QStringLiteral("GPN")); }, "9M"},
+        {QStringLiteral("Gerar Anexo X-M"), P::Antes052025, Gera<TClaGerarA10M>, "10M"},
+        {QStringLiteral("Gerar Anexo X-M"), P::Desde052025, Gera<TClaGerarA10MV2>, "10M"},
+        {QString(), P::Sempre, Gera<TClaGerarA11M>, "11M"},
+        {QStringLiteral("Gerar Anexo XI-M-AJ"), P::Desde042025, Gera<TClaGerarA11MAJ>, "11MAJ"},
     };
 }
 

@@ -13,8 +13,8 @@
 // step starts and no step text is shown.
 //
 // The generators are the members of a table (MembrosAnexoM): each with its
-// status text (empty: the line keeps the last one), its gate and the
-// function that runs it. A generator made from the run context takes its
+// status text (empty: the line keeps the last one), its gate, the function
+// that runs it and the annex code it writes. A generator made from the run context takes its
 // slot as Gera<TClaGerarA2M> (QNGerarAnexoA.h), or as a lambda where it is
 // called once per product.
 
@@ -40,6 +40,7 @@ struct TMembroAnexoM {
     QString Status;  // "Gerar Anexo I-M"; empty: no text of its own
     TPortaoAnexoM Portao = TPortaoAnexoM::Sempre;
     std::function<void(TContextoGeracao&)> Gera;
+    const char* Anexo = nullptr;  // the code of the annex it writes (the annex catalogue's)
 };
 
 // The members in the order of the run.

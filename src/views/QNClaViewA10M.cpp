@@ -2,7 +2,6 @@
 
 #include "QNCarregaContribuinte.h"
 #include "QNClaGauge.h"
-#include "QNGerarA10M.h"
 #include "QNListaH.h"
 #include "QNMaskUtils.h"
 #include "QNNumeric.h"
@@ -10,6 +9,7 @@
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
 #include "QNUtil.h"
+#include "QNUtilAnexos.h"
 #include "QNUtilQN.h"
 
 #include <array>
@@ -71,14 +71,6 @@ void Soma(TRec& t, const TRec& x)
     t.IDevUFOri += x.IDevUFOri;
     t.IDevUFDes += x.IDevUFDes;
     t.ICMSAju += x.ICMSAju;
-}
-
-int IndiceUF(const QString& uf)
-{
-    for (int i = 0; i < QtdUF; ++i)
-        if (uf == QLatin1String(ArrayOfUF[i]))
-            return i;
-    return -1;
 }
 
 const QString Barras56 = QStringLiteral("| ") + Replica(u'/', 56) + QStringLiteral(" |");

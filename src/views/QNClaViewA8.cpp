@@ -7,6 +7,7 @@
 #include "QNString.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
+#include "QNUtilAnexos.h"
 #include "QNUtilQN.h"
 
 namespace {
@@ -39,14 +40,6 @@ int CFOPDe(const TDataSet& r)
 
 bool Entrada(const TDataSet& r) { return IsCFOPEntrada(CFOPDe(r)); }
 bool Saida(const TDataSet& r) { return IsCFOPSaida(CFOPDe(r)); }
-
-int IndiceUF(const QString& uf)
-{
-    for (int i = 0; i < QtdUF; ++i)
-        if (uf == QLatin1String(ArrayOfUF[size_t(i)]))
-            return i;
-    return -1;
-}
 
 const char* const FigurasQ2[] = {"ENTRA", "TRANSF", "CONGEN", "OUTRAS", "TERCEI", "TRAN02", "PROPRI"};
 

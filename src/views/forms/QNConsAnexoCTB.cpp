@@ -1,5 +1,6 @@
 #include "QNConsAnexoCTB.h"
 
+#include "QNCatalogoAnexos.h"
 #include "QNClaCon.h"
 #include "QNClaViewAnexo.h"
 #include "QNEnterAsTab.h"
@@ -30,24 +31,12 @@ QStringList Nomes(const QList<QPair<QString, QString>>& tipos)
 
 const QList<QPair<QString, QString>>& TFormConsAnexoCTB::TiposAnexo()
 {
-    static const QList<QPair<QString, QString>> tipos = {
-        {QStringLiteral("Anexo 0"), QStringLiteral("0")},         {QStringLiteral("Anexo I"), QStringLiteral("1")},
-        {QStringLiteral("Anexo II"), QStringLiteral("2")},        {QStringLiteral("Anexo III"), QStringLiteral("3")},
-        {QStringLiteral("Anexo IV"), QStringLiteral("4")},        {QStringLiteral("Anexo V"), QStringLiteral("5")},
-        {QStringLiteral("Anexo VI"), QStringLiteral("6")},        {QStringLiteral("Anexo VII"), QStringLiteral("7")},
-        {QStringLiteral("Anexo VIII"), QStringLiteral("8")},      {QStringLiteral("Anexo IX"), QStringLiteral("9")},
-        {QStringLiteral("Anexo X"), QStringLiteral("10")},        {QStringLiteral("Anexo XI"), QStringLiteral("11")},
-        {QStringLiteral("Anexo XII"), QStringLiteral("12")},      {QStringLiteral("Anexo IXa"), QStringLiteral("9A")},
-        {QStringLiteral("Anexo Xa"), QStringLiteral("10A")},      {QStringLiteral("Anexo XIa"), QStringLiteral("11A")},
-        {QStringLiteral("Anexo I-M"), QStringLiteral("1M")},      {QStringLiteral("Anexo II-M"), QStringLiteral("2M")},
-        {QStringLiteral("Anexo III-M"), QStringLiteral("3M")},    {QStringLiteral("Anexo IV-M"), QStringLiteral("4M")},
-        {QStringLiteral("Anexo IV-MA"), QStringLiteral("4MA")},   {QStringLiteral("Anexo IV-MB"), QStringLiteral("4MB")},
-        {QStringLiteral("Anexo V-M"), QStringLiteral("5M")},      {QStringLiteral("Anexo V-MA"), QStringLiteral("5MA")},
-        {QStringLiteral("Anexo V-MB"), QStringLiteral("5MB")},    {QStringLiteral("Anexo VI-M"), QStringLiteral("6M")},
-        {QStringLiteral("Anexo VII-M"), QStringLiteral("7M")},    {QStringLiteral("Anexo VIII-M"), QStringLiteral("8M")},
-        {QStringLiteral("Anexo IX-M"), QStringLiteral("9M")},     {QStringLiteral("Anexo X-M"), QStringLiteral("10M")},
-        {QStringLiteral("Anexo XI-M"), QStringLiteral("11M")},    {QStringLiteral("Anexo XI-M-AJ"), QStringLiteral("11MAJ")},
-    };
+    static const QList<QPair<QString, QString>> tipos = [] {
+        QList<QPair<QString, QString>> r;
+        for (const TAnexoCatalogo& a : CatalogoAnexos)
+            r.append({QStringLiteral("Anexo ") + QLatin1String(a.Titulo), QLatin1String(a.Codigo)});
+        return r;
+    }();
     return tipos;
 }
 

@@ -16,7 +16,8 @@ public:
 
     void SpeedButtonVerAnexoClick();
 
-    // The annex names of the annex combo and their codes, in combo order.
+    // The annex names of the annex combo ("Anexo " and the title) and their
+    // codes: the rows of the annex catalogue, in its order.
     static const QList<QPair<QString, QString>>& TiposAnexo();
 
 protected:
