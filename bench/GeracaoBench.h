@@ -1,14 +1,18 @@
 #pragma once
 // What the generation benchmarks share: the databases of a program tree,
 // the responder that prints the boxes, the server steps in place of the
-// server's reply and the benchmarks' informant.
+// server's reply, the benchmarks' informant and the parameters of an import
+// and of a run on the program's open databases.
 
 #include "MovimentoBench.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNContextoGeracao.h"
 #include "QNEtapasGeracao.h"
+#include "QNGeracao.h"
+#include "QNImpCTB.h"
 #include "QNInteracao.h"
+#include "QNReportBase.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
 #include "TClaApiFDB.h"
@@ -121,4 +125,33 @@ inline TRecInformante InformanteBench()
     inf.RGCT = QStringLiteral("1234567");
     inf.UFRGCT = QStringLiteral("MG");
     return inf;
+}
+
+// The import of a movement file into the program's informant database, with
+// the benchmarks' informant (also made the program's), the report previewed.
+inline TParamImportacao ImportacaoBench(const QString& arquivo)
+{
+    VarGlobal.Informante = InformanteBench();
+    TParamImportacao pi;
+    pi.Banco = ClaCon->FPri;
+    pi.BancoTab = ClaCon->FGST;
+    pi.Informante = VarGlobal.Informante;
+    pi.Arquivo = arquivo;
+    pi.MostraRelatorio = [](TMyReport& rel) { rel.ExecutePreview(); };
+    return pi;
+}
+
+// A run of the month on the program's databases, with the benchmarks'
+// informant and the server steps scripted.
+inline TParamGeracao GeracaoBench(const QString& mesAno)
+{
+    VarGlobal.Informante = InformanteBench();
+    TParamGeracao pg;
+    pg.Banco = ClaCon->FPri;
+    pg.BancoTemp = ClaCon->FTemp;
+    pg.BancoTab = ClaCon->FGST;
+    pg.Informante = VarGlobal.Informante;
+    pg.MesAno = mesAno;
+    pg.Etapas.Servidor = std::make_shared<TServidorBench>();
+    return pg;
 }

@@ -242,21 +242,10 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 {
     TRodada r;
     AbreBancos(raiz, modelos.Inf, modelos.Gst);
-    TClaApiFDB& pri = *ClaCon->FPri;
-    TClaApiFDB& gst = *ClaCon->FGST;
-    const TRecInformante inf = InformanteBench();
-    VarGlobal.Informante = inf;
-
-    TParamImportacao pi;
-    pi.Banco = &pri;
-    pi.BancoTab = &gst;
-    pi.Informante = inf;
-    pi.Arquivo = modelos.Arquivo;
-    pi.MostraRelatorio = [](TMyReport& rel) { rel.ExecutePreview(); };
     QElapsedTimer t;
     t.start();
     {
-        TImportacaoCTB imp(pi);
+        TImportacaoCTB imp(ImportacaoBench(modelos.Arquivo));
         const TResultadoImp ri = imp.Executa();
         if (ri != TResultadoImp::Gravado)
             throw Exception(QStringLiteral("importação não gravada: %1").arg(int(ri)));
@@ -272,18 +261,8 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false,
                        const std::function<void()>& aoFim = {})
 {
-    TClaApiFDB& pri = *ClaCon->FPri;
-    TClaApiFDB& gst = *ClaCon->FGST;
-    const TRecInformante inf = InformanteBench();
-    VarGlobal.Informante = inf;
-    TParamGeracao pg;
-    pg.Banco = &pri;
-    pg.BancoTemp = ClaCon->FTemp;
-    pg.BancoTab = &gst;
-    pg.Informante = inf;
-    pg.MesAno = m.MesAno;
+    TParamGeracao pg = GeracaoBench(m.MesAno);
     pg.ArquivoTemp = raiz + QStringLiteral("temp.fdb");
-    pg.Etapas.Servidor = std::make_shared<TServidorBench>();
     auto a = std::make_shared<TExecutorBench>(
         std::make_unique<TClaGerarAnexoA>(Cronometrados(MembrosAnexoA(), r.Anexos, "A ")), r.Executor[0]);
     auto mm = std::make_shared<TExecutorBench>(
@@ -307,7 +286,7 @@ TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool
     r.Servidor = r.Geracao - r.Executor[0] - r.Executor[1] - r.Copia - r.Arquivos;
 
     for (const char* tabela : ArrayOfTabAnexo) {
-        TFBQuery q(pri.GetConnection());
+        TFBQuery q(ClaCon->FPri->GetConnection());
         q.Open(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE MESANO = :M"),
                {{QStringLiteral("M"), m.MesAno}});
         r.Linhas += q.Fields(0).AsInteger();
