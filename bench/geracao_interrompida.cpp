@@ -70,28 +70,12 @@ void Conecta()
 // Imports the movement file and generates the month; true when generated.
 bool Gera(const QString& arquivo)
 {
-    TClaApiFDB& pri = *ClaCon->FPri;
-    TClaApiFDB& gst = *ClaCon->FGST;
-    const TRecInformante inf = InformanteBench();
-    VarGlobal.Informante = inf;
-    TParamImportacao pi;
-    pi.Banco = &pri;
-    pi.BancoTab = &gst;
-    pi.Informante = inf;
-    pi.Arquivo = arquivo;
-    pi.MostraRelatorio = [](TMyReport& rel) { rel.ExecutePreview(); };
     {
-        TImportacaoCTB imp(pi);
+        TImportacaoCTB imp(ImportacaoBench(arquivo));
         if (imp.Executa() != TResultadoImp::Gravado)
             throw Exception(QStringLiteral("importação não gravada: ") + arquivo);
     }
-    TParamGeracao pg;
-    pg.Banco = &pri;
-    pg.BancoTemp = ClaCon->FTemp;
-    pg.BancoTab = &gst;
-    pg.Informante = inf;
-    pg.MesAno = Mes;
-    pg.Etapas.Servidor = std::make_shared<TServidorBench>();
+    TParamGeracao pg = GeracaoBench(Mes);
     pg.StatusBar = [](const QString& texto) {
         if (texto == QLatin1String("Atualizando base de dados ..."))
             std::printf("COPIANDO\n");
@@ -175,13 +159,13 @@ int Prepara(const QString& raiz, int linhas)
     return 0;
 }
 
-// gfix on the informant's file: its output, empty when it found nothing.
-QString Gfix(const QStringList& argumentos)
+// gfix on a file: its output, empty when it found nothing.
+QString Gfix(const QStringList& argumentos, const QString& arquivo = Banco())
 {
     QProcess p;
     p.setProcessEnvironment(TFBMotor::AmbienteFerramentas());
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("gfix"), argumentos + QStringList {QStringLiteral("-user"), TFBMotor::Usuario(), Banco()});
+    p.start(QStringLiteral("gfix"), argumentos + QStringList {QStringLiteral("-user"), TFBMotor::Usuario(), arquivo});
     if (!p.waitForFinished(600000))
         return QStringLiteral("gfix não terminou");
     const QString saida = QString::fromLocal8Bit(p.readAll()).trimmed();
@@ -250,14 +234,18 @@ int Verifica(const QString& raiz)
     }
     int execucao = podeSer[0] ? 1 : podeSer[1] ? 2 : 0;
     // an error of the index pages that a killed garbage collection left
-    // goes with a sweep
+    // goes with a sweep; a copy is swept, as the program never sweeps the
+    // informant (a sweep after a kill can show the killed run's rows)
     QStringList avisos;
     QStringList erros = ErrosValidacao(Gfix({QStringLiteral("-v"), QStringLiteral("-full")}), avisos);
     const bool varreu = !erros.isEmpty();
     if (varreu) {
-        const QString varredura = Gfix({QStringLiteral("-sweep")});
+        const QString varrido = raiz + QStringLiteral("varrido.fdb");
+        Copia(Banco(), varrido);
+        const QString varredura = Gfix({QStringLiteral("-sweep")}, varrido);
         avisos.clear();
-        erros = ErrosValidacao(Gfix({QStringLiteral("-v"), QStringLiteral("-full")}), avisos);
+        erros = ErrosValidacao(Gfix({QStringLiteral("-v"), QStringLiteral("-full")}, varrido), avisos);
+        QFile::remove(varrido);
         if (!varredura.isEmpty())
             erros.prepend(varredura);
     }

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 linhas="${1:-60000}"
 rodadas="${2:-40}"
 rodadasArquivos="${3:-4}"
-ninja -C build bench_geracao_interrompida >/dev/null
+ninja -C build -j3 bench_geracao_interrompida >/dev/null
 prog="$PWD/build/bench/bench_geracao_interrompida"
 
 pasta="$(mktemp -d)"
