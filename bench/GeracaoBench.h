@@ -1,8 +1,9 @@
 #pragma once
 // What the generation benchmarks share: the databases of a program tree,
-// the responder that prints the boxes, the server steps in place of the
-// server's reply, the benchmarks' informant and the parameters of an import
-// and of a run on the program's open databases.
+// the responder that prints the boxes, the report preview on stderr, the
+// server steps in place of the server's reply, the benchmarks' informant
+// and the parameters of an import and of a run on the program's open
+// databases.
 
 #include "MovimentoBench.h"
 #include "QNClaCon.h"
@@ -20,6 +21,7 @@
 #include "TFBComando.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -68,6 +70,16 @@ public:
 private:
     IInteracao* FAnterior;
 };
+
+// A report previewed prints the start of its text to stderr.
+inline void PreviewNoErroPadrao()
+{
+    DefineExecutorPreview([](const TPedidoPreview& p) {
+        QFile f(p.Arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s\n", f.readAll().left(4000).constData());
+    });
+}
 
 // The month's client operations in place of the server's reply.
 class TServidorBench : public IEtapasServidor {

@@ -280,11 +280,7 @@ int main(int argc, char** argv)
     QDir().mkpath(raiz + QStringLiteral("Tabelas"));
     int r = 2;
     TInteracaoBench interacao;
-    DefineExecutorPreview([](const TPedidoPreview& p) {
-        QFile f(p.Arquivo);
-        if (f.open(QIODevice::ReadOnly))
-            std::fprintf(stderr, "%s\n", f.readAll().left(4000).constData());
-    });
+    PreviewNoErroPadrao();
     try {
         if (args[1] == QLatin1String("prepara")) {
             Copia(programa + QStringLiteral("Bin/quarn-ctb.ini"), raiz + QStringLiteral("Bin/quarn-ctb.ini"));

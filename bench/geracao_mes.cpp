@@ -657,11 +657,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     TInteracaoBench interacao;
-    DefineExecutorPreview([](const TPedidoPreview& p) {
-        QFile f(p.Arquivo);
-        if (f.open(QIODevice::ReadOnly))
-            std::fprintf(stderr, "%s\n", f.readAll().left(4000).constData());
-    });
+    PreviewNoErroPadrao();
     try {
         const QString raiz = pasta.path() + u'/';
         const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../root/");
