@@ -2,8 +2,9 @@
 # a second one with them (src/<area>/forms/*.cpp). Sources are globbed so that a
 # new unit needs no edit here.
 #
-#   quarn_area(<name> [DIR <folder under src/>] DEPENDS <libraries> [WIDGETS])
+#   quarn_area(<name> [DIR <folder under src/>] [PARTS <subfolders>] DEPENDS <libraries> [WIDGETS])
 #
+# PARTS names subfolders whose sources belong to the area's library itself.
 # gives quarn_<name> and, when forms/ holds sources, quarn_<name>_forms. A forms
 # library links its area, the widget kit (quarn_ui) and the forms libraries of
 # the areas below it, so a window may open a window of a lower area.
@@ -42,7 +43,7 @@ quarn_pch_kind(core_lib LIBS Qt6::Core HEADERS ${QUARN_PCH_CORE})
 quarn_pch_kind(widgets_lib LIBS Qt6::Widgets HEADERS ${QUARN_PCH_WIDGETS})
 
 function(quarn_area name)
-  cmake_parse_arguments(A "WIDGETS" "DIR" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "DIR" "DEPENDS;PARTS" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${name})
   endif()
@@ -58,9 +59,17 @@ function(quarn_area name)
   endforeach()
   list(REMOVE_DUPLICATES formas_abaixo)
 
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  set(pastas ${dir})
+  foreach(parte ${A_PARTS})
+    list(APPEND pastas ${dir}/${parte})
+  endforeach()
+  set(srcs "")
+  foreach(pasta ${pastas})
+    file(GLOB s CONFIGURE_DEPENDS ${pasta}/*.cpp ${pasta}/*.h ${pasta}/*.qrc)
+    list(APPEND srcs ${s})
+  endforeach()
   add_library(quarn_${name} STATIC ${srcs})
-  target_include_directories(quarn_${name} PUBLIC ${dir})
+  target_include_directories(quarn_${name} PUBLIC ${pastas})
   target_link_libraries(quarn_${name} PUBLIC ${A_DEPENDS})
   target_include_directories(quarn_${name} SYSTEM PUBLIC ${FIREBIRD_INCLUDE})
   if(A_WIDGETS)

@@ -17,6 +17,7 @@
 #include "TClaZF.h"
 #include "TFormHTTP.h"
 #include "TMyXML.h"
+#include "TPacoteMes.h"
 #include "TRecibo.h"
 
 #include <QDir>

@@ -1,87 +1,29 @@
 #include "TClaEncherCTB.h"
 
+#include "QNCatalogoAnexos.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNProcArquivos.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
+#include "QNXmlDeclaracao.h"
 #include "TClaApiFDB.h"
-#include "TClaGerarXmlCTB.h"
 #include "TFBQuery.h"
 
 #include <QScopeGuard>
 
-#include <array>
+#include <span>
 
 namespace {
 
-// What an annex code gives its identifier, step by step.
-enum class TPasso {
-    Nenhum,
-    UFPropria,      // the informant's UF
-    UFDestino,      // the header's UFDESTINO
-    UFOrigem,       // the header's UFORIGEM
-    UFOrigemOutra,  // UFORIGEM when it is not the informant's UF
-    OrigemGSL,      // with UFOrigemOutra: the last GSL annex I instance to UFORIGEM as well
-    LembraGSL,      // the instance is the month's GSL annex I when PRODUTO is GSL
-    UFLinhas,       // UF of every row of the instance
-    UFPrimeira,     // UF of the instance's first row
-    RefLinhas,      // refinery code of CNPJDEST of every row of the instance
-    RefPrimeira,    // the same for the first row only
-    OCouRef,        // per row: OC when CNPJFOR is blank, else the refinery code of CNPJDEST
-    OCouRefExcetoR0,  // as OCouRef, but a CNPJDEST of root 33000167 never goes to OC
-    UFMes,          // UF of every row of the month
-    DetalheMes,     // third field of every DETALHE item of the month's rows
-};
+using P = TPassoDestino;
 
-struct TAcao {
-    TPasso Passo = TPasso::Nenhum;
-    const char* Tabela = nullptr;
-};
-
-struct TRegraAnexo {
-    const char* Anexo;
-    std::array<TAcao, 5> Acoes;
-};
-
-using P = TPasso;
-
-const TRegraAnexo Regras[] = {
-    {"0", {{{P::UFDestino}}}},
-    {"1", {{{P::UFPropria}, {P::UFLinhas, "TBA1Q4"}, {P::LembraGSL}}}},
-    {"1M", {{{P::UFPropria}, {P::UFLinhas, "TBA1MQ4"}, {P::LembraGSL}}}},
-    {"2", {{{P::UFPropria}, {P::UFDestino}}}},
-    {"2M", {{{P::UFPropria}, {P::UFDestino}}}},
-    {"10", {{{P::UFPropria}, {P::UFDestino}}}},
-    {"10A", {{{P::UFPropria}, {P::UFDestino}}}},
-    {"3", {{{P::UFPropria}, {P::UFDestino}, {P::OCouRef, "TBA3Q23"}}}},
-    {"3M", {{{P::UFPropria}, {P::UFDestino}, {P::OCouRef, "TBA3MQ12"}}}},
-    {"4", {{{P::UFPropria}, {P::UFOrigem}}}},
-    {"4M", {{{P::UFPropria}, {P::UFDestino}, {P::DetalheMes, "TBA4MAQ1D"}}}},
-    {"4MA", {{{P::UFPropria}, {P::UFDestino}, {P::DetalheMes, "TBA4MAQ1D"}}}},
-    {"4MB", {{{P::UFPropria}, {P::UFDestino}, {P::UFMes, "TBA4MBQ1D"}}}},
-    {"5", {{{P::UFPropria}, {P::UFDestino}, {P::UFOrigemOutra}, {P::OrigemGSL}, {P::OCouRefExcetoR0, "TBA5Q23"}}}},
-    {"5M", {{{P::UFPropria}, {P::UFDestino}, {P::UFOrigemOutra}, {P::RefPrimeira, "TBA5MAQ123"}}}},
-    {"5MA", {{{P::UFPropria}, {P::UFDestino}, {P::UFOrigemOutra}, {P::RefPrimeira, "TBA5MAQ123"}}}},
-    {"5MB", {{{P::UFPropria}, {P::UFDestino}, {P::UFOrigemOutra}, {P::RefPrimeira, "TBA5MBQ12"}}}},
-    {"8", {{{P::UFPropria}}}},
-    {"8M", {{{P::UFPropria}, {P::UFLinhas, "TBA8MQ21"}, {P::UFLinhas, "TBA8MQ22"}}}},
-    {"9", {{{P::UFPropria}, {P::UFPrimeira, "TBA9Q4"}}}},
-    {"9A", {{{P::UFPropria}, {P::UFPrimeira, "TBA9AQ4"}}}},
-    {"9M", {{{P::UFPropria}, {P::UFLinhas, "TBA9MQ31"}, {P::UFLinhas, "TBA9MQ32"}, {P::UFLinhas, "TBA9MQ5"}}}},
-    {"10M", {{{P::UFPropria}, {P::UFDestino}, {P::DetalheMes, "TBA10MQ1D"}}}},
-    {"11", {{{P::UFPropria}, {P::UFDestino}, {P::RefLinhas, "TBA11Q12"}}}},
-    {"11A", {{{P::UFPropria}, {P::UFDestino}, {P::RefPrimeira, "TBA11AQ1"}}}},
-    {"11M", {{{P::UFPropria}, {P::UFOrigem}, {P::UFDestino}, {P::RefPrimeira, "TBA11MQ123"}}}},
-    {"11MAJ", {{{P::UFPropria}, {P::UFOrigem}, {P::UFDestino}, {P::RefPrimeira, "TBA11MAJQ12"}}}},
-};
-
-const TRegraAnexo* RegraDe(const QString& anexo)
+// The steps that give an instance of the code its receivers; none for a
+// code that no receiver's file holds.
+std::span<const TAcaoDestino> RegraDe(const QString& anexo)
 {
-    for (const TRegraAnexo& r : Regras)
-        if (anexo == QLatin1String(r.Anexo))
-            return &r;
-    return nullptr;
+    const TAnexoCatalogo* a = AnexoDoCodigo(anexo);
+    return a ? a->RegraDestinos() : std::span<const TAcaoDestino>();
 }
 
 // Refinery receivers by CNPJ root, then by whole CNPJ; the first match wins.
@@ -336,11 +278,8 @@ void TClaEncherCTB::Execute(const QString& aMesAno)
         FUFOrigem = FQuery->FieldByName(QStringLiteral("UFORIGEM")).AsString();
         FUFDestino = FQuery->FieldByName(QStringLiteral("UFDESTINO")).AsString();
         FProduto = FQuery->FieldByName(QStringLiteral("PRODUTO")).AsString();
-        const TRegraAnexo* regra = RegraDe(FAnexo);
-        if (!regra)
-            continue;
         auto add = [this](const QString& codigo) { Add(codigo, FID); };
-        for (const TAcao& a : regra->Acoes) {
+        for (const TAcaoDestino& a : RegraDe(FAnexo)) {
             switch (a.Passo) {
             case P::Nenhum:
                 break;

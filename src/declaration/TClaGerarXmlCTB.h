@@ -1,106 +1,28 @@
 #pragma once
-// The declaration files of a generated month: one XML document per receiver
+// The declaration run of a generated month: one XML document per receiver
 // of ArrayOfUFDest holding identifiers (a state, EX or a refinery code) and
-// the client-operations list for the receiver OC, each then zipped and
-// enciphered. Also the row writers that the annex windows use to show rows
-// as XML, and their month picker.
+// the client-operations list for the receiver OC, written in stages: every
+// text (its instances and month tables read ahead by TLeituraAntecipada,
+// its archive's deflate made while it is written), then the archives, then
+// their encipherment. The month's package goes to the steps after. Also the
+// month picker of the annex windows.
 
 #include "QNVar.h"
+#include "TArquivoDeclaracao.h"
 #include "TFBQuery.h"
 
-#include <QFile>
-#include <QList>
-#include <functional>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-
-class TCampo;
 class TClaApiFDB;
-class TDataSet;
-class TDeflateParalelo;
+class TClaGauge;
 class TConexoesLeitura;
 class TLeituraAntecipada;
+class TPacoteMes;
 class TPecaDeflate;
-
-// Writes the bytes of files on threads of their own (a few files at once,
-// each by one thread, in the order its bytes are given) while the next ones
-// are made. Created for one run; destroying it waits for every
-// write and drops their errors.
-class TGravacaoEmFundo {
-public:
-    TGravacaoEmFundo();
-    ~TGravacaoEmFundo();
-    TGravacaoEmFundo(const TGravacaoEmFundo&) = delete;
-    TGravacaoEmFundo& operator=(const TGravacaoEmFundo&) = delete;
-
-    // Waits for every write; EInOutError of the first file that failed.
-    void Espera();
-
-private:
-    friend class TArquivoDeclaracao;
-    struct TArquivo;
-    struct TEstado;
-    // bytes go to the file; with fecha, it is flushed and closed after them
-    void Envia(const std::shared_ptr<TArquivo>& arquivo, const QByteArray& bytes, bool fecha);
-    size_t ProximaThread();
-    void Trabalha(size_t thread);
-    std::unique_ptr<TEstado> F;
-};
-
-// A text file of the declaration: Windows-1252, each line ended by CR LF.
-class TArquivoDeclaracao {
-public:
-    TArquivoDeclaracao();
-    ~TArquivoDeclaracao();
-    // Opens the file for writing, replacing it (ReescreveArquivo): false
-    // after its error box.
-    bool Abre(const QString& nome);
-    // Raises EInOutError when the line cannot be written (in the background:
-    // when TGravacaoEmFundo::Espera is called).
-    void Linha(const QString& texto);
-    // Bytes as they stand (lines kept by Captura).
-    void Bytes(const QByteArray& bytes);
-    // The text of a piece that several files hold; its deflate is shared.
-    void Peca(const std::shared_ptr<TPecaDeflate>& peca);
-    // While destino is given, lines go there instead of into the file.
-    void Captura(QByteArray* destino) { FCaptura = destino; }
-    // While capturing: called whenever the captured text reaches limite bytes.
-    void AoEncher(qsizetype limite, std::function<void()> cheio)
-    {
-        FLimiteCaptura = limite;
-        FCheio = std::move(cheio);
-    }
-    // While given, what goes into the file also goes to this deflate of it
-    // (Abre drops it).
-    void Comprime(std::shared_ptr<TDeflateParalelo> deflate) { FDeflate = std::move(deflate); }
-    // While given, the files opened next are written by it. A file still
-    // open in the background is closed there first.
-    void EmFundo(TGravacaoEmFundo* fundo);
-    // Writes what is buffered and closes; EInOutError when that fails. In
-    // the background the closing is queued after the bytes.
-    void Fecha();
-    // After Fecha: waits until the file is written and closed; false when
-    // that failed.
-    std::function<bool()> Gravado() const;
-    bool Aberto() const;
-
-private:
-    void Grava(const QByteArray& bytes);
-
-    std::unique_ptr<QFile> FArquivo;
-    QString FNome;  // opened by its descriptor, the file keeps no name
-    QByteArray* FCaptura = nullptr;
-    qsizetype FLimiteCaptura = 0;
-    std::function<void()> FCheio;
-    std::shared_ptr<TDeflateParalelo> FDeflate;
-    TGravacaoEmFundo* FFundo = nullptr;
-    std::shared_ptr<TGravacaoEmFundo::TArquivo> FEmFundo;  // the open file's, in the background
-    std::shared_ptr<TGravacaoEmFundo::TArquivo> FGravado;  // the last one closed
-    QByteArray FPendente;                                   // bytes not yet sent to the background
-};
 
 enum class TResultadoGerarXml {
     Gerado,       // every file written, zipped and enciphered
@@ -123,18 +45,25 @@ public:
     TClaGerarXmlCTB& operator=(const TClaGerarXmlCTB&) = delete;
 
     // Starts attaching the connections of the readers of the next Execute,
-    // one after another on a thread of their own, while the caller fills the
+    // one after another on a stage of their own, while the caller fills the
     // receivers (TClaEncherCTB). Without it Execute starts them itself.
     void Antecipa();
 
     // One file per receiver with identifiers, in table order, under a progress
     // window with Cancelar; a receiver whose file cannot be opened is passed
-    // over and the others written. Then ZipCadaArquivoGerado and
-    // CriptografaAnexos, unless cancelled or a file failed. Nothing to write
-    // answers Gerado at once. Database and write errors raise.
+    // over and the others written. Then ZipCadaArquivoGerado (from the
+    // deflates made while the texts were written) and CriptografaAnexos,
+    // unless cancelled or a file failed. Nothing to write answers Gerado at
+    // once. Database and write errors raise.
     TResultadoGerarXml Execute();
+    // The month's package of a run that answered Gerado, handed over once
+    // (null otherwise): the deflate of the client-operations list's text,
+    // the file the package and the receipt declare for that receiver.
+    std::unique_ptr<TPacoteMes> TomaPacote();
 
 private:
+    // The text of one receiver, up to a cancel.
+    void GravaArquivo(const TRecUFDest& d, TClaGauge& gauge);
     // The ANEXO element of one identifier: its TBHEADER row and the sections
     // of its annex code (read ahead); nothing when the informant has no such
     // header row.
@@ -174,10 +103,11 @@ private:
     // row by row as they are read.
     TConsultasPreparadas<TFBQuery> FQry;
     TConsultasPreparadas<TFBCursor> FCursor;
-    // The run's instances and month tables, read on threads of their own
-    // with connections of their own.
+    // The run's instances and month tables, read ahead by readers with
+    // connections of their own.
     std::unique_ptr<TConexoesLeitura> FConexoes;
     std::unique_ptr<TLeituraAntecipada> FAntecipada;
+    std::unique_ptr<TPacoteMes> FPacote;
 };
 
 // One annex III row of the client-operations list: QTD is QTDPROP;
@@ -199,43 +129,6 @@ void AbateVLR55(QList<TRec3>& registros, double vlr55);
 // blanks or cut to its width) followed by the record.
 QString LinhaOC(const QString& CNPJ, const QString& IE, const QString& UF, const QString& MESANO,
                 const QString& CNPJDEST, const QString& IEDEST, const QString& UFDEST, const QString& registro);
-
-// The value of a field as an XML row writes it: null empty; integers in
-// digits; numbers in the shortest form of up to 15 significant digits with a
-// point (1234.5, 0.0001, 1E-5, 1.5E20); dates yyyymmdd; a time hh:nn:ss and
-// a date-time "yyyymmdd hh:nn:ss"; text "NULL" (any case) empty; a DETALHE
-// list trimmed and joined into one "@"-separated line; any other text trimmed
-// and %-encoded (CodificaURL). The result is not XML-escaped yet.
-QString FieldToXmlValue(const TCampo& campo);
-// The same for a value; detalhe: it is a DETALHE list.
-QString ValorXml(const TValor& v, bool detalhe);
-// ValorXml escaped by AcrescentaXml, appended as the bytes of a file line
-// (all of them ASCII).
-void AcrescentaValorXml(QByteArray& destino, const TValor& v, bool detalhe);
-
-// An attribute value made safe inside quotation marks: & < > " as entities,
-// characters beyond ASCII as character references. ASCII text without those
-// four characters comes back unchanged.
-QString EscapaXml(const QString& valor);
-// The same, appended to destino.
-void AcrescentaXml(QString& destino, const QString& valor);
-
-// A section of an XML row file: <ROW TIPO = "tag">, one row per record with
-// the columns of the tag's table in schema order, </ROW>. A column that
-// cannot be read or converted is left out after an information box. Writes
-// the rows of the query from its current one, even none, and closes it.
-void UniQueryToXml(const QString& tag, TDataSet& query, TArquivoDeclaracao& F);
-// The same for the rows of one annex instance of the table tag in the
-// informant database (ClaCon->FPri unless given); nothing when it has none.
-// A tag that is no table of the program shows the structure's error box and
-// writes nothing.
-void UniQueryToXml(const QString& tag, const QString& mesAno, const QString& ID, const QString& CNPJ,
-                   const QString& IE, const QString& UF, TArquivoDeclaracao& F, TClaApiFDB* banco = nullptr);
-
-// The ORDER BY list that reads the rows of an instance of a section table in
-// the order a run writes them; empty for a table of one row per instance,
-// or whose order no column holds.
-QString OrdemDaSecao(const QString& tabela);
 
 enum class TOrdemMeses { RecentesPrimeiro, AntigosPrimeiro };
 

@@ -7,6 +7,7 @@
 #include "QNCarregaContribuinte.h"
 #include "QNNumeric.h"
 #include "QNSysUtils.h"
+#include "QNXmlDeclaracao.h"
 #include "TFBQuery.h"
 
 #include <algorithm>

@@ -4,12 +4,17 @@
 #include "QNClaParser.h"
 #include "QNClaCon.h"
 #include "QNNumeric.h"
+#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
+#include "QNUtilQN.h"
 #include "TClaApiFDB.h"
+#include "TFBQuery.h"
+#include "TPacoteMes.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -156,4 +161,77 @@ void GravarRecibo(const TRecibo& recibo, QString& ID, TClaApiFDB* banco)
     cmd.Execute(QStringLiteral("INSERT INTO TBRECIBO (") + colunas.join(QStringLiteral(", ")) +
                     QStringLiteral(") VALUES (:") + colunas.join(QStringLiteral(", :")) + u')',
                 valores);
+}
+
+bool GerarRecibo(TClaApiFDB& banco, const QString& mesAno, const TRecInformante& informante, const TPacoteMes* pacote)
+{
+    Ampulheta(true);
+    const auto fim = qScopeGuard([] { Ampulheta(false); });
+    const QString arquivo = GetNomeArquivoRecibo(mesAno);
+
+    // annex code of each identifier of the month, by its number
+    QHash<int, QString> codigos;
+    int total = 0;
+    {
+        TFBCursor q(banco.GetConnection());
+        q.Open(QStringLiteral("SELECT ID, ANEXO FROM TBHEADER WHERE MESANO = :MESANO"),
+               {{QStringLiteral("MESANO"), mesAno}});
+        for (; !q.Eof(); q.Next()) {
+            bool ok = false;
+            const int n = Trim(q.Fields(0).AsString()).toInt(&ok);
+            if (ok)
+                codigos[n] = Trim(q.Fields(1).AsString());
+            ++total;
+        }
+        q.Close();
+    }
+
+    TRecibo recibo;
+    for (int i = 0; i < QtdDestinos; ++i) {
+        TRecUFDest& d = ArrayOfUFDest[size_t(i)];
+        if (d.TotalAnexo < 1)
+            continue;
+        const QString& declarado = ArquivoDeclarado(d);
+        // from the deflate made for the package while the file was written
+        uint32_t crc = 0;
+        int64_t tamanho = 0;
+        if (pacote && pacote->Crc(declarado, crc, tamanho)) {
+            d.SCRC32 = TextoCRC(crc);
+            d.nSize = tamanho;
+        } else {
+            d.SCRC32 = GetCRCArquivo(declarado);
+            d.nSize = GetTamanhoArquivo(declarado);
+        }
+        for (int32_t TRecUFDest::*contador : ContadoresRecibo)
+            d.*contador = 0;
+        for (const QString& ID : d.Anexos) {
+            bool ok = false;
+            const int n = Trim(ID).toInt(&ok);
+            if (!ok)
+                continue;
+            const QString codigo = codigos.value(n);
+            for (int c = 0; c < QtdCodigosRecibo; ++c)
+                if (codigo == QLatin1String(CodigosRecibo[size_t(c)]))
+                    ++(d.*ContadoresRecibo[size_t(c)]);
+        }
+        recibo.DADOS[size_t(i)] = LinhaDadosRecibo(d);
+    }
+
+    recibo.MESANO = mesAno;
+    recibo.TOTALANEXO = total;
+    recibo.CNPJ = informante.CNPJ;
+    recibo.IE = informante.IE;
+    recibo.RAZSOCIAL = informante.RazSocial;
+    recibo.ENDERECO = informante.Endereco;
+    recibo.BAIRRO = informante.Bairro;
+    recibo.MUNICIPIO = informante.Municipio;
+    recibo.UF = informante.UF;
+    recibo.CEP = informante.CEP;
+    recibo.FONE = informante.Fone;
+    recibo.CATEGORIA = informante.Categoria;
+    recibo.CONTATO = informante.Contato;
+    recibo.DTTRANS = EncodeDate(1900, 1, 1);
+    recibo.VERSAO = GetVersaoTexto(3);
+    SalvarReciboDat(recibo, arquivo);
+    return true;
 }

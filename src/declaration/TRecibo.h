@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class TClaApiFDB;
+class TPacoteMes;
 
 struct TRecibo {
     int32_t TOTALANEXO = 0;
@@ -70,3 +71,13 @@ void LerReciboDat(TRecibo& recibo, const QString& arquivo);
 // read as a number, plus one, as four digits ("0001"; after 9999, "0000").
 // Database errors raise.
 void GravarRecibo(const TRecibo& recibo, QString& ID, TClaApiFDB* banco = nullptr);
+
+// The receipt of the month (mmyyyy) into its file in Temp (GetNomeArquivoRecibo):
+// for each receiver of ArrayOfUFDest with identifiers, the size and CRC-32 of
+// its declared file (ArquivoDeclarado: taken from the deflate the month's
+// package keeps for it, else read) and its instances per annex code, read
+// from the month's TBHEADER rows of the informant's database; TOTALANEXO is
+// the number of those rows. Sets nSize, SCRC32 and the counters of each such
+// receiver. File and database errors raise. Always true.
+bool GerarRecibo(TClaApiFDB& banco, const QString& mesAno, const TRecInformante& informante,
+                 const TPacoteMes* pacote = nullptr);

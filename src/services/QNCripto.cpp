@@ -18,9 +18,6 @@
 #include <exception>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 // Initial P-array and S-boxes: the hexadecimal fraction of pi
@@ -526,55 +523,7 @@ void DescriptografaLogin(const QString& texto, QString& resultado)
         CifraStringBF(texto, ChaveDoConfig(ChaveLogin), false, resultado);
 }
 
-bool CriptografaAnexos() { return CriptografaAnexos({}); }
-
-bool CifraAnexoAdiantado(const TRecUFDest& destino, QByteArray& bytes, QString& arquivo)
-{
-    static std::atomic<unsigned> sequencia {0};
-    bytes.clear();
-    arquivo.clear();
-    QString nome;
-    try {
-        QFile zip(destino.FileNameZIP);
-        if (!zip.open(QIODevice::ReadOnly))
-            return false;
-        QBuffer cifrado(&bytes);
-        cifrado.open(QIODevice::WriteOnly);
-        CifraStreamBF(zip, cifrado, ChaveDoConfig(ChaveArquivos), true);
-        cifrado.close();
-        nome = destino.FileNamePGP + QStringLiteral(".%1.%2.tmp").arg(::getpid()).arg(sequencia++);
-        const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            bytes.clear();
-            return false;
-        }
-        const char* p = bytes.constData();
-        qsizetype falta = bytes.size();
-        while (falta > 0) {
-            const ssize_t n = ::write(fd, p, size_t(falta));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            p += n;
-            falta -= n;
-        }
-        if (::close(fd) != 0 || falta > 0) {
-            QFile::remove(nome);
-            bytes.clear();
-            return false;
-        }
-    } catch (...) {
-        if (!nome.isEmpty())
-            QFile::remove(nome);
-        bytes.clear();
-        return false;
-    }
-    arquivo = nome;
-    return true;
-}
-
-bool CriptografaAnexos(const QHash<QString, QString>& adiantados)
+bool CriptografaAnexos()
 {
     Ampulheta(true);
     auto fim = qScopeGuard([] { Ampulheta(false); });
@@ -594,15 +543,6 @@ bool CriptografaAnexos(const QHash<QString, QString>& adiantados)
     auto trabalha = [&] {
         for (size_t i; (i = proximo++) < destinos.size();) {
             try {
-                const QString pronto = adiantados.value(destinos[i]->FileNamePGP);
-                if (!pronto.isEmpty()) {
-                    if (::rename(QFile::encodeName(pronto).constData(),
-                                 QFile::encodeName(destinos[i]->FileNamePGP).constData()) == 0) {
-                        resultados[i].Feito = true;
-                        continue;
-                    }
-                    QFile::remove(pronto);
-                }
                 CifraArquivoBF(destinos[i]->FileNameZIP, destinos[i]->FileNamePGP, ChaveDoConfig(ChaveArquivos), true);
                 resultados[i].Feito = true;
             } catch (const Exception& e) {

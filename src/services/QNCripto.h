@@ -9,7 +9,6 @@
 
 #include "QNSysUtils.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -65,14 +64,3 @@ void DescriptografaLogin(const QString& texto, QString& resultado);
 // annexes into its FileNamePGP, several at once. The first failure in table
 // order shows its error box and answers false; no file after it is kept.
 bool CriptografaAnexos();
-// The same, taking files enciphered ahead (CifraAnexoAdiantado), by
-// FileNamePGP: each is renamed to its PGP instead of being made again; one
-// that cannot be is deleted and its destination enciphered as above.
-bool CriptografaAnexos(const QHash<QString, QString>& adiantados);
-
-struct TRecUFDest;
-// The enciphered file of a destination made ahead of CriptografaAnexos from
-// its zipped file as it stands: its bytes, written beside its FileNamePGP
-// under a name of their own (arquivo). False when it could not be made:
-// nothing is left, and CriptografaAnexos enciphers the destination itself.
-bool CifraAnexoAdiantado(const TRecUFDest& destino, QByteArray& bytes, QString& arquivo);

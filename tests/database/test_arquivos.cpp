@@ -1,6 +1,6 @@
-// File procedures: the informant's file names, the month package and the
-// per-destination archives, the reference-table package, the text-file
-// opener, line count, file size and the in-memory tables.
+// File procedures: the informant's file names, a file zipped alone, the
+// reference-table package, the text-file opener, line count, file size and
+// the in-memory tables.
 
 #include "FBTeste.h"
 #include "QNClaPath.h"
@@ -8,7 +8,6 @@
 #include "QNSysUtils.h"
 #include "QNVar.h"
 #include "QuarnTeste.h"
-#include "TClaZF.h"
 #include "TInteracaoRoteiro.h"
 #include "ZipTeste.h"
 
@@ -17,33 +16,19 @@
 #include <QPointer>
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
-// The informant and the destination table are globals: put back after each test.
-struct TGuardaGlobais {
+// The informant is a global: put back after each test.
+struct TGuardaInformante {
     TRecInformante Informante = VarGlobal.Informante;
-    ~TGuardaGlobais()
-    {
-        VarGlobal.Informante = Informante;
-        for (auto& d : ArrayOfUFDest)
-            d = TRecUFDest();
-    }
+    ~TGuardaInformante() { VarGlobal.Informante = Informante; }
 };
-
-int IndiceDestino(const char* codigo)
-{
-    for (int i = 0; i < QtdDestinos; ++i)
-        if (qstrcmp(ArrayOfDestino[size_t(i)], codigo) == 0)
-            return i;
-    return -1;
-}
 
 class ArquivosTeste : public ::testing::Test {
 protected:
     TArvoreTeste FArvore;
-    TGuardaGlobais FGlobais;
+    TGuardaInformante FGlobais;
     TInteracaoRoteiro FRoteiro;
 
     void SetUp() override
@@ -51,25 +36,6 @@ protected:
         VarGlobal.Informante.CNPJ = " 12345678000195 ";
         VarGlobal.Informante.IE = "123456789 ";
         VarGlobal.Informante.UF = "SP";
-    }
-
-    // A destination with annexes and its three files in Gerados.
-    void Destino(const char* codigo, const QString& nome, int totalAnexo = 1)
-    {
-        TRecUFDest& d = ArrayOfUFDest[size_t(IndiceDestino(codigo))];
-        const QString g = TClaPath::GetGerados();
-        d.UF = codigo;
-        d.TotalAnexo = totalAnexo;
-        d.FileNameTXT = g + nome + ".TXT";
-        d.FileNamePGP = g + nome + ".PGP";
-        d.FileNameZIP = g + nome + ".ZIP";
-        Cria(d.FileNameTXT, Texto(50, totalAnexo) + nome.toLatin1());
-        Cria(d.FileNamePGP, "cifrado " + nome.toLatin1());
-    }
-
-    QString Pacote(const QString& mes) const
-    {
-        return TClaPath::GetGerados() + "12345678000195_123456789_SP_" + mes + ".ZIP";
     }
 };
 
@@ -115,81 +81,6 @@ TEST_F(ArquivosTeste, NomeDoBancoDoInformante)
     // nothing was created anywhere
     EXPECT_TRUE(ArquivosEm(FArvore.Raiz()).filter("QUARNCTB").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(FArvore.Raiz() + "x_AM_QUARNCTB.FDB"));
-}
-
-TEST_F(ArquivosTeste, PacoteDoMes)
-{
-    Destino("AC", "AC_032024");
-    Destino("SP", "SP_032024", 0);  // no annexes: left out
-    Destino("OC", "OC_032024");
-    Cria(TClaPath::GetTemp() + "XXREC032024.DBF", "recibo");
-    Cria(TClaPath::GetTemp() + "XXEST032024.TXT", "estoque");
-    Cria(Pacote("032024"), "pacote anterior");
-
-    ASSERT_TRUE(ZipArquivosGerados("032024"));
-    EXPECT_TRUE(FRoteiro.Registros.isEmpty());
-    const auto entradas = EntradasZip(Pacote("032024"));
-    EXPECT_EQ(NomesZip(Pacote("032024")),
-              QStringList({"AC_032024.PGP", "OC_032024.TXT", "XXREC032024.DBF", "XXEST032024.TXT"}));
-    for (const auto& e : entradas)
-        EXPECT_EQ(e.Criptografia, ZIP_EM_TRAD_PKWARE) << e.Nome.toStdString();
-    QString saida;
-    ASSERT_EQ(Roda("unzip", {"-P", GetSenhaPacote(), "-o", Pacote("032024"), "-d", FArvore.Raiz() + "lido"}, &saida), 0)
-        << saida.toStdString();
-    EXPECT_EQ(LeArquivo(FArvore.Raiz() + "lido/OC_032024.TXT"), LeArquivo(TClaPath::GetGerados() + "OC_032024.TXT"));
-    EXPECT_EQ(LeArquivo(FArvore.Raiz() + "lido/XXREC032024.DBF"), "recibo");
-
-    EXPECT_TRUE(ExcluiPacoteMes("032024"));
-    EXPECT_FALSE(QFileInfo::exists(Pacote("032024")));
-    EXPECT_TRUE(ExcluiPacoteMes("032024"));
-
-    // a file that is missing: the box, and no package left behind
-    QFile::remove(TClaPath::GetGerados() + "AC_032024.PGP");
-    EXPECT_FALSE(ZipArquivosGerados("032024"));
-    EXPECT_EQ(FRoteiro.Textos(), QStringList {"Erro ao zipar arquivo: " + Pacote("032024")});
-    EXPECT_FALSE(QFileInfo::exists(Pacote("032024")));
-}
-
-TEST_F(ArquivosTeste, PacoteDeMesSemAnexos)
-{
-    EXPECT_TRUE(ZipArquivosGerados("042024"));
-    EXPECT_FALSE(QFileInfo::exists(Pacote("042024")));
-    EXPECT_TRUE(FRoteiro.Registros.isEmpty());
-}
-
-TEST_F(ArquivosTeste, ArquivoDeCadaDestino)
-{
-    EXPECT_TRUE(ZipCadaArquivoGerado());  // nothing to do
-
-    Destino("AC", "AC_032024");
-    Destino("SP", "SP_032024", 0);
-    Destino("OC", "OC_032024");
-    ASSERT_TRUE(ZipCadaArquivoGerado());
-    const QString g = TClaPath::GetGerados();
-    EXPECT_FALSE(QFileInfo::exists(g + "SP_032024.ZIP"));
-
-    const auto ac = EntradasZip(g + "AC_032024.ZIP");
-    ASSERT_EQ(ac.size(), 1u);
-    EXPECT_EQ(ac[0].Nome, "AC_032024.TXT");
-    EXPECT_EQ(ac[0].Criptografia, ZIP_EM_TRAD_PKWARE);
-    EXPECT_EQ(Roda("unzip", {"-P", GetSenhaPacote(), "-o", g + "AC_032024.ZIP", "-d", FArvore.Raiz() + "ac"}), 0);
-    EXPECT_EQ(LeArquivo(FArvore.Raiz() + "ac/AC_032024.TXT"), LeArquivo(g + "AC_032024.TXT"));
-
-    // the client-operations archive carries no password
-    const auto oc = EntradasZip(g + "OC_032024.ZIP");
-    ASSERT_EQ(oc.size(), 1u);
-    EXPECT_EQ(oc[0].Criptografia, ZIP_EM_NONE);
-    EXPECT_EQ(Roda("unzip", {"-o", g + "OC_032024.ZIP", "-d", FArvore.Raiz() + "oc"}), 0);
-    EXPECT_EQ(LeArquivo(FArvore.Raiz() + "oc/OC_032024.TXT"), LeArquivo(g + "OC_032024.TXT"));
-
-    // the first failure stops the loop
-    QFile::remove(g + "AC_032024.ZIP");
-    QFile::remove(g + "OC_032024.ZIP");
-    QFile::remove(g + "AC_032024.TXT");
-    EXPECT_FALSE(ZipCadaArquivoGerado());
-    EXPECT_EQ(FRoteiro.Textos(), QStringList {"Erro ao zipar arquivo: " + g + "AC_032024.TXT"});
-    EXPECT_FALSE(QFileInfo::exists(g + "AC_032024.ZIP"));
-    EXPECT_FALSE(QFileInfo::exists(g + "OC_032024.ZIP"));
 }
 
 TEST_F(ArquivosTeste, UmArquivoNumArquivoZip)

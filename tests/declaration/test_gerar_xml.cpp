@@ -1,7 +1,7 @@
 // Declaration files of a month: the XML document of each receiver and the
 // client-operations list, compared byte for byte with the expected files;
-// their zips and enciphered files; Cancelar; the value conversion of the XML
-// rows and the month picker.
+// their zips, enciphered files and the month's package; Cancelar; the
+// client-operations lines and the month picker.
 
 #include "DeclaracaoTeste.h"
 #include "QNClaCon.h"
@@ -13,8 +13,7 @@
 #include "QNVar.h"
 #include "TClaEncherCTB.h"
 #include "TClaGerarXmlCTB.h"
-#include "TDataSetMem.h"
-#include "TDeflateParalelo.h"
+#include "TPacoteMes.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,12 +99,17 @@ protected:
             temp.remove(f);
     }
 
-    static TResultadoGerarXml Gera(const QString& mes)
+    // The run's package is kept for ConferePacote.
+    TResultadoGerarXml Gera(const QString& mes)
     {
         Encher(mes);
         TClaGerarXmlCTB x(mes);
-        return x.Execute();
+        const TResultadoGerarXml r = x.Execute();
+        Pacote = x.TomaPacote();
+        EXPECT_EQ(Pacote != nullptr, r == TResultadoGerarXml::Gerado);
+        return r;
     }
+    std::unique_ptr<TPacoteMes> Pacote;
 
     // Every zip of Temp opens with the settings' password and holds its data
     // file alone; only the client-operations list is zipped without one; each
@@ -140,25 +144,29 @@ protected:
     }
 
     // The month package holds each destination's file as it stands on disk
-    // (its PGP; the client-operations list as text), and the CRC and size
-    // of the receipt are the file's, whether its deflate was made while it
-    // was written (adiantados) or not; no file enciphered ahead is left.
-    static void ConferePacote(const QString& mes, bool adiantados)
+    // (its PGP; the client-operations list as text). The run's package keeps
+    // the deflate of the list's text, whose CRC and size are the file's
+    // while the file is as written (inalterados), and none once it changed;
+    // nothing half enciphered is left.
+    void ConferePacote(const QString& mes, bool inalterados)
     {
         EXPECT_TRUE(NoTemp("*.tmp").isEmpty());
+        ASSERT_TRUE(Pacote);
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
                 continue;
-            const QString arquivo = d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP;
+            const QString& arquivo = ArquivoDeclarado(d);
+            EXPECT_EQ(arquivo, d.UF == "OC" ? d.FileNameTXT : d.FileNamePGP);
             uint32_t crc = 0;
             int64_t tamanho = 0;
-            ASSERT_EQ(CrcDeflateArquivo(arquivo, crc, tamanho), adiantados) << arquivo.toStdString();
-            if (adiantados) {
+            const bool guardado = d.UF == "OC" && inalterados;
+            ASSERT_EQ(Pacote->Crc(arquivo, crc, tamanho), guardado) << arquivo.toStdString();
+            if (guardado) {
                 EXPECT_EQ(TextoCRC(crc), GetCRCArquivo(arquivo)) << arquivo.toStdString();
                 EXPECT_EQ(tamanho, QFileInfo(arquivo).size()) << arquivo.toStdString();
             }
         }
-        ASSERT_TRUE(ZipArquivosGerados(mes));
+        ASSERT_TRUE(ZipArquivosGerados(mes, Pacote.get()));
         const QString pasta = FArvore->Raiz() + "pacote_" + mes;
         QDir(pasta).removeRecursively();
         QString saida;
@@ -539,93 +547,6 @@ TEST_F(GerarXmlTeste, ValoresEscapadosELidosPorUmLeitorXml)
     EXPECT_EQ(detalhes, QStringList({"a\"b<c", "ação>1&2"}));
 }
 
-TEST_F(GerarXmlTeste, ColunaQueNaoSeLe)
-{
-    // a dataset without the OBS column of TBGNRE, written twice: with a row and empty
-    TVirtualTable vt;
-    for (const char* c : {"CNPJ", "IE", "UF", "UFSUBST", "UFFAVOR", "BANCO", "AGENCIA", "NUMERO", "MESANOREF"})
-        vt.AddField(c, TTipoCampo::Texto, 20);
-    vt.AddField("DTEMISSAO", TTipoCampo::Data);
-    vt.AddField("DTVENCTO", TTipoCampo::Data);
-    vt.AddField("VALOR", TTipoCampo::Numero, 0, 2);
-    vt.Open();
-    vt.AppendRecord({InfCNPJ, InfIE, "SP", "SP", "RJ", "001", "", "", "082016", QDate(2016, 9, 10), TValor(), 10.5});
-    vt.First();
-
-    const QString nome = FArvore->Raiz() + "secao.xml";
-    TArquivoDeclaracao f;
-    ASSERT_TRUE(f.Abre(nome));
-    UniQueryToXml("TBGNRE", vt, f);
-    EXPECT_FALSE(vt.Active());
-    vt.Open();
-    UniQueryToXml("TBGNRE", vt, f);
-    f.Fecha();
-
-    EXPECT_EQ(LeBytes(nome),
-              "      <ROW TIPO = \"TBGNRE\">\r\n"
-              "        <ROW CNPJ=\"11222333000181\" IE=\"110042490114\" UF=\"SP\" DTEMISSAO=\"20160910\" UFSUBST=\"SP\" "
-              "UFFAVOR=\"RJ\" BANCO=\"001\" AGENCIA=\"\" NUMERO=\"\" VALOR=\"10.5\" DTVENCTO=\"\" MESANOREF=\"082016\" "
-              "/>\r\n"
-              "      </ROW>\r\n"
-              "      <ROW TIPO = \"TBGNRE\">\r\n"
-              "      </ROW>\r\n");
-    ASSERT_EQ(Roteiro.Registros.size(), 1);
-    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Informacao);
-    EXPECT_TRUE(Roteiro.Ultimo().endsWith("\rProcedure UniQueryToXml\rTag = TBGNRE\rFieldName = OBS"))
-        << Roteiro.Ultimo().toStdString();
-}
-
-// Files written in the background: each one whole and in order, several at
-// once; a failed write answers false for its file and is raised by Espera.
-TEST_F(GerarXmlTeste, ArquivosGravadosEmFundo)
-{
-    TGravacaoEmFundo fundo;
-    TArquivoDeclaracao f;
-    f.EmFundo(&fundo);
-    std::vector<std::function<bool()>> gravados;
-    QList<QByteArray> esperados;
-    for (int i = 0; i < 6; ++i) {
-        const QString nome = i == 2 ? QStringLiteral("/dev/full") : FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i);
-        ASSERT_TRUE(f.Abre(nome));
-        QByteArray esperado;
-        for (int linha = 0; linha < 20000; ++linha) {
-            const QString texto = QStringLiteral("arquivo %1 linha %2").arg(i).arg(linha);
-            f.Linha(texto);
-            esperado += texto.toLatin1() + "\r\n";
-        }
-        const auto peca = std::make_shared<TPecaDeflate>(QByteArray(3 << 20, char('a' + i)));
-        f.Peca(peca);
-        esperado += peca->Texto();
-        f.Fecha();
-        gravados.push_back(f.Gravado());
-        esperados << esperado;
-    }
-    f.EmFundo(nullptr);
-    try {
-        fundo.Espera();
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
-    }
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(gravados[size_t(i)](), i != 2) << i;
-        if (i != 2) {
-            EXPECT_EQ(LeBytes(FArvore->Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
-        }
-    }
-
-    // written at once, the failure names the file too
-    TArquivoDeclaracao direto;
-    ASSERT_TRUE(direto.Abre("/dev/full"));
-    direto.Linha("x");
-    try {
-        direto.Fecha();
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Erro ao gravar o arquivo /dev/full: ")) << e.Message().toStdString();
-    }
-}
-
 TEST_F(GerarXmlTeste, ComboDosMeses)
 {
     Mes("112030", {{"0", "0001"}}, {});
@@ -647,103 +568,6 @@ TEST_F(GerarXmlTeste, ComboDosMeses)
     // newest first, each period once
     for (int i = 2; i < itens.size(); ++i)
         EXPECT_LT(itens[i].mid(3) + itens[i].left(2), itens[i - 1].mid(3) + itens[i - 1].left(2)) << i;
-}
-
-// An exact decimal is written as its double would be, without formatting
-// the double: every scale, signs, trailing zeros, 15 and 16 digits, values
-// small enough to take an exponent.
-TEST(FieldToXmlValue, DecimalExatoComoSeuDouble)
-{
-    const qint64 valores[] = {0,       1,        -1,        5,          10,           99,       100,
-                              1234500, 1000000,  -1234567,  123450000,  999999999999999,
-                              -999999999999999, 1000000000000000, 1234567890123456, 12345678901234567,
-                              100000,  7,        123456789, 40000000,   3};
-    for (int escala = 0; escala <= 8; ++escala) {
-        qint64 potencia = 1;
-        for (int i = 0; i < escala; ++i)
-            potencia *= 10;
-        for (const qint64 v : valores) {
-            const QString esperado = RealParaTexto(double(v) / double(potencia), u'.');
-            EXPECT_EQ(ValorXml(TValor::Escalado(v, escala), false), esperado) << v << " escala " << escala;
-            QByteArray bytes;
-            AcrescentaValorXml(bytes, TValor::Escalado(v, escala), false);
-            EXPECT_EQ(bytes, esperado.toLatin1()) << v << " escala " << escala;
-        }
-    }
-}
-
-TEST(FieldToXmlValue, ConversaoPorTipoDeValor)
-{
-    struct TCaso {
-        TDefCampo Def;
-        TValor Valor;
-        const char* Esperado;
-    };
-    const TDefCampo real{"VALOR", TTipoCampo::Numero};
-    const TDefCampo numeric3{"QTD", TTipoCampo::Numero, 0, 3, true};
-    const TDefCampo numeric6{"PROPORCAO", TTipoCampo::Numero, 0, 6, true};
-    const TDefCampo texto{"RAZSOCIAL", TTipoCampo::Texto};
-    const TDefCampo detalhe{"DETALHE", TTipoCampo::Blob};
-    const TCaso casos[] = {
-        {texto, TValor(), ""},
-        {{"N", TTipoCampo::Inteiro}, TValor(42), "42"},
-        {{"N", TTipoCampo::Inteiro}, TValor(-7), "-7"},
-        {real, TValor(1234.5), "1234.5"},
-        {real, TValor(0.0), "0"},
-        {real, TValor(0.001), "0.001"},
-        {real, TValor(0.0001), "0.0001"},
-        {real, TValor(0.00001), "1E-5"},
-        {real, TValor(1.5E20), "1.5E20"},
-        {real, TValor(123456789012345.0), "123456789012345"},
-        {real, TValor(1E15), "1E15"},
-        {real, TValor(-15.25), "-15.25"},
-        {real, TValor(1.0 / 3.0), "0.333333333333333"},
-        {numeric3, TValor::Escalado(1234500, 3), "1234.5"},
-        {numeric3, TValor::Escalado(0, 3), "0"},
-        {numeric3, TValor::Escalado(1, 3), "0.001"},
-        {numeric6, TValor::Escalado(10, 6), "1E-5"},
-        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(2016, 8, 5)), "20160805"},
-        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(1, 1, 1)), "00010101"},
-        {{"QUANDO", TTipoCampo::DataHora}, TValor::DataHora(42587.5 + 1.0 / 86400), "20160805 12:00:01"},
-        {{"HORA", TTipoCampo::DataHora}, TValor::DataHora(0.75), "18:00:00"},
-        {{"HORA", TTipoCampo::Texto}, TValor("10:30:00"), "10%3A30%3A00"},
-        {texto, TValor("  POSTO BOA-VIAGEM  "), "POSTO%20BOA%2DVIAGEM"},
-        {texto, TValor("SÃO JOÃO – Ç"), "S%C3O%20JO%C3O%20%2013%20%C7"},
-        {texto, TValor(QString::fromUtf8("\tĀ😀\x01")), "%100%D83D%DE00"},
-        {{"DTEMISSAO", TTipoCampo::Data}, TValor(QDate(10000, 1, 2)), "100000102"},
-        {texto, TValor("NULL"), ""},
-        {texto, TValor("nUlL"), ""},
-        {detalhe, TValor(" 1|2|SP\r\n3|4|RJ\r\n5|6|MG \r\n"), "1|2|SP@3|4|RJ@5|6|MG"},
-        {detalhe, TValor("1|2|SP@3|4|RJ"), "1|2|SP@3|4|RJ"},
-        {detalhe, TValor("null"), ""},
-    };
-    for (const TCaso& c : casos) {
-        TVirtualTable vt;
-        vt.AddField(c.Def);
-        vt.Open();
-        vt.AppendRecord({c.Valor});
-        EXPECT_EQ(FieldToXmlValue(vt.Fields(0)), QString::fromUtf8(c.Esperado))
-            << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
-        // the bytes a file line takes: the same text, escaped
-        QByteArray linha = "x";
-        AcrescentaValorXml(linha, vt.Fields(0).Value(), c.Def.Nome == "DETALHE");
-        EXPECT_EQ(linha, "x" + EscapaXml(QString::fromUtf8(c.Esperado)).toLatin1())
-            << c.Def.Nome.toStdString() << " " << c.Valor.AsString().toStdString();
-    }
-}
-
-TEST(EscapaXml, EntidadesEReferencias)
-{
-    const std::pair<const char*, const char*> casos[] = {
-        {"", ""},
-        {"1|2|SP@3|4|RJ", "1|2|SP@3|4|RJ"},
-        {"a\"b<c>d&e", "a&quot;b&lt;c&gt;d&amp;e"},
-        {"'", "'"},
-        {"ação", "a&#231;&#227;o"},
-        {"x😀", "x&#128512;"},
-    };
-    for (const auto& [valor, esperado] : casos)
-        EXPECT_EQ(EscapaXml(QString::fromUtf8(valor)), esperado) << valor;
 }
 
 TEST(LinhaOC, PrefixoDe66Caracteres)

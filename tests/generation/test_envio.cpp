@@ -13,6 +13,7 @@
 #include "TClaCriTab.h"
 #include "TClaLogin.h"
 #include "TClaZF.h"
+#include "TPacoteMes.h"
 #include "TRecibo.h"
 #include "TRedeTeste.h"
 #include "TesteSQL.h"

@@ -1,19 +1,24 @@
 // The annex catalogue agrees with the code around it: every code it names
 // has a view, every annex a run writes has a generator of its family (and
 // every generator writes an annex of the catalogue), every work table has a
-// column list in its family's schema, and every table of the annex schema
-// belongs to the catalogue.
+// column list in its family's schema, every table of the annex schema
+// belongs to the catalogue, the codes counted in the receipt are the codes
+// that have receivers, and the declaration files hold the sections of those
+// codes.
 
 #include "QNCatalogoAnexos.h"
 #include "QNClaViewAnexo.h"
 #include "QNGerarAnexoA.h"
 #include "QNGerarAnexoM.h"
 #include "QNVar.h"
+#include "QNXmlDeclaracao.h"
 #include "TClaStru.h"
 
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +87,36 @@ TEST(CatalogoAnexos, CadaCodigoContadoTemContadorProprio)
         ++(d.*c);
     for (int32_t TRecUFDest::*c : contadores)
         EXPECT_EQ(d.*c, 1);
+}
+
+TEST(CatalogoAnexos, CodigosContadosSaoOsQueTemDestinos)
+{
+    QMap<QString, TFamiliaAnexo> familias;  // work table -> family
+    for (const TAnexoCatalogo& a : CatalogoAnexos)
+        for (const char* t : a.Secoes())
+            familias.insert(QLatin1String(t), a.Familia);
+    for (const TAnexoCatalogo& a : CatalogoAnexos) {
+        EXPECT_EQ(!a.RegraDestinos().empty(), a.Contador != nullptr) << "destinos e contador de " << a.Codigo;
+        // a step that reads rows reads a work table of the code's family
+        for (const TAcaoDestino& p : a.RegraDestinos())
+            if (p.Tabela)
+                EXPECT_EQ(familias.value(QLatin1String(p.Tabela), TFamiliaAnexo(-1)), a.Familia)
+                    << "tabela dos destinos de " << a.Codigo << ": " << p.Tabela;
+    }
+}
+
+TEST(CatalogoAnexos, DeclaracaoEscreveAsSecoesDosCodigosComDestinos)
+{
+    for (const TAnexoCatalogo& a : CatalogoAnexos) {
+        const bool comDestinos = !a.RegraDestinos().empty();
+        // an annex a run writes with work tables must reach some receiver's file
+        if (a.Gerado && !a.Secoes().empty())
+            EXPECT_TRUE(comDestinos) << "sem destinos: " << a.Codigo;
+        const auto secoes = SecoesDoAnexo(QLatin1String(a.Codigo));
+        if (comDestinos)
+            EXPECT_TRUE(std::ranges::equal(secoes, a.Secoes())) << "seções de " << a.Codigo;
+        else
+            EXPECT_TRUE(secoes.empty()) << "seções de " << a.Codigo;
+    }
+    EXPECT_TRUE(SecoesDoAnexo(QStringLiteral("13")).empty());
 }

@@ -8,6 +8,7 @@
 #include "QNNotasMesM.h"
 #include "TClaEncherCTB.h"
 #include "TClaApiFDB.h"
+#include "TPacoteMes.h"
 
 TContextoGeracao::TContextoGeracao(TClaApiFDB& pri, TClaApiFDB& temp) : Pri(pri), Temp(temp) {}
 

@@ -10,10 +10,10 @@
 #include "QNGeradorAnexo.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
-#include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "TClaApiFDB.h"
+#include "TPacoteMes.h"
 
 #include <QFile>
 #include <QFileInfo>

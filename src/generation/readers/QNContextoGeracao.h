@@ -28,6 +28,7 @@ class TClaNF;
 class TNotasMesM;
 class TNotasMesMAntecipadas;
 class TNotasNFAntecipadas;
+class TPacoteMes;
 class TClaTab;
 class TTabelasPreparadas;
 
@@ -65,6 +66,9 @@ public:
     // The month's register-40 lines being read ahead for the ad-valorem
     // runner's store since the run started; none otherwise.
     std::unique_ptr<TNotasNFAntecipadas> NFAntecipadas;
+    // The month's package, made by the declaration files' step for the
+    // receipt and the month's archive after it; none otherwise.
+    std::unique_ptr<TPacoteMes> Pacote;
     // Volume-correction factors read in this run, by state, product and month.
     QHash<QString, double> FatoresFCV;
     // Lookups of the run remember what they read (false: each one asks the
