@@ -187,6 +187,7 @@ struct TMesBench {
     int Clientes = 3000;
     QString MesAno = QStringLiteral("052023");
     QDate Inicio = QDate(2023, 5, 1);
+    double Escala = 1;  // of every quantity of registers 40, 45 and 47
     int Linhas45() const { return Linhas40 / 4; }
     int Linhas47() const { return Linhas40 / 20; }
     int Fornecedores() const { return FornecedoresPorCategoria * int(ArrayOfCategoria.size()); }
@@ -302,7 +303,7 @@ inline void GravaMes(const QString& arquivo, const TMesBench& m, TClaApiFDB& gst
     for (int i = 0; i < m.Linhas40; ++i) {
         const bool entrada = i % 3 == 0;
         const TParteBench p = entrada ? FornecedorBench(m, i / 3) : ClienteBench(m, i);
-        const double qtd = (entrada ? 2 : 1) * (1000 + (i % 97) * 10.5);
+        const double qtd = m.Escala * (entrada ? 2 : 1) * (1000 + (i % 97) * 10.5);
         QStringList l = nota("40", i, QLatin1String(Produtos40[size_t(i % 7)]), qtd, p, entrada);
         l << Num(qtd * 4.5, 2) << QStringLiteral("0") << QStringLiteral("0") << Num(qtd * 5.2, 2)
           << Num(qtd * 5.2 * 0.18, 2);
@@ -312,7 +313,7 @@ inline void GravaMes(const QString& arquivo, const TMesBench& m, TClaApiFDB& gst
     for (int i = 0; i < m.Linhas45(); ++i) {
         const bool entrada = i % 3 == 0;
         const TParteBench p = entrada ? FornecedorBench(m, i / 3) : ClienteBench(m, i);
-        const double qtd = (entrada ? 2 : 1) * (2000 + (i % 89) * 10);
+        const double qtd = m.Escala * (entrada ? 2 : 1) * (2000 + (i % 89) * 10);
         const QString produto = QLatin1String(Produtos45[size_t(i % 2)]);
         const double aliq = AliqAdRemBench[i % 2].second;
         double qa = 0, qb = 0;
@@ -329,7 +330,7 @@ inline void GravaMes(const QString& arquivo, const TMesBench& m, TClaApiFDB& gst
     for (int i = 0; i < m.Linhas47(); ++i) {
         const bool entrada = i % 3 == 0;
         const TParteBench p = entrada ? FornecedorBench(m, i / 3) : ClienteBench(m, i);
-        const double qtd = (entrada ? 2 : 1) * (500 + (i % 50) * 13);
+        const double qtd = m.Escala * (entrada ? 2 : 1) * (500 + (i % 50) * 13);
         QStringList l = nota("47", i, QLatin1String(Produto47), qtd, p, entrada);
         l << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("0") << Num(aliq47, 4)
           << Num(qtd * aliq47, 2) << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("1") << QString();

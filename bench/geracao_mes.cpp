@@ -25,6 +25,7 @@
 // "Sim" answered to the question: the delay from the confirmation to the
 // run's end (BENCH_SEM_CANCELAR=1 leaves those runs out).
 
+#include "GeracaoBench.h"
 #include "MovimentoBench.h"
 #include "QNClaAtuBase.h"
 #include "QNClaCon.h"
@@ -73,36 +74,6 @@
 
 namespace {
 
-// Boxes go to stderr; questions answer No; progress windows show nothing.
-class TInteracaoBench : public IInteracao {
-public:
-    TInteracaoBench() : FAnterior(InstalaInteracao(this)) {}
-    ~TInteracaoBench() override { InstalaInteracao(FAnterior); }
-    void Mensagem(TTipoMensagem, const QString& titulo, const QString& texto) override
-    {
-        QString t = texto;
-        t.replace(u'\r', u' ');
-        std::fprintf(stderr, "  [%s] %s\n", qPrintable(titulo), qPrintable(t));
-        Mensagens << texto;
-    }
-    bool Pergunta(const QString& titulo, const QString& texto) override
-    {
-        Mensagem(TTipoMensagem::Confirmacao, titulo, texto);
-        return false;
-    }
-    QString EscolheArquivo(TTipoArquivo, const QString&, const QString&, const QString&) override { return {}; }
-    bool PedeTexto(const QString&, const QString&, QString&) override { return false; }
-    void Ampulheta(bool) override {}
-    void ProcessaMensagens() override {}
-    std::unique_ptr<IJanelaProgresso> CriaProgresso() override { return FAnterior->CriaProgresso(); }
-    bool AbreNoShell(const QString&) override { return false; }
-
-    QStringList Mensagens;
-
-private:
-    IInteracao* FAnterior;
-};
-
 // The figures of one round of one size.
 struct TRodada {
     double Importacao = 0;
@@ -117,42 +88,6 @@ struct TRodada {
     double TempoResumo = 0;  // taken off the generation time
     double CopiaHistorico = -1;  // the copy again over BENCH_HISTORICO earlier months; untimed in the run
     long PicoImportacao = 0, PicoGeracao = 0;
-};
-
-// The month's client operations in place of the server's reply.
-class TServidorBench : public IEtapasServidor {
-public:
-    bool ReceberOperacoesClientes(TContextoGeracao& ctx) override
-    {
-        TFBTransacao tra(ctx.Pri.GetConnection());
-        TFBSQL cmd(ctx.Pri.GetConnection());
-        cmd.SetTransaction(&tra);
-        tra.StartTransaction();
-        const TListaParams mes {{QStringLiteral("M"), ctx.GerarVar.MesAno}};
-        for (const char* t : {"TBOC", "TBOCM", "TBOCPR"})
-            cmd.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t) + QStringLiteral(" WHERE MESANO = :M"), mes);
-        // distributors of other states that sold into the informant's state
-        for (int i = 0; i < 27; ++i) {
-            const TListaParams linha {{QStringLiteral("M"), ctx.GerarVar.MesAno},
-                                      {QStringLiteral("C"), CNPJ(500000000LL + i)},
-                                      {QStringLiteral("U"), QString::fromLatin1(ArrayOfUF[size_t(i)])},
-                                      {QStringLiteral("P"), QString::fromLatin1(i % 2 ? "GSL" : "QAV")},
-                                      {QStringLiteral("Q"), 10000 + i * 100}};
-            cmd.Execute(QStringLiteral("INSERT INTO TBOC (MESANO, CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDGASA, VLRMED, "
-                                       "VLRBCST, ALIQICMS, VLRICMSBIO, VLRICMSCOB, VLRICMSDEV) VALUES (:M, :C, 'ISENTO', "
-                                       ":U, 'MG', :P, :Q, :Q * 0.73, 5.1, :Q * 5.1, 18, 0, :Q * 0.9, 0)"),
-                        linha);
-            cmd.Execute(QStringLiteral("INSERT INTO TBOCM (MESANO, CNPJ, IE, UF, UFDEST, PRODUTO, QTD, QTDA, ALIQADREM, "
-                                       "VLRICMSA, QTDB, VLRICMSB, VLRICMSREP) VALUES (:M, :C, 'ISENTO', :U, 'MG', 'DSL', "
-                                       ":Q, :Q * 0.88, 0.9456, :Q * 0.88 * 0.9456, :Q * 0.12, :Q * 0.12 * 0.9456, 0)"),
-                        linha.mid(0, 3) + linha.mid(4));
-        }
-        tra.Commit();
-        ctx.DTServidor = EncodeDate(2023, 6, 10);
-        ctx.HoraServidor = QStringLiteral("10:20:30");
-        return true;
-    }
-    bool ImportaTabelas(TContextoGeracao&) override { return true; }
 };
 
 // A family's runner timed; each annex of its members timed by its status text.
@@ -284,28 +219,6 @@ void Copia(const QString& de, const QString& para)
         throw Exception(QStringLiteral("não foi possível copiar ") + de);
 }
 
-TRecInformante InformanteBench()
-{
-    TRecInformante inf;
-    inf.CNPJ = CNPJInf;
-    inf.IE = IEInf;
-    inf.UF = QStringLiteral("MG");
-    inf.RazSocial = QStringLiteral("DISTRIBUIDORA TESTE LTDA");
-    inf.Endereco = QStringLiteral("RUA DAS FLORES 10");
-    inf.Bairro = QStringLiteral("CENTRO");
-    inf.Municipio = QStringLiteral("BELO HORIZONTE");
-    inf.CEP = QStringLiteral("30110000");
-    inf.Fone = QStringLiteral("3133334444");
-    inf.Contato = QStringLiteral("ANA SILVA");
-    inf.Email = QStringLiteral("ANA@TESTE.COM");
-    inf.Categoria = QStringLiteral("DIS");
-    inf.CargoCT = QStringLiteral("GERENTE");
-    inf.CPFCT = QStringLiteral("52998224725");
-    inf.RGCT = QStringLiteral("1234567");
-    inf.UFRGCT = QStringLiteral("MG");
-    return inf;
-}
-
 // The model databases of a size: an informant database with the month
 // imported is made in each round (the import is timed), from these.
 struct TModelosBench {
@@ -330,21 +243,10 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 {
     TRodada r;
     AbreBancos(raiz, modelos.Inf, modelos.Gst);
-    TClaApiFDB& pri = *ClaCon->FPri;
-    TClaApiFDB& gst = *ClaCon->FGST;
-    const TRecInformante inf = InformanteBench();
-    VarGlobal.Informante = inf;
-
-    TParamImportacao pi;
-    pi.Banco = &pri;
-    pi.BancoTab = &gst;
-    pi.Informante = inf;
-    pi.Arquivo = modelos.Arquivo;
-    pi.MostraRelatorio = [](TMyReport& rel) { rel.ExecutePreview(); };
     QElapsedTimer t;
     t.start();
     {
-        TImportacaoCTB imp(pi);
+        TImportacaoCTB imp(ImportacaoBench(modelos.Arquivo));
         const TResultadoImp ri = imp.Executa();
         if (ri != TResultadoImp::Gravado)
             throw Exception(QStringLiteral("importação não gravada: %1").arg(int(ri)));
@@ -361,18 +263,8 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false,
                        const std::function<void()>& aoFim = {}, bool comoJanela = false)
 {
-    TClaApiFDB& pri = *ClaCon->FPri;
-    TClaApiFDB& gst = *ClaCon->FGST;
-    const TRecInformante inf = InformanteBench();
-    VarGlobal.Informante = inf;
-    TParamGeracao pg;
-    pg.Banco = &pri;
-    pg.BancoTemp = ClaCon->FTemp;
-    pg.BancoTab = &gst;
-    pg.Informante = inf;
-    pg.MesAno = m.MesAno;
+    TParamGeracao pg = GeracaoBench(m.MesAno);
     pg.ArquivoTemp = raiz + QStringLiteral("temp.fdb");
-    pg.Etapas.Servidor = std::make_shared<TServidorBench>();
     auto a = std::make_shared<TExecutorBench>(
         std::make_unique<TClaGerarAnexoA>(Cronometrados(MembrosAnexoA(), r.Anexos, "A ")), r.Executor[0]);
     auto mm = std::make_shared<TExecutorBench>(
@@ -398,7 +290,7 @@ TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool
     r.Servidor = r.Geracao - r.Executor[0] - r.Executor[1] - r.Copia - r.Arquivos;
 
     for (const char* tabela : ArrayOfTabAnexo) {
-        TFBQuery q(pri.GetConnection());
+        TFBQuery q(ClaCon->FPri->GetConnection());
         q.Open(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE MESANO = :M"),
                {{QStringLiteral("M"), m.MesAno}});
         r.Linhas += q.Fields(0).AsInteger();
@@ -772,11 +664,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     TInteracaoBench interacao;
-    DefineExecutorPreview([](const TPedidoPreview& p) {
-        QFile f(p.Arquivo);
-        if (f.open(QIODevice::ReadOnly))
-            std::fprintf(stderr, "%s\n", f.readAll().left(4000).constData());
-    });
+    PreviewNoErroPadrao();
     try {
         const QString raiz = pasta.path() + u'/';
         const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../root/");

@@ -8,6 +8,7 @@
 #include "QNUtil.h"
 #include "TClaMotorFB.h"
 #include "TFBMotor.h"
+#include "TFBQuery.h"
 #include "TFBTabela.h"
 
 #include <QCoreApplication>
@@ -370,6 +371,21 @@ bool CriaBancoCTB(const QString& aFilename, const TBarraStatus& StatusBar)
     // indexes a save that never finished left off (a killed program, a full
     // disk): the database opens without them all the same
     ReligaIndicesDesligados(Manutencao());
+    // No automatic sweep. After a killed program the engine's sweep can
+    // pass over pages that hold rows of the killed transaction (their
+    // pointer page still marks them swept) and then count that transaction
+    // as committed: a save that never finished would show. Without a sweep
+    // those rows stay invisible and readers clear them.
+    try {
+        TFBQuery q(Manutencao().GetConnection());
+        q.Open(QStringLiteral("SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
+        const bool varre = q.Fields(0).AsInteger() != 0;
+        q.Close();
+        if (varre)
+            TFBConexao::DefineVarreduraAutomatica(aFilename, 0);
+    } catch (const Exception& e) {
+        MsgErroDSQL(e.Message());  // the database opens all the same
+    }
     return true;
 }
 

@@ -398,8 +398,8 @@ TEST_F(TBancoTeste, CopiaDiretaLevaAsLinhasDeUmBancoAOutroNaOrdemEmQueSaem)
     TFBTransacao tra(destino.GetConnection());
     tra.StartTransaction();
     TFBCopiaLinhas copia(*Db.GetConnection(), *destino.GetConnection(), tra);
-    copia.Abre("SELECT " + colunas + " FROM TIPOS",
-               "INSERT INTO TIPOS (" + colunas + ") VALUES (:ID, :TXT, :FIXO, :QTD, :VLR, :ALIQ, :PROP, :I, :G, :D, :DT, :TS)");
+    const QStringList nomes = QString(colunas).remove(u' ').split(u',');
+    copia.Abre("SELECT " + colunas + " FROM TIPOS", "TIPOS", nomes);
     qint64 total = 0;
     for (qint64 n; (n = copia.Copia(300)) > 0;)
         total += n;
@@ -418,8 +418,7 @@ TEST_F(TBancoTeste, CopiaDiretaLevaAsLinhasDeUmBancoAOutroNaOrdemEmQueSaem)
     // a row the engine cannot read, after some: the error reaches the caller
     // and the rows inserted stay in its transaction, to be rolled back
     tra.StartTransaction();
-    copia.Abre("SELECT ID + 1000, TXT, FIXO, QTD, VLR, 1 / (ID - 500), PROP, I, G, D, DT, TS FROM TIPOS",
-               "INSERT INTO TIPOS (" + colunas + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    copia.Abre("SELECT ID + 1000, TXT, FIXO, QTD, VLR, 1 / (ID - 500), PROP, I, G, D, DT, TS FROM TIPOS", "TIPOS", nomes);
     EXPECT_THROW(while (copia.Copia(64) > 0) {}, EDatabaseError);
     EXPECT_EQ(copia.Copia(64), 0);  // the reading ended
     {
@@ -433,8 +432,9 @@ TEST_F(TBancoTeste, CopiaDiretaLevaAsLinhasDeUmBancoAOutroNaOrdemEmQueSaem)
 
     // what cannot be copied this way is refused before any row
     tra.StartTransaction();
-    EXPECT_THROW(copia.Abre("SELECT ID, OBS FROM TIPOS", "INSERT INTO TIPOS (ID, OBS) VALUES (?, ?)"), EDatabaseError);
-    EXPECT_THROW(copia.Abre("SELECT ID, TXT FROM TIPOS", "INSERT INTO TIPOS (ID) VALUES (?)"), EDatabaseError);
+    EXPECT_THROW(copia.Abre("SELECT ID, OBS FROM TIPOS", "TIPOS", {"ID", "OBS"}), EDatabaseError);
+    EXPECT_THROW(copia.Abre("SELECT ID, TXT FROM TIPOS", "TIPOS", {"ID"}), EDatabaseError);
+    EXPECT_THROW(copia.Abre("SELECT ID, TXT FROM TIPOS", "TIPOS", {"ID", "NAO_EXISTE"}), EDatabaseError);
     EXPECT_EQ(copia.Copia(10), 0);
     tra.Rollback();
     EXPECT_EQ(destino.GetQtdRecord("TIPOS"), 700);

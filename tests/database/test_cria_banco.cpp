@@ -46,10 +46,19 @@ TEST_F(TCriaBancoTeste, InformanteNovoTemAsTabelasEIndicesDaListaESegundaExecuca
 
     const TCatalogo novo = LeCatalogo(arquivo);
     ComparaCatalogos(novo, CatalogoEsperado("database/banco_ctb.txt"));
+    // no automatic sweep, also on an informant that had the engine's
+    const auto varredura = [&arquivo] {
+        TClaApiFDB db;
+        return db.ConectaBanco(arquivo) ? LinhasSQL(db, "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE") : QStringList();
+    };
+    EXPECT_EQ(varredura(), QStringList {"0"});
+    TFBConexao::DefineVarreduraAutomatica(arquivo, 20000);
+    ASSERT_EQ(varredura(), QStringList {"20000"});
 
     status.clear();
     ASSERT_TRUE(CriaBancoCTB(arquivo, barra));
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    EXPECT_EQ(varredura(), QStringList {"0"});
     EXPECT_FALSE(status.contains("Tabela: TBLOGIN"));  // nothing to create
     const TCatalogo segundo = LeCatalogo(arquivo);
     ComparaCatalogos(segundo, novo);

@@ -2,7 +2,14 @@
 
 #include "GeracaoTeste.h"
 #include "QNClaAtuBase.h"
+#include "TClaCriTab.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/resource.h>
 
 class TCopiaTeste : public TGeracaoTeste {
 protected:
@@ -33,6 +40,44 @@ protected:
         return Linhas(Pri(), QStringLiteral("SELECT * FROM %1 WHERE MESANO = :M ORDER BY ID").arg(tabela), {{"M", mes}});
     }
 
+    // The month's rows of every annex table, each "table|row", sorted.
+    static QStringList MesInteiro(TClaApiFDB& db, const QString& mes)
+    {
+        QStringList r;
+        for (const char* t : ArrayOfTabAnexo)
+            for (const QString& l : Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = :M").arg(t), {{"M", mes}}))
+                r << QLatin1String(t) + u'|' + l;
+        r.sort();
+        return r;
+    }
+
+    // Whether this is the process that RodaNumFilho started.
+    static bool NoFilho() { return qEnvironmentVariableIsSet("QUARN_TESTE_FILHO"); }
+    // Runs this test again in a process of its own, where NoFilho holds; the
+    // child must pass and end within the time given.
+    static void RodaNumFilho(int segundos)
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess filho;
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert("QUARN_TESTE_FILHO", "1");
+        filho.setProcessEnvironment(amb);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+        ASSERT_TRUE(filho.waitForStarted());
+        const bool terminou = filho.waitForFinished(segundos * 1000);
+        if (!terminou) {
+            filho.kill();
+            filho.waitForFinished();
+        }
+        const QString saida = QString::fromLocal8Bit(filho.readAll());
+        ASSERT_TRUE(terminou) << "o processo não terminou em " << segundos << " s:\n" << saida.toStdString();
+        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+        EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+        EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+    }
+
     // Index names of a table with their state (0 active, 1 inactive).
     QStringList Indices(TClaApiFDB& db, const QString& tabela)
     {
@@ -44,17 +89,12 @@ protected:
 
     // semIndices < 0: the program's own bound (these months are small:
     // their indexes stay on); 1: every table copied with its indexes off.
-    // maiorNoPrimeiro likewise for the largest table's going to the first
-    // worker.
-    bool Copia(int lote = 30000, int trabalhadores = 0, qint64 semIndices = -1, qint64 maiorNoPrimeiro = -1)
+    bool Copia(int lote = 30000, qint64 semIndices = -1)
     {
         TClaAtuBase a(Pri(), Temp());
         a.Lote = lote;
-        a.Trabalhadores = trabalhadores;
         if (semIndices >= 0)
             a.LinhasSemIndices = semIndices;
-        if (maiorNoPrimeiro >= 0)
-            a.LinhasMaiorNoPrimeiro = maiorNoPrimeiro;
         return a.Execute("032023");
     }
 };
@@ -68,7 +108,7 @@ TEST_F(TCopiaTeste, MesTrocadoPeloDaExecucaoOutrosMesesIntocados)
     const QStringList indices = Indices(Pri(), "TBA1Q1");
     ASSERT_FALSE(indices.isEmpty());
 
-    ASSERT_TRUE(Copia(30000, 0, 1));  // indexes off during the copy
+    ASSERT_TRUE(Copia(30000, 1));  // indexes off during the copy
     EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO, UFDESTINO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
               (QStringList {"0001|0|MG", "0002|0|PR"}));
     EXPECT_EQ(Linhas(Pri(), "SELECT CNPJH, QTDEI FROM TBA1Q1 WHERE MESANO = '032023'"), QStringList {"2|1"});
@@ -81,7 +121,7 @@ TEST_F(TCopiaTeste, MesTrocadoPeloDaExecucaoOutrosMesesIntocados)
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
 }
 
-TEST_F(TCopiaTeste, LotesDeCommitNaFronteira)
+TEST_F(TCopiaTeste, LotesDeProgressoNaFronteira)
 {
     for (int n : {3, 4, 7}) {
         Contexto("032023");
@@ -91,11 +131,11 @@ TEST_F(TCopiaTeste, LotesDeCommitNaFronteira)
     }
 }
 
-TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
+TEST_F(TCopiaTeste, CopiaGravaAsLinhasDaExecucaoNaOrdemDela)
 {
     // the declaration files follow the stored order within an instance:
     // rows out of key order, exact decimals past a double, text beyond
-    // ASCII, a null date, spread over tables that the workers share
+    // ASCII, a null date, in several tables
     const auto mes = [this] {
         Header(Temp(), "032023", "0002", "0", "", "PR");
         Header(Temp(), "032023", "0001", "0", "", "MG");
@@ -118,23 +158,16 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
     const auto linhas = [](TClaApiFDB& db, const QString& tabela) {
         return Linhas(db, QStringLiteral("SELECT * FROM %1 WHERE MESANO = '032023'").arg(tabela));
     };
-    // 10: some tables with their indexes off, others not, the largest going
-    // to the first worker or not
-    const struct {
-        int Trabalhadores;
-        qint64 SemIndices, MaiorNoPrimeiro;
-    } casos[] = {{1, 1, -1}, {2, -1, -1}, {4, 1, -1}, {0, -1, -1}, {2, 10, -1}, {4, 10, -1}, {3, 10, 1}, {2, -1, 1}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.Trabalhadores);
-        SCOPED_TRACE(c.SemIndices);
-        SCOPED_TRACE(c.MaiorNoPrimeiro);
+    // every table with its indexes off, none, or some (10 rows and more)
+    for (const qint64 semIndices : {1, -1, 10}) {
+        SCOPED_TRACE(semIndices);
         Contexto("032023");
         mes();
         // rows of the month that the copy must replace: a table left out keeps them
         Header(Pri(), "032023", "0009", "0", "", "RJ");
         for (const char* t : {"TBA1Q1", "TBA11MAJQ12"})
             Executa(Pri(), QStringLiteral("INSERT INTO %1 (CNPJH, MESANO, ID) VALUES ('9', '032023', '0009')").arg(t));
-        ASSERT_TRUE(Copia(7, c.Trabalhadores, c.SemIndices, c.MaiorNoPrimeiro));
+        ASSERT_TRUE(Copia(7, semIndices));
         for (const QString& t : tabelas)
             EXPECT_EQ(linhas(Pri(), t), linhas(Temp(), t)) << t.toStdString();
         EXPECT_EQ(Linhas(Pri(), "SELECT FIRST 2 CAST(QTDEI AS VARCHAR(20)), CAST(MEDPOND AS VARCHAR(20)) FROM TBA1Q1 "
@@ -144,7 +177,7 @@ TEST_F(TCopiaTeste, TrabalhadoresGravamAsLinhasDaExecucaoNaOrdemDela)
                   QStringList {QStringLiteral("AÇÃO – ÓLEO \"X' OR '1'='1\"|")});
         EXPECT_EQ(Mes("TBHEADER", "022023").size(), 2);
         for (const QString& t : tabelas)
-            EXPECT_EQ(Indices(Pri(), t), indices[t]) << t.toStdString();  // on again, each once its table was committed
+            EXPECT_EQ(Indices(Pri(), t), indices[t]) << t.toStdString();  // on again
         EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
     }
 }
@@ -154,21 +187,16 @@ TEST_F(TCopiaTeste, ErroNumaTabelaDesfazACopiaInteiraEReligaOsIndices)
     const QStringList antes[] = {Mes("TBHEADER", "032023"), Mes("TBA1Q1", "032023"), Mes("TBA11MAJQ12", "032023")};
     const QStringList indices[] = {Indices(Pri(), "TBHEADER"), Indices(Pri(), "TBA1Q1")};
     Executa(Pri(), "ALTER TABLE TBA1Q1 ADD CONSTRAINT TESTE_QTD CHECK (QTDEI <> 5)");
-    // one worker for every table, and several, with the indexes off and
-    // on: tables already copied, the open one and the deletions all go back
-    const struct {
-        int Trabalhadores;
-        qint64 SemIndices;
-    } casos[] = {{1, 1}, {4, 1}, {1, -1}, {4, -1}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.Trabalhadores);
-        SCOPED_TRACE(c.SemIndices);
+    // with the indexes off and on: tables already copied, the open one and
+    // the deletions all go back
+    for (const qint64 semIndices : {1, -1}) {
+        SCOPED_TRACE(semIndices);
         Contexto("032023");
         Roteiro.Limpa();
         Header(Temp(), "032023", "0001", "0", "", "MG");
         Header(Temp(), "032023", "0002", "0", "", "PR");
         LinhasA1Q1(6);
-        EXPECT_FALSE(Copia(3, c.Trabalhadores, c.SemIndices));
+        EXPECT_FALSE(Copia(3, semIndices));
         EXPECT_EQ(Mes("TBHEADER", "032023"), antes[0]);
         EXPECT_EQ(Mes("TBA1Q1", "032023"), antes[1]);
         EXPECT_EQ(Mes("TBA11MAJQ12", "032023"), antes[2]);
@@ -211,9 +239,9 @@ TEST_F(TCopiaTeste, DeleteQueFalhaOuTabelaAusenteNaoApagaNada)
 
 TEST_F(TCopiaTeste, IndiceReligadoSoDepoisQueATransacaoDaSuaTabelaTerminou)
 {
-    // the transaction that writes TBA1Q1 takes long to commit: the other
-    // worker, done first, must not switch TBA1Q1's index on before (the
-    // engine refuses it while the rows are not committed)
+    // the transaction that writes TBA1Q1 takes long to commit: its index
+    // goes on only after it (the engine refuses it while the rows are not
+    // committed)
     Executa(Pri(), "CREATE TRIGGER TESTE_GRAVA FOR TBA1Q1 AFTER INSERT AS BEGIN "
                    "RDB$SET_CONTEXT('USER_TRANSACTION', 'LENTO', '1'); END");
     Executa(Pri(), "CREATE TRIGGER TESTE_LENTO ON TRANSACTION COMMIT AS DECLARE I INTEGER = 0; BEGIN "
@@ -221,9 +249,141 @@ TEST_F(TCopiaTeste, IndiceReligadoSoDepoisQueATransacaoDaSuaTabelaTerminou)
     Header(Temp(), "032023", "0001", "0", "", "MG");
     LinhasA1Q1(3);
     const QStringList indices[] = {Indices(Pri(), "TBA1Q1"), Indices(Pri(), "TBHEADER")};
-    ASSERT_TRUE(Copia(30000, 2, 1));
+    ASSERT_TRUE(Copia(30000, 1));
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
     EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices[0]);
     EXPECT_EQ(Indices(Pri(), "TBHEADER"), indices[1]);
     EXPECT_EQ(Mes("TBA1Q1", "032023").size(), 3);
+}
+
+TEST_F(TCopiaTeste, MesDeOutraExecucaoTrocadoInteiroEmCadaTabela)
+{
+    // every annex table holds rows of an earlier run of the month and of
+    // the month before; the run wrote to most tables, not to every one
+    const QStringList fevereiro = MesInteiro(Pri(), "022023");
+    for (size_t i = 0; i < ArrayOfTabAnexo.size(); ++i) {
+        const QString t = QLatin1String(ArrayOfTabAnexo[i]);
+        Executa(Pri(), QStringLiteral("INSERT INTO %1 (MESANO, ID) VALUES ('032023', '0009')").arg(t));
+        for (size_t n = 0; i % 3 != 2 && n < 1 + i % 4; ++n)
+            Executa(Temp(), QStringLiteral("INSERT INTO %1 (MESANO, ID) VALUES ('032023', :I)").arg(t),
+                    {{"I", QStringLiteral("%1").arg(n + 1, 4, 10, QChar(u'0'))}});
+    }
+    const QStringList indices = Indices(Pri(), "TBA1Q1");
+    ASSERT_TRUE(Copia(1, 2));  // tables of 2 rows and more with their indexes off
+    EXPECT_EQ(MesInteiro(Pri(), "032023"), MesInteiro(Temp(), "032023"));
+    EXPECT_EQ(MesInteiro(Pri(), "022023"), fevereiro);
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);
+    EXPECT_TRUE(Pri().IndicesInativos().isEmpty());
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+}
+
+TEST_F(TCopiaTeste, CommitRecusadoDeixaOMesComoEstavaEmTodasAsTabelas)
+{
+    // the commit is refused once the last table of the copy got rows: every
+    // table written before it goes back too
+    Executa(Pri(), "CREATE EXCEPTION TESTE_COMMIT 'commit recusado'");
+    Executa(Pri(), "CREATE TRIGGER TESTE_GRAVA FOR TBA11MAJQ12 AFTER INSERT AS BEGIN "
+                   "RDB$SET_CONTEXT('USER_TRANSACTION', 'RECUSA', '1'); END");
+    Executa(Pri(), "CREATE TRIGGER TESTE_RECUSA ON TRANSACTION COMMIT AS BEGIN "
+                   "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RECUSA') = '1') THEN EXCEPTION TESTE_COMMIT; END");
+    Executa(Pri(), "INSERT INTO TBA2Q2D (MESANO, ID, QTD) VALUES ('032023', '0001', 7)");
+    const QStringList antes = MesInteiro(Pri(), "032023");
+    const QStringList fevereiro = MesInteiro(Pri(), "022023");
+    Header(Temp(), "032023", "0001", "0", "", "MG");
+    LinhasA1Q1(2500);  // its indexes go off
+    Executa(Temp(), "INSERT INTO TBA2Q2D (MESANO, ID, QTD) VALUES ('032023', '0001', 8)");
+    Executa(Temp(), "INSERT INTO TBA11MAJQ12 (CNPJH, MESANO, ID) VALUES ('2', '032023', '0001')");
+    const QStringList indices = Indices(Pri(), "TBA1Q1");
+
+    EXPECT_FALSE(Copia());
+    EXPECT_EQ(MesInteiro(Pri(), "032023"), antes);
+    EXPECT_EQ(MesInteiro(Pri(), "022023"), fevereiro);
+    EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);
+    ASSERT_EQ(Roteiro.Registros.size(), 1);
+    EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(Roteiro.Ultimo().startsWith("Erro ao gravar os anexos no banco de dados:\r")) << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(Roteiro.Ultimo().contains("commit recusado")) << Roteiro.Ultimo().toStdString();
+    EXPECT_TRUE(Roteiro.Ultimo().endsWith("Os anexos do mês ficaram como estavam. Gere os anexos do mês novamente."));
+}
+
+TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
+{
+    // The informant's file cannot grow by more than 2 MB (a full disk) while
+    // a large run is copied over a month that holds another, the indexes of
+    // its large tables off: the copy fails writing the file. Run in a
+    // process of its own, where the limit holds: that the process ends in
+    // time shows that the program does not hang there (attachments that
+    // switch indexes on side by side after such a failure can wait on each
+    // other for good).
+    if (!NoFilho()) {
+        RodaNumFilho(240);
+        return;
+    }
+    const QString arquivo = Arvore.Raiz() + "cheio.fdb";
+    // the informant's file may grow by folga bytes from now on; 0: no limit
+    const auto limita = [&arquivo](qint64 folga) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r {};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = folga > 0 ? rlim_t(QFileInfo(arquivo).size() + folga) : r.rlim_max;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+    };
+    // a run of the month: 100,000 rows of TBA2Q2D and a third of that of TBA1Q1
+    const auto execucao = [](TClaApiFDB& db) {
+        const QString bloco = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN INSERT INTO %2 (CNPJH, MESANO, ID, "
+            "%3) VALUES ('1', '032023', LPAD(MOD(:I, 9000), 4, '0'), :I); I = I + 1; END END");
+        Header(db, "032023", "0001", "2", "", "SP");
+        Executa(db, bloco.arg(100000).arg("TBA2Q2D", "QTD"));
+        Executa(db, bloco.arg(33333).arg("TBA1Q1", "QTDEI"));
+    };
+    // one box, of the informant's file; the month as it was; the indexes
+    // that could not go on go on at the next opening
+    const auto comoEstava = [&](TClaApiFDB& inf, const QStringList& antes) {
+        ASSERT_EQ(Roteiro.Registros.size(), 1) << Roteiro.Textos().join("\n").toStdString();
+        EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
+        const QString caixa = Roteiro.Ultimo();
+        EXPECT_TRUE(caixa.contains(arquivo) && caixa.contains("write")) << caixa.toStdString();
+        EXPECT_TRUE(caixa.contains("Os anexos do mês ficaram como estavam. Gere os anexos do mês novamente."))
+            << caixa.toStdString();
+        EXPECT_EQ(MesInteiro(inf, "032023"), antes);
+        if (!inf.IndicesInativos().isEmpty()) {
+            EXPECT_TRUE(caixa.contains("serão religados na próxima abertura do informante")) << caixa.toStdString();
+        }
+        EXPECT_TRUE(ReligaIndicesDesligados(inf));
+        EXPECT_TRUE(inf.IndicesInativos().isEmpty());
+    };
+
+    // an informant and a work database made afresh, as the program makes them
+    QStringList antes;
+    {
+        TClaApiFDB inf, temp;
+        ASSERT_TRUE(CriaBancoCTB(arquivo) && inf.ConectaBanco(arquivo));
+        ASSERT_TRUE(CriaBancoAnexos(Arvore.Raiz() + "cheio_temp.fdb") && temp.ConectaBanco(Arvore.Raiz() + "cheio_temp.fdb"));
+        execucao(temp);
+        ASSERT_TRUE(TClaAtuBase(inf, temp).Execute("032023"));
+        antes = MesInteiro(inf, "032023");
+        Executa(temp, "UPDATE TBA2Q2D SET QTD = QTD + 1000000");
+        limita(2000000);
+        EXPECT_FALSE(TClaAtuBase(inf, temp).Execute("032023"));
+        limita(0);
+        comoEstava(inf, antes);
+    }
+
+    // the same in a run: it ends there, without declaration files or receipt
+    Roteiro.Limpa();
+    Pri().Close();
+    ASSERT_TRUE(Pri().ConectaBanco(arquivo));
+    Executa(Pri(), "INSERT INTO TBIE (IEMG) VALUES (:MG)", {{"MG", IEInf}});
+    Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES ('032023', '62154')");
+    ExecutorA->Acao = [&](TContextoGeracao& ctx) {
+        execucao(ctx.Temp);
+        Executa(ctx.Temp, "UPDATE TBA2Q2D SET QTD = QTD + 1000000");
+        limita(2000000);
+        return true;
+    };
+    EXPECT_EQ(Gera("032023"), TResultadoGeracao::ErroCopia);
+    limita(0);
+    EXPECT_TRUE(Arquivos->Chamadas.isEmpty());
+    comoEstava(Pri(), antes);
 }

@@ -79,9 +79,10 @@ bool TFBConexao::Connected() const { return FDados->Anexo != nullptr; }
 namespace {
 
 // Attaches to the file as the configured user with character set ISO8859_1;
-// escritaForcada, when given, also switches the file's forced writes.
+// escritaForcada, when given, also switches the file's forced writes;
+// intervaloVarredura sets its automatic sweep.
 TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bool> escritaForcada = std::nullopt,
-                                           unsigned paginasCache = 0)
+                                           unsigned paginasCache = 0, std::optional<int> intervaloVarredura = std::nullopt)
 {
     TStatusFB st;
     TRefFB<Firebird::IXpbBuilder> dpb(UtilFB()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
@@ -97,6 +98,8 @@ TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bo
         dpb->insertInt(&st, isc_dpb_force_write, *escritaForcada ? 1 : 0);
     if (paginasCache > 0)
         dpb->insertInt(&st, isc_dpb_num_buffers, int(paginasCache));
+    if (intervaloVarredura)
+        dpb->insertInt(&st, isc_dpb_sweep_interval, *intervaloVarredura);
     const QByteArray arquivo = nome.toUtf8();
     TRefFB<Firebird::IAttachment> anexo;
     if (!st.Erro())
@@ -132,6 +135,11 @@ void TFBConexao::Disconnect()
 void TFBConexao::DefineEscritaForcada(const QString& arquivo, bool ligada)
 {
     AnexaArquivo(arquivo, ligada);  // detached at once
+}
+
+void TFBConexao::DefineVarreduraAutomatica(const QString& arquivo, int intervalo)
+{
+    AnexaArquivo(arquivo, std::nullopt, 0, intervalo);  // detached at once
 }
 
 void TFBConexao::CreateDatabase(const QString& arquivo)

@@ -87,6 +87,10 @@ public:
     // file). Off suits a scratch file: writes wait on no disk flush, and a
     // crash may lose the file. EDatabaseError when it cannot attach.
     static void DefineEscritaForcada(const QString& arquivo, bool ligada);
+    // Sets the transactions between two automatic sweeps of the file (a
+    // header value kept by the file); 0: never. EDatabaseError when it
+    // cannot attach.
+    static void DefineVarreduraAutomatica(const QString& arquivo, int intervalo);
 
     // Inside of the layer.
     TFBConexaoDados& Dados() { return *FDados; }

@@ -7,6 +7,8 @@
 
 #include <QScopeGuard>
 
+#include <ibase.h>
+
 #include <vector>
 
 namespace {
@@ -21,6 +23,90 @@ struct TBloco {
     unsigned Linhas = 0;
 };
 
+// The request that stores each message it receives as a row of the table:
+// the message declares the SELECT's columns as the engine sends them (each
+// with its null flag), so a row read goes to the store as it stands.
+std::vector<unsigned char> BlrGravacao(Firebird::IMessageMetadata* linha, const QString& tabela,
+                                       const QStringList& colunas)
+{
+    TStatusFB st;
+    std::vector<unsigned char> blr;
+    const auto byte = [&blr](unsigned v) { blr.push_back(static_cast<unsigned char>(v)); };
+    const auto palavra = [&byte](unsigned v) {
+        byte(v & 0xFF);
+        byte((v >> 8) & 0xFF);
+    };
+    // a name as the catalogue holds it (metadata are UTF-8)
+    const auto nome = [&](const QString& n) {
+        const QByteArray b = n.toUtf8();
+        if (b.isEmpty() || b.size() > 63)
+            throw EDatabaseError(QStringLiteral("Nome inválido na cópia direta: ") + n);
+        byte(unsigned(b.size()));
+        for (const char c : b)
+            byte(static_cast<unsigned char>(c));
+    };
+    const unsigned n = linha->getCount(&st);
+    st.Verifica();
+    byte(blr_version5);
+    byte(blr_begin);
+    byte(blr_message);
+    byte(0);
+    palavra(2 * n);
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned tipo = linha->getType(&st, i) & ~1u;
+        const int escala = linha->getScale(&st, i);
+        const unsigned tamanho = linha->getLength(&st, i);
+        const unsigned charset = linha->getCharSet(&st, i);
+        st.Verifica();
+        switch (tipo) {
+        case SQL_VARYING:
+            byte(blr_varying2);
+            palavra(charset);
+            palavra(tamanho);
+            break;
+        case SQL_TEXT:
+            byte(blr_text2);
+            palavra(charset);
+            palavra(tamanho);
+            break;
+        case SQL_SHORT: byte(blr_short); byte(static_cast<unsigned char>(escala)); break;
+        case SQL_LONG: byte(blr_long); byte(static_cast<unsigned char>(escala)); break;
+        case SQL_INT64: byte(blr_int64); byte(static_cast<unsigned char>(escala)); break;
+        case SQL_FLOAT: byte(blr_float); break;
+        case SQL_DOUBLE: byte(blr_double); break;
+        case SQL_TYPE_DATE: byte(blr_sql_date); break;
+        case SQL_TYPE_TIME: byte(blr_sql_time); break;
+        case SQL_TIMESTAMP: byte(blr_timestamp); break;
+        case SQL_BOOLEAN: byte(blr_bool); break;
+        default: throw EDatabaseError(QStringLiteral("Cópia direta de um tipo de coluna não previsto: %1").arg(tipo));
+        }
+        byte(blr_short);  // its null flag
+        byte(0);
+    }
+    byte(blr_loop);
+    byte(blr_receive);
+    byte(0);
+    byte(blr_store);
+    byte(blr_relation);
+    nome(tabela);
+    byte(0);  // context
+    byte(blr_begin);
+    for (unsigned i = 0; i < n; ++i) {
+        byte(blr_assignment);
+        byte(blr_parameter2);
+        byte(0);
+        palavra(2 * i);
+        palavra(2 * i + 1);
+        byte(blr_field);
+        byte(0);
+        nome(colunas[qsizetype(i)]);
+    }
+    byte(blr_end);
+    byte(blr_end);
+    byte(blr_eoc);
+    return blr;
+}
+
 }  // namespace
 
 struct TFBCopiaLinhas::TDados {
@@ -31,7 +117,7 @@ struct TFBCopiaLinhas::TDados {
     // and both before the reading's transaction
     TTransacaoFB Leitura;
     TRefFB<Firebird::IStatement> Select;
-    TRefFB<Firebird::IStatement> Insert;
+    TRefFB<Firebird::IRequest> Gravacao;  // waits for the next row between two sends
     TRefFB<Firebird::IMessageMetadata> Linha;
     TRefFB<Firebird::IResultSet> Cursor;
     unsigned Tamanho = 0;  // of a row's message
@@ -124,7 +210,7 @@ TFBCopiaLinhas::~TFBCopiaLinhas()
     }
 }
 
-void TFBCopiaLinhas::Abre(const QString& select, const QString& insert)
+void TFBCopiaLinhas::Abre(const QString& select, const QString& tabela, const QStringList& colunas)
 {
     Fecha();
     auto falha = qScopeGuard([this] { Fecha(); });
@@ -137,24 +223,22 @@ void TFBCopiaLinhas::Abre(const QString& select, const QString& insert)
     st.Verifica();
     F->Linha.reset(F->Select->getOutputMetadata(&st));
     st.Verifica();
-    const unsigned colunas = F->Linha->getCount(&st);
-    for (unsigned i = 0; i < colunas; ++i)
+    const unsigned n = F->Linha->getCount(&st);
+    for (unsigned i = 0; i < n; ++i)
         if ((F->Linha->getType(&st, i) & ~1u) == SQL_BLOB)
             throw EDatabaseError(QStringLiteral("Cópia direta com coluna blob: ") + select);
     F->Tamanho = F->Linha->getMessageLength(&st);
     st.Verifica();
+    if (qsizetype(n) != colunas.size())
+        throw EDatabaseError(QStringLiteral("A cópia lê %1 colunas e grava %2").arg(n).arg(colunas.size()));
 
+    // the store waits for its first row from the start
+    const std::vector<unsigned char> blr = BlrGravacao(F->Linha.get(), tabela, colunas);
     Firebird::IAttachment* destino = AnexoDe(F->Destino);
-    const QByteArray textoInsert = AnalisaSQL(insert).Texto;
-    F->Insert.reset(destino->prepare(&st, TransacaoDe(F->Transacao, F->Destino), unsigned(textoInsert.size()),
-                                     textoInsert.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    F->Gravacao.reset(destino->compileRequest(&st, unsigned(blr.size()), blr.data()));
     st.Verifica();
-    const TRefFB<Firebird::IMessageMetadata> parametros(F->Insert->getInputMetadata(&st));
+    F->Gravacao->start(&st, TransacaoDe(F->Transacao, F->Destino), 0);
     st.Verifica();
-    const unsigned n = parametros->getCount(&st);
-    st.Verifica();
-    if (n != colunas)
-        throw EDatabaseError(QStringLiteral("A cópia lê %1 colunas e grava %2").arg(colunas).arg(n));
 
     F->Cursor.reset(F->Select->openCursor(&st, F->Leitura.get(), nullptr, nullptr, F->Linha.get(), 0));
     st.Verifica();
@@ -173,13 +257,14 @@ qint64 TFBCopiaLinhas::Copia(qint64 n)
         return 0;
     auto falha = qScopeGuard([this] { Fecha(); });
     TStatusFB st;
-    Firebird::ITransaction* tra = TransacaoDe(F->Transacao, F->Destino);
     qint64 copiadas = 0;
     while (copiadas < n) {
         unsigned char* linha = F->Proxima();
-        if (!linha)
+        if (!linha) {
+            F->Gravacao.reset();  // the last row went: the store ends
             break;
-        F->Insert->execute(&st, tra, F->Linha.get(), linha, nullptr, nullptr);
+        }
+        F->Gravacao->send(&st, 0, 0, F->Tamanho, linha);
         st.Verifica();
         ++copiadas;
     }
@@ -199,7 +284,7 @@ void TFBCopiaLinhas::Fecha()
     F->PosAtual = 0;
     F->Cursor.reset();
     F->Select.reset();
-    F->Insert.reset();
+    F->Gravacao.reset();
     F->Linha.reset();
     F->Leitura.reset();
 }

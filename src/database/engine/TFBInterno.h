@@ -35,15 +35,17 @@ private:
 // ---------------------------------------------------------------- holders
 
 // How each kind of client handle goes when its holder lets it go: an
-// attachment is detached, a transaction rolled back, a statement freed, a
-// cursor and a blob being read closed, metadata released. When that fails
-// the handle is only released; after the engine's shutdown nothing is done.
+// attachment is detached, a transaction rolled back, a statement and a
+// compiled request freed, a cursor and a blob being read closed, metadata
+// released. When that fails the handle is only released; after the engine's
+// shutdown nothing is done.
 struct TFimFB {
     void operator()(Firebird::IAttachment* p) const;
     void operator()(Firebird::ITransaction* p) const;
     void operator()(Firebird::IStatement* p) const;
     void operator()(Firebird::IResultSet* p) const;
     void operator()(Firebird::IBlob* p) const;
+    void operator()(Firebird::IRequest* p) const;
     void operator()(Firebird::IMessageMetadata* p) const { p->release(); }
     void operator()(Firebird::IMetadataBuilder* p) const { p->release(); }
     void operator()(Firebird::IXpbBuilder* p) const { p->dispose(); }

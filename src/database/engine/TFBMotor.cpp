@@ -352,6 +352,11 @@ void TFimFB::operator()(Firebird::IBlob* p) const
     Solta(p, [](auto* b, Firebird::CheckStatusWrapper* st) { b->close(st); });
 }
 
+void TFimFB::operator()(Firebird::IRequest* p) const
+{
+    Solta(p, [](auto* r, Firebird::CheckStatusWrapper* st) { r->free(st); });
+}
+
 // ---------------------------------------------------------------- transactions
 
 TTransacaoFB IniciaTransacaoFB(Firebird::IAttachment* att, bool somenteLeitura, bool semDesfazer)

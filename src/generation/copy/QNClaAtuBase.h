@@ -44,37 +44,29 @@ public:
 
     TBarraStatus StatusBar;  // cleared after each copied table
     int Lote = 30000;        // rows copied between two looks at the progress
-    // Worker threads, each with attachments of its own to both databases;
-    // 0: one for every few thousand rows, as many as the machine has cores,
-    // at most 4.
-    int Trabalhadores = 0;
     // Tables with at least this many rows to copy have their indexes
     // switched off during the copy and rebuilt after it, unless the
     // informant's database holds many other months; smaller ones keep them
     // on.
     qint64 LinhasSemIndices = 2000;
-    // From this many rows in the largest table, it goes to the first worker,
-    // whose large cache copies it fastest, and the others to whichever
-    // worker is free; below, the tables whose indexes go off go to workers
-    // with a short commit, after which their indexes are rebuilt. (Measured:
-    // 64,000 rows copy about a fifth faster from the large cache; 6,400 gain
-    // more from the early rebuild.)
-    qint64 LinhasMaiorNoPrimeiro = 20000;
 
     // Replaces the month's annexes of the informant's database by the run's,
     // all or nothing. First every table must exist there ("Arquivo não
     // encontrado: " + table, nothing touched). The indexes of the tables the
-    // run wrote many rows to go off; then the workers share the tables, largest first,
-    // each worker in one transaction of its own: the month's rows of a table
-    // are deleted and the work table's rows inserted in the work table's
-    // order (the stored order the declaration files follow). Only when every
-    // table went through are the transactions committed; any error before
-    // rolls every one back, leaving the informant's database as it was: a
-    // failing DELETE shows its statement in the database box, a failing
-    // insert names its table. (A commit that fails after another went
-    // through, or a process killed between two commits, leaves the month
-    // incomplete.) The indexes go on again in every case. True when the copy
-    // went through.
+    // run wrote many rows to go off, committed on their own; then one
+    // transaction on an attachment of its own deletes the month's rows of
+    // every table and inserts the work table's rows in the work table's
+    // order (the stored order the declaration files follow), and is
+    // committed once: a failure anywhere, or a process killed before the
+    // commit, leaves the month as it was. The indexes go on again after the
+    // commit, side by side when the disk has room; after a failure one at a
+    // time. Those that cannot go on are left to the next opening of the
+    // informant, which switches on every index it finds off (a line in the
+    // box says so). A
+    // failure shows one box: a failing DELETE its statement in the database
+    // box, a failing insert its table, a failing commit its error, each
+    // saying that the month's annexes stayed as they were. True when the
+    // copy went through.
     bool Execute(const QString& aMesAno);
 
 private:
