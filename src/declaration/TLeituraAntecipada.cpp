@@ -301,6 +301,8 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, const std::func
         trava.lock();
         if (fim && item.Partes.empty())
             break;
+        if (VarGlobal.IsCancelado)
+            return false;
     }
     trava.unlock();
     const QStringList avisos = std::exchange(item.Avisos, {});

@@ -98,7 +98,7 @@ public:
     // The text of an item, handed to recebe in parts as it is read; then its
     // boxes are shown and the error that stopped its reading is raised.
     // False when there is nothing to write: no header of the instance, no
-    // row of the table.
+    // row of the table; false too when the run is cancelled between parts.
     bool Pega(bool tabela, const QString& chave, const std::function<void(const QByteArray&)>& recebe);
     bool Pega(bool tabela, const QString& chave, QByteArray& texto);
 
