@@ -14,6 +14,8 @@ TRetemCancelamento::~TRetemCancelamento() { --Retencoes; }
 
 bool TRetemCancelamento::Ativo() { return Retencoes > 0; }
 
+bool TRetemCancelamento::Cancelado() { return Ativo() && VarGlobal.IsCancelado; }
+
 TClaGauge::TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMessage)
 {
     FJanela = Interacao().CriaProgresso();

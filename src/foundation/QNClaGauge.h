@@ -28,6 +28,9 @@ public:
     TRetemCancelamento(const TRetemCancelamento&) = delete;
     TRetemCancelamento& operator=(const TRetemCancelamento&) = delete;
     static bool Ativo();
+    // A cancel confirmed under a living hold: the job stops at its next
+    // check, and the windows its workers ask for meanwhile are not opened.
+    static bool Cancelado();
 };
 
 class TClaGauge {

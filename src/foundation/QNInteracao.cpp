@@ -1,5 +1,6 @@
 #include "QNInteracao.h"
 
+#include "QNClaGauge.h"
 #include "QNClaPath.h"
 #include "QNTarefas.h"
 
@@ -90,7 +91,10 @@ struct TChamada {
 };
 
 // A worker's window: made, worked and freed on the interface thread, in the
-// order of the worker's calls. The worker waits only for Fecha (after it
+// order of the worker's calls. A window asked for by a job whose cancel is
+// already confirmed (its request waited behind the question, or came after
+// it) is not made: the job stops at its next check, and nothing opens after
+// the clerk's Sim. The worker waits only for Fecha (after it
 // the window calls nothing back); its other calls are queued, and of its
 // redraws (SetMensagem, SetContagem) the interface thread shows the last
 // given, passing over earlier ones not yet shown (they would not have been
@@ -99,7 +103,10 @@ class TJanelaProgressoEncaminhada : public IJanelaProgresso {
 public:
     TJanelaProgressoEncaminhada()
     {
-        PostaNaThreadDaInterface([e = FEstado] { e->Janela = atual->CriaProgresso(); });
+        PostaNaThreadDaInterface([e = FEstado] {
+            if (!TRetemCancelamento::Cancelado())
+                e->Janela = atual->CriaProgresso();
+        });
     }
     ~TJanelaProgressoEncaminhada() override
     {

@@ -39,6 +39,8 @@ int TGerarPreview::LimiteInferior() const { return int(std::lround(AlturaPapel()
 void TGerarPreview::Execute()
 {
     TAmpulhetaRel ampulheta;
+    FPrimeiraPagina = FPrintPreview ? FPrintPreview->Count() : 0;
+    FItemNumeroPagina.clear();
     TLeitorRel leitor(FileName());
     QString linha, arg;
     while (leitor.LeLinha(linha)) {
@@ -81,6 +83,33 @@ void TGerarPreview::Execute()
     if (FbBeginReport) {
         PrintFooter();
         EntregaPagina();
+    }
+    EscreveTotalDePaginas();
+}
+
+QString TGerarPreview::TextoPagina(int pagina, int total) const
+{
+    QString texto = QStringLiteral(" Página: ") + QString::number(pagina);
+    if (total > 0)
+        texto += u'/' + QString::number(total);
+    return texto;
+}
+
+// The writer announces the pages it started itself; breaks made here add
+// to them. Each page number is written again with the count made, against
+// the right margin.
+void TGerarPreview::EscreveTotalDePaginas()
+{
+    if (FTotalPage <= 0 || !FPrintPreview || FPage == FTotalPage)
+        return;
+    for (int i = 0; i < FItemNumeroPagina.size(); ++i) {
+        const int p = FPrimeiraPagina + i;
+        if (p >= FPrintPreview->Count() || FItemNumeroPagina[i] >= FPrintPreview->Paginas[p].Itens.size())
+            break;
+        TPaginaRel& pagina = FPrintPreview->Paginas[p];
+        TItemPagina& item = pagina.Itens[FItemNumeroPagina[i]];
+        item.Texto = TextoPagina(i + 1, FPage);
+        item.X = int(std::lround(pagina.Largura)) - FRightMargin - LarguraInteira(item.Fonte, item.Texto);
     }
 }
 
@@ -127,9 +156,8 @@ void TGerarPreview::PrintHeader()
     ++FPage;
     TFonteRel simples = FCanvas;
     simples.SetNegrito(false);
-    QString pagina = QStringLiteral(" Página: ") + QString::number(FPage);
-    if (FTotalPage > 0)
-        pagina += u'/' + QString::number(FTotalPage);
+    const QString pagina = TextoPagina(FPage, FTotalPage);
+    FItemNumeroPagina.append(ItensDaPagina());
     Texto(direita - LarguraInteira(simples, pagina), FContlin, pagina, simples);
     FContlin += FTextHeight + 50;
     Texto(FLeftMargin + mm19, FContlin, FTitle, FCanvas);

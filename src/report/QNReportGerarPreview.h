@@ -15,7 +15,9 @@ public:
     TGerarPreview();
 
     // Reads the whole command file into PrintPreview (its pages are appended).
-    // A margin or font size that is no integer raises EConvertError.
+    // A margin or font size that is no integer raises EConvertError. With a
+    // total announced, every page header shows the true count of pages the
+    // rendering made, whoever broke them.
     void Execute();
 
     void SetTotalPage(int total) { FTotalPage = total; }
@@ -36,6 +38,8 @@ private:
     int LimiteInferior() const;
     int LarguraInteira(const TFonteRel& fonte, const QString& texto) const;
     int AlturaInteira(const TFonteRel& fonte) const;
+    QString TextoPagina(int pagina, int total) const;
+    void EscreveTotalDePaginas();
 
     QString FUF;
     TFonteRel FFont{QStringLiteral("Courier New"), 9};
@@ -45,4 +49,6 @@ private:
     QImage FImageBrasao;
     bool FbBeginReport = false;
     bool FExcedeuLimitePage = false;
+    int FPrimeiraPagina = 0;           // of this rendering in PrintPreview
+    QList<int> FItemNumeroPagina;      // per page: its page number's item
 };

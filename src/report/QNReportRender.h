@@ -25,6 +25,8 @@ protected:
     void DefineOrientacaoPagina(bool paisagem);
     void EntregaPagina();
     bool TemPagina() const { return FTemPagina; }
+    // Items drawn so far on the page being built: the index of the next one.
+    int ItensDaPagina() const { return int(FPagina.Itens.size()); }
     double LarguraPapel() const { return FPagina.Largura; }
     double AlturaPapel() const { return FPagina.Altura; }
 

@@ -120,6 +120,37 @@ TEST_F(ReciboImpresso, RelatorioDoReciboComoEsperado)
                                      "6:58:Fone: 1133334444"}));
 }
 
+// The page headers show the pages the preview made: the writer starts two,
+// and a month with many receivers fills the first past its end.
+TEST_F(ReciboImpresso, CabecalhoDasPaginasComOTotalVerdadeiro)
+{
+    const QStringList estados = QString("AC AL AM AP BA CE DF ES GO MA MG MS MT PA PB PE PI PR RJ RN RO RR RS SC SE SP TO")
+                                    .split(' ');
+    const struct {
+        QStringList Destinos;
+        QStringList Paginas;
+    } casos[] = {
+        {{"SP"}, {"Página: 1/2", "Página: 2/2"}},
+        {estados + QStringList {"EX", "R0", "RC", "RI"}, {"Página: 1/3", "Página: 2/3", "Página: 3/3"}},
+    };
+    for (const auto& c : casos) {
+        Executa(ClaCon->FPri, "DELETE FROM TBRECIBO");
+        InsereRecibo("0001");
+        Executa(ClaCon->FPri, "UPDATE TBRECIBO SET DADOS25 = '', DADOS28 = '', DADOS47 = '', DADOS35 = '', DADOS10 = ''");
+        for (int i = 0; i < c.Destinos.size(); ++i)
+            Executa(ClaCon->FPri, QString("UPDATE TBRECIBO SET DADOS%1 = :D").arg(i, 2, 10, QChar('0')),
+                    {{"D", Dados(qPrintable(c.Destinos[i] + "11222333000181_110042490114_SP_032023.pgp"), "10", "1", 1,
+                                 {{0, 1}})}});
+        TCapturaRelatorios captura;
+        TFBQuery q(ClaCon->FPri->GetConnection());
+        q.Open("SELECT * FROM TBRECIBO");
+        ImprimirRecibo(q);
+        ASSERT_EQ(captura.Relatorios.size(), 1);
+        EXPECT_EQ(captura.Ultimo().TotalPage, 2);
+        EXPECT_EQ(captura.Ultimo().NumerosDePagina(), c.Paginas) << c.Destinos.size();
+    }
+}
+
 TEST_F(ReciboImpresso, NomesDosDestinos)
 {
     const char* const casos[][2] = {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -106,4 +107,44 @@ TEST(InteracaoThreads, EncaminhadaDevolveExcecaoAoTrabalhador)
         }
     });
     EXPECT_EQ(erro, "sem tela");
+}
+
+// A run's next window asked for while the question of its Cancelar is open
+// waits for the answer: after Sim it never opens (the run stops at its next
+// check), after Não it opens as asked.
+TEST(InteracaoThreads, JanelaPedidaDuranteAPerguntaNaoAbreDepoisDoSim)
+{
+    // the question stays open until the worker has asked for its next window
+    struct TPerguntaDemorada : TInteracaoRoteiro {
+        std::atomic<bool> ProximaPedida {false};
+        bool Pergunta(const QString& titulo, const QString& texto) override
+        {
+            while (!ProximaPedida)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return TInteracaoRoteiro::Pergunta(titulo, texto);
+        }
+    };
+    for (const bool sim : {true, false}) {
+        TPerguntaDemorada r;
+        r.CancelaProgressoNaAtualizacao(1);
+        r.Responde(sim);
+        bool viuCancelamento = false;
+        EmThreadTrabalhadora([&] {
+            TEncaminhaInteracao encaminha;
+            VarGlobal.IsCancelado = false;
+            TRetemCancelamento retem;
+            TClaGauge etapa(10, "Anexo X-M : UF Destino: BA", "");
+            {
+                TClaGauge proxima(10, "Gravando TBA10MQ1H", "");
+                r.ProximaPedida = true;
+            }  // its closing waits until the question is answered
+            viuCancelamento = VarGlobal.IsCancelado;
+        });
+        EXPECT_EQ(viuCancelamento, sim);
+        EXPECT_EQ(r.Textos(), QStringList {"Cancela este processamento?"});
+        EXPECT_TRUE(r.Progresso.contains("caption:Anexo X-M : UF Destino: BA"));
+        EXPECT_EQ(r.Progresso.contains("caption:Gravando TBA10MQ1H"), !sim) << r.Progresso.join(" | ").toStdString();
+        EXPECT_EQ(r.Progresso.last(), "fechada");
+        VarGlobal.IsCancelado = false;
+    }
 }

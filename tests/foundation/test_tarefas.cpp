@@ -226,22 +226,27 @@ TEST(Tarefas, EtapasQueSeEsperamNaoTravamComMaisEtapasQueNucleos)
 TEST(Tarefas, CancelamentoGlobalPostoNumaThreadEVistoNaOutra)
 {
     // a worker that only reads the flag in a tight loop: a plain bool may be
-    // read once and never again
+    // read once and never again. The flag is posted once the worker is known
+    // to be under way, however late the machine schedules it.
     VarGlobal.IsCancelado = false;
+    std::atomic<bool> aCaminho {false};
     TGrupoTarefas grupo;
-    std::future<long> voltas = grupo.Inicia([] {
-        long n = 0;
+    std::future<bool> livreNoInicio = grupo.Inicia([&aCaminho] {
+        const bool livre = !VarGlobal.IsCancelado;
+        aCaminho = true;
         while (!VarGlobal.IsCancelado)
-            ++n;
-        return n;
+            ;
+        return livre;
     });
+    while (!aCaminho)
+        std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(20ms);
     VarGlobal.IsCancelado = true;
-    if (voltas.wait_for(10s) != std::future_status::ready) {
+    if (livreNoInicio.wait_for(10s) != std::future_status::ready) {
         ADD_FAILURE() << "a thread não viu o cancelamento";
         std::_Exit(1);
     }
-    EXPECT_GT(voltas.get(), 0);
+    EXPECT_TRUE(livreNoInicio.get());
     // the record is still copied whole, the flag with it
     const TRecVarGlobal copia = VarGlobal;
     EXPECT_TRUE(copia.IsCancelado);

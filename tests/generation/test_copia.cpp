@@ -7,9 +7,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 class TCopiaTeste : public TGeracaoTeste {
 protected:
@@ -53,9 +59,21 @@ protected:
 
     // Whether this is the process that RodaNumFilho started.
     static bool NoFilho() { return qEnvironmentVariableIsSet("QUARN_TESTE_FILHO"); }
-    // Runs this test again in a process of its own, where NoFilho holds; the
-    // child must pass and end within the time given.
-    static void RodaNumFilho(int segundos)
+    // The command that runs a program in a mount namespace of its own, where
+    // it may mount a file system (as root, or as the root of a user
+    // namespace); empty when this machine allows none.
+    static QStringList MontagemPropria()
+    {
+        const QStringList unshare = {QStringLiteral("unshare"), geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-Urm")};
+        QProcess p;
+        p.start(unshare[0], {unshare[1], QStringLiteral("true")});
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? unshare
+                                                                                                        : QStringList();
+    }
+    // Runs this test again in a process of its own, where NoFilho holds, run
+    // through the command antes when given; the child must pass and end
+    // within the time given.
+    static void RodaNumFilho(int segundos, const QStringList& antes = {})
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcess filho;
@@ -63,8 +81,10 @@ protected:
         amb.insert("QUARN_TESTE_FILHO", "1");
         filho.setProcessEnvironment(amb);
         filho.setProcessChannelMode(QProcess::MergedChannels);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+        const QStringList comando = antes + QStringList {QCoreApplication::applicationFilePath(),
+                                                         QStringLiteral("--gtest_filter=%1.%2").arg(
+                                                             info->test_suite_name(), info->name())};
+        filho.start(comando.first(), comando.mid(1));
         ASSERT_TRUE(filho.waitForStarted());
         const bool terminou = filho.waitForFinished(segundos * 1000);
         if (!terminou) {
@@ -118,6 +138,14 @@ TEST_F(TCopiaTeste, MesTrocadoPeloDaExecucaoOutrosMesesIntocados)
     EXPECT_EQ(Mes("TBA11MAJQ12", "022023"), fevereiro[2]);
     EXPECT_EQ(Indices(Pri(), "TBA1Q1"), indices);  // on again
     EXPECT_TRUE(Roteiro.Progresso.contains("caption:Tabela: TBHEADER"));
+    // after the last table the clerk is told of the commit, then of the indexes
+    const QStringList janelas = Roteiro.Progresso.filter(QRegularExpression("^caption:"));
+    EXPECT_EQ(janelas.mid(janelas.size() - 2),
+              (QStringList {"caption:Gravando os anexos no banco de dados",
+                            "caption:Religando os índices das tabelas dos anexos"}));
+    const QStringList contagens = Roteiro.Progresso.filter(QRegularExpression("^contagem:"));
+    EXPECT_TRUE(QRegularExpression("^contagem:(\\d+) de \\1 \\(100%\\)$").match(contagens.last()).hasMatch())
+        << contagens.last().toStdString();
     EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
 }
 
@@ -308,25 +336,34 @@ TEST_F(TCopiaTeste, CommitRecusadoDeixaOMesComoEstavaEmTodasAsTabelas)
 
 TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
 {
-    // The informant's file cannot grow by more than 2 MB (a full disk) while
-    // a large run is copied over a month that holds another, the indexes of
-    // its large tables off: the copy fails writing the file. Run in a
-    // process of its own, where the limit holds: that the process ends in
-    // time shows that the program does not hang there (attachments that
-    // switch indexes on side by side after such a failure can wait on each
-    // other for good).
+    // The informant's disk has 2 MB left (a file system of its own, in a
+    // mount namespace of the test's child) while a large run is copied over
+    // a month that holds another, the indexes of its large tables off: the
+    // copy fails writing the file. Run in a process of its own: that the
+    // process ends in time shows that the program does not hang there
+    // (attachments that switch indexes on side by side after such a failure
+    // can wait on each other for good).
     if (!NoFilho()) {
-        RodaNumFilho(240);
+        const QStringList montagem = MontagemPropria();
+        if (montagem.isEmpty())
+            GTEST_SKIP() << "this machine allows no mount namespace: no disk of the test's own to fill";
+        RodaNumFilho(240, montagem);
         return;
     }
-    const QString arquivo = Arvore.Raiz() + "cheio.fdb";
-    // the informant's file may grow by folga bytes from now on; 0: no limit
-    const auto limita = [&arquivo](qint64 folga) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r {};
-        getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = folga > 0 ? rlim_t(QFileInfo(arquivo).size() + folga) : r.rlim_max;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+    const QString disco = Arvore.Raiz() + "disco";
+    ASSERT_TRUE(QDir().mkpath(disco));
+    const QByteArray ponto = QFile::encodeName(disco);
+    // the new namespace's mounts stay there
+    ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=512m"), 0) << std::strerror(errno);
+    const QString arquivo = disco + "/cheio.fdb";
+    // the disk keeps folga bytes free from now on; 0: room again
+    const auto limita = [&ponto](qint64 folga) {
+        struct statvfs v {};
+        ASSERT_EQ(statvfs(ponto.constData(), &v), 0);
+        const qint64 usado = qint64(v.f_blocks - v.f_bfree) * qint64(v.f_frsize);
+        const QByteArray opcao = "size=" + QByteArray::number(folga > 0 ? usado + folga : qint64(512) << 20);
+        EXPECT_EQ(mount("tmpfs", ponto.constData(), nullptr, MS_REMOUNT, opcao.constData()), 0) << std::strerror(errno);
     };
     // a run of the month: 100,000 rows of TBA2Q2D and a third of that of TBA1Q1
     const auto execucao = [](TClaApiFDB& db) {
@@ -343,7 +380,12 @@ TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
         ASSERT_EQ(Roteiro.Registros.size(), 1) << Roteiro.Textos().join("\n").toStdString();
         EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
         const QString caixa = Roteiro.Ultimo();
-        EXPECT_TRUE(caixa.contains(arquivo) && caixa.contains("write")) << caixa.toStdString();
+        EXPECT_TRUE(caixa.contains(arquivo) && caixa.contains("write") && caixa.contains("No space left on device"))
+            << caixa.toStdString();
+        // the clerk's sentence first, the engine's text after it
+        const qsizetype frase = caixa.indexOf("Não há espaço livre no disco para gravar o banco de dados.");
+        EXPECT_GE(frase, 0) << caixa.toStdString();
+        EXPECT_LT(frase, caixa.indexOf("Mensagem do banco de dados:")) << caixa.toStdString();
         EXPECT_TRUE(caixa.contains("Os anexos do mês ficaram como estavam. Gere os anexos do mês novamente."))
             << caixa.toStdString();
         EXPECT_EQ(MesInteiro(inf, "032023"), antes);

@@ -265,5 +265,6 @@ TEST(ExecutePreview, AbreAJanelaComOMenuEAsPaginas)
     DefineExecucaoModal(anterior);
     DefineExecutorPreview(anteriorExecutor);
     EXPECT_EQ(janelas, 1);
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(" Página: 2/1|Janela|dois"))) << texto.toStdString();
+    // the writer announced one page; the header counts the two made
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(" Página: 2/2|Janela|dois"))) << texto.toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 // ---------------------------------------------------------------- bound objects
@@ -78,6 +79,10 @@ bool TFBConexao::Connected() const { return FDados->Anexo != nullptr; }
 
 namespace {
 
+// Attaching and creating go one at a time in the process: the engine reads
+// the mount table there with getmntent, whose buffer the process shares.
+std::mutex travaAnexacao;
+
 // Attaches to the file as the configured user with character set ISO8859_1;
 // escritaForcada, when given, also switches the file's forced writes;
 // intervaloVarredura sets its automatic sweep.
@@ -102,8 +107,10 @@ TRefFB<Firebird::IAttachment> AnexaArquivo(const QString& nome, std::optional<bo
         dpb->insertInt(&st, isc_dpb_sweep_interval, *intervaloVarredura);
     const QByteArray arquivo = nome.toUtf8();
     TRefFB<Firebird::IAttachment> anexo;
-    if (!st.Erro())
+    if (!st.Erro()) {
+        std::lock_guard<std::mutex> trava(travaAnexacao);
         anexo.reset(ProvedorFB()->attachDatabase(&st, arquivo.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
+    }
     st.Verifica();
     return anexo;
 }
@@ -148,7 +155,11 @@ void TFBConexao::CreateDatabase(const QString& arquivo)
     const QByteArray sql = "CREATE DATABASE " + aspas(QFile::encodeName(arquivo)) + " USER "
                            + aspas(TFBMotor::Usuario().toUtf8()) + "\r\nDEFAULT CHARACTER SET ISO8859_1 \r\nCOLLATION PT_BR";
     TStatusFB st;
-    TRefFB<Firebird::IAttachment> anexo(UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr));
+    TRefFB<Firebird::IAttachment> anexo;
+    {
+        std::lock_guard<std::mutex> trava(travaAnexacao);
+        anexo.reset(UtilFB()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(), 3, nullptr));
+    }
     st.Verifica();
 }
 

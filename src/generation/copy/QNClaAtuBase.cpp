@@ -7,6 +7,7 @@
 #include "QNTarefas.h"
 #include "TClaApiFDB.h"
 #include "TClaStru.h"
+#include "TErroBanco.h"
 #include "TFBCopiaLinhas.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <future>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include <sys/statvfs.h>
@@ -57,11 +59,13 @@ struct TFalhaCopia {
     QString Delete;  // the failing DELETE; empty when another statement failed
 };
 
-// The text of an error raised on a thread.
+// The text of an error raised on a thread: an engine error as the clerk
+// reads it, its Portuguese sentence first.
 QString Texto(const std::exception& e)
 {
-    const auto* x = dynamic_cast<const Exception*>(&e);
-    return x ? x->Message() : QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what());
+    if (!dynamic_cast<const Exception*>(&e))
+        return QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what());
+    return ErroBanco(e).Texto();
 }
 
 // Pages of the writer's own cache: the pages it fills stay in memory until
@@ -163,9 +167,9 @@ void Grava(TFBConexao& pri, TFBConexao& temp, std::deque<TTabelaCopia>& tabelas,
 }
 
 // Switches the indexes on, in their order, each attachment taking the next
-// (one attachment: one at a time); after one fails no other is started. The
-// error, or empty.
-QString Religa(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices)
+// (one attachment: one at a time); after one fails no other is started;
+// feitos counts those switched on. The error, or empty.
+QString Religa(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices, std::atomic<int>& feitos)
 {
     std::atomic<qsizetype> proximo {0};
     std::atomic<bool> falhou {false};
@@ -177,6 +181,7 @@ QString Religa(const std::vector<TClaApiFDB*>& bancos, const QStringList& indice
             for (qsizetype i; !falhou && (i = proximo++) < indices.size();) {
                 try {
                     banco->AtivaIndice(indices[i]);
+                    ++feitos;
                 } catch (const std::exception& e) {
                     std::lock_guard<std::mutex> t(trava);
                     if (!falhou.exchange(true))
@@ -197,6 +202,27 @@ bool TemFolga(const QString& arquivo)
     if (::statvfs(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), &s) != 0)
         return false;
     return qint64(s.f_bavail) * qint64(s.f_frsize) > 2 * QFileInfo(arquivo).size();
+}
+
+// Runs religa in the background under a window counting the indexes
+// switched on (the rebuild does not stop halfway: no Cancelar).
+QString ReligaComProgresso(const QStringList& indices,
+                           const std::function<QString(std::atomic<int>&)>& religa)
+{
+    QString erro;
+    std::atomic<int> feitos {0};
+    TClaGauge gauge(indices.size(), QStringLiteral("Religando os índices das tabelas dos anexos"),
+                    QStringLiteral("Aguarde ..."));
+    gauge.SetVisibleButtonCancelar(false);
+    int mostrados = 0;
+    const auto mostra = [&] {
+        const int n = feitos;
+        gauge.Atualiza(n - mostrados);
+        mostrados = n;
+    };
+    TNoFundo([&](TNoFundo&) { erro = religa(feitos); }).Espera({}, mostra);
+    mostra();
+    return erro;
 }
 
 // Attachments that switch indexes on beside the writer's.
@@ -317,6 +343,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             Grava(*escrita.GetConnection(), leitura, tabelas, aMesAno, std::max(1, Lote), falha, fundo);
         });
         // the progress of each table in turn (the copy does not stop halfway: no Cancelar)
+        bool interrompida = false;
         for (const TTabelaCopia& t : tabelas) {
             if (t.Select.isEmpty())
                 continue;
@@ -333,8 +360,17 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             if (StatusBar)
                 StatusBar(QString());
             Interacao().ProcessaMensagens();
-            if (!t.Pronta)
+            if (!t.Pronta) {
+                interrompida = true;
                 break;
+            }
+        }
+        // every row is in: what is left is the commit writing the pages it held
+        std::optional<TClaGauge> confirmacao;
+        if (!interrompida) {
+            confirmacao.emplace(0, QStringLiteral("Gravando os anexos no banco de dados"),
+                                QStringLiteral("Confirmando a gravação ..."));
+            confirmacao->SetVisibleButtonCancelar(false);
         }
         gravador.Espera();
     }
@@ -356,7 +392,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
             if (TemFolga(FPri.GetConnection()->Database()))
                 for (auto& r : religadores)
                     bancos.push_back(r.get());
-            TNoFundo([&](TNoFundo&) { erro = Religa(bancos, desligados); }).Espera();
+            erro = ReligaComProgresso(desligados, [&](std::atomic<int>& feitos) { return Religa(bancos, desligados, feitos); });
         }
         if (!erro.isEmpty())
             MsgErroDSQL(erro + religaDepois);
@@ -369,7 +405,9 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     escrita.Close();
     QString erroIndices;
     if (!desligados.isEmpty())
-        TNoFundo([&](TNoFundo&) { erroIndices = Religa({religadores.front().get()}, desligados); }).Espera();
+        erroIndices = ReligaComProgresso(desligados, [&](std::atomic<int>& feitos) {
+            return Religa({religadores.front().get()}, desligados, feitos);
+        });
     const QString ficou = QStringLiteral("\r\rOs anexos do mês ficaram como estavam. Gere os anexos do mês novamente.")
                           + (erroIndices.isEmpty() ? QString() : religaDepois);
     if (!falha.Delete.isEmpty())

@@ -1,6 +1,10 @@
 #include "TCapturaRelatorios.h"
 
+#include "QNReportGerarPreview.h"
 #include "QNReportUtil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -39,10 +43,37 @@ QStringList TRelatorioCapturado::Cabecalho() const
 
 QStringList TRelatorioCapturado::Linhas() const { return Argumentos(Comandos, cmdTextoRel); }
 
+QStringList TRelatorioCapturado::NumerosDePagina() const
+{
+    QTemporaryDir pasta;
+    QFile f(pasta.filePath(QStringLiteral("rel.txt")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size())
+        return {};
+    f.close();
+    TDocumentoRel documento;
+    TGerarPreview gerar;
+    gerar.SetFileName(f.fileName());
+    gerar.SetTotalPage(TotalPage);
+    gerar.SetUF(UF);
+    gerar.SetPrintPreview(&documento);
+    gerar.Execute();
+    QStringList r;
+    for (const TPaginaRel& p : documento.Paginas)
+        for (const QString& t : p.Textos())
+            if (t.startsWith(QStringLiteral(" Página: ")))
+                r << t.trimmed();
+    return r;
+}
+
 TCapturaRelatorios::TCapturaRelatorios()
 {
     FAnterior = DefineExecutorPreview([this](const TPedidoPreview& p) {
         TRelatorioCapturado r;
+        r.TotalPage = p.TotalPage;
+        r.UF = p.UF;
+        QFile arquivo(p.Arquivo);
+        if (arquivo.open(QIODevice::ReadOnly))
+            r.Bytes = arquivo.readAll();
         TLeitorRel leitor(p.Arquivo);
         QString linha;
         while (leitor.LeLinha(linha))
