@@ -218,9 +218,11 @@ TEST(Tarefas, EtapasQueSeEsperamNaoTravamComMaisEtapasQueNucleos)
     EXPECT_EQ(soma, long(itens) * (itens - 1) / 2 + long(itens) * etapas);
     EXPECT_LE(maisJuntos.load(), 2);
     ASSERT_EQ(ordem.size(), 20u);
-    // two threads take them in turn: each starts no later than two places after its turn
+    // taken in the order sent: when one starts, every earlier one was taken,
+    // and of those at most one (the other thread's) has not yet started. (A
+    // thread held up between taking and starting may start late.)
     for (size_t i = 0; i < ordem.size(); ++i)
-        EXPECT_LE(std::abs(ordem[i] - int(i)), 1) << i;
+        EXPECT_LE(ordem[i] - int(i), 1) << i;
 }
 
 TEST(Tarefas, CancelamentoGlobalPostoNumaThreadEVistoNaOutra)

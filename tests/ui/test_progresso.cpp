@@ -12,7 +12,6 @@
 #include "TInteracaoRoteiro.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -239,27 +238,29 @@ TEST_F(JanelaProgressoQt, TrabalhadorPelaEncaminhada)
 // Cancelar of a worker's window: while its question is open the worker's
 // calls wait (its window does not change under the question, a new window
 // opens after the answer) and its work goes on; "Sim" then stops its loop.
+// The clerk answers only once the worker has worked 100 steps under the
+// question and the window was looked at 5 times, however slow the machine.
 TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
 {
-    std::atomic<int> passos = 0;
+    using relogio = std::chrono::steady_clock;
+    constexpr int PassosNaPergunta = 100;
+    std::atomic<int> passos = 0, passosComAPergunta = 0;
     std::atomic<bool> perguntaAberta = false, respondida = false;
     QStringList contagens;  // what the window showed while the question was open
     bool segundaDuranteAPergunta = false;
-    QElapsedTimer aberta;
+    const relogio::time_point limite = relogio::now() + std::chrono::minutes(2);
     bool clicado = false;
     QTimer usuario;
     usuario.callOnTimeout([&] {
         QDialog* janela = JanelaProgresso("Trabalhando");
         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (caixa && caixa->text() == "Cancela este processamento?") {
-            if (!aberta.isValid()) {
-                aberta.start();
-                perguntaAberta = true;
-            }
+            perguntaAberta = true;
             if (janela)
                 contagens << Textos(janela).filter(" de ").value(0);
             segundaDuranteAPergunta = segundaDuranteAPergunta || JanelaProgresso("Segunda");
-            if (aberta.elapsed() >= 200 && !respondida) {
+            const bool visto = contagens.size() >= 5 && passosComAPergunta >= PassosNaPergunta;
+            if ((visto || relogio::now() > limite) && !respondida) {
                 respondida = true;
                 for (QAbstractButton* b : caixa->buttons())
                     if (caixa->buttonRole(b) == QMessageBox::YesRole)
@@ -272,7 +273,7 @@ TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
     });
     usuario.start(10);
     bool cancelado = false, segundaAposAResposta = false;
-    int passosComAPergunta = 0;
+    int passosAposAResposta = -1;
     EmThreadTrabalhadora([&] {
         TEncaminhaInteracao encaminha;
         TClaGauge g(10000, "Trabalhando", "");  // a redraw every 100 steps
@@ -281,23 +282,26 @@ TEST_F(JanelaProgressoQt, PerguntaDoCancelarSuspendeAsChamadasDoTrabalhador)
             ++passos;
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         };
-        while (!perguntaAberta && passos < 10000)
+        while (!perguntaAberta && relogio::now() < limite)
             passo();
         // the question open: the work and its redraws go on...
-        const int antes = passos;
-        for (int i = 0; i < 100 && !respondida; ++i)
+        while (passosComAPergunta < PassosNaPergunta && !respondida) {
             passo();
-        passosComAPergunta = passos - antes;
+            ++passosComAPergunta;
+        }
         // ...a new window opens after the answer, its closing waits for it
         { TClaGauge segunda(10, "Segunda", ""); }
         segundaAposAResposta = respondida;
-        while (!g.IsCancelado() && passos < 10000)
+        // the cancel was confirmed before that closing ended: the next step sees it
+        const int antes = passos;
+        while (!g.IsCancelado() && relogio::now() < limite)
             passo();
+        passosAposAResposta = passos - antes;
         cancelado = g.IsCancelado();
     });
     EXPECT_TRUE(cancelado);
-    EXPECT_LT(passos, 10000);
-    EXPECT_GT(passosComAPergunta, 0);
+    EXPECT_EQ(passosAposAResposta, 1);
+    EXPECT_EQ(passosComAPergunta, PassosNaPergunta);
     EXPECT_TRUE(segundaAposAResposta);
     EXPECT_FALSE(segundaDuranteAPergunta);
     ASSERT_GE(contagens.size(), 5);
@@ -334,7 +338,8 @@ TEST_F(JanelaProgressoQt, CancelarConfirmadoEnquantoAJanelaFechaConta)
     EmThreadTrabalhadora([&] {
         TEncaminhaInteracao encaminha;
         TClaGauge g(10, "Fechando", "");
-        for (int i = 0; i < 2000 && !perguntaAberta; ++i)
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!perguntaAberta && std::chrono::steady_clock::now() < limite)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     EXPECT_TRUE(respondida);
