@@ -9,15 +9,17 @@
 
 namespace {
 
-// The height the window manager adds to a window (title bar, borders), as
-// another window of the program shows it; the style's title bar before any
-// window is shown.
+// The height the window manager adds to a window: its title bar, as another
+// window of the program shows it (the style's before any is shown), and the
+// borders above and below, which a maximised window has not.
 int Moldura(const QWidget* janela)
 {
+    constexpr int Borda = 4;
+    int titulo = janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela);
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != janela && w->isVisible() && w->frameGeometry().height() > w->height())
-            return w->frameGeometry().height() - w->height();
-    return janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela);
+        if (w != janela && w->isVisible())
+            titulo = qMax(titulo, w->frameGeometry().height() - w->height());
+    return titulo + 2 * Borda;
 }
 
 }  // namespace
