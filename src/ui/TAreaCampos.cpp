@@ -46,8 +46,8 @@ TAreaCampos::TAreaCampos(QWidget* campos, QWidget* parent) : QScrollArea(parent)
 
 QSize TAreaCampos::sizeHint() const
 {
-    const int moldura = 2 * frameWidth();
-    return widget() ? widget()->sizeHint() + QSize(moldura, moldura) : QScrollArea::sizeHint();
+    const int borda = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(borda, borda) : QScrollArea::sizeHint();
 }
 
 QSize TAreaCampos::minimumSizeHint() const
@@ -65,8 +65,8 @@ bool TAreaCampos::eventFilter(QObject* objeto, QEvent* evento)
     // the window's layout asks again for the sizes of the fields
     if (objeto == widget() && evento->type() == QEvent::LayoutRequest)
         updateGeometry();
-    else if (evento->type() == QEvent::Wheel && qobject_cast<QComboBox*>(objeto) &&
-             !static_cast<QWidget*>(objeto)->hasFocus()) {
+    else if (auto* lista = qobject_cast<QComboBox*>(objeto);
+             lista && evento->type() == QEvent::Wheel && !lista->hasFocus()) {
         wheelEvent(static_cast<QWheelEvent*>(evento));
         return true;
     }
