@@ -3,6 +3,7 @@
 #include "QNEntradaNF.h"
 #include "QNNewFC.h"
 #include "QNSelFC.h"
+#include "TAreaCampos.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -120,9 +121,15 @@ QGroupBox* TFormEntradaNF::CriaPanelTransportador()
     return banda;
 }
 
-QHBoxLayout* TFormEntradaNF::CriaBotoes()
+void TFormEntradaNF::DispoeBandas(std::initializer_list<QWidget*> bandas)
 {
-    auto* linha = new QHBoxLayout;
+    // made in the window, the bands keep their place in its Tab order
+    FBandas = new QWidget(this);
+    auto* v = new QVBoxLayout(FBandas);
+    v->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* banda : bandas)
+        v->addWidget(banda);
+    FBotoes = new QHBoxLayout;
     ButtonOK = CriaBotao(this, "ButtonOK", QStringLiteral("&OK"), QStringLiteral("Salvar Nota Fiscal"));
     ButtonLocalizar = CriaBotao(this, "ButtonLocalizar", QStringLiteral("&Localizar"), QStringLiteral("Localizar Nota Fiscal"));
     ButtonExcluir = CriaBotao(this, "ButtonExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir Nota Fiscal"));
@@ -130,8 +137,7 @@ QHBoxLayout* TFormEntradaNF::CriaBotoes()
     ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
     ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
     for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar})
-        linha->addWidget(b);
-    return linha;
+        FBotoes->addWidget(b);
 }
 
 void TFormEntradaNF::Liga(TEntradaNF& motor)
@@ -153,6 +159,11 @@ void TFormEntradaNF::Liga(TEntradaNF& motor)
     });
     AoMostrar([this] { FMotor->Inicia(); });
     TFormEntrada::Liga(motor);
+    // laid out once the lists hold their items: a list keeps the width it
+    // had when first measured
+    auto* janela = new QVBoxLayout(this);
+    janela->addWidget(new TAreaCampos(FBandas, this), 1);
+    janela->addLayout(FBotoes);
 }
 
 void TFormEntradaNF::LocalizaForCli()

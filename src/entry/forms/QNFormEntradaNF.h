@@ -7,14 +7,14 @@
 // A register's window builds its own bands, lays out the bands in its order
 // and calls Liga:
 //
-//     auto* v = new QVBoxLayout(this);
-//     v->addWidget(CriaPanelChave());
+//     QGroupBox* chave = CriaPanelChave();
 //     ...
-//     v->addWidget(minha banda);
-//     v->addLayout(CriaBotoes());
+//     DispoeBandas({chave, ..., minha banda});
 //     Liga(FMotor);
 
 #include "QNFormEntrada.h"
+
+#include <initializer_list>
 
 class QComboBox;
 class QGroupBox;
@@ -62,8 +62,12 @@ protected:
     QGroupBox* CriaPanelCFOP();
     QGroupBox* CriaPanelForCli();
     QGroupBox* CriaPanelTransportador();
-    QHBoxLayout* CriaBotoes();
-    // Binds the engine and wires the buttons to it.
+    // The bands one under the other, and the row of buttons, made here
+    // (after the bands in the Tab order).
+    void DispoeBandas(std::initializer_list<QWidget*> bandas);
+    // Binds the engine, wires the buttons to it and lays out the window: the
+    // bands in a scroll area (TAreaCampos), for a screen lower than they are,
+    // and below it the row of buttons.
     void Liga(TEntradaNF& motor);
 
 
@@ -72,4 +76,6 @@ private:
     void NovoForCli();
 
     TEntradaNF* FMotor = nullptr;
+    QWidget* FBandas = nullptr;
+    QHBoxLayout* FBotoes = nullptr;
 };

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 TFormNFMono::TFormNFMono(QWidget* parent) : TFormEntradaNF(parent) {}
 
@@ -39,17 +38,14 @@ void TFormNFMono::Conclui(TEntradaNFMono& motor, QGroupBox* produto, std::functi
                           const QString& tabela, const QString& titulo)
 {
     FMotor = &motor;
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(CriaPanelChave());
-    v->addWidget(CriaPanelCFOP());
-    v->addWidget(CriaPanelForCli());
-    v->addWidget(CriaPanelTransportador());
-    v->addWidget(produto);
+    QGroupBox* chave = CriaPanelChave();
+    QGroupBox* cfop = CriaPanelCFOP();
+    QGroupBox* forCli = CriaPanelForCli();
+    QGroupBox* transportador = CriaPanelTransportador();
     RadioGroupInfIcms =
         new TRadioGroup(QStringLiteral("Informação do ICMS na Nota Fiscal"), TEntradaNFMono::ItensInfIcms(), this);
     RadioGroupInfIcms->setObjectName(QStringLiteral("RadioGroupInfIcms"));
-    v->addWidget(RadioGroupInfIcms);
-    v->addLayout(CriaBotoes());
+    DispoeBandas({chave, cfop, forCli, transportador, produto, RadioGroupInfIcms});
 
     motor.MostraSeletorProduto = std::move(picker);
     motor.MostraLocalizar = [this, tabela, titulo] {

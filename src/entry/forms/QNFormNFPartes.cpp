@@ -8,15 +8,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(parent)
 {
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(CriaPanelChave());
-    v->addWidget(CriaPanelCFOP());
-    v->addWidget(CriaPanelForCli());
-    v->addWidget(CriaPanelTransportador());
+    QGroupBox* chave = CriaPanelChave();
+    QGroupBox* cfop = CriaPanelCFOP();
+    QGroupBox* forCli = CriaPanelForCli();
+    QGroupBox* transportador = CriaPanelTransportador();
 
     auto* produto = new QGroupBox(this);
     produto->setObjectName(QStringLiteral("PanelProduto"));
@@ -59,7 +57,6 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
     CelulaRotulada(grade, linha + 1, 2, QStringLiteral("Valor OP GLGNi"), CEVlrOpei);
     CelulaRotulada(grade, linha + 1, 3, QStringLiteral("ICMS OP GLGNi"), CEVlrIcmsi);
     grade->setColumnStretch(1, 1);
-    v->addWidget(produto);
 
     auto* totais = new QGroupBox(this);
     totais->setObjectName(QStringLiteral("PanelTotais"));
@@ -85,6 +82,5 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
     CelulaRotulada(gradeST, linhaST + 1, 1, QStringLiteral("BC ICMS-ST GLGNi"), CEVlrBCSTi);
     CelulaRotulada(gradeST, linhaST + 1, 2, QStringLiteral("ICMS-ST GLGNi"), CEVlrIcmsSTi);
     gradeST->setColumnStretch(0, 1);
-    v->addWidget(totais);
-    v->addLayout(CriaBotoes());
+    DispoeBandas({chave, cfop, forCli, transportador, produto, totais});
 }

@@ -22,10 +22,9 @@ TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
 {
     setObjectName(QStringLiteral("FormManuNF"));
     setWindowTitle(QStringLiteral("Nota Fiscal"));
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(CriaPanelChave());
-    v->addWidget(CriaPanelCFOP());
-    v->addWidget(CriaPanelForCli());
+    QGroupBox* chave = CriaPanelChave();
+    QGroupBox* cfop = CriaPanelCFOP();
+    QGroupBox* forCli = CriaPanelForCli();
 
     auto* produto = new QGroupBox(this);
     produto->setObjectName(QStringLiteral("PanelProduto"));
@@ -55,9 +54,8 @@ TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
     pura->addWidget(LabelQtdGasA);
     pura->addWidget(CEQtdGasA);
     linhaProduto->addLayout(pura);
-    v->addWidget(produto);
 
-    v->addWidget(CriaPanelTransportador());
+    QGroupBox* transportador = CriaPanelTransportador();
 
     auto* totais = new QGroupBox(this);
     totais->setObjectName(QStringLiteral("PanelTotais"));
@@ -77,8 +75,7 @@ TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
         coluna->addStretch();
         linhaTotais->addLayout(coluna);
     }
-    v->addWidget(totais);
-    v->addLayout(CriaBotoes());
+    DispoeBandas({chave, cfop, forCli, produto, transportador, totais});
 
     FMotor.MostraSeletorProduto = [this] {
         TFormSelecionarPR seletor(this);
