@@ -12,10 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 
+#include <charconv>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -26,6 +31,94 @@ lxw_col_t Coluna(int coluna) { return lxw_col_t(coluna - 1); }
 // from 01/03/1900 on its day number equals the date-time's (days since
 // 30/12/1899); before that it is one less.
 double SerialExcel(TDateTime valor) { return valor < 61 ? valor - 1 : valor; }
+
+// The shortest text that reads back as the same double, for a number written
+// as "%.16G" in fixed notation; any other text as it is.
+QByteArray NumeroCurto(const char* texto, qsizetype n)
+{
+    const char* fim = texto + n;
+    if (!std::memchr(texto, '.', size_t(n)) || std::memchr(texto, 'E', size_t(n)))
+        return QByteArray(texto, n);
+    double valor = 0;
+    const auto lido = std::from_chars(texto, fim, valor);
+    char curto[64];
+    const auto escrito = std::to_chars(curto, curto + sizeof curto, valor, std::chars_format::fixed);
+    if (lido.ec != std::errc() || lido.ptr != fim || escrito.ec != std::errc() || escrito.ptr - curto >= n)
+        return QByteArray(texto, n);
+    return QByteArray(curto, escrito.ptr - curto);
+}
+
+// The sheet's text read so far with the numbers of its <v> elements made
+// short; an element not closed yet (or a "<v" cut at the end) stays in resto
+// for the next part, unless this is the last.
+QByteArray EncurtaValores(QByteArray& resto, bool fim)
+{
+    QByteArray saida;
+    saida.reserve(resto.size());
+    qsizetype de = 0;
+    for (;;) {
+        const qsizetype v = resto.indexOf("<v>", de);
+        const qsizetype f = v < 0 ? -1 : resto.indexOf("</v>", v + 3);
+        if (f < 0) {
+            const qsizetype corte = fim ? resto.size() : v >= 0 ? v : std::max(de, resto.size() - 2);
+            saida.append(resto.constData() + de, corte - de);
+            de = corte;
+            break;
+        }
+        saida.append(resto.constData() + de, v + 3 - de);
+        saida.append(NumeroCurto(resto.constData() + v + 3, f - v - 3));
+        de = f;
+    }
+    resto.remove(0, de);
+    return saida;
+}
+
+// libxlsxwriter writes every number with 16 significant digits, so the
+// double nearest 9777.78 reaches the sheet as 9777.780000000001. The saved
+// workbook's sheet is written again with each number as the shortest text of
+// the same double (the cells keep their values); false when it cannot be.
+bool EncurtaNumeros(const QString& arquivo)
+{
+    zip_t* za = zip_open(QFile::encodeName(arquivo).constData(), 0, nullptr);
+    if (!za)
+        return false;
+    const auto descarta = qScopeGuard([&za] {
+        if (za)
+            zip_discard(za);
+    });
+    const zip_int64_t indice = zip_name_locate(za, "xl/worksheets/sheet1.xml", 0);
+    QTemporaryFile folha(QFileInfo(arquivo).absolutePath() + QStringLiteral("/planilhaXXXXXX.xml"));
+    zip_file_t* f = indice < 0 ? nullptr : zip_fopen_index(za, zip_uint64_t(indice), 0);
+    if (!f || !folha.open()) {
+        if (f)
+            zip_fclose(f);
+        return false;
+    }
+    std::vector<char> bloco(1 << 16);
+    QByteArray resto;
+    zip_int64_t lidos = 0;
+    bool gravou = true;
+    while (gravou && (lidos = zip_fread(f, bloco.data(), bloco.size())) > 0) {
+        resto.append(bloco.data(), qsizetype(lidos));
+        const QByteArray pronto = EncurtaValores(resto, false);
+        gravou = folha.write(pronto) == pronto.size();
+    }
+    zip_fclose(f);
+    const QByteArray ultimo = EncurtaValores(resto, true);
+    if (!gravou || lidos < 0 || folha.write(ultimo) != ultimo.size() || !folha.flush())
+        return false;
+    zip_source_t* fonte = zip_source_file(za, QFile::encodeName(folha.fileName()).constData(), 0, -1);
+    if (!fonte)
+        return false;
+    if (zip_file_replace(za, zip_uint64_t(indice), fonte, 0) < 0) {
+        zip_source_free(fonte);
+        return false;
+    }
+    if (zip_close(za) != 0)
+        return false;
+    za = nullptr;
+    return true;
+}
 
 } // namespace
 
@@ -112,6 +205,7 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
     struct TColuna {
         const TCampo* Campo;
         lxw_format* Formato;
+        QString Mascara;  // of a number: its cells hold the value as shown
     };
     QList<TColuna> colunas;
     for (int i = 0; i < ds.FieldCount(); ++i) {
@@ -119,12 +213,14 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
         if (!campo.Visible)
             continue;
         lxw_format* formato = nullptr;
+        QString mascara;
         switch (campo.DataType()) {
         case TTipoCampo::Inteiro:
             formato = Formato(QStringLiteral("###,###,##0"));
             break;
         case TTipoCampo::Numero:
-            formato = Formato(campo.DisplayFormat.isEmpty() ? QStringLiteral("###,##0.00") : campo.DisplayFormat);
+            mascara = campo.DisplayFormat.isEmpty() ? QStringLiteral("###,##0.00") : campo.DisplayFormat;
+            formato = Formato(mascara);
             break;
         case TTipoCampo::Data:
         case TTipoCampo::DataHora:
@@ -134,7 +230,7 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
         case TTipoCampo::Blob:
             break;
         }
-        colunas.append({&campo, formato});
+        colunas.append({&campo, formato, mascara});
     }
     for (int c = 0; c < colunas.size(); ++c) {
         const TCampo& campo = *colunas[c].Campo;
@@ -162,7 +258,8 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
                 worksheet_write_number(FSheet, linha, col, double(campo.AsLargeInt()), colunas[c].Formato);
                 break;
             case TTipoCampo::Numero:
-                worksheet_write_number(FSheet, linha, col, campo.AsFloat(), colunas[c].Formato);
+                worksheet_write_number(FSheet, linha, col, ValorFormatado(colunas[c].Mascara, campo.AsFloat()),
+                                       colunas[c].Formato);
                 break;
             case TTipoCampo::Data:
             case TTipoCampo::DataHora: {
@@ -182,9 +279,10 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
 void TClaXlsApi::Show()
 {
     Ampulheta(true);
-    const lxw_error erro = workbook_close(std::exchange(FXLS, nullptr));
+    const bool gravou =
+        workbook_close(std::exchange(FXLS, nullptr)) == LXW_NO_ERROR && EncurtaNumeros(FFileNameToExcel);
     Ampulheta(false);
-    if (erro != LXW_NO_ERROR)
+    if (!gravou)
         throw EInOutError(0, QStringLiteral("Não foi possível gravar a planilha: ") + FFileNameToExcel);
     if (FUtil->TipoCalc() == cOpenOffice && TClaXlsUtil::AbreNaPlanilha(FFileNameToExcel))
         return;

@@ -8,8 +8,9 @@
 // (one every second column, only those with a value) and row 4 their values;
 // row 6 the display labels of the visible fields; from row 7 one row per
 // record. Texts lose trailing blanks; integers, numbers and dates carry their
-// column's format; a date on or before 30/12/1899 leaves its cell empty;
-// a blob keeps its column with empty cells.
+// column's format, a number rounded to the format's decimals as the program
+// shows it; a date on or before 30/12/1899 leaves its cell empty; a blob
+// keeps its column with empty cells.
 
 #include "FlexCel.Api.h"
 

@@ -217,6 +217,7 @@ void TEntradaNFMono::Localizar()
 TEntradaNF45::TEntradaNF45(TClaApiFDB* banco, TClaApiFDB* tabelas) : TEntradaNFMono(banco, tabelas)
 {
     CEQtdA.Habilitado = CEQtdB.Habilitado = false;
+    ButtonPerc.Habilitado = bGetPerc;  // no product yet
     SaidasComuns();
     Saida(CEQtd, [this] { return QtdValida(); }, [this](const TControleEntrada*) { return AposQtd(); });
     Saida(CEAliqAdRem, [this] { return AliqValida(); });

@@ -95,8 +95,8 @@ TDefRelTexto DefRelEstoque(const QDate& inicio, const QDate& fim, bool porFornec
     TDefRelTexto def;
     def.Titulo = QStringLiteral("Estoques");
     def.Regra = 112;
-    def.Cabecalho = {QStringLiteral("Produto                                                     Data                      "
-                                    "                 Vlr BC-ST")};
+    def.Cabecalho = {QStringLiteral("Produto                                                     Data                "
+                                    "Quantidade             Vlr BC-ST")};
     if (porFornecedor)
         def.Cabecalho << QStringLiteral("CNPJ                   UF   Insc.Estadual                                       "
                                         "Quantidade      Com/Sem Retenção");

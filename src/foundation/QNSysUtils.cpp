@@ -622,3 +622,18 @@ QString FormatFloat(const QString& formato, double valor, const TFormatSettings&
     }
     return AplicaSecao(s, r, sinal, fs);
 }
+
+double ValorFormatado(const QString& formato, double valor)
+{
+    const TSecao s = ExaminaSecao(SeparaSecoes(formato).value(0));
+    const TFloatRec r = FloatToDecimal(valor, 18, s.DigitCount - s.DecimalIndex);
+    if (r.Especial)
+        return valor;
+    if (r.Digits.isEmpty())
+        return 0;
+    // 0.Digits x 10^Exponent, read back correctly rounded
+    const QByteArray texto = (r.Negative ? "-0." : "0.") + r.Digits + 'e' + QByteArray::number(r.Exponent);
+    double numero = 0;
+    std::from_chars(texto.constData(), texto.constData() + texto.size(), numero);
+    return numero;
+}

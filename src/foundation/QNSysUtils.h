@@ -123,6 +123,9 @@ QString FloatToStrF(double valor, TFloatFormat formato, int precisao, int digito
 // between quotes and any other character copied, up to three sections
 // (positive;negative;zero). Ties are rounded away from zero. No exponent form.
 QString FormatFloat(const QString& formato, double valor, const TFormatSettings& fs = FormatSettings);
+// The number FormatFloat shows: the value rounded, half away from zero, to
+// the decimals of the format's first section.
+double ValorFormatado(const QString& formato, double valor);
 
 // Pascal Trim: removes characters up to U+0020 at both ends (not NBSP).
 QString Trim(const QString& texto);

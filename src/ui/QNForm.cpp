@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -401,6 +402,17 @@ QPushButton* CriaBotaoFechar(QDialog* janela)
     QPushButton* botao = CriaBotao(QStringLiteral("&Fechar"), QStringLiteral("ButtonFechar"), janela);
     QObject::connect(botao, &QPushButton::clicked, janela, &QDialog::reject);
     return botao;
+}
+
+int LarguraDoTitulo(const QWidget& janela)
+{
+    QString titulo = janela.windowTitle();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!programa.isEmpty() && !titulo.contains(programa))
+        titulo += QStringLiteral(" \u2014 ") + programa;
+    QFont fonte = janela.font();
+    fonte.setBold(true);
+    return QFontMetrics(fonte).horizontalAdvance(titulo) + 150;
 }
 
 QVBoxLayout* CorpoJanelaFixa(QDialog* janela, const QSize& tamanho, QStatusBar*& barra)

@@ -169,6 +169,11 @@ QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes);
 // it closes the window with reject.
 QPushButton* CriaBotaoFechar(QDialog* janela);
 
+// The width at which a window's caption shows whole in its title bar: the
+// caption with the program's name the desktop adds, in bold, with room for
+// the bar's icon and buttons.
+int LarguraDoTitulo(const QWidget& janela);
+
 // Lays out a fixed-size dialog with only the close box: a body with a margin
 // above a status bar without size grip. Answers the body's layout (its
 // parentWidget() is the body) and gives back the status bar.

@@ -1,5 +1,7 @@
 #include "QNInteracaoQt.h"
 
+#include "QNForm.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -36,20 +38,12 @@ QString ParaTela(QString texto)
     return texto;
 }
 
-// A box is at least as wide as its caption as the title bar shows it (the
-// desktop adds the program's name), with room for the bar's icon and buttons.
-void LarguraDoTitulo(QMessageBox& box)
+// A box is at least as wide as its caption as the title bar shows it.
+void AlargaParaOTitulo(QMessageBox& box)
 {
-    QString titulo = box.windowTitle();
-    const QString programa = QGuiApplication::applicationDisplayName();
-    if (!programa.isEmpty() && !titulo.contains(programa))
-        titulo += QStringLiteral(" \u2014 ") + programa;
-    QFont fonte = box.font();
-    fonte.setBold(true);
-    const int largura = QFontMetrics(fonte).horizontalAdvance(titulo) + 150;
     if (auto* grade = qobject_cast<QGridLayout*>(box.layout()))
-        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
-                       grade->columnCount());
+        grade->addItem(new QSpacerItem(LarguraDoTitulo(box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                       grade->rowCount(), 0, 1, grade->columnCount());
 }
 
 // A call off the interface thread is a programming error: fatal in a debug
@@ -335,7 +329,7 @@ void TInteracaoQt::Mensagem(TTipoMensagem tipo, const QString& titulo, const QSt
                                         : tipo == TTipoMensagem::Aviso ? QMessageBox::Warning
                                                                        : QMessageBox::Information;
         QMessageBox box(icone, titulo, ParaTela(texto), QMessageBox::Ok, JanelaDeCima());
-        LarguraDoTitulo(box);
+        AlargaParaOTitulo(box);
         box.exec();
     });
 }
@@ -348,7 +342,7 @@ bool TInteracaoQt::Pergunta(const QString& titulo, const QString& texto)
         QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         box.setDefaultButton(sim);
         box.setEscapeButton(nao);
-        LarguraDoTitulo(box);
+        AlargaParaOTitulo(box);
         box.exec();
         return box.clickedButton() == sim;
     });

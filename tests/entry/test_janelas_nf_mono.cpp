@@ -89,6 +89,7 @@ TEST_F(TJanelasNFMono, Registro45PelaJanela)
     Ativa(f);
     EXPECT_EQ(f.windowTitle(), "Nota Fiscal Tributação Monofásica Registro 45");
     EXPECT_EQ(f.ComboBoxTipoFrete->count(), 6);
+    EXPECT_FALSE(f.ButtonPerc->isEnabled());  // no product whose percentages it would edit
     Cabecalho(f, "1102");
     f.Evento([&] { f.Motor().EscolheForCli(Cliente()); });
     {

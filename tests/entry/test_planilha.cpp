@@ -134,6 +134,41 @@ TEST_F(TPlanilhaTeste, CadaTipoDeCampoComSeuFormatoSobOTituloEOInformante)
         EXPECT_FALSE(p.Tem(vazia)) << vazia;
 }
 
+// Number cells hold the value as the program shows it: rounded to the
+// decimals of the column's format, half away from zero as FormatFloat does,
+// and written as the shortest text of that number.
+TEST_F(TPlanilhaTeste, NumerosComoOProgramaMostra)
+{
+    Path.Instala(QStringLiteral("libreoffice"));
+    TVirtualTable vt;
+    vt.AddField(QStringLiteral("VALOR"), TTipoCampo::Numero);
+    vt.AddField(QStringLiteral("QTD"), TTipoCampo::Numero);
+    vt.Open();
+    vt.FieldByName(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("##,##0.00");
+    vt.FieldByName(QStringLiteral("QTD")).DisplayFormat = QStringLiteral("##,##0.000");
+    const struct {
+        double Valor, Qtd;
+        const char *TextoValor, *TextoQtd;
+    } linhas[] = {
+        {1800 * 5.4321, 730 * 1.1, "9777.78", "803"},  // 9777.780000000001 and 803.0000000000001 in %.16G
+        {1234.5678, 2.0004999, "1234.57", "2"},
+        {0.125, 1.0625, "0.13", "1.063"},  // ties of the binary value
+        {-0.125, -1.0625, "-0.13", "-1.063"},
+        {0.004, -0.0004, "0", "0"},
+    };
+    for (const auto& l : linhas)
+        vt.AppendRecord({l.Valor, l.Qtd});
+
+    TClaDSXls::DataSetToXls(QStringLiteral("Valores"), &vt, true);
+
+    const TPlanilhaLida p(Xlsx());
+    ASSERT_TRUE(p.Erro.isEmpty()) << p.Erro.toStdString();
+    for (int i = 0; i < int(std::size(linhas)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.Linha(7 + i), QStringList({linhas[i].TextoValor, linhas[i].TextoQtd}));
+    }
+}
+
 TEST_F(TPlanilhaTeste, ArquivoPelaVersaoEProgramaQueAbre)
 {
     const struct {

@@ -83,8 +83,9 @@ TEST_F(TRelCadastro, EstoquesComESemFornecedores)
 TEST_F(TRelCadastro, CabecalhoDoEstoqueSoComFornecedorMarcado)
 {
     Insere("TBEST", {{"PRODUTO", "GSL"}, {"DTESTOQUE", QDate(2016, 8, 31)}, {"QTD", 1}});
-    const QString produto = "Produto                                                     Data                           "
-                            "            Vlr BC-ST";
+    // the quantity's caption ends where the quantities do, as in the supplier heading
+    const QString produto = "Produto                                                     Data                Quantidade"
+                            "             Vlr BC-ST";
     const QString fornecedor = QString::fromUtf8("CNPJ                   UF   Insc.Estadual                              "
                                                  "         Quantidade      Com/Sem Retenção");
     ExecutaRelTexto(DefRelEstoque(QDate(2016, 8, 31), QDate(2016, 8, 31), false));

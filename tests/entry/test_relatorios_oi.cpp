@@ -237,6 +237,25 @@ TEST_F(TRelOITeste, ExportaAGradeNaOrdemEPeriodoEscolhidos)
     EXPECT_EQ(f.VT()->RecNo(), 1);
 }
 
+// A value the program shows as 9.777,78 reaches the sheet as 9777.78, not as
+// the 16 digits of its double (9777.780000000001).
+TEST_F(TRelOITeste, ValoresNaPlanilhaComoNaGrade)
+{
+    TPathFalso path;
+    path.Instala("libreoffice");
+    Linha("TBA2Q2D", "012025", "1", 1800, {{"VLRPARTIDA", 5.4321}, {"VLRBCST", 1800 * 5.4321}, {"ALIQICMS", 18}});
+    TFormRelOIAII f;
+    Abre(f);
+
+    f.SpeedButtonXLS->click();
+
+    const TPlanilhaLida p(TClaPath::GetTemp() + "aetmp.xlsx");
+    ASSERT_TRUE(p.Erro.isEmpty()) << p.Erro.toStdString();
+    EXPECT_EQ(p.Linha(6).mid(15, 5), QStringList({"Quantidade", "Qtd. Gas A", "Vlr Partida", "Vlr BC ST", "Aliq Icms"}));
+    EXPECT_EQ(p.Linha(7).mid(15, 5), QStringList({"1800", "0", "5.4321", "9777.78", "18"}));
+    EXPECT_EQ(p.Celula("S7").Formato, "##,##0.00");
+}
+
 TEST_F(TRelOITeste, TabelaVaziaListaNadaEExportaSoOCabecalho)
 {
     TPathFalso path;

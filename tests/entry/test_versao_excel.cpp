@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -60,4 +62,16 @@ TEST(TFormGetVersaoExcel, AEscolhaNomeiaOArquivo)
         EXPECT_EQ(util.TipoCalc(), cNone);
     }
     DefinePerguntaVersaoExcel(anterior);
+}
+
+// The caption shows whole in the title bar (with the program's name the
+// desktop adds), beside the bar's icon and buttons.
+TEST(TFormGetVersaoExcel, LargoOBastanteParaOTitulo)
+{
+    TFormGetVersaoExcel f;
+    f.show();
+    QFont fonte = f.font();
+    fonte.setBold(true);
+    const QString barra = f.windowTitle() + QString::fromUtf8(" — ") + QGuiApplication::applicationDisplayName();
+    EXPECT_GE(f.width(), QFontMetrics(fonte).horizontalAdvance(barra) + 100);
 }

@@ -1,6 +1,7 @@
 // The reference-table package: a package made with "zip -P" rebuilds every
 // table with its conversions; a package that cannot be read whole leaves the
-// old tables in use; and the refresh road from login to the last message.
+// old tables in use; the refresh road from login to the last message; and the
+// README's sample package served by the test server as the README says.
 
 #include "ServicosTeste.h"
 
@@ -13,6 +14,7 @@
 #include "TClaApiFDB.h"
 #include "TClaCriTab.h"
 #include "TClaLogin.h"
+#include "TRespostasPadrao.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,19 @@ protected:
             linhas << campos.join(u'|');
         }
         return linhas;
+    }
+    // An informant, and a login dialog that answers at once; gives back the
+    // dialog it replaces.
+    static TDialogoLogin Entra()
+    {
+        VarGlobal.Informante.CNPJ = "11222333000181";
+        VarGlobal.Informante.IE = "044858132";
+        VarGlobal.Informante.UF = "AM";
+        return DefineDialogoLogin([] {
+            VarGlobal.Login = "usuario";
+            VarGlobal.Senha = "s3nha";
+            return true;
+        });
     }
     // Nothing of the package is left unpacked, and no new database half made.
     void EsperaTempLimpo()
@@ -239,14 +254,7 @@ TEST_F(TPacoteTeste, PacoteQueNaoSeLeInteiroDeixaAsTabelasAnteriores)
 
 TEST_F(TPacoteTeste, AtualizarTabelasDoLoginAMensagemFinal)
 {
-    VarGlobal.Informante.CNPJ = "11222333000181";
-    VarGlobal.Informante.IE = "044858132";
-    VarGlobal.Informante.UF = "AM";
-    const TDialogoLogin anterior = DefineDialogoLogin([] {
-        VarGlobal.Login = "usuario";
-        VarGlobal.Senha = "s3nha";
-        return true;
-    });
+    const TDialogoLogin anterior = Entra();
     Empacota({"tbaliquota.txt"});
     const QByteArray pacote = Le(Pacote);
     QFile::remove(Pacote);
@@ -282,5 +290,41 @@ TEST_F(TPacoteTeste, AtualizarTabelasDoLoginAMensagemFinal)
     DefineDialogoLogin([] { return false; });
     AtualizarTabelas();
     EXPECT_TRUE(Servidor.Requisicoes().isEmpty());
+    DefineDialogoLogin(anterior);
+}
+
+// The sample package of the README, zipped and served from the test server's
+// answers folder as the README says, loads every line of its 15 files.
+TEST_F(TPacoteTeste, PacoteDeExemploDoReadmePeloServidorDeTeste)
+{
+    const TDialogoLogin anterior = Entra();
+    const QDir exemplo(Fixture("services/pacote_exemplo"));
+    QStringList arquivos;
+    for (const QString& a : exemplo.entryList({"*.txt"}, QDir::Files))
+        arquivos << exemplo.filePath(a);
+    ASSERT_EQ(arquivos.size(), ArquivosPacote.size());
+    Empacota(arquivos);
+    const QString respostas = Arvore.Raiz() + "respostas";
+    ASSERT_TRUE(QDir().mkpath(respostas));
+    ASSERT_TRUE(QFile::rename(Pacote, respostas + "/DownloadControle"));
+    Servidor.Limpa();
+    ASSERT_TRUE(DefineRespostasPadrao(Servidor, {respostas}));
+
+    AtualizarTabelas();
+
+    EXPECT_EQ(Textos(), QStringList{"Tabelas atualizadas com sucesso."});
+    for (const char* tabela : {"TBALIQUOTA", "TBMVA2", "TBMVA3", "TBPAEAC", "TBPBX", "TBPMPF", "TBPRAZOS", "TBABPRAZOS",
+                               "TBPRDPV", "TBREDUCAOBC", "TBREFBASE", "TBVMED", "TBFCV", "TBPRANPMO", "TBALIQADREM"}) {
+        SCOPED_TRACE(tabela);
+        const QString arquivo = exemplo.filePath(QFileInfo(GetArquivoPacoteTabela(tabela)).fileName());
+        int linhas = 0;
+        for (const QByteArray& l : Le(arquivo).split('\n'))
+            linhas += !l.trimmed().isEmpty() && !l.startsWith(';');
+        EXPECT_GT(linhas, 0);
+        EXPECT_EQ(Linhas(tabela, "1").size(), linhas);
+    }
+    // the products the program knows, their Windows-1252 text read whole
+    EXPECT_EQ(Linhas("TBPRDPV", "1").size(), 38);
+    EXPECT_TRUE(Linhas("TBPRDPV", "1").contains(QString::fromUtf8("64300|DSL - ÓLEO DIESEL A (SEM ADIÇÃO DE B100)|L")));
     DefineDialogoLogin(anterior);
 }

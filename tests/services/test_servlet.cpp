@@ -1,6 +1,6 @@
 // The servlet requests against the local HTTPS server: what each one carries
 // for an informant of each category, the server's date and the package
-// download.
+// download; the server restarted on the CA it keeps.
 
 #include "ServicosTeste.h"
 
@@ -9,6 +9,7 @@
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "QNVar.h"
+#include "TCertificadosTeste.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,4 +144,60 @@ TEST_F(TServletTeste, BaixaOPacoteNoTempEApagaOAnterior)
                                     "\r\rHTTP/1.1 500 Internal Server Error\r\rErro no Servidor."});
     EXPECT_EQ(QFileInfo(pacote).size(), 0);  // the old package went first
     EsperaSemEndereco(QStringLiteral("s3nha"));
+}
+
+// The server started again on its CA folder is trusted through the CA file
+// the program was pointed at before; a CA it cannot use is made again in the
+// same file.
+TEST_F(TServletTeste, ServidorReiniciadoComACAGuardada)
+{
+    const QStringList nomes = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
+    const QString pasta = Arvore.Raiz() + QStringLiteral("ca");
+    const QString arquivoCA = TCertificadosTeste::ArquivoCA(pasta);
+    const QString chave = TCertificadosTeste::ArquivoChaveCA(pasta);
+    const auto le = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray ca;
+    {
+        TServidorTeste primeiro(nomes, 0, pasta);
+        ASSERT_TRUE(primeiro.Ativo());
+        EXPECT_EQ(primeiro.ArquivoCA(), arquivoCA);
+        ca = le(arquivoCA);
+        EXPECT_TRUE(ca.startsWith("-----BEGIN CERTIFICATE-----"));
+        const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+        EXPECT_EQ(QFile::permissions(chave) & outros, QFileDevice::Permissions());
+        ApontaConfiguracao(primeiro);
+    }
+    const struct {
+        const char* Caso;
+        std::function<void()> Prepara;
+        bool MesmaCA;
+    } casos[] = {
+        {"reiniciado", [] {}, true},
+        {"certificado estragado", [&] { QFile f(arquivoCA); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("x"); },
+         false},
+        {"sem a chave", [&] { QFile::remove(chave); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        c.Prepara();
+        TServidorTeste servidor(nomes, 0, pasta);
+        ASSERT_TRUE(servidor.Ativo());
+        EXPECT_EQ(le(arquivoCA) == ca, c.MesmaCA);
+        ca = le(arquivoCA);
+        // only the address is pointed at the new server: [TLS] CAExtra stays as it was
+        QSettings s(TClaConfig::Arquivo(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Servlet/Endereco"), servidor.Base() + Servlet);
+        s.sync();
+        VarGlobal.sServletPath = servidor.Base() + Servlet;
+        EXPECT_EQ(s.value(QStringLiteral("TLS/CAExtra")).toString(), arquivoCA);
+        servidor.Define(Servlet + "ConsultaData",
+                        TCenario::Xml(Retorno("<status>OK</status><data_hora>02/01/2025 08:00:00</data_hora>")));
+        Roteiro.Limpa();
+        EXPECT_TRUE(ConsultaDataServidor()) << Textos().join('\n').toStdString();
+        EXPECT_EQ(servidor.Requisicoes().size(), 1);
+    }
 }

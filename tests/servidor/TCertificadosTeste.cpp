@@ -1,6 +1,10 @@
 #include "TCertificadosTeste.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QSaveFile>
+#include <ctime>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -34,7 +38,7 @@ bool Extensao(X509* cert, X509* emissor, int nid, const char* valor)
 }
 
 TX509 NovoCertificado(EVP_PKEY* chave, const QString& nome, X509* emissor, EVP_PKEY* chaveEmissor,
-                      const QList<QPair<int, QByteArray>>& extensoes)
+                      const QList<QPair<int, QByteArray>>& extensoes, long dias = 7)
 {
     TX509 cert(X509_new());
     if (!cert)
@@ -47,7 +51,7 @@ TX509 NovoCertificado(EVP_PKEY* chave, const QString& nome, X509* emissor, EVP_P
     BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
     BN_free(bn);
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 7L * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), dias * 24 * 3600);
     X509_NAME* sujeito = X509_get_subject_name(cert.get());
     const QByteArray cn = nome.toUtf8();
     X509_NAME_add_entry_by_txt(sujeito, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.constData()),
@@ -80,20 +84,21 @@ QByteArray Pem(EVP_PKEY* chave)
     return QByteArray(dados, int(n));
 }
 
-} // namespace
+TX509 NovaCA(EVP_PKEY* chave, const QString& nome, long dias)
+{
+    return NovoCertificado(chave, nome, nullptr, chave,
+                           {{NID_basic_constraints, "critical,CA:TRUE"},
+                            {NID_key_usage, "critical,keyCertSign,cRLSign"},
+                            {NID_subject_key_identifier, "hash"}},
+                           dias);
+}
 
-TCertificadosTeste TCertificadosTeste::Gera(const QStringList& nomes, const QString& nomeCA)
+// The server certificate for the names, signed by the CA.
+TCertificadosTeste Emite(X509* ca, EVP_PKEY* chaveCA, const QStringList& nomes)
 {
     TCertificadosTeste r;
-    TChave chaveCA = NovaChave();
     TChave chave = NovaChave();
-    if (!chaveCA || !chave)
-        return r;
-    TX509 ca = NovoCertificado(chaveCA.get(), nomeCA, nullptr, chaveCA.get(),
-                               {{NID_basic_constraints, "critical,CA:TRUE"},
-                                {NID_key_usage, "critical,keyCertSign,cRLSign"},
-                                {NID_subject_key_identifier, "hash"}});
-    if (!ca)
+    if (!chave)
         return r;
     QByteArray alternativos;
     for (const QString& nome : nomes) {
@@ -101,7 +106,7 @@ TCertificadosTeste TCertificadosTeste::Gera(const QStringList& nomes, const QStr
             alternativos += ',';
         alternativos += (QHostAddress(nome).isNull() ? "DNS:" : "IP:") + nome.toUtf8();
     }
-    TX509 cert = NovoCertificado(chave.get(), nomes.value(0), ca.get(), chaveCA.get(),
+    TX509 cert = NovoCertificado(chave.get(), nomes.value(0), ca, chaveCA,
                                  {{NID_basic_constraints, "critical,CA:FALSE"},
                                   {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
                                   {NID_ext_key_usage, "serverAuth"},
@@ -110,8 +115,58 @@ TCertificadosTeste TCertificadosTeste::Gera(const QStringList& nomes, const QStr
                                   {NID_subject_alt_name, alternativos}});
     if (!cert)
         return r;
-    r.CA = Pem(ca.get());
+    r.CA = Pem(ca);
     r.Certificado = Pem(cert.get());
     r.Chave = Pem(chave.get());
     return r;
+}
+
+QByteArray Le(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Grava(const QString& arquivo, const QByteArray& dados)
+{
+    QSaveFile f(arquivo);
+    return f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           f.write(dados) == dados.size() && f.commit();
+}
+
+} // namespace
+
+TCertificadosTeste TCertificadosTeste::Gera(const QStringList& nomes, const QString& nomeCA)
+{
+    TChave chaveCA = NovaChave();
+    TX509 ca = chaveCA ? NovaCA(chaveCA.get(), nomeCA, 7) : TX509();
+    return ca ? Emite(ca.get(), chaveCA.get(), nomes) : TCertificadosTeste();
+}
+
+QString TCertificadosTeste::ArquivoCA(const QString& pasta) { return QDir(pasta).filePath(QStringLiteral("ca-teste.pem")); }
+
+QString TCertificadosTeste::ArquivoChaveCA(const QString& pasta)
+{
+    return QDir(pasta).filePath(QStringLiteral("ca-teste-chave.pem"));
+}
+
+TCertificadosTeste TCertificadosTeste::GeraComCAGuardada(const QString& pasta, const QStringList& nomes)
+{
+    const QByteArray pemCA = Le(ArquivoCA(pasta));
+    const QByteArray pemChave = Le(ArquivoChaveCA(pasta));
+    TBio bioCA(BIO_new_mem_buf(pemCA.constData(), int(pemCA.size())));
+    TBio bioChave(BIO_new_mem_buf(pemChave.constData(), int(pemChave.size())));
+    TX509 ca(PEM_read_bio_X509(bioCA.get(), nullptr, nullptr, nullptr));
+    TChave chaveCA(PEM_read_bio_PrivateKey(bioChave.get(), nullptr, nullptr, nullptr));
+    std::time_t amanha = std::time(nullptr) + 24 * 3600;
+    const bool serve = ca && chaveCA && X509_check_private_key(ca.get(), chaveCA.get()) == 1 &&
+                       X509_cmp_time(X509_get0_notAfter(ca.get()), &amanha) > 0;
+    if (!serve) {
+        chaveCA = NovaChave();
+        ca = chaveCA ? NovaCA(chaveCA.get(), QStringLiteral("CA de teste QUARN"), 365) : TX509();
+        if (!ca || !QDir().mkpath(pasta) || !Grava(ArquivoChaveCA(pasta), Pem(chaveCA.get())) ||
+            !Grava(ArquivoCA(pasta), Pem(ca.get())))
+            return {};
+    }
+    return Emite(ca.get(), chaveCA.get(), nomes);
 }

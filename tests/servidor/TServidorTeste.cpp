@@ -298,14 +298,22 @@ void TServidorTeste::TNucleo::Responde(QSslSocket* socket, int indice, const TCe
     relogio->start(qMax(1, cenario.GotejoMs));
 }
 
-TServidorTeste::TServidorTeste(const QStringList& nomes, quint16 porta) : FNucleo(std::make_unique<TNucleo>())
+TServidorTeste::TServidorTeste(const QStringList& nomes, quint16 porta, const QString& pastaCA)
+    : FNucleo(std::make_unique<TNucleo>())
 {
-    const TCertificadosTeste certificados = TCertificadosTeste::Gera(nomes);
-    FNucleo->ArquivoCA = FNucleo->Pasta.filePath(QStringLiteral("ca-teste.pem"));
-    QFile ca(FNucleo->ArquivoCA);
-    if (certificados.CA.isEmpty() || !ca.open(QIODevice::WriteOnly) || ca.write(certificados.CA) < 0)
-        return;
-    ca.close();
+    TCertificadosTeste certificados;
+    if (!pastaCA.isEmpty()) {
+        certificados = TCertificadosTeste::GeraComCAGuardada(pastaCA, nomes);
+        FNucleo->ArquivoCA = TCertificadosTeste::ArquivoCA(pastaCA);
+        if (certificados.CA.isEmpty())
+            return;
+    } else {
+        certificados = TCertificadosTeste::Gera(nomes);
+        FNucleo->ArquivoCA = FNucleo->Pasta.filePath(QStringLiteral("ca-teste.pem"));
+        QFile ca(FNucleo->ArquivoCA);
+        if (certificados.CA.isEmpty() || !ca.open(QIODevice::WriteOnly) || ca.write(certificados.CA) < 0)
+            return;
+    }
 
     TNucleo* n = FNucleo.get();
     n->Contexto = new QObject;

@@ -75,9 +75,11 @@ struct TCenario {
 
 class TServidorTeste {
 public:
-    // Starts at once. nomes: the names in the server's certificate.
+    // Starts at once. nomes: the names in the server's certificate; pastaCA:
+    // the folder that keeps its CA from one start to the next (empty: a new
+    // CA in a temporary folder).
     explicit TServidorTeste(const QStringList& nomes = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")},
-                            quint16 porta = 0);
+                            quint16 porta = 0, const QString& pastaCA = QString());
     ~TServidorTeste();
     TServidorTeste(const TServidorTeste&) = delete;
     TServidorTeste& operator=(const TServidorTeste&) = delete;
@@ -85,7 +87,7 @@ public:
     bool Ativo() const;
     quint16 Porta() const;
     QString Base() const;       // "https://127.0.0.1:<port>"
-    QString ArquivoCA() const;  // PEM file of the test CA, in a temporary folder
+    QString ArquivoCA() const;  // PEM file of the test CA
 
     // Scenario of a path ("/quarn/servlet/ConsultaData"); a path without one
     // answers 404.

@@ -5,7 +5,12 @@
 // carries masked). It listens on
 // 127.0.0.1 only.
 //
-//   servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO] [--falha FALHA]
+//   servidor-teste [--porta N] [--pasta-ca PASTA] [--respostas PASTA] [--operacoes ARQUIVO] [--falha FALHA]
+//
+// The test CA is kept in --pasta-ca (by default quarn-ctb/servidor-teste
+// under the user's cache folder), so that the program, told to trust it once,
+// trusts the server after every restart; with the same --porta the addresses
+// stay the same too.
 //
 // A file NAME in PASTA answers /quarn/servlet/NAME and /download/NAME.
 // ARQUIVO: a client-operations list (the program's OC file); ContribConsulta
@@ -18,6 +23,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -27,11 +34,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     quint16 porta = 0;
+    QString pastaCA = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                          .filePath(QStringLiteral("quarn-ctb/servidor-teste"));
     TOpcoesRespostas opcoes;
     QString falha;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--porta") && i + 1 < args.size())
             porta = quint16(args[++i].toUInt());
+        else if (args[i] == QLatin1String("--pasta-ca") && i + 1 < args.size())
+            pastaCA = args[++i];
         else if (args[i] == QLatin1String("--respostas") && i + 1 < args.size())
             opcoes.PastaRespostas = args[++i];
         else if (args[i] == QLatin1String("--operacoes") && i + 1 < args.size())
@@ -39,15 +50,15 @@ int main(int argc, char** argv)
         else if (args[i] == QLatin1String("--falha") && i + 1 < args.size())
             falha = args[++i];
         else {
-            std::fprintf(stderr, "uso: servidor-teste [--porta N] [--respostas PASTA] [--operacoes ARQUIVO] "
-                                 "[--falha laco|porta|http|vazia]\n");
+            std::fprintf(stderr, "uso: servidor-teste [--porta N] [--pasta-ca PASTA] [--respostas PASTA] "
+                                 "[--operacoes ARQUIVO] [--falha laco|porta|http|vazia]\n");
             return 2;
         }
     }
 
-    TServidorTeste servidor({QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}, porta);
+    TServidorTeste servidor({QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}, porta, pastaCA);
     if (!servidor.Ativo()) {
-        std::fprintf(stderr, "não foi possível escutar em 127.0.0.1\n");
+        std::fprintf(stderr, "não foi possível escutar em 127.0.0.1 com a CA de teste de %s\n", qPrintable(pastaCA));
         return 1;
     }
     if (!DefineRespostasPadrao(servidor, opcoes)) {
@@ -72,7 +83,7 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     out << "Servidor de teste em " << servidor.Base() << "\n"
-        << "CA de teste: " << servidor.ArquivoCA() << "\n\n"
+        << "CA de teste: " << servidor.ArquivoCA() << " (a mesma a cada início)\n\n"
         << "Em quarn-ctb.ini, ao lado do programa:\n"
         << "[Servlet]\nEndereco=" << servidor.Base() << "/quarn/servlet/\n"
         << "[Download]\nEndereco=" << servidor.Base() << "/download/\n"

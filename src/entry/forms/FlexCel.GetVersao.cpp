@@ -43,6 +43,10 @@ TFormGetVersaoExcel::TFormGetVersaoExcel(QWidget* parent) : TFormBase(parent)
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     v->addWidget(StatusBar);
+    // as wide as its caption
+    const QMargins margens = v->contentsMargins();
+    v->addSpacerItem(new QSpacerItem(LarguraDoTitulo(*this) - margens.left() - margens.right(), 0,
+                                     QSizePolicy::Fixed, QSizePolicy::Fixed));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ButtonOK, &QPushButton::clicked, this, &TFormGetVersaoExcel::ButtonOKClick);
