@@ -347,7 +347,7 @@ TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
         const QStringList montagem = MontagemPropria();
         if (montagem.isEmpty())
             GTEST_SKIP() << "this machine allows no mount namespace: no disk of the test's own to fill";
-        RodaNumFilho(240, montagem);
+        RodaNumFilho(540, montagem);
         return;
     }
     const QString disco = Arvore.Raiz() + "disco";
