@@ -27,6 +27,7 @@ inline const char* const Indices[] = {"TBNF_MEANOAPU_IDX ON TBNF (MESANOAPU)", "
                                "TBNF_CNPJ_IDX ON TBNF (CNPJ)",           "TBNF_IE_IDX ON TBNF (IE)",
                                "TBNF_UF_IDX ON TBNF (UF)",               "TBNF_DTEMISSAO_IDX ON TBNF (DTEMISSAO)",
                                "TBNF_PRODUTO_IDX ON TBNF (PRODUTO)",
+                               "TBNF_BUSCA_IDX ON TBNF (CNPJ, IE, UF, NUMNF)",
                                // the clients' indexes of the program's schema
                                "TBFORCLI_CNPJ_IDX ON TBFORCLI (CNPJ)",  "TBFORCLI_IE_IDX ON TBFORCLI (IE)",
                                "TBFORCLI_UF_IDX ON TBFORCLI (UF)"};

@@ -1,7 +1,7 @@
 // Import of a movement file of 200,000 invoice lines (record 40) with 2,000
 // clients and suppliers (record 20), the invoices also naming 1,000 clients
 // stored before: the critique, the consistency checks and
-// the save into an informant database whose invoice table carries 9 indexes.
+// the save into an informant database whose invoice table carries 10 indexes.
 // The same invoice rows are then bulk inserted through the data-access layer
 // (one prepared INSERT, transactions of 50,001 rows, indexes off and on) into
 // a second database of the same schema, as the reference. A second import of
@@ -150,9 +150,12 @@ int main(int argc, char** argv)
 
         const QString arquivo = raiz + QStringLiteral("movimento.txt");
         GravaArquivo(arquivo, notas, partes);
+        const auto indicesTBNF = std::count_if(std::begin(Indices), std::end(Indices), [](const char* i) {
+            return QLatin1String(i).contains(QLatin1String(" ON TBNF "));
+        });
         std::printf("Importação de %d notas (registro 40) e %d clientes (registro 20), %d clientes já gravados; "
-                    "TBNF com 9 índices\n",
-                    notas, partes, Cadastrados);
+                    "TBNF com %d índices\n",
+                    notas, partes, Cadastrados, int(indicesTBNF));
         std::printf("arquivo: %.1f MB; memória antes da importação: %ld MB\n\n",
                     double(QFileInfo(arquivo).size()) / 1048576.0, PicoMB());
 

@@ -3,11 +3,16 @@
 // (3,000 counterparts, 7 products), then, in a fresh process on the offscreen
 // platform, the window opened as the entry window's Localizar opens it.
 //
-// Prints the time from the window's creation to its first painted rows, the
-// peak memory above the idle program (the process with its connection, a
-// grid window already shown and closed), the time of three title clicks on
-// "Nro NF" (ascending, descending, unsorted: each until the grid has painted
-// again) and of a scroll to the 10,000th line.
+// Prints the time from the window's creation to its first painted rows and
+// to the count of the lines in its status bar, the peak memory above the
+// idle program (the process with its connection, a grid window already
+// shown and closed), the time of three title clicks on "Nro NF" (ascending,
+// descending, unsorted: each until the grid has painted again) and of a
+// scroll to the 10,000th line.
+//
+// With BENCH_FRIO=1 the database file leaves the page cache before the
+// window opens (written out, then dropped: no root needed), as after other
+// work pushed it out; the share of its pages still cached is printed.
 //
 // Usage: bench_localizar_nf [lines, default 400000] [database file, kept and
 //        used again when it exists]
@@ -25,9 +30,16 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +52,41 @@ qint64 KBDe(const char* chave)
         if (l.startsWith(chave))
             return l.mid(qsizetype(qstrlen(chave))).simplified().split(' ').value(0).toLongLong();
     return 0;
+}
+
+// Share of the file's pages in the page cache, in percent.
+double EmCache(int fd, off_t tamanho)
+{
+    if (tamanho <= 0)
+        return 0;
+    void* mapa = mmap(nullptr, size_t(tamanho), PROT_READ, MAP_SHARED, fd, 0);
+    if (mapa == MAP_FAILED)
+        return -1;
+    const long pagina = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> residentes(size_t((tamanho + pagina - 1) / pagina));
+    double pct = -1;
+    if (mincore(mapa, size_t(tamanho), residentes.data()) == 0)
+        pct = 100.0 * double(std::count_if(residentes.begin(), residentes.end(), [](unsigned char r) { return r & 1; }))
+              / double(residentes.size());
+    munmap(mapa, size_t(tamanho));
+    return pct;
+}
+
+// The file written out and its pages dropped from the page cache.
+void TiraDoCache(const QString& arquivo)
+{
+    const int fd = open(QFile::encodeName(arquivo).constData(), O_RDONLY);
+    if (fd < 0)
+        throw Exception(QStringLiteral("não foi possível abrir ") + arquivo);
+    const off_t tamanho = lseek(fd, 0, SEEK_END);
+    const double antes = EmCache(fd, tamanho);
+    const bool ok = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    const double depois = EmCache(fd, tamanho);
+    close(fd);
+    if (!ok)
+        throw Exception(QStringLiteral("não foi possível tirar do cache ") + arquivo);
+    std::printf("arquivo em cache: %.0f%% antes, %.0f%% depois\n", antes, depois);
+    std::fflush(stdout);
 }
 
 // The month's lines, inserted with the table's indexes off, then on.
@@ -104,25 +151,34 @@ public:
     int Com = 0;  // paints with rows
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && FGrid->model()->rowCount() > 0)
+        if (e->type() == QEvent::Paint && FGrid->model()->rowCount() > 0) {
             ++Com;
+            if (FRelogio)
+                FPintura = Segundos(*FRelogio);
+        }
         return false;
     }
-    // Runs the events until the grid paints rows again; seconds since t.
+    // Runs the events until the grid paints rows again, then those the
+    // paint left; seconds from t to that paint.
     double Espera(const QElapsedTimer& t)
     {
         const int antes = Com;
+        FRelogio = &t;
         while (Com == antes) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             if (t.elapsed() > 600000)
                 throw Exception(QStringLiteral("a grade não foi pintada"));
         }
+        const double pintura = FPintura;
         QApplication::processEvents();
-        return Segundos(t);
+        FRelogio = nullptr;
+        return pintura;
     }
 
 private:
     TDBGrid* FGrid;
+    const QElapsedTimer* FRelogio = nullptr;
+    double FPintura = 0;
 };
 
 int Mede(const QString& arquivo)
@@ -156,6 +212,13 @@ int Mede(const QString& arquivo)
     std::printf("primeiras linhas pintadas %12.3f s\n", abertura);
     std::printf("pico acima do ocioso      %12.1f MB\n", double(picoAbertura) / 1024);
     std::printf("linhas na grade           %12d\n", sel.DBGrid->model()->rowCount());
+    // the count of the lines, asked once the first are painted
+    while (sel.StatusBar->currentMessage().isEmpty()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (t.elapsed() > 600000)
+            throw Exception(QStringLiteral("a contagem não chegou"));
+    }
+    std::printf("contagem na barra         %12.3f s  %s\n", Segundos(t), qPrintable(sel.StatusBar->currentMessage()));
 
     const int coluna = sel.DBGrid->ColumnByFieldName(QStringLiteral("NUMNF"))->Index();
     for (const char* nome : {"ascendente", "descendente", "sem ordem"}) {
@@ -211,6 +274,8 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
             TFBMotor::Finaliza();
+            if (qEnvironmentVariableIntValue("BENCH_FRIO") == 1)
+                TiraDoCache(arquivo);
             QProcess medida;
             medida.setProcessChannelMode(QProcess::ForwardedChannels);
             medida.start(QCoreApplication::applicationFilePath(),

@@ -16,6 +16,11 @@
 
 class TClaApiFDB;
 
+// The order of the invoice search grids (registers 40, 41, 42, 45 and 47):
+// the columns of the index <table>_BUSCA_IDX of each invoice table, so the
+// first lines are read through it instead of sorting the whole table.
+inline const QString ColunasBuscaNF = QStringLiteral("CNPJ, IE, UF, NUMNF");
+
 // Where a long database job writes its progress line (a window's status bar);
 // an empty text clears it. Empty: no progress shown.
 using TBarraStatus = std::function<void(const QString& texto)>;

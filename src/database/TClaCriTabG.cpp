@@ -7,6 +7,9 @@ bool TClaCriTabG::Execute()
 {
     TClaApiFDB& db = Banco();
     const QString nf = QStringLiteral("TBNF");
+    const auto indiceBusca = [this](const QString& tabela) {
+        return CriaIndice(tabela + QStringLiteral("_BUSCA_IDX"), tabela + u'(' + ColunasBuscaNF + u')');
+    };
 
     for (const QString& t : Lista({"TBLOGIN", "TBID", "TBIE"})) {
         if (!CriaTabela(t))
@@ -23,7 +26,8 @@ bool TClaCriTabG::Execute()
                      QStringLiteral("UPDATE TBNF SET UFCONSUMO = '' "));
     // The month index keeps the name it has in every existing file.
     if (!CriaIndice(QStringLiteral("TBNF_MEANOAPU_IDX"), QStringLiteral("TBNF(MESANOAPU)"))
-        || !Indices(nf, Lista({"NUMNF", "MODELO", "SERIE", "CNPJ", "IE", "UF", "DTEMISSAO", "PRODUTO"})))
+        || !Indices(nf, Lista({"NUMNF", "MODELO", "SERIE", "CNPJ", "IE", "UF", "DTEMISSAO", "PRODUTO"}))
+        || !indiceBusca(nf))
         return false;
 
     if (!CriaTabela(QStringLiteral("TBEST"))
@@ -95,7 +99,7 @@ bool TClaCriTabG::Execute()
         const QString tabela = QLatin1String(n.Tabela);
         if (!CriaTabela(tabela)
             || !CriaIndice(tabela + QStringLiteral("_MEANOAPU_IDX"), tabela + QStringLiteral("(MESANOAPU)"))
-            || !Indices(tabela, n.Colunas))
+            || !Indices(tabela, n.Colunas) || !indiceBusca(tabela))
             return false;
     }
 

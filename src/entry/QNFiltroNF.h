@@ -5,6 +5,7 @@
 // filters compare whole. Every value is bound, so a quote, "%" or "_" typed
 // in a filter matches only itself.
 
+#include "TClaCriTab.h"
 #include "TParametro.h"
 
 #include <QString>
@@ -22,8 +23,9 @@ struct TFiltroNF {
     // values go into valores. colunas: column names of the program's own
     // separated by ", ", or "*".
     QString Select(const QString& tabela, const QString& colunas, TListaParams& valores) const;
-    // The order of the list.
-    static inline const QString Ordem = QStringLiteral("CNPJ, IE, UF, NUMNF");
+    // The order of the list: that of the table's index <table>_BUSCA_IDX,
+    // which the engine walks for the first lines instead of sorting them all.
+    static inline const QString Ordem = ColunasBuscaNF;
     // Every column, ordered: "SELECT * ... ORDER BY CNPJ, IE, UF, NUMNF".
     QString SQL(const QString& tabela, TListaParams& valores) const;
 };

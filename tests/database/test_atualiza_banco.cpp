@@ -273,6 +273,40 @@ TEST_P(TAtualizaBancoCTB, ChegaAoEsquemaAtualSemPerderLinhas)
 INSTANTIATE_TEST_SUITE_P(Passos, TAtualizaBancoCTB, ::testing::ValuesIn(Casos),
                          [](const ::testing::TestParamInfo<TCasoAtualizacao>& info) { return std::string(info.param.Nome); });
 
+// An informant of the version before the search grids' index: each invoice
+// table with its rows and its other indexes, none <table>_BUSCA_IDX. The
+// opening adds them, active, and keeps the rows.
+TEST_F(TCriaBancoTeste, InformanteSemOIndiceDaBuscaGanhaONaAbertura)
+{
+    const QString arquivo = Dados("11222333000181_ISENTO_SP_QUARNCTB.FDB");
+    ASSERT_TRUE(CriaBancoCTB(arquivo));
+    const QStringList notas = {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"};
+    {
+        TClaApiFDB db;
+        ASSERT_TRUE(db.ConectaBanco(arquivo));
+        for (const QString& t : notas) {
+            ExecutaSQL(db, "DROP INDEX " + t + "_BUSCA_IDX");
+            ExecutaSQL(db, "INSERT INTO " + t + " (MESANOAPU, CNPJ, IE, UF, NUMNF) "
+                           "SELECT FIRST 40 '012010', '11222333000181', 'ISENTO', 'SP', RDB$RELATION_ID FROM RDB$RELATIONS");
+        }
+        db.Close();
+    }
+    const TCatalogo esperado = CatalogoEsperado("database/banco_ctb.txt");
+    TCatalogo antigo = esperado;
+    for (const QString& t : notas)
+        antigo.Indices.remove(t + "_BUSCA_IDX");
+    ASSERT_EQ(LeCatalogo(arquivo).Indices, antigo.Indices);
+
+    ASSERT_TRUE(CriaBancoCTB(arquivo));
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
+    TClaApiFDB db;
+    ASSERT_TRUE(db.ConectaBanco(arquivo));
+    EXPECT_EQ(LeCatalogo(db).Indices, esperado.Indices);  // all of them, all active
+    for (const QString& t : notas)
+        EXPECT_EQ(ValorSQL(db, "SELECT COUNT(*) FROM " + t), "40") << t.toStdString();
+    db.Close();
+}
+
 // Reference-table database of earlier versions.
 
 TEST_F(TCriaBancoTeste, TBPRDPVEhRecarregadaSoQuandoNaoTem38Linhas)

@@ -7,8 +7,6 @@
 
 #include "QNClaPath.h"
 #include "QNConfig.h"
-#include "TClaCriTab.h"
-#include "TClaStru.h"
 #include "TesteSQL.h"
 
 #include <QComboBox>
@@ -18,14 +16,13 @@
 
 namespace {
 
-// The informant's tables the entry forms write.
+// The informant's tables the entry forms write, emptied before each test.
 const char* const TabelasEntrada[] = {"TBNF",  "TBNFGLN", "TBNFGLPGLN", "TB45",     "TB47",      "TBFORCLI",
                                       "TBEST", "TBESTFO", "TBVAREST",   "TBGNRE", "TBPERCENT", "TBPRUF",
                                       "TBOC",  "TBOCPR"};
 
 // The two databases, made by the first test that needs them and kept for the
-// rest of the test program: the reference tables by the program's own
-// routine, the informant's tables the entry forms use.
+// rest of the test program, both by the program's own routines.
 class TBancosEntrada : public ::testing::Environment {
 public:
     void Prepara()
@@ -39,12 +36,7 @@ public:
         TInteracaoRoteiro r;
         Informante = Arvore->Raiz() + QStringLiteral("11222333000181_110042490114_SP_QUARNCTB.FDB");
         Tabelas = Arvore->Raiz() + QStringLiteral("QUARNGST.FDB");
-        TClaApiFDB db;
-        ASSERT_TRUE(db.ConectaBanco(Informante));
-        TClaStru stru;
-        for (const char* t : TabelasEntrada)
-            ASSERT_TRUE(stru.CreateTabela(db, QString::fromLatin1(t))) << r.Ultimo().toStdString();
-        db.Close();
+        ASSERT_TRUE(CriaBancoCTBDoModelo(Informante)) << r.Ultimo().toStdString();
         ASSERT_TRUE(CriaBancoGSTDoModelo(Tabelas)) << r.Ultimo().toStdString();
     }
     void TearDown() override { Arvore.reset(); }

@@ -15,6 +15,7 @@
 #include "QNSysUtils.h"
 #include "TCurrencyEdit.h"
 #include "TDBGrid.h"
+#include "TesteSQL.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -369,40 +370,69 @@ TEST_F(TJanelasNF40, LinhaEscolhidaDepoisDaPrimeiraPaginaVaiParaAJanela)
     EXPECT_EQ(f.LabelItemNF->text(), "Ítem 001");
 }
 
-TEST_F(TJanelasNF40, CNPJEDataInteirosEmCadaGradeDeBusca)
+// The search grid of each invoice table, as its entry window makes it.
+const struct {
+    const char* Tabela;
+    std::function<std::unique_ptr<TFormSelNFBase>()> Cria;
+} GradesDeBusca[] = {
+    {"TBNF", [] { return std::make_unique<TFormSelNF>(); }},
+    {"TBNFGLN", [] { return std::make_unique<TFormSelNFGLN>(); }},
+    {"TBNFGLPGLN", [] { return std::make_unique<TFormSelNFGLPGLN>(); }},
+    {"TB45", [] { return std::make_unique<TFormSelNF4547>(); }},
+    {"TB47",
+     [] {
+         auto s = std::make_unique<TFormSelNF4547>();
+         s->SetTabela("TB47");
+         return s;
+     }},
+};
+
+// Each search grid shown over one line of its table, then checked.
+void EmCadaGradeDeBusca(const std::function<void(TFormSelNFBase& s, const QString& tabela)>& verifica)
 {
-    for (const char* tabela : {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"})
-        Executa(QStringLiteral("INSERT INTO %1 (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, NUMNF, CFOP, PRODUTO, "
-                               "QTD) VALUES ('122024', '88888888000188', 'ISENTO', 'MG', '2024-12-28', '55', '1', "
-                               "'000000001', '5102', '62154', 1)")
-                    .arg(QLatin1String(tabela)));
-    const struct {
-        const char* Tabela;
-        std::function<std::unique_ptr<TFormSelNFBase>()> Cria;
-    } grades[] = {
-        {"TBNF", [] { return std::make_unique<TFormSelNF>(); }},
-        {"TBNFGLN", [] { return std::make_unique<TFormSelNFGLN>(); }},
-        {"TBNFGLPGLN", [] { return std::make_unique<TFormSelNFGLPGLN>(); }},
-        {"TB45", [] { return std::make_unique<TFormSelNF4547>(); }},
-        {"TB47",
-         [] {
-             auto s = std::make_unique<TFormSelNF4547>();
-             s->SetTabela("TB47");
-             return s;
-         }},
-    };
-    for (const auto& g : grades) {
+    for (const auto& g : GradesDeBusca) {
         SCOPED_TRACE(g.Tabela);
+        const QString tabela = QLatin1String(g.Tabela);
+        ExecutaSQL(*ClaCon->FPri, "INSERT INTO " + tabela + " (MESANOAPU, CNPJ, IE, UF, DTEMISSAO, MODELO, SERIE, "
+                                  "NUMNF, CFOP, PRODUTO, QTD) VALUES ('122024', '88888888000188', 'ISENTO', 'MG', "
+                                  "'2024-12-28', '55', '1', '000000001', '5102', '62154', 1)");
         const auto s = g.Cria();
         Ativa(*s);
-        TDBGrid& grade = *s->DBGrid;
+        verifica(*s, tabela);
+    }
+}
+
+TEST_F(TJanelasNF40, CNPJEDataInteirosEmCadaGradeDeBusca)
+{
+    EmCadaGradeDeBusca([](TFormSelNFBase& s, const QString&) {
+        TDBGrid& grade = *s.DBGrid;
         for (const auto& [campo, texto] : {std::pair {"CNPJ", "88.888.888/0001-88"}, {"DTEMISSAO", "28/12/2024"}}) {
             const int coluna = grade.ColumnByFieldName(campo)->Index();
             ASSERT_EQ(grade.Model()->TextoCelula(0, coluna), texto);
             // the cell's text between its margins, the grid line apart
             EXPECT_GE(grade.columnWidth(coluna) - 5, grade.TextWidth(texto)) << campo;
         }
-    }
+    });
+}
+
+// The first lines of each grid come through the table's search index, with
+// no sort of the table: as the grid opens, and with the period. (Filters
+// that other indexes narrow may be sorted: the engine's choice.)
+TEST_F(TJanelasNF40, CadaGradeDeBuscaLeAOrdemPeloIndice)
+{
+    EmCadaGradeDeBusca([](TFormSelNFBase& s, const QString& tabela) {
+        const auto verifica = [&](const char* filtros) {
+            SCOPED_TRACE(filtros);
+            EXPECT_EQ(Coluna(s.Query(), "NUMNF"), QStringList {"000000001"});
+            const QString plano = PlanoSQL(ClaCon->FPri->GetConnection(), s.Query().SQL());
+            EXPECT_TRUE(plano.contains("ORDER " + tabela + "_BUSCA_IDX")) << plano.toStdString();
+            EXPECT_FALSE(plano.contains("SORT")) << plano.toStdString();
+        };
+        verifica("nenhum");
+        s.MaskEditMesAno->setText("122024");
+        s.Filtra();
+        verifica("periodo");
+    });
 }
 
 TEST_F(TJanelasNF40, SeletorDeProdutosSemGLNPorDescricao)

@@ -103,6 +103,20 @@ qint64 TFBComando::RowsAffected() const
     return FLinhasAfetadas;
 }
 
+QString TFBComando::Plan()
+{
+    // a statement in use (an open cursor's) stays
+    const bool emUso = FInstrucao->Preparada();
+    TContextoFB ctx = AbreContextoFB(ConexaoAtiva(), FTransacao, true, false);
+    const auto fim = qScopeGuard([this, emUso] {
+        if (!emUso)
+            FimDeUso();
+    });
+    const QString plano = InstrucaoPronta(ctx).Plano();
+    ctx.Confirma();
+    return plano;
+}
+
 TFBSQL::TFBSQL(TFBConexao* conexao) : TFBComando(conexao) {}
 
 TFBSQL::~TFBSQL() = default;

@@ -40,6 +40,10 @@ public:
     // Rows the last execution changed (asked of the engine on the first call).
     qint64 RowsAffected() const;
 
+    // The engine's plan of the statement ("PLAN (TBNF ORDER TBNF_BUSCA_IDX)"),
+    // prepared for it when needed.
+    QString Plan();
+
 protected:
     explicit TFBComando(TFBConexao* conexao);
     ~TFBComando() override;

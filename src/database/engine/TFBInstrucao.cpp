@@ -172,6 +172,14 @@ bool TFBInstrucao::TemCursor() const
     return flags & Firebird::IStatement::FLAG_HAS_CURSOR;
 }
 
+QString TFBInstrucao::Plano() const
+{
+    TStatusFB st;
+    const char* plano = FStmt->getPlan(&st, false);
+    st.Verifica();
+    return QString::fromUtf8(plano).trimmed();
+}
+
 TFBInstrucao::TColuna TFBInstrucao::LeColuna(Firebird::IMessageMetadata* meta, unsigned i, TStatusFB& st)
 {
     TColuna c;

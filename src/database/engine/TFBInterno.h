@@ -124,6 +124,8 @@ public:
     bool Preparada() const { return FStmt != nullptr; }
     bool TemCursor() const;
     void Libera();
+    // The engine's plan, its lines trimmed.
+    QString Plano() const;
 
     // Builds the input message from the values, one per "?" in order.
     void MontaEntrada(const TContextoFB& ctx, const std::vector<const TValor*>& valores);

@@ -27,3 +27,10 @@ QStringList LinhasSQL(TFBConexao* conexao, const QString& select, const TListaPa
     }
     return linhas;
 }
+
+QString PlanoSQL(TFBConexao* conexao, const QString& select)
+{
+    TFBSQL cmd(conexao);
+    cmd.SetSQL(select);
+    return cmd.Plan();
+}

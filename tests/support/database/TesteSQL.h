@@ -1,6 +1,6 @@
 #pragma once
-// Statements of the tests on a database object: one that must work, and the
-// rows of a query as text.
+// Statements of the tests on a database object: one that must work, the
+// rows of a query as text, and the engine's plan of a query.
 
 #include "TParametro.h"
 
@@ -14,3 +14,5 @@ void ExecutaSQL(TClaApiFDB& db, const QString& sql, const TListaParams& valores 
 // The rows of a query, each its values joined by "|".
 QStringList LinhasSQL(TClaApiFDB& db, const QString& select, const TListaParams& valores = {});
 QStringList LinhasSQL(TFBConexao* conexao, const QString& select, const TListaParams& valores = {});
+// The engine's plan of a statement ("PLAN (TBNF ORDER TBNF_BUSCA_IDX)").
+QString PlanoSQL(TFBConexao* conexao, const QString& select);
