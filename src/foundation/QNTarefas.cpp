@@ -117,6 +117,36 @@ void TPoolTarefas::TrabalhaCalculos()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+struct TArremates {
+    // the process's pool goes after this group
+    TArremates() : Tarefas(TPoolTarefas::Processo()) {}
+    TGrupoTarefas Tarefas;
+};
+
+TArremates& Arremates()
+{
+    static TArremates arremates;
+    return arremates;
+}
+
+}  // namespace
+
+void Arremata(std::function<void()> trabalho)
+{
+    Arremates().Tarefas.Inicia([trabalho = std::move(trabalho)] {
+        try {
+            trabalho();
+        } catch (...) {
+        }
+    });
+}
+
+void EsperaArremates() { Arremates().Tarefas.Espera(); }
+
+// ---------------------------------------------------------------------------
+
 TGrupoTarefas::TGrupoTarefas(TPoolTarefas& pool) : FPool(pool) {}
 
 TGrupoTarefas::~TGrupoTarefas() { Termina(); }
