@@ -135,12 +135,17 @@ TArremates& Arremates()
 
 void Arremata(std::function<void()> trabalho)
 {
-    Arremates().Tarefas.Inicia([trabalho = std::move(trabalho)] {
+    auto tarefa = [trabalho = std::move(trabalho)] {
         try {
             trabalho();
         } catch (...) {
         }
-    });
+    };
+    try {
+        Arremates().Tarefas.Inicia(tarefa);
+    } catch (...) {
+        tarefa();  // no thread to be had: here and now
+    }
 }
 
 void EsperaArremates() { Arremates().Tarefas.Espera(); }

@@ -161,9 +161,10 @@ private:
 
 // What finishes a job after it has answered, while the program goes on
 // (deleting a large work file, giving memory back): a stage of the
-// process's pool; its exceptions are dropped. EsperaArremates waits for all
-// of it: the program calls it before a job that meets what that work
-// touches, and before it ends.
+// process's pool (done at once when no thread can be had, as it is called
+// from scope guards that must not raise); its exceptions are dropped.
+// EsperaArremates waits for all of it: the program calls it before a job
+// that meets what that work touches, and before it ends.
 void Arremata(std::function<void()> trabalho);
 void EsperaArremates();
 
