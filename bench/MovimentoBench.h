@@ -38,11 +38,39 @@ inline const char* const Produtos[] = {"62154", "64475", "62006", "64483", "6430
 
 inline double Segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
+// A figure of /proc/self/status in MB ("VmHWM", "VmRSS"); -1 when unread.
+inline long MemoriaMB(const char* campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefixo = QByteArray(campo) + ':';
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith(prefixo))
+            return linha.mid(prefixo.size()).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+// The peak memory since the process started or since the last ZeraPico.
 inline long PicoMB()
 {
+    const long hwm = MemoriaMB("VmHWM");
+    if (hwm >= 0)
+        return hwm;
     rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
+}
+
+// The memory held now (resident).
+inline long RetidaMB() { return MemoriaMB("VmRSS"); }
+
+// The peak starts again from the memory held now.
+inline void ZeraPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // A CNPJ with its check digits.

@@ -8,7 +8,8 @@
 // runners' readers and each annex, the copy, the files), the rows written,
 // the peak memory and the ratio generation / import. With several rounds
 // each size runs on fresh databases that many times, the sizes alternated,
-// and the medians are printed.
+// and the medians are printed, with each round's peak and the memory the
+// process holds once its run has ended.
 //
 // Usage: bench_geracao_mes [lines40[,lines40...]] [rounds] [interface]
 //        (default 10000,100000,400000 and 1 round)
@@ -38,7 +39,9 @@
 #include "QNGerarAnexoM.h"
 #include "QNImpCTB.h"
 #include "QNInteracao.h"
+#include "QNMemoria.h"
 #include "QNReportBase.h"
+#include "QNTarefas.h"
 #include "QNTabelas.h"
 #include "TClaApiFDB.h"
 #include "TClaCriTab.h"
@@ -87,7 +90,8 @@ struct TRodada {
     QByteArray Resumo;    // SHA-1 of the declaration texts
     double TempoResumo = 0;  // taken off the generation time
     double CopiaHistorico = -1;  // the copy again over BENCH_HISTORICO earlier months; untimed in the run
-    long PicoImportacao = 0, PicoGeracao = 0;
+    long PicoImportacao = 0, PicoGeracao = 0;  // MB, each its own
+    long Antes = 0, AntesGeracao = 0, Retida = 0;  // MB held before the round, its run, and once the run has ended
 };
 
 // A family's runner timed; each annex of its members timed by its status text.
@@ -228,6 +232,8 @@ struct TModelosBench {
 // The round's databases from the given files, open.
 void AbreBancos(const QString& raiz, const QString& inf, const QString& gst)
 {
+    // as the program before it replaces a database file
+    EsperaArremates();
     TClaApiFDB& pri = *ClaCon->FPri;
     TClaApiFDB& tab = *ClaCon->FGST;
     pri.Close();
@@ -242,6 +248,8 @@ void AbreBancos(const QString& raiz, const QString& inf, const QString& gst)
 TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 {
     TRodada r;
+    r.Antes = RetidaMB();
+    ZeraPico();
     AbreBancos(raiz, modelos.Inf, modelos.Gst);
     QElapsedTimer t;
     t.start();
@@ -272,6 +280,8 @@ TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool
     pg.Etapas.AnexosA = a;
     pg.Etapas.AnexosM = mm;
     pg.Etapas.Arquivos = std::make_shared<TArquivosBench>(r, std::vector<TExecutorBench*> {a.get(), mm.get()});
+    r.AntesGeracao = RetidaMB();
+    ZeraPico();
     QElapsedTimer t;
     t.start();
     TGeracaoAnexos geracao(pg);
@@ -303,6 +313,9 @@ TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBenc
 {
     TRodada r = Importa(raiz, modelos);
     Gera(raiz, m, r);
+    // with what the run left to finish in the background
+    EsperaArremates();
+    r.Retida = RetidaMB();
     return r;
 }
 
@@ -369,6 +382,10 @@ void Imprime(const TMesBench& m, const std::vector<TRodada>& rodadas, const QStr
     std::printf("%-40s %6ld MB (importação: %ld MB)\n", "pico de memória",
                 long(med([](const TRodada& r) { return double(r.PicoGeracao); })),
                 long(med([](const TRodada& r) { return double(r.PicoImportacao); })));
+    std::printf("%-40s", "memória por rodada: pico / retida");
+    for (const TRodada& r : rodadas)
+        std::printf(" %ld/%ld", std::max(r.PicoImportacao, r.PicoGeracao), r.Retida);
+    std::printf(" MB\n");
     std::printf("%-40s %9.2f\n", "geração / importação", ger / imp);
     std::fflush(stdout);
 }
@@ -651,6 +668,8 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
 
 int main(int argc, char** argv)
 {
+    // as the program at its start
+    ConfiguraAlocador();
     const bool interface = argc > 3 && QByteArray(argv[3]) == "interface";
     if (interface && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -696,8 +715,12 @@ int main(int argc, char** argv)
             for (size_t k = 0; k < meses.size(); ++k) {
                 const size_t i = rodada % 2 == 0 ? k : meses.size() - 1 - k;
                 resultados[i].push_back(Rodada(raiz, modelos[i], meses[i]));
-                std::fprintf(stderr, "rodada %d, %d linhas: importação %.2fs, geração %.2fs\n", rodada + 1,
-                             meses[i].Linhas40, resultados[i].back().Importacao, resultados[i].back().Geracao);
+                const TRodada& r = resultados[i].back();
+                std::fprintf(stderr,
+                             "rodada %d, %d linhas: importação %.2fs, geração %.2fs; memória antes %ld MB, "
+                             "antes da geração %ld MB, pico %ld MB, retida após a geração %ld MB\n",
+                             rodada + 1, meses[i].Linhas40, r.Importacao, r.Geracao, r.Antes, r.AntesGeracao,
+                             std::max(r.PicoImportacao, r.PicoGeracao), r.Retida);
             }
         }
         for (size_t i = 0; i < meses.size() && !interface; ++i)

@@ -5,6 +5,7 @@
 #include "QNClaPath.h"
 #include "QNClaTab.h"
 #include "QNError.h"
+#include "QNMemoria.h"
 #include "QNMsg.h"
 #include "QNVar.h"
 #include "TFBMotor.h"
@@ -20,6 +21,7 @@
 
 void InicializaUnidades()
 {
+    ConfiguraAlocador();        // QNMemoria
     AplicaFormatosRegionais();  // QNVar
     InstalaTratamentoFinal();   // QNError
     InicializaQNClaCon();       // QNClaCon

@@ -5,6 +5,7 @@
 #include "QNMsg.h"
 #include "QNSysUtils.h"
 #include "QNTabelas.h"
+#include "QNTarefas.h"
 #include "QNUtil.h"
 #include "TClaMotorFB.h"
 #include "TFBMotor.h"
@@ -56,6 +57,7 @@ bool MesmoArquivo(const QString& a, const QString& b)
 // Every connection of the program that holds the file lets go of it.
 void FechaConexoesDoArquivo(const QString& arquivo)
 {
+    EsperaArremates();  // those it detaches in the background
     for (TClaApiFDB* db : {ClaCon->FPri, ClaCon->FGST, ClaCon->FManBco, ClaCon->FTemp}) {
         if (db && db->IsConnected() && MesmoArquivo(db->GetConnection()->Database(), arquivo))
             db->Close();

@@ -28,17 +28,35 @@ EInOutError ErroDeGravacao(const QString& nome, int erro)
 
 }  // namespace
 
-TGravacaoEmFundo::TGravacaoEmFundo() = default;
+TGravacaoEmFundo::TGravacaoEmFundo(std::stop_token parar) { FParar.emplace(std::move(parar), [this] { Abandona(); }); }
 
-TGravacaoEmFundo::~TGravacaoEmFundo() { FTarefas.Termina(); }
+TGravacaoEmFundo::~TGravacaoEmFundo()
+{
+    FParar.reset();
+    FTarefas.Termina();
+}
 
-void TGravacaoEmFundo::Reserva(qsizetype bytes)
+void TGravacaoEmFundo::Abandona()
+{
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FAbandonada = true;
+    }
+    FEspaco.notify_all();
+    // the stages leave their queues at once
+    FTarefas.PedeParada();
+}
+
+bool TGravacaoEmFundo::Reserva(qsizetype bytes)
 {
     std::unique_lock<std::mutex> trava(FTrava);
-    FEspaco.wait(trava, [&] { return FErro || FBytes < LimiteBytes; });
+    FEspaco.wait(trava, [&] { return FErro || FAbandonada || FBytes < LimiteBytes; });
     if (FErro)
         std::rethrow_exception(FErro);
+    if (FAbandonada)
+        return false;
     FBytes += bytes;
+    return true;
 }
 
 void TGravacaoEmFundo::Libera(qsizetype bytes)
@@ -148,7 +166,8 @@ void TArquivoDeclaracao::Falhou(int erro) { throw ErroDeGravacao(FNome, erro); }
 void TArquivoDeclaracao::Envia(QByteArray bytes)
 {
     if (FFila) {
-        FFundo->Reserva(bytes.size());
+        if (!FFundo->Reserva(bytes.size()))
+            return;
         if (!FFila->Poe(std::move(bytes))) {
             if (const std::exception_ptr erro = FFila->Erro())
                 std::rethrow_exception(erro);

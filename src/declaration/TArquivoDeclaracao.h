@@ -16,6 +16,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 class QFile;
@@ -29,9 +31,12 @@ class TPecaDeflate;
 // made, and faster several files at once: the writer goes on while the
 // bytes given and not yet written stay within LimiteBytes. Destroying it
 // stops and waits for every write, dropping errors.
+// Once parar is asked to stop (a cancelled run, whose files are dropped),
+// the files are given up: the bytes not yet written are dropped, the bytes
+// given from then on too, and each file is closed as it stands.
 class TGravacaoEmFundo {
 public:
-    TGravacaoEmFundo();
+    explicit TGravacaoEmFundo(std::stop_token parar = {});
     ~TGravacaoEmFundo();
     TGravacaoEmFundo(const TGravacaoEmFundo&) = delete;
     TGravacaoEmFundo& operator=(const TGravacaoEmFundo&) = delete;
@@ -44,17 +49,21 @@ private:
     friend class TArquivoDeclaracao;
     static constexpr qsizetype LimiteBytes = 256 << 20;
     // The writer's bytes wait for room; the error of a write that failed
-    // is raised instead.
-    void Reserva(qsizetype bytes);
+    // is raised instead. False when the files were given up: the bytes are
+    // dropped.
+    bool Reserva(qsizetype bytes);
+    void Abandona();
     void Libera(qsizetype bytes);
     void Falhou(std::exception_ptr erro);
 
     std::mutex FTrava;
     std::condition_variable FEspaco;
     qsizetype FBytes = 0;  // given and not yet written
+    bool FAbandonada = false;
     std::exception_ptr FErro;
     std::vector<std::future<void>> FArquivos;
-    TGrupoTarefas FTarefas;  // last: it stops before the members it uses go
+    TGrupoTarefas FTarefas;  // after the members its stages use
+    std::optional<std::stop_callback<std::function<void()>>> FParar;  // dropped before the stages stop
 };
 
 class TArquivoDeclaracao {

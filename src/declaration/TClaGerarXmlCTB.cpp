@@ -69,9 +69,11 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
 
     // The texts first. Each one's archive deflate is made while it is
     // written, by the computations of the tasks kit, and its bytes go to
-    // disk in the background.
+    // disk in the background. A confirmed Cancelar stops all three at once:
+    // the texts of a cancelled run are not kept.
+    std::stop_source parada;
     std::vector<std::pair<QString, std::shared_ptr<TDeflateParalelo>>> deflates;
-    TGravacaoEmFundo fundo;
+    TGravacaoEmFundo fundo(parada.get_token());
     FOut.EmFundo(&fundo);
     const auto semFundo = qScopeGuard([this] { FOut.EmFundo(nullptr); });
     bool falhou = false;
@@ -90,7 +92,8 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         // the order the files take them, while the files are assembled
         if (!FConexoes)
             Antecipa();
-        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), *FConexoes, FMesAno, inf);
+        FAntecipada =
+            std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), *FConexoes, FMesAno, inf, parada.get_token());
         const auto fimLeitura = qScopeGuard([this] {
             FAntecipada.reset();
             FConexoes.reset();
@@ -107,6 +110,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         FAntecipada->LeCabecalhos(FBanco->GetConnection(), &FLeitura);
         FAntecipada->Inicia(int(LeitoresAnexos()));
         TClaGauge gauge(total, QStringLiteral("Gerando Arquivo para transmissão ... "), QString());
+        gauge.AoCancelar([&parada] { parada.request_stop(); });
         for (const TRecUFDest& d : ArrayOfUFDest) {
             if (d.TotalAnexo <= 0)
                 continue;
@@ -114,7 +118,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
                 falhou = true;
                 continue;
             }
-            const auto deflate = std::make_shared<TDeflateParalelo>();
+            const auto deflate = std::make_shared<TDeflateParalelo>(parada.get_token());
             FOut.Comprime(deflate);
             GravaArquivo(d, gauge);
             FOut.Fecha();
@@ -127,8 +131,10 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     }
     FOut.EmFundo(nullptr);
     fundo.Espera();
-    if (VarGlobal.IsCancelado)
+    if (VarGlobal.IsCancelado) {
+        ExcluiArquivosDestinos();
         return TResultadoGerarXml::Cancelado;
+    }
     if (falhou)
         return TResultadoGerarXml::ErroArquivo;
     // each deflate stands for its text as written

@@ -26,7 +26,7 @@ class TPecaDeflate;
 
 enum class TResultadoGerarXml {
     Gerado,       // every file written, zipped and enciphered
-    Cancelado,    // the cancel flag stopped the writing: nothing zipped
+    Cancelado,    // the cancel flag stopped the writing: no file of the receivers left
     ErroArquivo,  // a file could not be opened (its box was shown): nothing zipped
     ErroZip,      // the zip step failed after its box
     ErroCifra,    // the encipher step failed after its box
@@ -53,8 +53,10 @@ public:
     // window with Cancelar; a receiver whose file cannot be opened is passed
     // over and the others written. Then ZipCadaArquivoGerado (from the
     // deflates made while the texts were written) and CriptografaAnexos,
-    // unless cancelled or a file failed. Nothing to write answers Gerado at
-    // once. Database and write errors raise.
+    // unless cancelled or a file failed. A confirmed Cancelar stops the
+    // readers, the deflates and the writes at once, and the receivers'
+    // files are removed (ExcluiArquivosDestinos). Nothing to write answers
+    // Gerado at once. Database and write errors raise.
     TResultadoGerarXml Execute();
     // The month's package of a run that answered Gerado, handed over once
     // (null otherwise): the deflate of the client-operations list's text,

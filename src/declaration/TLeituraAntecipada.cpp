@@ -153,6 +153,11 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
 // blanks do not count.
 QString ChaveCabecalho(const QString& ID) { return TrimRight(ID).toUpper(); }
 
+// Pages of a reader's own cache: its reads go once through the rows of an
+// instance or a table, and a large cache only makes its attachment and its
+// detachment slower.
+constexpr unsigned PaginasCacheLeitor = 256;
+
 }  // namespace
 
 // The readers of a run: the instance readers, the first month table's and
@@ -179,6 +184,7 @@ void TConexoesLeitura::Conecta(const QString& banco, std::stop_token parar)
             conexao = std::make_unique<TFBConexao>();
             if (!parar.stop_requested() && i < FUsadas) {
                 conexao->SetDatabase(banco);
+                conexao->SetPaginasCache(PaginasCacheLeitor);
                 conexao->Connect();
             }
         } catch (...) {
@@ -208,20 +214,28 @@ std::unique_ptr<TFBConexao> TConexoesLeitura::Toma(size_t numero, std::exception
 // ---------------------------------------------------------------------------
 
 TLeituraAntecipada::TLeituraAntecipada(TFBConexao& banco, TConexoesLeitura& conexoes, const QString& mesAno,
-                                       const TRecInformante& inf)
+                                       const TRecInformante& inf, std::stop_token parar)
     : FBanco(banco.Database()), FConexoes(conexoes), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
 {
     // the column lists are loaded here: their error boxes belong to this thread
     CarregaColunasXml();
+    FParada.emplace(std::move(parar), [this] { Para(); });
 }
 
-TLeituraAntecipada::~TLeituraAntecipada()
+void TLeituraAntecipada::Para()
 {
     {
         std::lock_guard<std::mutex> trava(FTrava);
         FParar = true;
     }
     FEspaco.notify_all();
+    FPronto.notify_all();
+}
+
+TLeituraAntecipada::~TLeituraAntecipada()
+{
+    FParada.reset();
+    Para();
     FTarefas.Termina();
     if (FCabecalhos)
         FCabecalhos->Close();
@@ -287,7 +301,9 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, const std::func
     FEsperado = size_t(*it);
     FEspaco.notify_all();
     for (;;) {
-        FPronto.wait(trava, [&] { return item.Pronto || !item.Partes.empty() || FFalha; });
+        FPronto.wait(trava, [&] { return item.Pronto || !item.Partes.empty() || FFalha || FParar; });
+        if (FParar)
+            return false;
         if (!item.Pronto && item.Partes.empty())
             std::rethrow_exception(FFalha);
         std::deque<QByteArray> partes = std::exchange(item.Partes, {});
@@ -354,14 +370,25 @@ void TLeituraAntecipada::Trabalha(int vez, const std::vector<size_t>& tabelas)
         conexao = std::make_unique<TFBConexao>();
         try {
             conexao->SetDatabase(FBanco);
+            conexao->SetPaginasCache(PaginasCacheLeitor);
             conexao->Connect();
         } catch (...) {
             erroConexao = std::current_exception();
         }
     }
-    TFBTransacao leitura(conexao.get());
-    TConsultasPreparadas<TFBQuery> qry(conexao.get());
-    TConsultasPreparadas<TFBCursor> cursor(conexao.get());
+    LeItens(conexao.get(), erroConexao, tabelas);
+    // a stopped reader lets go of its attachment in the background: detaching
+    // takes longer than stopping
+    if (FParar)
+        Arremata([conexao = std::shared_ptr<TFBConexao>(std::move(conexao))]() mutable { conexao.reset(); });
+}
+
+// The items of a reader with its connection, or the error of its attachment.
+void TLeituraAntecipada::LeItens(TFBConexao* conexao, std::exception_ptr erroConexao, const std::vector<size_t>& tabelas)
+{
+    TFBTransacao leitura(conexao);
+    TConsultasPreparadas<TFBQuery> qry(conexao);
+    TConsultasPreparadas<TFBCursor> cursor(conexao);
     try {
         if (!erroConexao) {
             leitura.StartTransaction();

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 class TFBConexao;
@@ -72,10 +74,13 @@ private:
 // writer. The text read ahead and not yet taken is held to about
 // LimiteAdiantado for the instances and LimiteTabelas for the tables: past
 // it only the item the writer waits for (or an earlier one) goes on.
+// Once parar is asked to stop, the readers stop at their next row, leaving
+// their attachments to be detached in the background (Arremata), and Pega
+// answers false at once.
 class TLeituraAntecipada {
 public:
     TLeituraAntecipada(TFBConexao& banco, TConexoesLeitura& conexoes, const QString& mesAno,
-                       const TRecInformante& inf);
+                       const TRecInformante& inf, std::stop_token parar = {});
     ~TLeituraAntecipada();  // stops the readers and waits for them
     TLeituraAntecipada(const TLeituraAntecipada&) = delete;
     TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
@@ -98,7 +103,8 @@ public:
     // The text of an item, handed to recebe in parts as it is read; then its
     // boxes are shown and the error that stopped its reading is raised.
     // False when there is nothing to write: no header of the instance, no
-    // row of the table; false too when the run is cancelled between parts.
+    // row of the table; false too when the run is cancelled between parts,
+    // or the readers were stopped.
     bool Pega(bool tabela, const QString& chave, const std::function<void(const QByteArray&)>& recebe);
     bool Pega(bool tabela, const QString& chave, QByteArray& texto);
 
@@ -119,10 +125,12 @@ private:
     };
 
     void Acrescenta(bool tabela, const QString& chave);
+    void Para();
     // A reader: Trabalha, whose error, raised outside any item, stops the
     // writer's waiting.
     void Le(int vez, const std::vector<size_t>& tabelas = {});
     void Trabalha(int vez, const std::vector<size_t>& tabelas);
+    void LeItens(TFBConexao* conexao, std::exception_ptr erroConexao, const std::vector<size_t>& tabelas);
     bool PodeSeguir(size_t indice) const;
     qsizetype& Pendentes(const TItem& item) { return item.Tabela ? FPendentesTabelas : FPendentes; }
     size_t ProximoAnexo();
@@ -152,5 +160,6 @@ private:
     std::atomic<bool> FParar {false};
     std::exception_ptr FFalha;  // of a reader that stopped
     int FThreadsTabela = 1;
-    TGrupoTarefas FTarefas;  // last: it stops before the members it uses go
+    TGrupoTarefas FTarefas;  // after the members its readers use
+    std::optional<std::stop_callback<std::function<void()>>> FParada;  // dropped before the readers stop
 };

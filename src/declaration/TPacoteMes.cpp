@@ -180,6 +180,14 @@ bool ZipCadaArquivoGerado(const TPacoteMes* textos)
     return true;
 }
 
+void ExcluiArquivosDestinos()
+{
+    for (const TRecUFDest& d : ArrayOfUFDest)
+        for (const QString* nome : {&d.FileNameTXT, &d.FileNameZIP, &d.FileNamePGP})
+            if (!nome->isEmpty())
+                QFile::remove(*nome);
+}
+
 int ExcluiSobrasArquivos()
 {
     if (Trim(VarGlobal.Informante.CNPJ).isEmpty())

@@ -64,6 +64,10 @@ bool ZipArquivosGerados(const QString& mesAno, const TPacoteMes* pacote = nullpt
 // zipar arquivo: " + its text), the archives after it removed.
 bool ZipCadaArquivoGerado(const TPacoteMes* textos = nullptr);
 
+// Deletes the files of every receiver of ArrayOfUFDest: its text, archive
+// and enciphered file, where they exist.
+void ExcluiArquivosDestinos();
+
 // Deletes what a generation run stopped while writing the declaration files
 // (killed, or the disk full) left behind, of any month of the open informant
 // (VarGlobal.Informante): in Temp the receivers' texts, archives and

@@ -100,10 +100,21 @@ void TClaGauge::SetMensagem(const QString& sMessage)
         FJanela->SetMensagem(sMessage);
 }
 
+void TClaGauge::AoCancelar(std::function<void()> acao)
+{
+    std::lock_guard<std::mutex> trava(FGuarda->Trava);
+    FGuarda->AoCancelar = std::move(acao);
+    if (FJanelaCancelada && FGuarda->AoCancelar)
+        FGuarda->AoCancelar();
+}
+
+// Under FGuarda->Trava, while the object lives.
 void TClaGauge::Cancelar()
 {
     VarGlobal.IsCancelado = true;
     FJanelaCancelada = true;
+    if (FGuarda->AoCancelar)
+        FGuarda->AoCancelar();
     if (FJanela) {
         // a closing window shows a full bar
         FJanela->SetContagem(FUltimoTexto, 100);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -41,6 +42,11 @@ public:
     TClaGauge& operator=(const TClaGauge&) = delete;
 
     void Atualiza(int nSize = 1);
+    // Called on the interface thread as the user confirms Cancelar (at once
+    // when that was done already), never after the object is gone: for work
+    // that waits on other threads, to stop it without waiting for its loop
+    // to look at the flag.
+    void AoCancelar(std::function<void()> acao);
     void SetVisibleButtonCancelar(bool bVisible);
     void SetMensagem(const QString& sMessage);
 
@@ -62,6 +68,7 @@ private:
     struct TGuarda {
         std::mutex Trava;
         bool Vivo = true;
+        std::function<void()> AoCancelar;
     };
 
     void Cancelar();

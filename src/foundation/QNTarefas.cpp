@@ -117,6 +117,41 @@ void TPoolTarefas::TrabalhaCalculos()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+struct TArremates {
+    // the process's pool goes after this group
+    TArremates() : Tarefas(TPoolTarefas::Processo()) {}
+    TGrupoTarefas Tarefas;
+};
+
+TArremates& Arremates()
+{
+    static TArremates arremates;
+    return arremates;
+}
+
+}  // namespace
+
+void Arremata(std::function<void()> trabalho)
+{
+    auto tarefa = [trabalho = std::move(trabalho)] {
+        try {
+            trabalho();
+        } catch (...) {
+        }
+    };
+    try {
+        Arremates().Tarefas.Inicia(tarefa);
+    } catch (...) {
+        tarefa();  // no thread to be had: here and now
+    }
+}
+
+void EsperaArremates() { Arremates().Tarefas.Espera(); }
+
+// ---------------------------------------------------------------------------
+
 TGrupoTarefas::TGrupoTarefas(TPoolTarefas& pool) : FPool(pool) {}
 
 TGrupoTarefas::~TGrupoTarefas() { Termina(); }

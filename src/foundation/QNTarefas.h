@@ -159,6 +159,15 @@ private:
     int FEmCurso = 0;
 };
 
+// What finishes a job after it has answered, while the program goes on
+// (deleting a large work file, giving memory back): a stage of the
+// process's pool (done at once when no thread can be had, as it is called
+// from scope guards that must not raise); its exceptions are dropped.
+// EsperaArremates waits for all of it: the program calls it before a job
+// that meets what that work touches, and before it ends.
+void Arremata(std::function<void()> trabalho);
+void EsperaArremates();
+
 // A bounded queue between producers and one consumer, taken in order. Items
 // are numbered 0, 1, 2... in the order they are put (Poe), or by the
 // producer (PoeNaOrdem, for producers that finish out of order); the

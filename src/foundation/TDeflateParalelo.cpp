@@ -27,6 +27,7 @@ struct TBlocoDeflate {
     QByteArray Dicionario;
     bool Ultimo = false;
     std::atomic<bool> Cancelado {false};
+    std::stop_token Parar;  // of its stream: stopped, the block is dropped
 
     // set by the pool; read after TPoolDeflate::Espera
     TEstado Estado = TEstado::Pendente;
@@ -101,13 +102,17 @@ public:
     }
 
     // A block with text of its own waits while the queue holds LimiteFila
-    // bytes of such text (the computations never send).
+    // bytes of such text (the computations never send); a block whose
+    // stream is stopped meanwhile is dropped.
     void Envia(const std::shared_ptr<TBlocoDeflate>& bloco)
     {
         {
             std::unique_lock<std::mutex> trava(FTrava);
             if (TextoProprio(*bloco)) {
-                FEspaco.wait(trava, [this] { return FNaFila < LimiteFila; });
+                if (!FEspaco.wait(trava, bloco->Parar, [this] { return FNaFila < LimiteFila; })) {
+                    bloco->Estado = TBlocoDeflate::TEstado::Falhou;
+                    return;
+                }
                 FNaFila += bloco->Tamanho;
             }
             FFila.push_back(bloco);
@@ -141,7 +146,7 @@ private:
         }
         trava.unlock();
         bool ok = false;
-        if (zlib.Iniciado && !b->Cancelado.load()) {
+        if (zlib.Iniciado && !b->Cancelado.load() && !b->Parar.stop_requested()) {
             try {
                 ok = Comprime(*b, zlib.Z);
             } catch (...) {
@@ -157,7 +162,8 @@ private:
 
     std::mutex FTrava;
     static constexpr qsizetype LimiteFila = 32 << 20;
-    std::condition_variable FFeito, FEspaco;
+    std::condition_variable FFeito;
+    std::condition_variable_any FEspaco;
     qsizetype FNaFila = 0;  // bytes of text of their own in the queue
     std::deque<std::shared_ptr<TBlocoDeflate>> FFila;
     TGrupoTarefas FTarefas;  // the computations sent, waited for at the end
@@ -195,12 +201,14 @@ TPecaDeflate::~TPecaDeflate()
 
 // ---------------------------------------------------------------------------
 
-TDeflateParalelo::TDeflateParalelo() { FBuffer.reserve(TamBloco); }
+TDeflateParalelo::TDeflateParalelo(std::stop_token parar) : FParar(std::move(parar)) { FBuffer.reserve(TamBloco); }
 
 TDeflateParalelo::~TDeflateParalelo() { Cancela(); }
 
 void TDeflateParalelo::Acrescenta(const char* dados, qsizetype tamanho)
 {
+    if (FParar.stop_requested())
+        return;
     while (tamanho > 0) {
         const qsizetype parte = std::min(tamanho, TamBloco - FBuffer.size());
         FBuffer.append(dados, parte);
@@ -228,6 +236,7 @@ void TDeflateParalelo::EnviaBloco(bool ultimo)
     b->Tamanho = FBuffer.size();
     b->Dicionario = FDicionario;
     b->Ultimo = ultimo;
+    b->Parar = FParar;
     FDicionario = Cauda(FDicionario, FBuffer);
     b->Fonte = std::move(FBuffer);
     FBuffer = QByteArray();

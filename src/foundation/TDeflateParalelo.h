@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 struct TBlocoDeflate;
@@ -33,7 +34,10 @@ private:
 
 class TDeflateParalelo {
 public:
-    TDeflateParalelo();
+    // Once parar is asked to stop, the text given is dropped and so are the
+    // blocks not yet started; a call waiting for room in the pool's queue
+    // goes on at once. Espera then answers false.
+    explicit TDeflateParalelo(std::stop_token parar = {});
     ~TDeflateParalelo();  // blocks not yet started are dropped
     TDeflateParalelo(const TDeflateParalelo&) = delete;
     TDeflateParalelo& operator=(const TDeflateParalelo&) = delete;
@@ -63,6 +67,7 @@ private:
     std::vector<std::shared_ptr<TBlocoDeflate>> FBlocos;  // in text order, pieces' blocks included
     std::vector<std::shared_ptr<TBlocoDeflate>> FProprios;  // the blocks of its own text
     std::vector<std::shared_ptr<TPecaDeflate>> FPecas;    // kept while their blocks are used
+    std::stop_token FParar;
     QByteArray FBuffer;      // text of the block being filled
     QByteArray FDicionario;  // the last 32 KB of text before it
     bool FConcluido = false;

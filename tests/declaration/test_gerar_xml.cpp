@@ -485,11 +485,8 @@ TEST_F(GerarXmlTeste, CancelarNoMeio)
 
     EXPECT_EQ(Gera("082017"), TResultadoGerarXml::Cancelado);
     EXPECT_EQ(Roteiro.Textos(), QStringList{"Cancela este processamento?"});
-    // MG comes first: closed whole but without its month sections; RJ never opened
-    const QByteArray mg = LeBytes(Arquivo("MG", "082017"));
-    EXPECT_TRUE(mg.endsWith("    </ANEXO>\r\n  </ANEXOS>\r\n</DADOS>\r\n")) << mg.constData();
-    EXPECT_FALSE(mg.contains("TBGNRE"));
-    EXPECT_EQ(NoTemp("*"), QStringList{QFileInfo(Arquivo("MG", "082017")).fileName()});
+    // MG comes first and is dropped half made; RJ never opened
+    EXPECT_EQ(NoTemp("*"), QStringList{});
 }
 
 TEST_F(GerarXmlTeste, ArquivoQueNaoAbre)

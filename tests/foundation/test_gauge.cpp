@@ -113,3 +113,30 @@ TEST(TClaGauge, NovaJanelaLimpaOCancelamentoSalvoSobRetencao)
     TClaGauge g(10, "", "");
     EXPECT_FALSE(VarGlobal.IsCancelado);
 }
+
+// What waits on other threads hears of a confirmed Cancelar at once, also
+// when it asks after the confirmation; never on a refusal.
+TEST(TClaGauge, AcaoDoCancelarConfirmado)
+{
+    const struct {
+        bool sim, depois;
+        int chamadas;
+    } casos[] = {{true, false, 1}, {true, true, 1}, {false, false, 0}, {false, true, 0}};
+    for (const auto& c : casos) {
+        TInteracaoRoteiro r;
+        r.CancelaProgressoNaAtualizacao(2);
+        r.Responde(c.sim);
+        int chamadas = 0;
+        {
+            TClaGauge g(100, "", "");
+            if (!c.depois)
+                g.AoCancelar([&] { ++chamadas; });
+            g.Atualiza(1);
+            if (c.depois)
+                g.AoCancelar([&] { ++chamadas; });
+            g.Atualiza(1);
+        }
+        EXPECT_EQ(chamadas, c.chamadas) << c.sim << c.depois;
+    }
+    VarGlobal.IsCancelado = false;
+}

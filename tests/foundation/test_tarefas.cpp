@@ -2,15 +2,19 @@
 // first error, stops reaching blocked calls), the group that joins its tasks,
 // errors through the futures, and stages that block on each other on a pool
 // with fewer computing threads than stages; the global cancel flag set on one
-// thread and seen by a worker spinning on it.
+// thread and seen by a worker spinning on it; a stopped deflate letting go of
+// its writer.
 
 #include "QNTarefas.h"
 #include "QNVar.h"
+#include "TDeflateParalelo.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -136,6 +140,48 @@ TEST(Tarefas, ParadaAlcancaProdutorEConsumidorBloqueados)
             EXPECT_FALSE(consumidor.get());
         });
     }
+}
+
+// The writer of a deflate waits for room while the pool's queue is full (the
+// computing threads busy elsewhere); stopping its stream lets it go at once,
+// and the deflate answers false.
+TEST(Tarefas, ParadaSoltaDeflateQueEsperaLugarNaFila)
+{
+    SemTravar([] {
+        std::mutex trava;
+        std::condition_variable sinal;
+        bool solta = false;
+        TGrupoTarefas ocupados;
+        for (int i = 0; i < TPoolTarefas::Processo().Nucleos(); ++i)
+            ocupados.Calcula([&] {
+                std::unique_lock<std::mutex> t(trava);
+                sinal.wait(t, [&] { return solta; });
+            });
+        std::stop_source parada;
+        TDeflateParalelo deflate(parada.get_token());
+        const QByteArray bloco(128 * 1024, 'x');  // one block of the deflate each
+        std::atomic<int> dados {0};
+        auto escritor = std::async(std::launch::async, [&] {
+            for (int i = 0; i < 1000 && !parada.stop_requested(); ++i) {
+                deflate.Acrescenta(bloco);
+                ++dados;
+            }
+        });
+        while (dados < 256)  // the queue's 32 MB
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(escritor.wait_for(0s), std::future_status::timeout);
+        parada.request_stop();
+        escritor.get();
+        EXPECT_EQ(dados.load(), 257);
+        {
+            std::lock_guard<std::mutex> t(trava);
+            solta = true;
+        }
+        sinal.notify_all();
+        deflate.Conclui();
+        EXPECT_FALSE(deflate.Espera());
+    });
 }
 
 TEST(Tarefas, GrupoPedeParadaEEsperaTudoAoFimDoEscopo)

@@ -1,13 +1,15 @@
 // The file steps of a run: the month's receipt (sizes, CRC-32 and counts per
 // receiver, compared with an expected file), the stock-variation warnings,
 // and a run with the program's file steps that leaves the month's archive in
-// Gerados and the receipt in Temp, ends with its box when the disk fills up
+// Gerados and the receipt in Temp, ends with its box when the disk fills up,
+// ends cancelled without the month's files when Cancelar is pressed in them,
 // and removes what a run killed in these steps left behind.
 
 #include "GeracaoTeste.h"
 #include "QNClaPath.h"
 #include "QNEtapasArquivos.h"
 #include "QNGerarA0.h"
+#include "QNInteracao.h"
 #include "QNProcArquivos.h"
 #include "QNUtil.h"
 #include "QNUtilQN.h"
@@ -225,6 +227,43 @@ TEST_F(TRunArquivosTeste, PacoteQueNaoPodeSerGravadoNaoDaSucesso)
     EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
               (QStringList {"0001|0", "0002|3"}));
     EXPECT_TRUE(QFileInfo::exists(ArrayOfUFDest[SP].FileNamePGP));
+}
+
+// The declaration files with Cancelar pressed (and confirmed) in their
+// window at its first count.
+class TArquivosCancelados : public TEtapasArquivosCTB {
+public:
+    explicit TArquivosCancelados(TInteracaoRoteiro& roteiro) : FRoteiro(roteiro) {}
+    bool GeraArquivos(TContextoGeracao& ctx) override
+    {
+        ChamaNaThreadDaInterface([this] {
+            FRoteiro.CancelaProgressoNaAtualizacao(2);
+            FRoteiro.Responde(true);
+        });
+        return TEtapasArquivosCTB::GeraArquivos(ctx);
+    }
+
+private:
+    TInteracaoRoteiro& FRoteiro;
+};
+
+TEST_F(TRunArquivosTeste, CancelarNosArquivosTerminaCanceladoSemArquivosDoMes)
+{
+    EXPECT_EQ(GeraComArquivos("032023", std::make_shared<TArquivosCancelados>(Roteiro)), TResultadoGeracao::Cancelado);
+    EXPECT_EQ(Roteiro.Textos(), QStringList {"Cancela este processamento?"});
+    // no text, archive, receipt or package of the month; no work database
+    const QString sufixo = "11222333000181_0639916194652_MG_032023";
+    EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList({"*" + sufixo + "*"}, QDir::Files), QStringList {});
+    EXPECT_FALSE(QFileInfo::exists(Pacote()));
+    EXPECT_FALSE(QFileInfo::exists(TClaPath::GetTemp() + "quarntempctb.fdb"));
+    // the annexes were copied before
+    EXPECT_EQ(Linhas(Pri(), "SELECT ID, ANEXO FROM TBHEADER WHERE MESANO = '032023' ORDER BY ID"),
+              (QStringList {"0001|0", "0002|3"}));
+
+    // nothing of the stopped step holds the next run back
+    Roteiro.Limpa();
+    EXPECT_EQ(GeraComArquivos("032023"), TResultadoGeracao::Gerado);
+    EXPECT_GT(QFileInfo(Pacote()).size(), 0);
 }
 
 // The declaration files written while no file of the process may grow past

@@ -5,6 +5,7 @@
 #include "QNClaPath.h"
 #include "QNGerarA0.h"
 #include "QNProcArquivos.h"
+#include "QNTarefas.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,13 @@ protected:
         Executa(Pri(), "INSERT INTO TBNF (MESANOAPU, PRODUTO) VALUES (:M, '62154')", {{"M", mes}});
     }
     QString ArquivoTemp() const { return TClaPath::GetTemp() + "quarntempctb.fdb"; }
+    // The work database gone once what the run left to the background is
+    // done: under its own name and under the one it is put aside with.
+    bool TempExcluido() const
+    {
+        EsperaArremates();
+        return QDir(TClaPath::GetTemp()).entryList({"quarntempctb.fdb*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+    }
     // No copy and no files: the stored annexes are those of the earlier run.
     void NadaCopiado()
     {
@@ -99,7 +107,7 @@ TEST_F(TRunTeste, SemMovimentoSimGeraOsAnexos0ECopiaParaOMes)
     // the month's client operations were asked again; the other month's stay
     EXPECT_EQ(Linhas(Pri(), "SELECT MESANO FROM TBOC"), QStringList {"022023"});
     EXPECT_FALSE(QFileInfo::exists(Pacote));
-    EXPECT_FALSE(QFileInfo::exists(ArquivoTemp()));
+    EXPECT_TRUE(TempExcluido());
     EXPECT_FALSE(Temp().IsConnected());
     EXPECT_EQ(VarGlobal.DTGeracao, DataServidor());
     for (const char* t : {"Atualizando tabelas ...", "Atualizando base de dados ...", "Preparando arquivos. Aguarde ..."})
@@ -189,7 +197,7 @@ TEST_F(TRunTeste, CancelamentoValeAteOFimDaExecucao)
     EXPECT_EQ(ExecutorM->Familias.size(), 1);
     EXPECT_TRUE(Linhas(Pri(), "SELECT ID FROM TBHEADER WHERE MESANO = '052023'").isEmpty());
     NadaCopiado();
-    EXPECT_FALSE(QFileInfo::exists(ArquivoTemp()));
+    EXPECT_TRUE(TempExcluido());
     EXPECT_EQ(Roteiro.Textos(), QStringList {"Cancela este processamento?"});
 
     // the next run starts with the flag cleared
@@ -298,7 +306,7 @@ TEST_F(TRunTeste, EtapasDeArquivos)
         EXPECT_EQ(QFileInfo::exists(txt), c.ArquivoDoDestino) << c.Caso;
         // the annexes were copied before the files
         EXPECT_EQ(Linhas(Pri(), "SELECT COUNT(*) FROM TBHEADER WHERE MESANO = '032023'"), QStringList {"3"}) << c.Caso;
-        EXPECT_FALSE(QFileInfo::exists(ArquivoTemp())) << c.Caso;
+        EXPECT_TRUE(TempExcluido()) << c.Caso;
     }
     ArrayOfUFDest[25] = TRecUFDest {};
 }

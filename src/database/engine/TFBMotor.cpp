@@ -3,6 +3,7 @@
 #include "QNClaPath.h"
 #include "QNConfig.h"
 #include "QNSysUtils.h"
+#include "QNTarefas.h"
 #include "TFBInterno.h"
 
 #include <QCryptographicHash>
@@ -206,6 +207,8 @@ void TFBMotor::Inicia()
 
 void TFBMotor::Finaliza()
 {
+    // connections let go of in the background
+    EsperaArremates();
     TEstadoMotor& e = Estado();
     std::lock_guard<std::mutex> trava(e.Trava);
     if (!e.Iniciado || e.Finalizado)

@@ -21,7 +21,9 @@ public:
     // Another folder for them, given before the start (a test program, whose
     // trees come and go while its engine runs).
     static void DefinePasta(const QString& pasta);
-    // Shuts the engine down; every connection must be closed before.
+    // Shuts the engine down once the work left in the background is done
+    // (EsperaArremates: connections it detaches); every other connection
+    // must be closed before.
     static void Finaliza();
     static bool Iniciado();
 

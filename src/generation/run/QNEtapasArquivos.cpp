@@ -10,8 +10,6 @@
 #include "TPacoteMes.h"
 #include "TRecibo.h"
 
-#include <QFile>
-
 namespace {
 
 // A step that raised (a full disk, a file or database error, also on the
@@ -28,10 +26,7 @@ bool SemExcecao(F passo)
     } catch (const std::exception& e) {
         erro = QString::fromLocal8Bit(e.what());
     }
-    for (const TRecUFDest& d : ArrayOfUFDest)
-        for (const QString* nome : {&d.FileNameTXT, &d.FileNameZIP, &d.FileNamePGP})
-            if (!nome->isEmpty())
-                QFile::remove(*nome);
+    ExcluiArquivosDestinos();
     MsgErro(QStringLiteral("Os anexos foram gravados, mas os arquivos da declaração não puderam ser criados.\r\r") +
             erro + QStringLiteral("\r\rGere os anexos deste mês novamente antes de transmiti-los."));
     return false;

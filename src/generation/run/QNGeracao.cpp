@@ -9,15 +9,16 @@
 #include "QNGerarA0.h"
 #include "QNGeradorAnexo.h"
 #include "QNInteracao.h"
+#include "QNMemoria.h"
 #include "QNMesAno.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "QNTarefas.h"
 #include "QNUtil.h"
 #include "TClaApiFDB.h"
 #include "TPacoteMes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace {
@@ -36,6 +37,20 @@ const TFamiliasMes FamiliasPorMes[] = {
 };
 
 QStringList Lista(const char* produtos) { return QString::fromLatin1(produtos).split(u',', Qt::SkipEmptyParts); }
+
+// A large file deleted without waiting: out of the way at once under a name
+// of its own (which the next one takes over), removed in the background.
+void ExcluiEmFundo(const QString& arquivo)
+{
+    const QString fora = arquivo + QStringLiteral(".excluido");
+    if (!QFile::exists(arquivo))
+        return;
+    if (!QFile::rename(arquivo, fora) && !(QFile::remove(fora) && QFile::rename(arquivo, fora))) {
+        QFile::remove(arquivo);
+        return;
+    }
+    Arremata([fora] { QFile::remove(fora); });
+}
 
 // The work tables the runners of the month's families write, in the order of
 // the annexes: the headers, then the ad-valorem and the monophasic tables.
@@ -95,6 +110,8 @@ TResultadoGeracao TGeracaoAnexos::Executa()
 {
     if (!ValidaMesAno(FParam.MesAno))
         return TResultadoGeracao::MesInvalido;
+    // what an earlier run left to finish in the background (its work file)
+    EsperaArremates();
     // A cancel confirmed in any window of the run holds until the run ends.
     VarGlobal.IsCancelado = false;
     TRetemCancelamento retem;
@@ -102,7 +119,9 @@ TResultadoGeracao TGeracaoAnexos::Executa()
     const auto fim = qScopeGuard([this, &excluiTemp] {
         FParam.BancoTemp->Close();
         if (excluiTemp)
-            QFile::remove(ArquivoTemp());
+            ExcluiEmFundo(ArquivoTemp());
+        // what the run's threads freed goes back to the system
+        Arremata(DevolveMemoria);
     });
     const TResultadoGeracao r = Roda();
     excluiTemp = r == TResultadoGeracao::Cancelado || r == TResultadoGeracao::ArquivosRecusados
@@ -227,7 +246,7 @@ TResultadoGeracao TGeracaoAnexos::FinalizaMes()
     IEtapasArquivos& arquivos = *FParam.Etapas.Arquivos;
     ctx.Status(QStringLiteral("Preparando arquivos. Aguarde ..."));
     if (!arquivos.GeraArquivos(ctx) || !arquivos.GerarRecibo(ctx))
-        return TResultadoGeracao::ArquivosRecusados;
+        return ctx.Cancelado() ? TResultadoGeracao::Cancelado : TResultadoGeracao::ArquivosRecusados;
     const bool pacote = arquivos.ZipArquivosGerados(ctx);
     if (pacote)
         ExcluiArquivosDestinos();
@@ -244,10 +263,3 @@ TResultadoGeracao TGeracaoAnexos::FinalizaMes()
     return TResultadoGeracao::Gerado;
 }
 
-void TGeracaoAnexos::ExcluiArquivosDestinos()
-{
-    for (const TRecUFDest& d : ArrayOfUFDest)
-        for (const QString* nome : {&d.FileNameTXT, &d.FileNameZIP, &d.FileNamePGP})
-            if (!nome->isEmpty() && QFileInfo::exists(*nome))
-                QFile::remove(*nome);
-}

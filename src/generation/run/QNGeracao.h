@@ -49,7 +49,7 @@ enum class TResultadoGeracao {
     SemAnexos,             // nothing was generated
     LimiteIdentificador,   // more instances than four-digit identifiers
     ExecutorRecusou,       // a family's runner refused the month
-    Cancelado,             // the user cancelled: nothing copied
+    Cancelado,             // the user cancelled: nothing copied, or no declaration file kept
     ErroCopia,             // the copy into the informant's database failed
     ArquivosRecusados,     // annexes copied; the files or the receipt failed
     PacoteRecusado,        // annexes copied, files written; no month archive
@@ -67,7 +67,10 @@ public:
     TGeracaoAnexos& operator=(const TGeracaoAnexos&) = delete;
 
     // One run. Whatever the end, the work database is closed; it is deleted
-    // after a cancel and after the copy; it stays after the other stops.
+    // after a cancel and after the copy (renamed at once, removed in the
+    // background); it stays after the other stops. The memory the run freed
+    // goes back to the system in the background. A run first waits for what
+    // an earlier one left to finish (EsperaArremates).
     TResultadoGeracao Executa();
     // Whether the window closes after the run.
     static bool FechaJanela(TResultadoGeracao r);
@@ -81,7 +84,6 @@ private:
     std::optional<TResultadoGeracao> GeraAnexos();
     TResultadoGeracao FinalizaMes();
     bool ExecutaFamilia(const QString& familia, IExecutorAnexos& executor);
-    void ExcluiArquivosDestinos();
     TDateTime Agora() const;
 
     TParamGeracao FParam;

@@ -3,6 +3,7 @@
 #include "QNClaCon.h"
 #include "QNClaPath.h"
 #include "QNInteracao.h"
+#include "QNTarefas.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
 #include "TClaZF.h"
@@ -64,6 +65,7 @@ class TBancosFechados {
 public:
     TBancosFechados()
     {
+        EsperaArremates();  // connections detached in the background
         if (!ClaCon)
             return;
         for (TClaApiFDB* db : {ClaCon->FPri, ClaCon->FGST, ClaCon->FManBco, ClaCon->FTemp}) {
