@@ -3,10 +3,16 @@
 #include "QNInteracao.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
+#include "QNTarefas.h"
 #include "TClaMigra.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <memory>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -333,4 +339,62 @@ void TClaApiFDB::SetIndiceTable(const QString& TableName, bool OK)
         FSQL.SetSQL(QStringLiteral(" ALTER INDEX ") + nome + (OK ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")));
         FSQL.Execute();
     }
+}
+
+void TClaApiFDB::ReligaIndicesDaTabela(const QString& TableName)
+{
+    const QStringList indices = IndicesProprios(TableName);
+    std::vector<std::unique_ptr<TClaApiFDB>> extras;
+    std::vector<TClaApiFDB*> bancos {this};
+    if (indices.size() > 1 && TemFolgaParaReligar(FCon.Database())) {
+        // an attachment that cannot be made leaves the work to the others
+        for (qsizetype i = 0; i < std::min<qsizetype>(ReligadoresExtras, indices.size() - 1); ++i) {
+            auto r = std::make_unique<TClaApiFDB>();
+            r->FCon.SetDatabase(FCon.Database());
+            r->FCon.SetPaginasCache(PaginasCacheReligador);
+            try {
+                r->FCon.Connect();
+            } catch (const std::exception&) {
+                break;
+            }
+            bancos.push_back(extras.emplace_back(std::move(r)).get());
+        }
+    }
+    std::atomic<int> feitos {0};
+    if (const std::exception_ptr erro = ReligaIndices(bancos, indices, feitos))
+        std::rethrow_exception(erro);
+}
+
+std::exception_ptr ReligaIndices(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices,
+                                 std::atomic<int>& feitos)
+{
+    std::atomic<qsizetype> proximo {0};
+    std::atomic<bool> falhou {false};
+    std::exception_ptr erro;
+    const auto religa = [&](TClaApiFDB* banco) {
+        for (qsizetype i; !falhou && (i = proximo++) < indices.size();) {
+            try {
+                banco->AtivaIndice(indices[i]);
+                ++feitos;
+            } catch (...) {
+                if (!falhou.exchange(true))
+                    erro = std::current_exception();
+            }
+        }
+    };
+    TGrupoTarefas religadores;
+    for (size_t b = 1; b < bancos.size(); ++b)
+        religadores.Inicia([&religa, banco = bancos[b]] { religa(banco); });
+    if (!bancos.empty())
+        religa(bancos.front());
+    religadores.Espera();
+    return erro;
+}
+
+bool TemFolgaParaReligar(const QString& arquivo)
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), &s) != 0)
+        return false;
+    return qint64(s.f_bavail) * qint64(s.f_frsize) > 2 * QFileInfo(arquivo).size();
 }

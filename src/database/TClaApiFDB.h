@@ -20,7 +20,10 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <vector>
 
 // The engine version a database object connects with.
 enum class TTipoVersaoFB { cNone, cFB257, cFB302, cFB400, cFB500 };
@@ -85,6 +88,11 @@ public:
     void CheckFieldSizeVarChar(const QString& Tabela, const QString& Campo, const QString& size);
     // Switches the table's own indexes on (OK) or off; the name as given.
     void SetIndiceTable(const QString& TableName, bool OK);
+    // Switches them on side by side: this attachment and attachments of its
+    // own to the same file each rebuild the next index, when the table has
+    // more than one and the disk has room (else one at a time here); after
+    // one fails no other is started, and the first error is raised.
+    void ReligaIndicesDaTabela(const QString& TableName);
     // Those indexes: every index of the table but primary keys, foreign keys
     // and system indexes.
     QStringList IndicesProprios(const QString& TableName);
@@ -113,3 +121,19 @@ private:
     TFBQuery FQry;
     TFBCursor FCursor;
 };
+
+// Indexes rebuilt side by side: the attachments beside the one that asks, and
+// the page cache of each (a rebuild reads its table once).
+constexpr int ReligadoresExtras = 3;
+constexpr unsigned PaginasCacheReligador = 256;
+
+// Switches the indexes on, in their order, each attachment taking the next
+// (one attachment: one at a time); after one fails no other is started;
+// feitos counts those switched on. The first error, or none.
+std::exception_ptr ReligaIndices(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices,
+                                 std::atomic<int>& feitos);
+
+// Whether the disk of the file has room for as much again: indexes are then
+// rebuilt side by side. (A write that fails while several attachments rebuild
+// can leave them waiting on each other for good.)
+bool TemFolgaParaReligar(const QString& arquivo);

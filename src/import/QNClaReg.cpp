@@ -263,6 +263,12 @@ qint64 TClaReg::TComandoGravacao::Executa(int pos)
     return FCmd->RowsAffected();
 }
 
+bool TClaReg::TComandoGravacao::GravaComRetorno(int pos)
+{
+    Grava(pos);
+    return !FCmd->RetornoNulo();
+}
+
 void TClaReg::TComandoGravacao::Grava(int pos)
 {
     for (const auto& [param, campo] : FVinculos)
@@ -337,15 +343,16 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
         sets << c.Nome + QStringLiteral(" = ") + padrao;
     }
     TComandoGravacao insere(*this, tra, SQLInsere(def), def.Insere, def.Fixos);
+    // RETURNING tells whether the row was there, in the same call (null: not found)
     TComandoGravacao atualiza(*this, tra,
                               QStringLiteral("UPDATE ") + def.Tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                  + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA__"),
+                                  + QStringLiteral(" WHERE RDB$DB_KEY = :LINHA__ RETURNING 1"),
                               def.Insere, def.Fixos);
     TParametro& linha = atualiza.Parametro(QStringLiteral("LINHA__"));
     const TFimGravacao fim = ConcluiGravacao(tra, GravaLinhas(def.Caption, [&](int pos) {
         if (temSubstituta[size_t(pos)]) {
             linha.SetAsString(textoDaLinha(substitui[size_t(pos)]));
-            if (atualiza.Executa(pos) > 0)
+            if (atualiza.GravaComRetorno(pos))
                 return;
         }
         insere.Grava(pos);
@@ -403,7 +410,7 @@ TIndicesDesligados::~TIndicesDesligados()
 void TIndicesDesligados::Religa()
 {
     FDesligados = false;
-    FBanco.SetIndiceTable(FTabela, true);
+    FBanco.ReligaIndicesDaTabela(FTabela);
 }
 
 bool Cancelou(const TClaGauge& gauge) { return gauge.IsCancelado() || VarGlobal.IsCancelado; }

@@ -165,6 +165,9 @@ protected:
         qint64 Executa(int pos);
         // The same without asking the engine for the count.
         void Grava(int pos);
+        // Binds and runs a statement that returns one value: false when it
+        // came back null (an UPDATE ... RETURNING that found no row).
+        bool GravaComRetorno(int pos);
         // A parameter bound by the caller.
         TParametro& Parametro(const QString& nome);
 

@@ -90,6 +90,56 @@ TEST_F(TBancoTeste, SetIndiceTableSoMexeNosIndicesPropriosDaTabela)
     EXPECT_TRUE(Roteiro.Registros.isEmpty());
 }
 
+// The indexes go on again on several attachments at once; this attachment
+// then uses them, and a failing one is raised and stays off.
+TEST_F(TBancoTeste, ReligaIndicesDaTabelaLadoALado)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE TBY (ID INTEGER NOT NULL, A INTEGER, B VARCHAR(10), C INTEGER, U INTEGER, "
+                          "CONSTRAINT PK_TBY PRIMARY KEY (ID))"));
+    for (const char* ind : {"TBY_A_IDX ON TBY (A)", "TBY_B_IDX ON TBY (B)", "TBY_C_IDX ON TBY (C)",
+                            "TBY_ABC_IDX ON TBY (A, B, C)"})
+        ASSERT_TRUE(Db.RunSql(QStringLiteral("CREATE INDEX ") + QLatin1String(ind)));
+    ASSERT_TRUE(Db.RunSql("CREATE UNIQUE INDEX TBY_U_IDX ON TBY (U)"));
+    Db.SetIndiceTable("TBY", false);
+    {
+        TFBTransacao tra(Db.GetConnection());
+        tra.StartTransaction();
+        TFBSQL ins(Db.GetConnection());
+        ins.SetTransaction(&tra);
+        ins.SetSQL("INSERT INTO TBY (ID, A, B, C, U) VALUES (:I, :A, :B, :C, :I)");
+        ins.Prepare();
+        for (int i = 0; i < 3000; ++i) {
+            ins.ParamByName("I").SetAsInteger(i);
+            ins.ParamByName("A").SetAsInteger(i % 7);
+            ins.ParamByName("B").SetAsString(QString::number(i % 11));
+            ins.ParamByName("C").SetAsInteger(i);
+            ins.Execute();
+        }
+        tra.Commit();
+    }
+    Db.ReligaIndicesDaTabela("TBY");
+    for (const auto& [indice, inativo] : Inativos(Db, "TBY").asKeyValueRange())
+        EXPECT_FALSE(inativo) << indice.toStdString();
+    TFBQuery q(Db.GetConnection());
+    q.Open("SELECT COUNT(*) FROM TBY WHERE A = 3 AND B = '5'");
+    EXPECT_EQ(q.Fields(0).AsInteger(), 39);  // i = 3 (mod 7) and 5 (mod 11): i = 38 (mod 77)
+    TFBSQL consulta(Db.GetConnection());
+    consulta.SetSQL("SELECT ID FROM TBY WHERE C = 5");
+    EXPECT_TRUE(consulta.Plan().contains("INDEX (TBY_C_IDX)")) << consulta.Plan().toStdString();
+
+    // A duplicate under the unique index: its rebuild fails.
+    Db.SetIndiceTable("TBY", false);
+    ASSERT_TRUE(Db.RunSql("UPDATE TBY SET U = 1 WHERE ID = 2"));
+    EXPECT_THROW(Db.ReligaIndicesDaTabela("TBY"), EDatabaseError);
+    EXPECT_TRUE(Inativos(Db, "TBY").value("TBY_U_IDX"));
+    EXPECT_FALSE(Inativos(Db, "TBY").value("PK_TBY"));
+    ASSERT_TRUE(Db.RunSql("UPDATE TBY SET U = 2 WHERE ID = 2"));
+    Db.ReligaIndicesDaTabela("TBY");
+    for (const auto& [indice, inativo] : Inativos(Db, "TBY").asKeyValueRange())
+        EXPECT_FALSE(inativo) << indice.toStdString();
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}
+
 TEST_F(TBancoTeste, CheckFieldSizeVarCharSoAlarga)
 {
     ASSERT_TRUE(Db.RunSql("CREATE TABLE TBH (A VARCHAR(100), B VARCHAR(150), C VARCHAR(200), D VARCHAR(5))"));

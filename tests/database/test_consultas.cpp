@@ -130,6 +130,29 @@ TEST_F(TBancoTeste, ParametrosNomeadosRepetidosELiterais)
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
 }
 
+// An UPDATE of one row with RETURNING tells in its own call whether it found the row.
+TEST_F(TBancoTeste, RetornoNuloQuandoOUpdateNaoAchaALinha)
+{
+    ASSERT_TRUE(Db.RunSql("CREATE TABLE T (ID INTEGER, V INTEGER)"));
+    ASSERT_TRUE(Db.RunSql("INSERT INTO T (ID, V) VALUES (1, 10)"));
+    TFBTransacao tra(Db.GetConnection());
+    tra.StartTransaction();
+    TFBSQL cmd(Db.GetConnection());
+    cmd.SetTransaction(&tra);
+    cmd.SetSQL("UPDATE T SET V = V + 1 WHERE ID = :ID RETURNING 1");
+    cmd.Prepare();
+    for (const auto& [id, achou] : {std::pair {1, true}, {2, false}, {1, true}, {3, false}}) {
+        cmd.ParamByName("ID").SetAsInteger(id);
+        cmd.Execute();
+        EXPECT_EQ(cmd.RetornoNulo(), !achou) << id;
+        EXPECT_EQ(cmd.RowsAffected(), achou ? 1 : 0) << id;
+    }
+    tra.Commit();
+    TFBQuery q(Db.GetConnection());
+    q.Open("SELECT V FROM T");
+    EXPECT_EQ(q.Fields(0).AsInteger(), 12);
+}
+
 TEST_F(TBancoTeste, DDLDepoisDeDMLComCommitAutomatico)
 {
     ASSERT_TRUE(Db.RunSql("CREATE TABLE T (A INTEGER)"));

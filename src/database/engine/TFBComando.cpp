@@ -103,6 +103,8 @@ qint64 TFBComando::RowsAffected() const
     return FLinhasAfetadas;
 }
 
+bool TFBComando::RetornoNulo() const { return !FInstrucao->Preparada() || FInstrucao->SaidaNula(0); }
+
 QString TFBComando::Plan()
 {
     // a statement in use (an open cursor's) stays

@@ -39,6 +39,10 @@ public:
 
     // Rows the last execution changed (asked of the engine on the first call).
     qint64 RowsAffected() const;
+    // After an execution of a statement kept prepared that has RETURNING:
+    // whether its first value came back null (an UPDATE of one row that
+    // found none returns nulls). Unlike RowsAffected, no call to the engine.
+    bool RetornoNulo() const;
 
     // The engine's plan of the statement ("PLAN (TBNF ORDER TBNF_BUSCA_IDX)"),
     // prepared for it when needed.

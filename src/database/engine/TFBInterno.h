@@ -132,6 +132,8 @@ public:
     void Executa(const TContextoFB& ctx);
     // Rows the last execution changed.
     qint64 LinhasAfetadas() const;
+    // Whether a column of what the last execution returned is null.
+    bool SaidaNula(int campo) const { return NuloDe(FBufSaida.data(), campo); }
     TRefFB<Firebird::IResultSet> AbreCursor(const TContextoFB& ctx);
 
     const QList<TDefCampo>& DefsSaida() const { return FDefs; }

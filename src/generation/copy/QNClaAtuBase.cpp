@@ -25,8 +25,6 @@
 #include <optional>
 #include <utility>
 
-#include <sys/statvfs.h>
-
 decltype(ArrayOfTabAnexo) ArrayOfTabAnexo = TabelasDosAnexos<&TAnexoCatalogo::Gerado>();
 
 TClaTransaction::TClaTransaction(TFBConexao* AConnection) : FUniTransaction(AConnection), FSQL(AConnection)
@@ -166,42 +164,19 @@ void Grava(TFBConexao& pri, TFBConexao& temp, std::deque<TTabelaCopia>& tabelas,
     }
 }
 
-// Switches the indexes on, in their order, each attachment taking the next
-// (one attachment: one at a time); after one fails no other is started;
-// feitos counts those switched on. The error, or empty.
+// ReligaIndices with its error as the clerk reads it, or empty.
 QString Religa(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices, std::atomic<int>& feitos)
 {
-    std::atomic<qsizetype> proximo {0};
-    std::atomic<bool> falhou {false};
-    std::mutex trava;
-    QString erro;
-    TGrupoTarefas religadores;
-    for (TClaApiFDB* banco : bancos)
-        religadores.Inicia([&, banco] {
-            for (qsizetype i; !falhou && (i = proximo++) < indices.size();) {
-                try {
-                    banco->AtivaIndice(indices[i]);
-                    ++feitos;
-                } catch (const std::exception& e) {
-                    std::lock_guard<std::mutex> t(trava);
-                    if (!falhou.exchange(true))
-                        erro = Texto(e);
-                }
-            }
-        });
-    religadores.Espera();
-    return erro;
-}
-
-// Whether the disk of the file has room for as much again: the rebuilt
-// indexes then go on side by side. (A write that fails while several
-// attachments rebuild can leave them waiting on each other for good.)
-bool TemFolga(const QString& arquivo)
-{
-    struct statvfs s {};
-    if (::statvfs(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), &s) != 0)
-        return false;
-    return qint64(s.f_bavail) * qint64(s.f_frsize) > 2 * QFileInfo(arquivo).size();
+    const std::exception_ptr erro = ReligaIndices(bancos, indices, feitos);
+    if (!erro)
+        return QString();
+    try {
+        std::rethrow_exception(erro);
+    } catch (const std::exception& e) {
+        return Texto(e);
+    } catch (...) {
+        return QStringLiteral("Erro inesperado.");
+    }
 }
 
 // Runs religa in the background under a window counting the indexes
@@ -224,10 +199,6 @@ QString ReligaComProgresso(const QStringList& indices,
     mostra();
     return erro;
 }
-
-// Attachments that switch indexes on beside the writer's.
-constexpr int ReligadoresExtras = 3;
-constexpr unsigned PaginasCacheReligador = 256;
 
 }  // namespace
 
@@ -389,7 +360,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
         QString erro;
         if (!desligados.isEmpty()) {
             std::vector<TClaApiFDB*> bancos {&escrita};
-            if (TemFolga(FPri.GetConnection()->Database()))
+            if (TemFolgaParaReligar(FPri.GetConnection()->Database()))
                 for (auto& r : religadores)
                     bancos.push_back(r.get());
             erro = ReligaComProgresso(desligados, [&](std::atomic<int>& feitos) { return Religa(bancos, desligados, feitos); });
