@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-
 #include <sys/statvfs.h>
 
 namespace {
@@ -349,9 +347,7 @@ void TClaApiFDB::ReligaIndicesDaTabela(const QString& TableName)
     if (indices.size() > 1 && TemFolgaParaReligar(FCon.Database())) {
         // an attachment that cannot be made leaves the work to the others
         for (qsizetype i = 0; i < std::min<qsizetype>(ReligadoresExtras, indices.size() - 1); ++i) {
-            auto r = std::make_unique<TClaApiFDB>();
-            r->FCon.SetDatabase(FCon.Database());
-            r->FCon.SetPaginasCache(PaginasCacheReligador);
+            std::unique_ptr<TClaApiFDB> r = NovoReligador(FCon.Database());
             try {
                 r->FCon.Connect();
             } catch (const std::exception&) {
@@ -363,6 +359,14 @@ void TClaApiFDB::ReligaIndicesDaTabela(const QString& TableName)
     std::atomic<int> feitos {0};
     if (const std::exception_ptr erro = ReligaIndices(bancos, indices, feitos))
         std::rethrow_exception(erro);
+}
+
+std::unique_ptr<TClaApiFDB> NovoReligador(const QString& arquivo)
+{
+    auto r = std::make_unique<TClaApiFDB>();
+    r->GetConnection()->SetDatabase(arquivo);
+    r->GetConnection()->SetPaginasCache(256);  // a rebuild reads its table once
+    return r;
 }
 
 std::exception_ptr ReligaIndices(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices,

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The engine version a database object connects with.
@@ -122,10 +123,12 @@ private:
     TFBCursor FCursor;
 };
 
-// Indexes rebuilt side by side: the attachments beside the one that asks, and
-// the page cache of each (a rebuild reads its table once).
+// Indexes rebuilt side by side: the attachments beside the one that asks.
 constexpr int ReligadoresExtras = 3;
-constexpr unsigned PaginasCacheReligador = 256;
+
+// A database object for ReligaIndices on the file, with the rebuild's page
+// cache; it attaches at its Connect or first statement.
+std::unique_ptr<TClaApiFDB> NovoReligador(const QString& arquivo);
 
 // Switches the indexes on, in their order, each attachment taking the next
 // (one attachment: one at a time); after one fails no other is started;

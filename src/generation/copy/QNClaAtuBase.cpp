@@ -10,8 +10,6 @@
 #include "TErroBanco.h"
 #include "TFBCopiaLinhas.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -302,9 +300,7 @@ bool TClaAtuBase::Execute(const QString& aMesAno)
     // attachments for the rebuild, made meanwhile
     if (!desligados.isEmpty()) {
         for (int i = 0; i < ReligadoresExtras; ++i) {
-            TClaApiFDB& r = *religadores.emplace_back(std::make_unique<TClaApiFDB>());
-            r.GetConnection()->SetDatabase(FPri.GetConnection()->Database());
-            r.GetConnection()->SetPaginasCache(PaginasCacheReligador);
+            TClaApiFDB& r = *religadores.emplace_back(NovoReligador(FPri.GetConnection()->Database()));
             conecta(r.GetConnection());
         }
     }
