@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TClaApiFDB;
@@ -214,21 +215,30 @@ private:
 };
 
 // Switches the own indexes of a table off, and on again when it goes (also
-// after an error; a failure then shows the database box).
+// after an error: a failure then shows MsgIndicesDesligados, and nothing
+// leaves the destructor). Indexes a failure leaves off go on at the next
+// opening of the informant.
 class TIndicesDesligados {
 public:
     TIndicesDesligados(TClaApiFDB& banco, const QString& tabela);
     ~TIndicesDesligados();
     TIndicesDesligados(const TIndicesDesligados&) = delete;
     TIndicesDesligados& operator=(const TIndicesDesligados&) = delete;
-    // Switches them on now; an error reaches the caller.
-    void Religa();
+    // Switches them on now: nothing when they went on, else the error as the
+    // clerk reads it (whatever was raised).
+    std::optional<TErroBanco> Religa();
 
 private:
     TClaApiFDB& FBanco;
     QString FTabela;
     bool FDesligados = false;
 };
+
+// The box of indexes a failed rebuild left off: they go on at the next
+// opening of the informant. tipoGravado: the record type whose rows were
+// committed before the rebuild, so that the box says they are stored; empty
+// when the save did not store them.
+void MsgIndicesDesligados(const QString& tabela, const TErroBanco& erro, const QString& tipoGravado = QString());
 
 // A progress loop the user cancelled: the window's flag or the program's.
 bool Cancelou(const class TClaGauge& gauge);
