@@ -204,7 +204,9 @@ protected:
     // inserted. The rows stored in the end are those of a delete of the keys
     // followed by an insert of FVT, at a fraction of the engine's work. FVT
     // names those columns as the table does. Cancelled or failed: the table
-    // stays as it was.
+    // stays as it was. Indexes that do not go on again after the commit (a
+    // full disk) leave the rows stored: the save is done, and its box
+    // (MsgIndicesDesligados) leaves them to the next opening.
     TFimGravacao GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def);
 
     TImpVar& Imp;
