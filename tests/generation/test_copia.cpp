@@ -294,10 +294,7 @@ TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
     // (attachments that switch indexes on side by side after such a failure
     // can wait on each other for good).
     if (!NoFilho()) {
-        const QStringList montagem = MontagemPropria();
-        if (montagem.isEmpty())
-            GTEST_SKIP() << "this machine allows no mount namespace: no disk of the test's own to fill";
-        RodaNumFilho(540, montagem);
+        RodaComDiscoProprio(540);
         return;
     }
     const QString disco = Arvore.Raiz() + "disco";

@@ -97,10 +97,7 @@ protected:
 TEST_F(TIndicesTeste, DiscoCheioAoReligarOsIndicesDepoisDaGravacao)
 {
     if (!NoFilho()) {
-        const QStringList montagem = MontagemPropria();
-        if (montagem.isEmpty())
-            GTEST_SKIP() << "this machine allows no mount namespace: no disk of the test's own to fill";
-        RodaNumFilho(540, montagem);
+        RodaComDiscoProprio(540);
         return;
     }
     const int notas = 50000;

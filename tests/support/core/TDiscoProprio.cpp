@@ -23,27 +23,24 @@ constexpr qint64 TamanhoDisco = qint64(512) << 20;
 
 bool NoFilho() { return qEnvironmentVariableIsSet(VariavelFilho); }
 
-QStringList MontagemPropria()
+void RodaComDiscoProprio(int segundos)
 {
-    const QStringList unshare = {QStringLiteral("unshare"), geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-Urm")};
-    QProcess p;
-    p.start(unshare[0], {unshare[1], QStringLiteral("true")});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? unshare
-                                                                                                    : QStringList();
-}
-
-void RodaNumFilho(int segundos, const QStringList& antes)
-{
+    // unshare, with the user namespace it needs when not root
+    const QStringList montagem = {QStringLiteral("unshare"), geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-Urm")};
+    {
+        QProcess p;
+        p.start(montagem[0], {montagem[1], QStringLiteral("true")});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            GTEST_SKIP() << "this machine allows no mount namespace: no disk of the test's own to fill";
+    }
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess filho;
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
     amb.insert(QLatin1String(VariavelFilho), QStringLiteral("1"));
     filho.setProcessEnvironment(amb);
     filho.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList comando = antes + QStringList {QCoreApplication::applicationFilePath(),
-                                                     QStringLiteral("--gtest_filter=%1.%2").arg(
-                                                         info->test_suite_name(), info->name())};
-    filho.start(comando.first(), comando.mid(1));
+    filho.start(montagem[0], {montagem[1], QCoreApplication::applicationFilePath(),
+                              QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
     ASSERT_TRUE(filho.waitForStarted());
     const bool terminou = filho.waitForFinished(segundos * 1000);
     if (!terminou) {

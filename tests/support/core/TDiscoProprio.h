@@ -4,10 +4,7 @@
 // shrunk to what it holds.
 //
 //     if (!NoFilho()) {
-//         const QStringList montagem = MontagemPropria();
-//         if (montagem.isEmpty())
-//             GTEST_SKIP() << "...";
-//         RodaNumFilho(540, montagem);
+//         RodaComDiscoProprio(540);
 //         return;
 //     }
 //     TDiscoProprio disco;
@@ -16,20 +13,15 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
-// Whether this is the process that RodaNumFilho started.
+// Whether this is the child that RodaComDiscoProprio started.
 bool NoFilho();
 
-// The command that runs a program in a mount namespace of its own, where it
-// may mount a file system (as root, or as the root of a user namespace);
-// empty when this machine allows none.
-QStringList MontagemPropria();
-
-// Runs the running test again in a process of its own, where NoFilho holds,
-// through the command antes when given; the child must pass and end within
-// the time given.
-void RodaNumFilho(int segundos, const QStringList& antes = {});
+// Runs the running test again in a child process with a mount namespace of
+// its own (as root, or as the root of a user namespace), where NoFilho holds
+// and a file system may be mounted; the child must pass and end within the
+// time given. Skips the test where the machine allows no such namespace.
+void RodaComDiscoProprio(int segundos);
 
 // A tmpfs of 512 MB on a folder of the child (its mounts stay in its
 // namespace), unmounted when the object goes.
