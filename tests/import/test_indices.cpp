@@ -110,6 +110,8 @@ TEST_F(TIndicesTeste, DiscoCheioAoReligarOsIndicesDepoisDaGravacao)
     ASSERT_TRUE(InativosTBNF().isEmpty());
     GravaArquivo(Mes(notas));
 
+    // full from the end of the inserts on: the commit writes pages the file
+    // already holds, the rebuilt indexes need new ones
     TAoFecharJanela cheio(Janela40, [&] { disco.Limita(64 * 1024); });
     EXPECT_EQ(TImpTeste::Executa(), TResultadoImp::Gravado);
     disco.Limita(0);
@@ -136,36 +138,53 @@ TEST_F(TIndicesTeste, DiscoCheioAoReligarOsIndicesDepoisDaGravacao)
 }
 
 // Another attachment writes the table, not yet committed, when the rebuild
-// begins: the indexes cannot go on (the table is in use), the lines are
-// stored all the same.
-TEST_F(TIndicesTeste, TabelaEmUsoAoReligarOsIndicesDepoisDaGravacao)
+// begins: the indexes cannot go on (the table is in use). After a save that
+// went through the box says that its lines are stored; after one the engine
+// refused (the guard's rebuild in its destructor) it says only what became of
+// the indexes, and the save's own box follows.
+TEST_F(TIndicesTeste, TabelaEmUsoAoReligarOsIndices)
 {
-    TClaApiFDB outro;
-    ASSERT_TRUE(outro.ConectaBanco(Banco.GetConnection()->Database()));
-    TFBTransacao escrita(outro.GetConnection());
-    TFBSQL insere(outro.GetConnection());
-    TAoFecharJanela emUso(Janela40, [&] {
-        escrita.StartTransaction();
-        insere.SetTransaction(&escrita);
-        insere.Execute(QStringLiteral("INSERT INTO TBNF (MESANOAPU, NUMNF, PRODUTO) VALUES ('022016', '1', '62154')"));
-    });
-    EXPECT_EQ(Importa(Mes(3)), TResultadoImp::Gravado);
-    ASSERT_TRUE(emUso.Fechou);
-    ASSERT_EQ(emUso.Textos().size(), 2) << emUso.Textos().join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(emUso.Textos()[0].startsWith(QStringLiteral(
-        "As linhas do Registro Tipo 40 foram gravadas.\r\rOs índices da tabela TBNF não puderam ser religados. Eles "
-        "serão religados na próxima abertura do informante.\r\rMensagem do banco de dados:\r")))
-        << emUso.Textos()[0].toStdString();
-    EXPECT_EQ(emUso.Textos()[1], Sucesso);
-    EXPECT_EQ(NotasGravadas(), NotasDoMes(3));
-    EXPECT_EQ(InativosTBNF(), QStringList {QStringLiteral("TBNF_CNPJ_IDX")});
+    ASSERT_TRUE(Banco.RunSql(QStringLiteral("ALTER TABLE TBNF ADD CONSTRAINT TBNF_QTD_TESTE CHECK (QTD < 5000)")));
+    const QString indices = QStringLiteral("Os índices da tabela TBNF não puderam ser religados. Eles serão religados na "
+                                           "próxima abertura do informante.\r\rMensagem do banco de dados:\r");
+    struct {
+        const char* Caso;
+        QStringList Linhas;
+        TResultadoImp Resultado;
+        QStringList Caixas;  // the start of each box
+        int Notas;
+    } const casos[] = {
+        {"gravada", Mes(3), TResultadoImp::Gravado,
+         {QStringLiteral("As linhas do Registro Tipo 40 foram gravadas.\r\r") + indices, Sucesso}, 3},
+        {"recusada", Mes(3, {Troca(Troca(L40, 9, QStringLiteral("4")), 18, QStringLiteral("6000"))}),
+         TResultadoImp::ErroGravacao, {indices, QStringLiteral("O banco de dados recusou a operação.")}, 0},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(Banco.RunSql(QStringLiteral("DELETE FROM TBNF")));
+        TClaApiFDB outro;
+        ASSERT_TRUE(outro.ConectaBanco(Banco.GetConnection()->Database()));
+        TFBTransacao escrita(outro.GetConnection());
+        TFBSQL insere(outro.GetConnection());
+        TAoFecharJanela emUso(Janela40, [&] {
+            escrita.StartTransaction();
+            insere.SetTransaction(&escrita);
+            insere.Execute(QStringLiteral("INSERT INTO TBNF (MESANOAPU, NUMNF, PRODUTO) VALUES ('022016', '1', '62154')"));
+        });
+        EXPECT_EQ(Importa(c.Linhas), c.Resultado) << c.Caso;
+        ASSERT_TRUE(emUso.Fechou) << c.Caso;
+        ASSERT_EQ(emUso.Textos().size(), c.Caixas.size()) << c.Caso << ": " << emUso.Textos().join(u'\n').toStdString();
+        for (qsizetype i = 0; i < c.Caixas.size(); ++i)
+            EXPECT_TRUE(emUso.Textos()[i].startsWith(c.Caixas[i])) << c.Caso << ": " << emUso.Textos()[i].toStdString();
+        EXPECT_EQ(Conta(QStringLiteral("TBNF")), c.Notas) << c.Caso;
+        EXPECT_EQ(InativosTBNF(), QStringList {QStringLiteral("TBNF_CNPJ_IDX")}) << c.Caso;
 
-    // once the other work ends, the opening's check switches them on
-    escrita.Rollback();
-    emUso.Limpa();
-    EXPECT_TRUE(ReligaIndicesDesligados(Banco));
-    EXPECT_TRUE(InativosTBNF().isEmpty());
-    EXPECT_TRUE(emUso.Textos().isEmpty());
+        // once the other work ends, the opening's check switches them on
+        escrita.Rollback();
+        emUso.Limpa();
+        EXPECT_TRUE(ReligaIndicesDesligados(Banco)) << c.Caso;
+        EXPECT_TRUE(InativosTBNF().isEmpty()) << c.Caso;
+        EXPECT_TRUE(emUso.Textos().isEmpty()) << c.Caso;
+    }
 }
 
 // No thread to be had for the rebuild side by side: the save's own thread
