@@ -123,7 +123,6 @@ QGroupBox* TFormEntradaNF::CriaPanelTransportador()
 
 void TFormEntradaNF::DispoeBandas(std::initializer_list<QWidget*> bandas)
 {
-    // made in the window, the bands keep their place in its Tab order
     FBandas = new QWidget(this);
     auto* v = new QVBoxLayout(FBandas);
     v->setContentsMargins(0, 0, 0, 0);
@@ -136,8 +135,14 @@ void TFormEntradaNF::DispoeBandas(std::initializer_list<QWidget*> bandas)
     ButtonNovaNF = CriaBotao(this, "ButtonNovaNF", QStringLiteral("&Nova NF"), QStringLiteral("Nova Nota Fiscal"));
     ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
     ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
-    for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar})
+    QList<QWidget*> ordem(bandas);
+    for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar}) {
         FBotoes->addWidget(b);
+        ordem << b;
+    }
+    // Tab and Enter go down the bands as they stand, whatever order a
+    // register made them in, and reach the buttons last
+    OrdemTab(ordem);
 }
 
 void TFormEntradaNF::Liga(TEntradaNF& motor)

@@ -62,8 +62,8 @@ protected:
     QGroupBox* CriaPanelCFOP();
     QGroupBox* CriaPanelForCli();
     QGroupBox* CriaPanelTransportador();
-    // The bands one under the other, and the row of buttons, made here
-    // (after the bands in the Tab order).
+    // The bands one under the other, and the row of buttons, made here; Tab
+    // goes through the bands in this order, then the buttons.
     void DispoeBandas(std::initializer_list<QWidget*> bandas);
     // Binds the engine, wires the buttons to it and lays out the window: the
     // bands in a scroll area (TAreaCampos), for a screen lower than they are,
