@@ -69,6 +69,13 @@ protected:
     // bands in a scroll area (TAreaCampos), for a screen lower than they are,
     // and below it the row of buttons.
     void Liga(TEntradaNF& motor);
+    // The product field whose picker abre shows (through Evento): on a click
+    // into it, on F4 or Alt+Down in it as a list opens, and on the space bar
+    // when it takes no typing (filled only by the picker). Taking the focus
+    // opens nothing.
+    void SeletorNoCampo(QLineEdit* campo, std::function<void()> abre);
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 
 private:
@@ -76,6 +83,8 @@ private:
     void NovoForCli();
 
     TEntradaNF* FMotor = nullptr;
+    QLineEdit* FCampoSeletor = nullptr;
+    std::function<void()> FAbreSeletor;
     QWidget* FBandas = nullptr;
     QHBoxLayout* FBotoes = nullptr;
 };
