@@ -192,14 +192,14 @@ void TClaXlsApi::Write2String(int row, const QList<TRecFX>& pares)
     }
 }
 
-void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
+bool TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
 {
-    const int total = ds.RecordCount();
+    const int total = ds.Total();
     if (total == 0)
-        return;
+        return true;
     if (total > FUtil->MaxLinha()) {
         MsgInformacao(QStringLiteral("Quantidade de Linhas não suportado pelo Excel: ") + QString::number(total));
-        return;
+        return true;
     }
 
     struct TColuna {
@@ -239,33 +239,35 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
     }
 
     TClaGauge gauge(total, QStringLiteral("Exportar para Excel"), EncurtaCaminho(FFileNameToExcel, 70));
-    ds.DisableControls();
-    const auto volta = qScopeGuard([&ds] {
-        ds.First();
-        ds.EnableControls();
-    });
+    const auto volta = qScopeGuard([&ds] { ds.First(); });
     lxw_row_t linha = Linha(linhaInicial + 1);
-    for (ds.First(); !ds.Eof() && !VarGlobal.IsCancelado; ds.Next()) {
+    bool inteira = true;
+    ds.PercorreTodas([&](const TDataSetMem::TLinha& registro) {
+        if (VarGlobal.IsCancelado) {
+            inteira = false;
+            return false;
+        }
         gauge.Atualiza(1);
         for (int c = 0; c < colunas.size(); ++c) {
             const TCampo& campo = *colunas[c].Campo;
+            const TValor& valor = registro.Valor(campo.Index());
             const lxw_col_t col = lxw_col_t(c);
             switch (campo.DataType()) {
             case TTipoCampo::Texto:
-                worksheet_write_string(FSheet, linha, col, TrimRight(campo.AsString()).toUtf8().constData(), nullptr);
+                worksheet_write_string(FSheet, linha, col, TrimRight(valor.AsString()).toUtf8().constData(), nullptr);
                 break;
             case TTipoCampo::Inteiro:
-                worksheet_write_number(FSheet, linha, col, double(campo.AsLargeInt()), colunas[c].Formato);
+                worksheet_write_number(FSheet, linha, col, double(valor.AsLargeInt()), colunas[c].Formato);
                 break;
             case TTipoCampo::Numero:
-                worksheet_write_number(FSheet, linha, col, ValorFormatado(colunas[c].Mascara, campo.AsFloat()),
+                worksheet_write_number(FSheet, linha, col, ValorFormatado(colunas[c].Mascara, valor.AsFloat()),
                                        colunas[c].Formato);
                 break;
             case TTipoCampo::Data:
             case TTipoCampo::DataHora: {
-                const TDateTime valor = campo.AsDateTime();
-                if (valor > 0)
-                    worksheet_write_number(FSheet, linha, col, SerialExcel(valor), colunas[c].Formato);
+                const TDateTime data = valor.AsDateTime();
+                if (data > 0)
+                    worksheet_write_number(FSheet, linha, col, SerialExcel(data), colunas[c].Formato);
                 break;
             }
             case TTipoCampo::Blob:
@@ -273,7 +275,10 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
             }
         }
         ++linha;
-    }
+        return true;
+    });
+    // a cancel confirmed as the last records went counts too
+    return inteira && !VarGlobal.IsCancelado;
 }
 
 void TClaXlsApi::Show()
