@@ -37,15 +37,24 @@ namespace {
 const QString MesAnterior = QStringLiteral("042023");
 
 // The program's own windows, with the boxes printed instead of shown; the
-// time the last progress window closed.
+// time each progress window opened and closed, with its message.
 class TInteracaoMedida : public TInteracaoQt {
 public:
+    struct TJanelaVista {
+        QString Mensagem;
+        double Aberta = 0, Fechada = -1;  // s on Relogio
+    };
     std::unique_ptr<IJanelaProgresso> CriaProgresso() override
     {
         class TJanela : public IJanelaProgresso {
         public:
-            TJanela(std::unique_ptr<IJanelaProgresso> j, QElapsedTimer& fim) : FJanela(std::move(j)), FFim(fim) {}
-            void Mostra(const QString& c, const QString& m) override { FJanela->Mostra(c, m); }
+            TJanela(std::unique_ptr<IJanelaProgresso> j, TInteracaoMedida& dono) : FJanela(std::move(j)), FDono(dono) {}
+            void Mostra(const QString& c, const QString& m) override
+            {
+                FIndice = int(FDono.Janelas.size());
+                FDono.Janelas.push_back({m, Segundos(FDono.Relogio)});
+                FJanela->Mostra(c, m);
+            }
             void SetMensagem(const QString& m) override { FJanela->SetMensagem(m); }
             void SetContagem(const QString& t, int p) override { FJanela->SetContagem(t, p); }
             void SetBotaoCancelarVisivel(bool v) override { FJanela->SetBotaoCancelarVisivel(v); }
@@ -54,16 +63,19 @@ public:
             void Fecha() override
             {
                 FJanela->Fecha();
-                FFim.start();
+                if (FIndice >= 0)
+                    FDono.Janelas[size_t(FIndice)].Fechada = Segundos(FDono.Relogio);
             }
 
         private:
             std::unique_ptr<IJanelaProgresso> FJanela;
-            QElapsedTimer& FFim;
+            TInteracaoMedida& FDono;
+            int FIndice = -1;
         };
-        return std::make_unique<TJanela>(TInteracaoQt::CriaProgresso(), FimProgresso);
+        return std::make_unique<TJanela>(TInteracaoQt::CriaProgresso(), *this);
     }
-    QElapsedTimer FimProgresso;
+    QElapsedTimer Relogio;
+    std::vector<TJanelaVista> Janelas;
     void Mensagem(TTipoMensagem, const QString& titulo, const QString& texto) override
     {
         std::printf("  [%s] %s\n", qPrintable(titulo), qPrintable(texto));
@@ -169,14 +181,14 @@ int Mede(const QString& arquivo, const QString& pasta)
         std::fflush(stdout);
 
         t.restart();
+        interacao.Relogio.start();
         f.SpeedButtonXLS->click();
         const double exportacao = Segundos(t);
         const QString planilha = TClaPath::GetTemp() + QStringLiteral("aetmp.xlsx");
         std::printf("exportação                %12.3f s  %.1f MB\n", exportacao,
                     double(QFileInfo(planilha).size()) / 1048576.0);
-        if (interacao.FimProgresso.isValid())
-            std::printf("  linhas escritas         %12.3f s (janela de progresso)\n",
-                        exportacao - Segundos(interacao.FimProgresso));
+        for (const auto& j : interacao.Janelas)
+            std::printf("  janela de progresso     %12.3f s  %s\n", j.Fechada - j.Aberta, qPrintable(j.Mensagem.left(30)));
         std::printf("pico acima do ocioso      %12.1f MB\n", pico());
         f.close();
     }

@@ -53,7 +53,8 @@ public:
     // and is not to be saved. The dataset ends on its first record.
     bool ExportarDataSet(TDataSetMem& ds, int linhaInicial);
     // Saves the workbook and opens it in the spreadsheet program, or tells
-    // where it is; EInOutError when the file cannot be written.
+    // where it is; EInOutError when the file cannot be written. The saving
+    // shows a progress window whose Cancelar leaves no file and opens none.
     void Show();
 
     QString GetFileNameExcel() const { return FFileNameToExcel; }

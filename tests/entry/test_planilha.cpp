@@ -317,3 +317,25 @@ TEST_F(TPlanilhaTeste, ArquivoQueNaoPodeSerGravadoEhUmErro)
     EXPECT_EQ(Roteiro.Registros[0].Texto, QStringLiteral("Não foi possível gravar a planilha: ") + Xlsx());
     EXPECT_TRUE(Path.Argumentos(QStringLiteral("libreoffice"), 300).isEmpty());
 }
+
+// The saving has a progress window of its own: a Cancelar there, as the
+// sheet is read again or as it is compressed, leaves no workbook either.
+TEST_F(TPlanilhaTeste, CancelarAoGravarNaoDeixaPlanilha)
+{
+    Path.Instala(QStringLiteral("libreoffice"));
+    // an empty dataset: the saving's is the only window; its second redraw
+    // comes as the sheet has been read (50%), the third as it is compressed
+    for (const int redesenho : {2, 3}) {
+        SCOPED_TRACE(redesenho);
+        Roteiro.Limpa();
+        auto vt = Numeros(0);
+        Roteiro.CancelaProgressoNaAtualizacao(redesenho);
+        Roteiro.Responde(true);
+
+        TClaDSXls::DataSetToXls(QStringLiteral("Título"), vt.get(), true);
+
+        EXPECT_EQ(Roteiro.Textos(), QStringList(QStringLiteral("Cancela este processamento?")));
+        EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    EXPECT_TRUE(Path.Argumentos(QStringLiteral("libreoffice"), 300).isEmpty());
+}
