@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -127,6 +128,24 @@ private:
     const QElapsedTimer* FRelogio = nullptr;
     double FPintura = 0;
 };
+
+// Creates the window and shows it active, its grid's paints counted in
+// pinturas; prints the time from t's start to its creation and to the first
+// painted rows of its grid (DBGrid).
+template <class TJanela>
+std::unique_ptr<TJanela> AbreJanelaMedida(QElapsedTimer& t, std::unique_ptr<TPinturas>& pinturas)
+{
+    t.start();
+    auto janela = std::make_unique<TJanela>();
+    const double criacao = double(t.nsecsElapsed()) / 1e9;
+    pinturas = std::make_unique<TPinturas>(janela->DBGrid);
+    janela->show();
+    janela->activateWindow();
+    const double abertura = pinturas->Espera(t);
+    std::printf("janela criada             %12.3f s\n", criacao);
+    std::printf("primeiras linhas pintadas %12.3f s\n", abertura);
+    return janela;
+}
 
 // Runs the events until pronto() holds; raises after ten minutes.
 inline void EsperaAte(const QElapsedTimer& t, const std::function<bool()>& pronto, const char* oQue)

@@ -90,16 +90,10 @@ int Mede(const QString& arquivo)
     const qint64 ocioso = ProgramaOcioso();
 
     QElapsedTimer t;
-    t.start();
-    TFormSelNF sel;
-    const double criacao = Segundos(t);
-    TPinturas pinturas(sel.DBGrid);
-    sel.show();
-    const double abertura = pinturas.Espera(t);
-    std::printf("janela criada             %12.3f s\n", criacao);
-    const qint64 picoAbertura = KBDe("VmHWM:") - ocioso;
-    std::printf("primeiras linhas pintadas %12.3f s\n", abertura);
-    std::printf("pico acima do ocioso      %12.1f MB\n", double(picoAbertura) / 1024);
+    std::unique_ptr<TPinturas> pinturas;
+    const auto janela = AbreJanelaMedida<TFormSelNF>(t, pinturas);
+    TFormSelNF& sel = *janela;
+    std::printf("pico acima do ocioso      %12.1f MB\n", double(KBDe("VmHWM:") - ocioso) / 1024);
     std::printf("linhas na grade           %12d\n", sel.DBGrid->model()->rowCount());
     // the count of the lines, asked once the first are painted
     EsperaAte(t, [&sel] { return !sel.StatusBar->currentMessage().isEmpty(); }, "a contagem");
@@ -109,7 +103,7 @@ int Mede(const QString& arquivo)
     for (const char* nome : {"ascendente", "descendente", "sem ordem"}) {
         t.restart();
         sel.DBGrid->horizontalHeader()->sectionClicked(coluna);
-        const double s = pinturas.Espera(t);
+        const double s = pinturas->Espera(t);
         std::printf("clique no título (%-11s) %6.3f s  primeira: %s\n", nome, s,
                     qPrintable(sel.DBGrid->Model()->TextoCelula(0, coluna)));
     }

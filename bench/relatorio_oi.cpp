@@ -163,16 +163,10 @@ int Mede(const QString& arquivo, const QString& pasta)
     auto pico = [ocioso] { return double(KBDe("VmHWM:") - ocioso) / 1024; };
 
     QElapsedTimer t;
-    t.start();
     {
-        TFormRelOIAII f;
-        const double criacao = Segundos(t);
-        TPinturas pinturas(f.DBGrid);
-        f.show();
-        f.activateWindow();
-        const double abertura = pinturas.Espera(t);
-        std::printf("janela criada             %12.3f s\n", criacao);
-        std::printf("primeiras linhas pintadas %12.3f s\n", abertura);
+        std::unique_ptr<TPinturas> pinturas;
+        const auto janela = AbreJanelaMedida<TFormRelOIAII>(t, pinturas);
+        TFormRelOIAII& f = *janela;
         std::printf("pico acima do ocioso      %12.1f MB\n", pico());
         std::printf("linhas na grade           %12d\n", f.DBGrid->model()->rowCount());
         EsperaAte(t, [&f] { return !f.TextoStatus().isEmpty(); }, "a contagem");

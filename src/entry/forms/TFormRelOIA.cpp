@@ -233,7 +233,8 @@ void TFormRelOIA::Carrega()
         FVT->First();
     }
     DBGrid->setFocus();
-    // the first rows on the screen before the count reads the rest
+    // the first rows on the screen before the count, which reads every row
+    // in the database
     FStatus->clear();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // "##0": a mask of "#" alone would show no digit for an empty table
