@@ -328,6 +328,7 @@ void TClaXlsApi::Show()
     {
         TClaGauge gauge(100, QStringLiteral("Exportar para Excel"),
                         QStringLiteral("Gravando ") + EncurtaCaminho(FFileNameToExcel, 70));
+        gauge.SetSoPercentual(true);
         Ampulheta(true);
         const auto volta = qScopeGuard([] { Ampulheta(false); });
         // the writer tells no progress while it saves: off the interface
