@@ -1,5 +1,6 @@
 #pragma once
-// What the generation benchmarks share: the databases of a program tree,
+// What the generation benchmarks share: a program tree, the model
+// databases and movement file of a month, the databases of a program tree,
 // the responder that prints the boxes, the report preview on stderr, the
 // server steps in place of the server's reply, the benchmarks' informant
 // and the parameters of an import and of a run on the program's open
@@ -8,6 +9,7 @@
 #include "MovimentoBench.h"
 #include "QNClaCon.h"
 #include "QNClaPath.h"
+#include "QNConfig.h"
 #include "QNContextoGeracao.h"
 #include "QNEtapasGeracao.h"
 #include "QNGeracao.h"
@@ -20,6 +22,7 @@
 #include "TClaCriTab.h"
 #include "TFBComando.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -151,6 +154,47 @@ inline TParamImportacao ImportacaoBench(const QString& arquivo)
     pi.Arquivo = arquivo;
     pi.MostraRelatorio = [](TMyReport& rel) { rel.ExecutePreview(); };
     return pi;
+}
+
+// A program tree in raiz (ending with "/") with the settings file and the
+// CFOP table of the build's tree, made the program's; the connections made.
+inline void ArvoreBench(const QString& raiz)
+{
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../root/");
+    QDir().mkpath(raiz + QStringLiteral("Bin"));
+    QDir().mkpath(raiz + QStringLiteral("Tabelas"));
+    for (const char* arquivo : {"Bin/quarn-ctb.ini", "Tabelas/TABCFOP.TXT"}) {
+        QFile::remove(raiz + QLatin1String(arquivo));
+        if (!QFile::copy(programa + QLatin1String(arquivo), raiz + QLatin1String(arquivo)))
+            throw Exception(QStringLiteral("não foi possível copiar ") + programa + QLatin1String(arquivo));
+    }
+    TClaPath::DefinePastaPrograma(raiz + QStringLiteral("Bin/"));
+    TClaConfig::DefineArquivo(raiz + QStringLiteral("Bin/quarn-ctb.ini"));
+    InicializaQNClaCon();
+}
+
+// The model databases of a month, in pasta (ending with "/"): an informant's
+// database with the informant's state registrations, a reference-table
+// database with the month's reference rows, and the month's movement file,
+// not imported yet.
+struct TModelosBench {
+    QString Inf, Gst, Arquivo;
+};
+
+inline TModelosBench ModelosBench(const QString& pasta, const TMesBench& m)
+{
+    TModelosBench md {pasta + QStringLiteral("inf.fdb"), pasta + QStringLiteral("gst.fdb"),
+                      pasta + QStringLiteral("movimento.txt")};
+    if (!CriaBancoCTB(md.Inf) || !CriaBancoGST(md.Gst))
+        throw Exception(QStringLiteral("bancos modelo não criados"));
+    TClaApiFDB gst, inf;
+    if (!gst.ConectaBanco(md.Gst) || !inf.ConectaBanco(md.Inf))
+        throw Exception(QStringLiteral("bancos modelo não conectados"));
+    ReferenciasMes(gst);
+    inf.RunSql(QStringLiteral("INSERT INTO TBIE (IEMG, IESP) VALUES (:MG, :SP)"),
+               {{QStringLiteral("MG"), IEInf}, {QStringLiteral("SP"), QString::fromLatin1(IESP)}});
+    GravaMes(md.Arquivo, m, gst);
+    return md;
 }
 
 // A run of the month on the program's databases, with the benchmarks'

@@ -223,12 +223,6 @@ void Copia(const QString& de, const QString& para)
         throw Exception(QStringLiteral("não foi possível copiar ") + de);
 }
 
-// The model databases of a size: an informant database with the month
-// imported is made in each round (the import is timed), from these.
-struct TModelosBench {
-    QString Inf, Gst, Arquivo;
-};
-
 // The round's databases from the given files, open.
 void AbreBancos(const QString& raiz, const QString& inf, const QString& gst)
 {
@@ -317,22 +311,6 @@ TRodada Rodada(const QString& raiz, const TModelosBench& modelos, const TMesBenc
     EsperaArremates();
     r.Retida = RetidaMB();
     return r;
-}
-
-TModelosBench Modelos(const QString& pasta, const TMesBench& m)
-{
-    TModelosBench md {pasta + QStringLiteral("inf.fdb"), pasta + QStringLiteral("gst.fdb"),
-                      pasta + QStringLiteral("movimento.txt")};
-    if (!CriaBancoCTB(md.Inf) || !CriaBancoGST(md.Gst))
-        throw Exception(QStringLiteral("bancos modelo não criados"));
-    TClaApiFDB gst, inf;
-    if (!gst.ConectaBanco(md.Gst) || !inf.ConectaBanco(md.Inf))
-        throw Exception(QStringLiteral("bancos modelo não conectados"));
-    ReferenciasMes(gst);
-    inf.RunSql(QStringLiteral("INSERT INTO TBIE (IEMG, IESP) VALUES (:MG, :SP)"),
-               {{QStringLiteral("MG"), IEInf}, {QStringLiteral("SP"), QString::fromLatin1(IESP)}});
-    GravaMes(md.Arquivo, m, gst);
-    return md;
 }
 
 double Mediana(std::vector<double> v)
@@ -686,15 +664,8 @@ int main(int argc, char** argv)
     PreviewNoErroPadrao();
     try {
         const QString raiz = pasta.path() + u'/';
-        const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../root/");
-        QDir().mkpath(raiz + QStringLiteral("Bin"));
-        QDir().mkpath(raiz + QStringLiteral("Tabelas"));
-        Copia(programa + QStringLiteral("Bin/quarn-ctb.ini"), raiz + QStringLiteral("Bin/quarn-ctb.ini"));
-        Copia(programa + QStringLiteral("Tabelas/TABCFOP.TXT"), raiz + QStringLiteral("Tabelas/TABCFOP.TXT"));
-        TClaPath::DefinePastaPrograma(raiz + QStringLiteral("Bin/"));
-        TClaConfig::DefineArquivo(raiz + QStringLiteral("Bin/quarn-ctb.ini"));
+        ArvoreBench(raiz);
         TFBMotor::DefinePasta(raiz + QStringLiteral("firebird"));
-        InicializaQNClaCon();
 
         std::vector<TMesBench> meses;
         std::vector<TModelosBench> modelos;
@@ -704,7 +675,7 @@ int main(int argc, char** argv)
             const QString p = raiz + QStringLiteral("modelo%1/").arg(n);
             QDir().mkpath(p);
             meses.push_back(m);
-            modelos.push_back(Modelos(p, m));
+            modelos.push_back(ModelosBench(p, m));
         }
         if (interface)
             for (size_t i = 0; i < meses.size(); ++i)

@@ -17,77 +17,16 @@
 // Usage: bench_localizar_nf [lines, default 400000] [database file, kept and
 //        used again when it exists]
 
+#include "JanelaBench.h"
 #include "MovimentoBench.h"
 #include "QNClaCon.h"
 #include "QNSelNF.h"
-#include "QNVar.h"
-#include "TDBGrid.h"
-#include "TFBMotor.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
-#include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-qint64 KBDe(const char* chave)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave))
-            return l.mid(qsizetype(qstrlen(chave))).simplified().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-// Share of the file's pages in the page cache, in percent.
-double EmCache(int fd, off_t tamanho)
-{
-    if (tamanho <= 0)
-        return 0;
-    void* mapa = mmap(nullptr, size_t(tamanho), PROT_READ, MAP_SHARED, fd, 0);
-    if (mapa == MAP_FAILED)
-        return -1;
-    const long pagina = sysconf(_SC_PAGESIZE);
-    std::vector<unsigned char> residentes(size_t((tamanho + pagina - 1) / pagina));
-    double pct = -1;
-    if (mincore(mapa, size_t(tamanho), residentes.data()) == 0)
-        pct = 100.0 * double(std::count_if(residentes.begin(), residentes.end(), [](unsigned char r) { return r & 1; }))
-              / double(residentes.size());
-    munmap(mapa, size_t(tamanho));
-    return pct;
-}
-
-// The file written out and its pages dropped from the page cache.
-void TiraDoCache(const QString& arquivo)
-{
-    const int fd = open(QFile::encodeName(arquivo).constData(), O_RDONLY);
-    if (fd < 0)
-        throw Exception(QStringLiteral("não foi possível abrir ") + arquivo);
-    const off_t tamanho = lseek(fd, 0, SEEK_END);
-    const double antes = EmCache(fd, tamanho);
-    const bool ok = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
-    const double depois = EmCache(fd, tamanho);
-    close(fd);
-    if (!ok)
-        throw Exception(QStringLiteral("não foi possível tirar do cache ") + arquivo);
-    std::printf("arquivo em cache: %.0f%% antes, %.0f%% depois\n", antes, depois);
-    std::fflush(stdout);
-}
 
 // The month's lines, inserted with the table's indexes off, then on.
 void CriaMes(const QString& arquivo, int linhas)
@@ -144,87 +83,27 @@ void CriaMes(const QString& arquivo, int linhas)
     db.Close();
 }
 
-// Paint events of a grid's rows.
-class TPinturas : public QObject {
-public:
-    explicit TPinturas(TDBGrid* grid) : FGrid(grid) { grid->viewport()->installEventFilter(this); }
-    int Com = 0;  // paints with rows
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && FGrid->model()->rowCount() > 0) {
-            ++Com;
-            if (FRelogio)
-                FPintura = Segundos(*FRelogio);
-        }
-        return false;
-    }
-    // Runs the events until the grid paints rows again, then those the
-    // paint left; seconds from t to that paint.
-    double Espera(const QElapsedTimer& t)
-    {
-        const int antes = Com;
-        FRelogio = &t;
-        while (Com == antes) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (t.elapsed() > 600000)
-                throw Exception(QStringLiteral("a grade não foi pintada"));
-        }
-        const double pintura = FPintura;
-        QApplication::processEvents();
-        FRelogio = nullptr;
-        return pintura;
-    }
-
-private:
-    TDBGrid* FGrid;
-    const QElapsedTimer* FRelogio = nullptr;
-    double FPintura = 0;
-};
-
 int Mede(const QString& arquivo)
 {
     if (!ClaCon->FPri->ConectaBanco(arquivo))
         throw Exception(QStringLiteral("não foi possível abrir ") + arquivo);
-    // the idle program: a grid window already shown once (fonts, styles)
-    {
-        QDialog d;
-        auto* g = new TDBGrid(&d);
-        g->resize(600, 300);
-        d.show();
-        QApplication::processEvents();
-    }
-    QApplication::processEvents();
-    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
-    if (!limpa.open(QIODevice::WriteOnly) || limpa.write("5") != 1)
-        throw Exception(QStringLiteral("não foi possível zerar o pico de memória"));
-    limpa.close();
-    const qint64 ocioso = KBDe("VmRSS:");
+    const qint64 ocioso = ProgramaOcioso();
 
     QElapsedTimer t;
-    t.start();
-    TFormSelNF sel;
-    const double criacao = Segundos(t);
-    TPinturas pinturas(sel.DBGrid);
-    sel.show();
-    const double abertura = pinturas.Espera(t);
-    std::printf("janela criada             %12.3f s\n", criacao);
-    const qint64 picoAbertura = KBDe("VmHWM:") - ocioso;
-    std::printf("primeiras linhas pintadas %12.3f s\n", abertura);
-    std::printf("pico acima do ocioso      %12.1f MB\n", double(picoAbertura) / 1024);
+    std::unique_ptr<TPinturas> pinturas;
+    const auto janela = AbreJanelaMedida<TFormSelNF>(t, pinturas);
+    TFormSelNF& sel = *janela;
+    std::printf("pico acima do ocioso      %12.1f MB\n", double(KBDe("VmHWM:") - ocioso) / 1024);
     std::printf("linhas na grade           %12d\n", sel.DBGrid->model()->rowCount());
     // the count of the lines, asked once the first are painted
-    while (sel.StatusBar->currentMessage().isEmpty()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (t.elapsed() > 600000)
-            throw Exception(QStringLiteral("a contagem não chegou"));
-    }
+    EsperaAte(t, [&sel] { return !sel.StatusBar->currentMessage().isEmpty(); }, "a contagem");
     std::printf("contagem na barra         %12.3f s  %s\n", Segundos(t), qPrintable(sel.StatusBar->currentMessage()));
 
     const int coluna = sel.DBGrid->ColumnByFieldName(QStringLiteral("NUMNF"))->Index();
     for (const char* nome : {"ascendente", "descendente", "sem ordem"}) {
         t.restart();
         sel.DBGrid->horizontalHeader()->sectionClicked(coluna);
-        const double s = pinturas.Espera(t);
+        const double s = pinturas->Espera(t);
         std::printf("clique no título (%-11s) %6.3f s  primeira: %s\n", nome, s,
                     qPrintable(sel.DBGrid->Model()->TextoCelula(0, coluna)));
     }
@@ -248,46 +127,19 @@ int Mede(const QString& arquivo)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AplicaFormatosRegionais();
-    const QStringList args = app.arguments();
-    int resultado = 0;
-    try {
-        if (args.value(1) == QLatin1String("--medir")) {
-            TFBMotor::DefinePasta(args.value(3));
+    return ExecutaBenchJanela(
+        argc, argv, 400000,
+        [](const QString& arquivo, int linhas, const QString&) {
+            QElapsedTimer t;
+            t.start();
+            CriaMes(arquivo, linhas);
+            std::printf("%d linhas do registro 40 gravadas em %.1f s\n", linhas, Segundos(t));
+            std::fflush(stdout);
+        },
+        [](const QString& arquivo, const QString&) {
             InicializaQNClaCon();
-            resultado = Mede(args.value(2));
+            const int r = Mede(arquivo);
             FinalizaQNClaCon();
-        } else {
-            const int linhas = args.size() > 1 ? args.value(1).toInt() : 400000;
-            QTemporaryDir pasta;
-            const QString arquivo = args.size() > 2 ? args.value(2) : pasta.filePath(QStringLiteral("INFORMANTE.FDB"));
-            const QString motor = pasta.filePath(QStringLiteral("firebird"));
-            TFBMotor::DefinePasta(motor);
-            if (!QFile::exists(arquivo)) {
-                QElapsedTimer t;
-                t.start();
-                CriaMes(arquivo, linhas);
-                std::printf("%d linhas do registro 40 gravadas em %.1f s\n", linhas, Segundos(t));
-                std::fflush(stdout);
-            }
-            TFBMotor::Finaliza();
-            if (qEnvironmentVariableIntValue("BENCH_FRIO") == 1)
-                TiraDoCache(arquivo);
-            QProcess medida;
-            medida.setProcessChannelMode(QProcess::ForwardedChannels);
-            medida.start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--medir"), arquivo, motor});
-            medida.waitForFinished(-1);
-            resultado = medida.exitCode();
-        }
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "erro: %s\n", qPrintable(e.Message()));
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-    TFBMotor::Finaliza();
-    return resultado;
+            return r;
+        });
 }

@@ -187,6 +187,42 @@ int TClaApiFDB::GetQtdRecord(const QString& Tabela)
     return n;
 }
 
+QStringList TClaApiFDB::ValoresDistintos(const QString& Tabela, const QString& Campo)
+{
+    // The next value is the least one at or above the value before followed
+    // by the character 0, which the collation places after it and before
+    // any value that differs from it: ">=" starts the walk of the index
+    // there (">" would walk every key equal to the bound). A value the
+    // database finds equal to the one before (a collation that placed the
+    // bound otherwise) falls back to SELECT DISTINCT.
+    QStringList valores;
+    TFBQuery q(&FCon);
+    q.Open(QStringLiteral("SELECT MIN(%2) FROM %1").arg(Tabela, Campo));
+    if (q.Fields(0).IsNull())
+        return valores;
+    valores << q.Fields(0).AsString();
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT V, IIF(V = :ANTERIOR, 1, 0) FROM (SELECT MIN(%2) AS V FROM %1 "
+                            "WHERE %2 >= CAST(:DEPOIS AS VARCHAR(32765)))")
+                 .arg(Tabela, Campo));
+    for (;;) {
+        q.ParamByName(QStringLiteral("ANTERIOR")).SetAsString(valores.last());
+        q.ParamByName(QStringLiteral("DEPOIS")).SetAsString(valores.last() + QChar(0));
+        q.Open();
+        if (q.Fields(0).IsNull())
+            return valores;
+        if (q.Fields(1).AsInteger() != 0)
+            break;
+        valores << q.Fields(0).AsString();
+        q.Close();
+    }
+    valores.clear();
+    q.Open(QStringLiteral("SELECT DISTINCT %2 FROM %1 ORDER BY 1").arg(Tabela, Campo));
+    for (q.First(); !q.Eof(); q.Next())
+        valores << q.Fields(0).AsString();
+    return valores;
+}
+
 bool TClaApiFDB::CreateTable(const QString& Tabela, const QString& sql)
 {
     if (TableExists(Tabela))

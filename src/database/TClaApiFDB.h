@@ -83,6 +83,13 @@ public:
     bool IndexExists(const QString& Indice);
     bool RecordExists(const QString& Tabela);
     int GetQtdRecord(const QString& Tabela);
+    // The values of a text column, each once (as SELECT DISTINCT gives them:
+    // values the column's collation counts equal are one), in the column's
+    // order. Meant for a column with an index of its own and few values over
+    // many rows: each value is the least one from the value before on, a
+    // few index pages instead of the sort of every row that SELECT DISTINCT
+    // makes.
+    QStringList ValoresDistintos(const QString& Tabela, const QString& Campo);
     bool CreateTable(const QString& Tabela, const QString& sql);
     void DeleteTable(const QString& Tabela);
     void DeleteIndex(const QString& Indice);

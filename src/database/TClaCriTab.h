@@ -74,6 +74,10 @@ protected:
     bool Indices(const QString& tabela, const QStringList& colunas);
     bool Chave(const QString& tabela, const QString& nome = QString());
     bool ChaveEContraparte(const QString& tabela);
+    // tabela_MESANO_IDX of an annex detail table listed under Relatórios >
+    // Operações Interestaduais: the listing reads its rows in MESANO order,
+    // and its periods, through this index instead of sorting the table.
+    bool IndiceListagem(const QString& tabela) { return Indice(tabela, QStringLiteral("MESANO")); }
     // Each table created, then its annex key.
     bool TabelasComChave(const QStringList& tabelas);
     bool TabelasComChaveEContraparte(const QStringList& tabelas);

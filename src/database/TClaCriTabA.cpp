@@ -57,7 +57,8 @@ bool TClaCriTabA::Execute()
 
     // 3. Annexes I and II.
     if (!TabelasComChave(Lista({"TBA1Q2"})) || !TabelasComChaveEContraparte(Lista({"TBA1Q3H", "TBA1Q3D"}))
-        || !TabelasComChave(Lista({"TBA1Q4"})) || !TabelasComChaveEContraparte(Lista({"TBA2Q2H", "TBA2Q2D"})))
+        || !TabelasComChave(Lista({"TBA1Q4"})) || !TabelasComChaveEContraparte(Lista({"TBA2Q2H", "TBA2Q2D"}))
+        || !IndiceListagem(QStringLiteral("TBA2Q2D")))
         return false;
 
     // 4. Client operations of annex II.
@@ -77,7 +78,8 @@ bool TClaCriTabA::Execute()
         return false;
 
     // 6. Annexes IV and V.
-    if (!TabelasComChaveEContraparte(Lista({"TBA4Q2H", "TBA4Q2D"})) || !CriaTabela(QStringLiteral("TBA5Q23"))
+    if (!TabelasComChaveEContraparte(Lista({"TBA4Q2H", "TBA4Q2D"})) || !IndiceListagem(QStringLiteral("TBA4Q2D"))
+        || !CriaTabela(QStringLiteral("TBA5Q23"))
         || !Chave(QStringLiteral("TBA5Q23"), QStringLiteral("TBA5Q23_PRI")) || !TabelasComChave(Lista({"TBA5Q4", "TBA5Q5"})))
         return false;
 
@@ -106,14 +108,15 @@ bool TClaCriTabA::Execute()
         return false;
     if (db.FieldExists(QStringLiteral("TBA9Q3D"), QStringLiteral("ALIQUOTA")))
         db.RunSql(QStringLiteral("DROP TABLE TBA9Q3D"));
-    if (!TabelasComChave(Lista({"TBA9Q3D", "TBA9Q4", "TBA10Q1H", "TBA10Q1D"})))
+    if (!TabelasComChave(Lista({"TBA9Q3D", "TBA9Q4", "TBA10Q1H", "TBA10Q1D"})) || !IndiceListagem(QStringLiteral("TBA10Q1D")))
         return false;
     db.CheckFieldSizeVarChar(QStringLiteral("TBA10Q1D"), QStringLiteral("PRODUTO"), QStringLiteral("05"));
     if (!TabelasComChave(Lista({"TBA11Q12", "TBA11Q3", "TBA11Q4"})))
         return false;
 
     // 9. Annexes IXa, Xa and XIa.
-    if (!TabelasComChave(Lista({"TBA9AQ1", "TBA9AQ2", "TBA9AQ3H", "TBA9AQ3D", "TBA9AQ4", "TBA10AQ1H", "TBA10AQ1D"})))
+    if (!TabelasComChave(Lista({"TBA9AQ1", "TBA9AQ2", "TBA9AQ3H", "TBA9AQ3D", "TBA9AQ4", "TBA10AQ1H", "TBA10AQ1D"}))
+        || !IndiceListagem(QStringLiteral("TBA10AQ1D")))
         return false;
     db.CheckFieldSizeVarChar(QStringLiteral("TBA10AQ1D"), QStringLiteral("PRODUTO"), QStringLiteral("05"));
     AdicionaSeFaltar(QStringLiteral("TBA10AQ1D"), QStringLiteral("VLRPARTIDA"),

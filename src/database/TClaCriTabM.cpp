@@ -21,7 +21,7 @@ bool TClaCriTabM::Execute()
     if (!TabelasComChave(Lista({"TBA1MQ1"})) || !CriaTabela(QStringLiteral("TBA1MQ2"))
         || !Chave(QStringLiteral("TBA1MQ2"), QStringLiteral("TTBA1MQ2_PRI_IDX"))
         || !TabelasComChaveEContraparte(Lista({"TBA1MQ3H", "TBA1MQ3D"})) || !TabelasComChave(Lista({"TBA1MQ4"}))
-        || !TabelasComChaveEContraparte(Lista({"TBA2MQ1H", "TBA2MQ1D"})))
+        || !TabelasComChaveEContraparte(Lista({"TBA2MQ1H", "TBA2MQ1D"})) || !IndiceListagem(QStringLiteral("TBA2MQ1D")))
         return false;
     // Both indexes of the client operations carry the table's name, so the
     // second finds the first in place: the table has the one index.
@@ -38,7 +38,8 @@ bool TClaCriTabM::Execute()
     MoveTabela(QStringLiteral("TBA4MQ1D"), QStringLiteral("TBA4MAQ1D"));
 
     // 5. Annexes IV-M part B and V-M part A, the latter from its earlier table.
-    if (!TabelasComChaveEContraparte(Lista({"TBA4MBQ1H", "TBA4MBQ1D"})) || !CriaTabela(QStringLiteral("TBA5MAQ123"))
+    if (!TabelasComChaveEContraparte(Lista({"TBA4MBQ1H", "TBA4MBQ1D"})) || !IndiceListagem(QStringLiteral("TBA4MBQ1D"))
+        || !CriaTabela(QStringLiteral("TBA5MAQ123"))
         || !Chave(QStringLiteral("TBA5MAQ123"), QStringLiteral("TBA5MAQ123_PRI")))
         return false;
     MoveTabela(QStringLiteral("TBA5MQ123"), QStringLiteral("TBA5MAQ123"));

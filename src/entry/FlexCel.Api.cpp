@@ -1,6 +1,7 @@
 #include "FlexCel.Api.h"
 
 #include "QNClaGauge.h"
+#include "QNInteracao.h"
 #include "QNClaPath.h"
 #include "QNMsg.h"
 #include "QNString.h"
@@ -73,51 +74,91 @@ QByteArray EncurtaValores(QByteArray& resto, bool fim)
     return saida;
 }
 
+enum class TGravacao { Gravada, Falhou, Cancelada };
+
+// Deflate level of the sheet written again: zlib's default, as the workbook
+// writer's own (libzip's default, 9, takes four times as long for a few
+// percent less).
+constexpr zip_uint32_t NivelCompressao = 6;
+
 // libxlsxwriter writes every number with 16 significant digits, so the
 // double nearest 9777.78 reaches the sheet as 9777.780000000001. The saved
 // workbook's sheet is written again with each number as the shortest text of
-// the same double (the cells keep their values); false when it cannot be.
-bool EncurtaNumeros(const QString& arquivo)
+// the same double (the cells keep their values). The progress window goes
+// from 0 to 100: the first half as the sheet is read, the second as it is
+// compressed; its Cancelar stops either, leaving the file as it was.
+TGravacao EncurtaNumeros(const QString& arquivo, TClaGauge& gauge)
 {
     zip_t* za = zip_open(QFile::encodeName(arquivo).constData(), 0, nullptr);
     if (!za)
-        return false;
+        return TGravacao::Falhou;
     const auto descarta = qScopeGuard([&za] {
         if (za)
             zip_discard(za);
     });
-    const zip_int64_t indice = zip_name_locate(za, "xl/worksheets/sheet1.xml", 0);
+    const char* const nome = "xl/worksheets/sheet1.xml";
+    const zip_int64_t indice = zip_name_locate(za, nome, 0);
+    zip_stat_t st;
+    zip_stat_init(&st);
     QTemporaryFile folha(QFileInfo(arquivo).absolutePath() + QStringLiteral("/planilhaXXXXXX.xml"));
-    zip_file_t* f = indice < 0 ? nullptr : zip_fopen_index(za, zip_uint64_t(indice), 0);
+    zip_file_t* f = indice < 0 || zip_stat_index(za, zip_uint64_t(indice), 0, &st) != 0
+                        ? nullptr
+                        : zip_fopen_index(za, zip_uint64_t(indice), 0);
     if (!f || !folha.open()) {
         if (f)
             zip_fclose(f);
-        return false;
+        return TGravacao::Falhou;
     }
+    struct TAvanco {
+        TClaGauge& Gauge;
+        int Feito = 0;
+        void Ate(int percentual)
+        {
+            if (percentual > Feito) {
+                Gauge.Atualiza(percentual - Feito);
+                Feito = percentual;
+            }
+        }
+    } avanco {gauge};
+    const double tamanho = (st.valid & ZIP_STAT_SIZE) && st.size > 0 ? double(st.size) : 1;
     std::vector<char> bloco(1 << 16);
     QByteArray resto;
     zip_int64_t lidos = 0;
+    double total = 0;
     bool gravou = true;
-    while (gravou && (lidos = zip_fread(f, bloco.data(), bloco.size())) > 0) {
+    while (gravou && !VarGlobal.IsCancelado && (lidos = zip_fread(f, bloco.data(), bloco.size())) > 0) {
         resto.append(bloco.data(), qsizetype(lidos));
         const QByteArray pronto = EncurtaValores(resto, false);
         gravou = folha.write(pronto) == pronto.size();
+        total += double(lidos);
+        avanco.Ate(int(50 * total / tamanho));
     }
     zip_fclose(f);
+    if (VarGlobal.IsCancelado)
+        return TGravacao::Cancelada;
     const QByteArray ultimo = EncurtaValores(resto, true);
     if (!gravou || lidos < 0 || folha.write(ultimo) != ultimo.size() || !folha.flush())
-        return false;
+        return TGravacao::Falhou;
     zip_source_t* fonte = zip_source_file(za, QFile::encodeName(folha.fileName()).constData(), 0, -1);
     if (!fonte)
-        return false;
-    if (zip_file_replace(za, zip_uint64_t(indice), fonte, 0) < 0) {
+        return TGravacao::Falhou;
+    // in place of the old entry: a replaced entry keeps the old entry's level
+    zip_int64_t nova = -1;
+    if (zip_delete(za, zip_uint64_t(indice)) != 0 || (nova = zip_file_add(za, nome, fonte, 0)) < 0) {
         zip_source_free(fonte);
-        return false;
+        return TGravacao::Falhou;
     }
+    if (zip_set_file_compression(za, zip_uint64_t(nova), ZIP_CM_DEFLATE, NivelCompressao) != 0)
+        return TGravacao::Falhou;
+    zip_register_progress_callback_with_state(
+        za, 0.01, [](zip_t*, double feito, void* estado) { static_cast<TAvanco*>(estado)->Ate(50 + int(50 * feito)); },
+        nullptr, &avanco);
+    zip_register_cancel_callback_with_state(za, [](zip_t*, void*) { return VarGlobal.IsCancelado ? 1 : 0; }, nullptr,
+                                            nullptr);
     if (zip_close(za) != 0)
-        return false;
+        return VarGlobal.IsCancelado ? TGravacao::Cancelada : TGravacao::Falhou;
     za = nullptr;
-    return true;
+    return TGravacao::Gravada;
 }
 
 } // namespace
@@ -192,14 +233,14 @@ void TClaXlsApi::Write2String(int row, const QList<TRecFX>& pares)
     }
 }
 
-void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
+bool TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
 {
-    const int total = ds.RecordCount();
+    const int total = ds.Total();
     if (total == 0)
-        return;
+        return true;
     if (total > FUtil->MaxLinha()) {
         MsgInformacao(QStringLiteral("Quantidade de Linhas não suportado pelo Excel: ") + QString::number(total));
-        return;
+        return true;
     }
 
     struct TColuna {
@@ -239,33 +280,35 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
     }
 
     TClaGauge gauge(total, QStringLiteral("Exportar para Excel"), EncurtaCaminho(FFileNameToExcel, 70));
-    ds.DisableControls();
-    const auto volta = qScopeGuard([&ds] {
-        ds.First();
-        ds.EnableControls();
-    });
+    const auto volta = qScopeGuard([&ds] { ds.First(); });
     lxw_row_t linha = Linha(linhaInicial + 1);
-    for (ds.First(); !ds.Eof() && !VarGlobal.IsCancelado; ds.Next()) {
+    bool inteira = true;
+    ds.PercorreTodas([&](const TDataSetMem::TLinha& registro) {
+        if (VarGlobal.IsCancelado) {
+            inteira = false;
+            return false;
+        }
         gauge.Atualiza(1);
         for (int c = 0; c < colunas.size(); ++c) {
             const TCampo& campo = *colunas[c].Campo;
+            const TValor& valor = registro.Valor(campo.Index());
             const lxw_col_t col = lxw_col_t(c);
             switch (campo.DataType()) {
             case TTipoCampo::Texto:
-                worksheet_write_string(FSheet, linha, col, TrimRight(campo.AsString()).toUtf8().constData(), nullptr);
+                worksheet_write_string(FSheet, linha, col, TrimRight(valor.AsString()).toUtf8().constData(), nullptr);
                 break;
             case TTipoCampo::Inteiro:
-                worksheet_write_number(FSheet, linha, col, double(campo.AsLargeInt()), colunas[c].Formato);
+                worksheet_write_number(FSheet, linha, col, double(valor.AsLargeInt()), colunas[c].Formato);
                 break;
             case TTipoCampo::Numero:
-                worksheet_write_number(FSheet, linha, col, ValorFormatado(colunas[c].Mascara, campo.AsFloat()),
+                worksheet_write_number(FSheet, linha, col, ValorFormatado(colunas[c].Mascara, valor.AsFloat()),
                                        colunas[c].Formato);
                 break;
             case TTipoCampo::Data:
             case TTipoCampo::DataHora: {
-                const TDateTime valor = campo.AsDateTime();
-                if (valor > 0)
-                    worksheet_write_number(FSheet, linha, col, SerialExcel(valor), colunas[c].Formato);
+                const TDateTime data = valor.AsDateTime();
+                if (data > 0)
+                    worksheet_write_number(FSheet, linha, col, SerialExcel(data), colunas[c].Formato);
                 break;
             }
             case TTipoCampo::Blob:
@@ -273,16 +316,33 @@ void TClaXlsApi::ExportarDataSet(TDataSetMem& ds, int linhaInicial)
             }
         }
         ++linha;
-    }
+        return true;
+    });
+    // a cancel confirmed as the last records went counts too
+    return inteira && !VarGlobal.IsCancelado;
 }
 
 void TClaXlsApi::Show()
 {
-    Ampulheta(true);
-    const bool gravou =
-        workbook_close(std::exchange(FXLS, nullptr)) == LXW_NO_ERROR && EncurtaNumeros(FFileNameToExcel);
-    Ampulheta(false);
-    if (!gravou)
+    TGravacao gravacao = TGravacao::Falhou;
+    {
+        TClaGauge gauge(100, QStringLiteral("Exportar para Excel"),
+                        QStringLiteral("Gravando ") + EncurtaCaminho(FFileNameToExcel, 70));
+        gauge.SetSoPercentual(true);
+        Ampulheta(true);
+        const auto volta = qScopeGuard([] { Ampulheta(false); });
+        // the writer tells no progress while it saves: off the interface
+        // thread, so that the window stays drawn and its Cancelar answers
+        bool fechou = false;
+        ChamaForaDaInterface([this, &fechou] { fechou = workbook_close(std::exchange(FXLS, nullptr)) == LXW_NO_ERROR; });
+        if (fechou)
+            gravacao = EncurtaNumeros(FFileNameToExcel, gauge);
+    }
+    if (gravacao == TGravacao::Cancelada) {
+        QFile::remove(FFileNameToExcel);
+        return;
+    }
+    if (gravacao == TGravacao::Falhou)
         throw EInOutError(0, QStringLiteral("Não foi possível gravar a planilha: ") + FFileNameToExcel);
     if (FUtil->TipoCalc() == cOpenOffice && TClaXlsUtil::AbreNaPlanilha(FFileNameToExcel))
         return;

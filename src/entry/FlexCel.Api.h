@@ -46,12 +46,15 @@ public:
     // (The sheet is written row by row: a block, not one pair at a time.)
     void Write2String(int row, const QList<TRecFX>& pares);
     // The display labels of the visible fields at row linhaInicial and one row
-    // per record below, with a progress window; nothing at all for an empty
-    // dataset, only a message when the records are more than MaxLinha. The
-    // dataset ends on its first record.
-    void ExportarDataSet(TDataSetMem& ds, int linhaInicial);
+    // per record below, every record of the dataset (those it has not read
+    // yet too: TDataSetMem::PercorreTodas), with a progress window; nothing
+    // at all for an empty dataset, only a message when the records are more
+    // than MaxLinha. False when the user cancelled: the sheet lacks records
+    // and is not to be saved. The dataset ends on its first record.
+    bool ExportarDataSet(TDataSetMem& ds, int linhaInicial);
     // Saves the workbook and opens it in the spreadsheet program, or tells
-    // where it is; EInOutError when the file cannot be written.
+    // where it is; EInOutError when the file cannot be written. The saving
+    // shows a progress window whose Cancelar leaves no file and opens none.
     void Show();
 
     QString GetFileNameExcel() const { return FFileNameToExcel; }

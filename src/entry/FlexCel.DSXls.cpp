@@ -35,8 +35,9 @@ void TClaExec::Execute()
         };
         bloco += FX;
         api.Write2String(3, bloco);
-        api.ExportarDataSet(*FDataSet, 6);
-        api.Show();
+        // a cancelled export leaves no file behind: the workbook is dropped
+        if (api.ExportarDataSet(*FDataSet, 6))
+            api.Show();
     } catch (const EInOutError& e) {
         MsgErro(e.Message());
     }

@@ -26,7 +26,8 @@ public:
     QList<TRecFX> FX;  // extra pairs of the informant block
 
     // Nothing without a dataset. The export stops, after its message, when
-    // the work file is in use or the workbook cannot be written.
+    // the work file is in use or the workbook cannot be written; a Cancelar
+    // in its progress window stops it with no file saved or opened.
     void Execute();
 };
 

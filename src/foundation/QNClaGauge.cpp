@@ -77,7 +77,7 @@ void TClaGauge::Atualiza(int nSize)
     FAcumulador += nSize;
     if (FnStep >= FMaxStep && FJanela) {
         FnStep = 0;
-        const QString texto = TextoContagem(FAcumulador, FMaxValue);
+        const QString texto = FSoPercentual ? QString() : TextoContagem(FAcumulador, FMaxValue);
         {
             std::lock_guard<std::mutex> trava(FGuarda->Trava);
             FUltimoTexto = texto;

@@ -48,6 +48,9 @@ public:
     // to look at the flag.
     void AoCancelar(std::function<void()> acao);
     void SetVisibleButtonCancelar(bool bVisible);
+    // The bar alone, without the count: for work measured in hundredths,
+    // not in records.
+    void SetSoPercentual(bool soPercentual) { FSoPercentual = soPercentual; }
     void SetMensagem(const QString& sMessage);
 
     int64_t MaxStep() const { return FMaxStep; }
@@ -80,6 +83,7 @@ private:
     int64_t FMaxStep = 1;
     int64_t FnStep = 0;
     bool FIsCancelado = false;
+    bool FSoPercentual = false;
     std::atomic<bool> FJanelaCancelada {false};  // the window's own state, set by Cancelar
     QString FUltimoTexto;                         // written under FGuarda->Trava
     std::shared_ptr<TGuarda> FGuarda = std::make_shared<TGuarda>();

@@ -273,38 +273,49 @@ TEST_P(TAtualizaBancoCTB, ChegaAoEsquemaAtualSemPerderLinhas)
 INSTANTIATE_TEST_SUITE_P(Passos, TAtualizaBancoCTB, ::testing::ValuesIn(Casos),
                          [](const ::testing::TestParamInfo<TCasoAtualizacao>& info) { return std::string(info.param.Nome); });
 
-// An informant of the version before the search grids' index: each invoice
-// table with its rows and its other indexes, none <table>_BUSCA_IDX. The
-// opening adds them, active, and keeps the rows.
-TEST_F(TCriaBancoTeste, InformanteSemOIndiceDaBuscaGanhaONaAbertura)
+// Informants of versions before an index was added: the invoice tables
+// without the search grids' <table>_BUSCA_IDX, the annex detail tables of the
+// interstate listings without <table>_MESANO_IDX; each table with its rows
+// and its other indexes. The opening adds them, active, and keeps the rows.
+TEST_F(TCriaBancoTeste, InformanteSemOsIndicesNovosGanhaOsNaAbertura)
 {
-    const QString arquivo = Dados("11222333000181_ISENTO_SP_QUARNCTB.FDB");
-    ASSERT_TRUE(CriaBancoCTB(arquivo));
-    const QStringList notas = {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"};
-    {
+    const struct {
+        const char* Indice;  // the name's ending
+        QStringList Tabelas;
+        const char* Mes;     // the table's period column
+    } casos[] = {
+        {"_BUSCA_IDX", {"TBNF", "TBNFGLN", "TBNFGLPGLN", "TB45", "TB47"}, "MESANOAPU"},
+        {"_MESANO_IDX", {"TBA2Q2D", "TBA2MQ1D", "TBA4Q2D", "TBA4MBQ1D", "TBA10Q1D", "TBA10AQ1D"}, "MESANO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Indice);
+        const QString arquivo = Dados(QStringLiteral("11222333000181_ISENTO_SP%1_QUARNCTB.FDB").arg(QLatin1String(c.Indice)));
+        ASSERT_TRUE(CriaBancoCTB(arquivo));
+        {
+            TClaApiFDB db;
+            ASSERT_TRUE(db.ConectaBanco(arquivo));
+            for (const QString& t : c.Tabelas) {
+                ExecutaSQL(db, "DROP INDEX " + t + QLatin1String(c.Indice));
+                ExecutaSQL(db, "INSERT INTO " + t + " (" + QLatin1String(c.Mes) + ", CNPJ, IE, UF, NUMNF) "
+                               "SELECT FIRST 40 '012010', '11222333000181', 'ISENTO', 'SP', RDB$RELATION_ID FROM RDB$RELATIONS");
+            }
+            db.Close();
+        }
+        const TCatalogo esperado = CatalogoEsperado("database/banco_ctb.txt");
+        TCatalogo antigo = esperado;
+        for (const QString& t : c.Tabelas)
+            antigo.Indices.remove(t + QLatin1String(c.Indice));
+        ASSERT_EQ(LeCatalogo(arquivo).Indices, antigo.Indices);
+
+        ASSERT_TRUE(CriaBancoCTB(arquivo));
+        EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
         TClaApiFDB db;
         ASSERT_TRUE(db.ConectaBanco(arquivo));
-        for (const QString& t : notas) {
-            ExecutaSQL(db, "DROP INDEX " + t + "_BUSCA_IDX");
-            ExecutaSQL(db, "INSERT INTO " + t + " (MESANOAPU, CNPJ, IE, UF, NUMNF) "
-                           "SELECT FIRST 40 '012010', '11222333000181', 'ISENTO', 'SP', RDB$RELATION_ID FROM RDB$RELATIONS");
-        }
+        EXPECT_EQ(LeCatalogo(db).Indices, esperado.Indices);  // all of them, all active
+        for (const QString& t : c.Tabelas)
+            EXPECT_EQ(ValorSQL(db, "SELECT COUNT(*) FROM " + t), "40") << t.toStdString();
         db.Close();
     }
-    const TCatalogo esperado = CatalogoEsperado("database/banco_ctb.txt");
-    TCatalogo antigo = esperado;
-    for (const QString& t : notas)
-        antigo.Indices.remove(t + "_BUSCA_IDX");
-    ASSERT_EQ(LeCatalogo(arquivo).Indices, antigo.Indices);
-
-    ASSERT_TRUE(CriaBancoCTB(arquivo));
-    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Ultimo().toStdString();
-    TClaApiFDB db;
-    ASSERT_TRUE(db.ConectaBanco(arquivo));
-    EXPECT_EQ(LeCatalogo(db).Indices, esperado.Indices);  // all of them, all active
-    for (const QString& t : notas)
-        EXPECT_EQ(ValorSQL(db, "SELECT COUNT(*) FROM " + t), "40") << t.toStdString();
-    db.Close();
 }
 
 // Reference-table database of earlier versions.

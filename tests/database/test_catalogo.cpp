@@ -160,3 +160,32 @@ TEST_F(TBancoTeste, CheckFieldSizeVarCharSoAlarga)
     EXPECT_FALSE(Db.FieldExists("TBH", "X"));
     EXPECT_TRUE(Roteiro.Registros.isEmpty());
 }
+
+// The values of a column read one by one through its index are those of
+// SELECT DISTINCT, in its order: values the collation holds equal (letter
+// case, accents, trailing blanks) are one, whichever text stands for them.
+TEST_F(TBancoTeste, ValoresDistintosComoODistinctDaColuna)
+{
+    Executa("CREATE TABLE TBV (V VARCHAR(6) DEFAULT '' NOT NULL COLLATE PT_BR)");
+    Executa("CREATE INDEX TBV_V_IDX ON TBV (V)");
+    EXPECT_TRUE(Db.ValoresDistintos("TBV", "V").isEmpty());
+    const char* const valores[] = {"052023", "042023", "052023", "122024", "0'2025", "", "04202", "042023", "0",
+                                   "00",     "b",      "B",      "b ",     "ábaco", "abaco", "Ç",     "c",  "zz",
+                                   "ZZ ",    "012025", "052023", "X' OR"};
+    for (const char* v : valores)
+        ASSERT_TRUE(Db.RunSql("INSERT INTO TBV (V) VALUES (:V)", {{"V", QString::fromUtf8(v)}}));
+
+    const QStringList distintos = Db.ValoresDistintos("TBV", "V");
+
+    QStringList esperados;
+    TFBQuery q(Db.GetConnection());
+    for (q.Open("SELECT DISTINCT V FROM TBV ORDER BY 1"); !q.Eof(); q.Next())
+        esperados << q.Fields(0).AsString();
+    ASSERT_EQ(distintos.size(), esperados.size()) << distintos.join('|').toStdString();
+    for (int i = 0; i < esperados.size(); ++i) {
+        q.Open("SELECT COUNT(*) FROM TBV WHERE V = :A AND V = :B", {{"A", distintos[i]}, {"B", esperados[i]}});
+        EXPECT_GT(q.Fields(0).AsInteger(), 0) << i << ": " << distintos[i].toStdString() << " / "
+                                              << esperados[i].toStdString();
+    }
+    EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}

@@ -148,3 +148,45 @@ TEST_F(TConsultaPaginadaTeste, SoCamposDaInstrucaoEntramNoOrderBy)
     q.Open(Select, {}, "ID");
     EXPECT_EQ(q.FieldByName("ID").AsInteger(), 6);
 }
+
+// Walking every row (an export): the rows not read yet come from a reading
+// of the walk's own, in the query's order, and none of them stays in the
+// query; once all are read the walk is the rows in memory, edits included.
+TEST_F(TConsultaPaginadaTeste, PercorreTodasSemGuardarAsQueFaltam)
+{
+    TFBQueryPaginada q(Db.GetConnection());
+    q.FetchRows = 3;
+    q.Open(Select, {}, "ID");
+    q.SetIndexFieldNames("NOME DESC; QTD");
+    q.SetRecNo(2);
+    const int id = q.FieldByName("ID").Index();
+    auto percorre = [&](int ate) {
+        QList<int> r;
+        q.PercorreTodas([&](const TDataSetMem::TLinha& l) {
+            r << int(l.Valor(id).AsLargeInt());
+            return r.size() < ate;
+        });
+        return r;
+    };
+    TFBQueryPaginada inteira(Db.GetConnection());
+    inteira.Open(Select, {}, "ID");
+    inteira.SetIndexFieldNames("NOME DESC; QTD");
+    const QList<int> esperadas = Ids(inteira);
+    ASSERT_EQ(esperadas.size(), 13);
+
+    EXPECT_EQ(percorre(100), esperadas);
+    EXPECT_EQ(percorre(5), esperadas.mid(0, 5));
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_TRUE(q.CanFetchMore());
+    EXPECT_EQ(q.Total(), 13);
+
+    q.Last();
+    q.First();
+    q.Edit();
+    q.FieldByName("ID").SetAsInteger(99);
+    q.Post();
+    const QList<int> vistas = percorre(100);
+    EXPECT_EQ(vistas.first(), 99);
+    EXPECT_EQ(vistas.mid(1), esperadas.mid(1));
+}

@@ -13,6 +13,7 @@
 #include "TPathFalso.h"
 #include "TPlanilhaLida.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -278,9 +279,16 @@ TEST_F(TPlanilhaTeste, ArquivoAbertoNoLibreOfficeNaoEhTrocado)
     EXPECT_EQ(Path.Argumentos(QStringLiteral("libreoffice")), QStringList(Xlsx()));
 }
 
-TEST_F(TPlanilhaTeste, CancelarGuardaAsLinhasJaEscritas)
+// A cancelled export leaves no workbook with part of the records, and opens
+// none; the previous work file is gone too (every export replaces it).
+TEST_F(TPlanilhaTeste, CancelarNaoDeixaPlanilhaPelaMetade)
 {
     Path.Instala(QStringLiteral("libreoffice"));
+    {
+        QFile f(Xlsx());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planilha anterior");
+    }
     auto vt = Numeros(10);
     // the window is drawn once when it opens, then once a record
     Roteiro.CancelaProgressoNaAtualizacao(4);
@@ -289,10 +297,10 @@ TEST_F(TPlanilhaTeste, CancelarGuardaAsLinhasJaEscritas)
     TClaDSXls::DataSetToXls(QStringLiteral("Título"), vt.get(), true);
 
     EXPECT_EQ(Roteiro.Textos(), QStringList(QStringLiteral("Cancela este processamento?")));
-    const TPlanilhaLida p(Xlsx());
-    EXPECT_EQ(p.Linhas(), QList<int>({1, 3, 4, 6, 7, 8, 9}));
-    EXPECT_EQ(Path.Argumentos(QStringLiteral("libreoffice")), QStringList(Xlsx()));
+    EXPECT_FALSE(QFile::exists(Xlsx()));
+    EXPECT_TRUE(Path.Argumentos(QStringLiteral("libreoffice"), 300).isEmpty());
     EXPECT_EQ(vt->RecNo(), 1);
+    EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(TPlanilhaTeste, ArquivoQueNaoPodeSerGravadoEhUmErro)
@@ -307,5 +315,27 @@ TEST_F(TPlanilhaTeste, ArquivoQueNaoPodeSerGravadoEhUmErro)
     ASSERT_EQ(Roteiro.Registros.size(), 1);
     EXPECT_EQ(Roteiro.Registros[0].Tipo, TTipoMensagem::Erro);
     EXPECT_EQ(Roteiro.Registros[0].Texto, QStringLiteral("Não foi possível gravar a planilha: ") + Xlsx());
+    EXPECT_TRUE(Path.Argumentos(QStringLiteral("libreoffice"), 300).isEmpty());
+}
+
+// The saving has a progress window of its own: a Cancelar there, as the
+// sheet is read again or as it is compressed, leaves no workbook either.
+TEST_F(TPlanilhaTeste, CancelarAoGravarNaoDeixaPlanilha)
+{
+    Path.Instala(QStringLiteral("libreoffice"));
+    // an empty dataset: the saving's is the only window; its second redraw
+    // comes as the sheet has been read (50%), the third as it is compressed
+    for (const int redesenho : {2, 3}) {
+        SCOPED_TRACE(redesenho);
+        Roteiro.Limpa();
+        auto vt = Numeros(0);
+        Roteiro.CancelaProgressoNaAtualizacao(redesenho);
+        Roteiro.Responde(true);
+
+        TClaDSXls::DataSetToXls(QStringLiteral("Título"), vt.get(), true);
+
+        EXPECT_EQ(Roteiro.Textos(), QStringList(QStringLiteral("Cancela este processamento?")));
+        EXPECT_EQ(QDir(TClaPath::GetTemp()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
     EXPECT_TRUE(Path.Argumentos(QStringLiteral("libreoffice"), 300).isEmpty());
 }

@@ -16,8 +16,10 @@
 #include "TInteracaoRoteiro.h"
 #include "TPathFalso.h"
 #include "TPlanilhaLida.h"
+#include "TesteSQL.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -87,6 +89,33 @@ protected:
                 valores);
     }
 
+    // n lines of the periods in turn (line i of meses[i % size]), numbered
+    // 1 to n in the order stored. Answers their numbers in the listing's
+    // order: by the text of the period, then as stored.
+    static QStringList Linhas(const QString& tabela, int n, const QStringList& meses)
+    {
+        TFBTransacao tra(ClaCon->FPri->GetConnection());
+        TFBSQL cmd(ClaCon->FPri->GetConnection());
+        cmd.SetTransaction(&tra);
+        cmd.SetSQL(QStringLiteral("INSERT INTO %1 (CNPJH, IEH, UFH, MESANO, ID, NUMNF, QTD) VALUES ('11222333000181', "
+                                  "'110042490114', 'SP', :M, '0001', :N, 1)")
+                       .arg(tabela));
+        tra.StartTransaction();
+        for (int i = 0; i < n; ++i) {
+            cmd.ParamByName("M").SetAsString(meses[i % meses.size()]);
+            cmd.ParamByName("N").SetAsString(QString::number(i + 1));
+            cmd.Execute();
+        }
+        tra.Commit();
+        QStringList ordem = meses;
+        ordem.sort();
+        QStringList numeros;
+        for (const QString& mes : ordem)
+            for (int i = int(meses.indexOf(mes)); i < n; i += int(meses.size()))
+                numeros << QString::number(i + 1);
+        return numeros;
+    }
+
     // Shows the form as the runner does: the first activation loads the grid.
     static void Abre(TFormRelOIA& f)
     {
@@ -104,9 +133,10 @@ protected:
         return r;
     }
 
+    // The field of every row, read to the end as the grid reads on.
     static QStringList Coluna(TFormRelOIA& f, const QString& campo)
     {
-        TVirtualTable& vt = *f.VT();
+        TDataSetMem& vt = *f.VT();
         QStringList r;
         for (vt.First(); !vt.Eof(); vt.Next())
             r << vt.FieldByName(campo).AsString();
@@ -187,7 +217,7 @@ TEST_F(TRelOITeste, XMMostraCFOPCategoriaEProdutoDaNota)
           {{"PRODUTO", "GPN"}, {"CATEGORIA", "TRR"}, {"PROPP", 0.25}, {"PROPN", 0.5}, {"PROPI", 0.25}});
     TFormRelOIA10M f;
     Abre(f);
-    TVirtualTable& vt = *f.VT();
+    TDataSetMem& vt = *f.VT();
     EXPECT_EQ(vt.FieldByName("CFOP").AsString(), "6102");
     EXPECT_EQ(vt.FieldByName("CATEGORIA").AsString(), "TRR");
     EXPECT_EQ(vt.FieldByName("PRODUTO").AsString(), "GPN");
@@ -271,4 +301,81 @@ TEST_F(TRelOITeste, TabelaVaziaListaNadaEExportaSoOCabecalho)
     EXPECT_EQ(path.Argumentos("libreoffice"), QStringList(arquivo));
     EXPECT_EQ(TPlanilhaLida(arquivo).Linhas(), QList<int>({1, 3, 4}));
     EXPECT_TRUE(Roteiro.Registros.isEmpty());
+}
+
+// Each listing reads its rows through its table's index of MESANO, in the
+// order asked (no sort of the whole table before the first row), for "Todos"
+// and for one period.
+TEST_F(TRelOITeste, CadaListagemLePeloIndiceDeMESANO)
+{
+    const std::function<TFormRelOIA*()> membros[] = {
+        [] { return new TFormRelOIAII; },  [] { return new TFormRelOIAIIM; }, [] { return new TFormRelOIAIV; },
+        [] { return new TFormRelOIA4MB; }, [] { return new TFormRelOIAX; },   [] { return new TFormRelOIAXa; },
+        [] { return new TFormRelOIA10M; },
+    };
+    for (const auto& cria : membros) {
+        const QString tabela = std::unique_ptr<TFormRelOIA>(cria())->Definicao().Tabela;
+        SCOPED_TRACE(tabela.toStdString());
+        Linha(tabela, "012025", "1", 1);
+        std::unique_ptr<TFormRelOIA> f(cria());
+        Abre(*f);
+        for (const char* escolha : {"Todos", "01/2025"}) {
+            f->ComboBoxMesAno->setCurrentText(escolha);
+            const QString plano = PlanoSQL(ClaCon->FPri->GetConnection(), f->VT()->SQL());
+            EXPECT_TRUE(plano.startsWith("PLAN (" + tabela + " ORDER " + tabela + "_MESANO_IDX")) << plano.toStdString();
+            EXPECT_FALSE(plano.contains("SORT")) << plano.toStdString();
+        }
+    }
+}
+
+// Over a table of more lines than a page: the grid shows the first lines
+// while the rest wait in the database; the count, the export and the walk to
+// the end give every line, in the listing's order. A Cancelar of the export
+// leaves no workbook and opens none.
+TEST_F(TRelOITeste, TabelaGrandeMostraAsPrimeirasLinhasEContaEExportaTodas)
+{
+    TPathFalso path;
+    path.Instala("libreoffice");
+    const int total = 1500;
+    const QStringList esperadas = Linhas("TBA2Q2D", total, {"022025", "122024", "012025"});
+    TFormRelOIAII f;
+    Abre(f);
+
+    TFBQueryPaginada& vt = *f.VT();
+    const int lidas = vt.RecordCount();
+    EXPECT_GT(f.DBGrid->model()->rowCount(), 0);
+    EXPECT_LT(lidas, total);
+    EXPECT_TRUE(vt.CanFetchMore());
+    EXPECT_EQ(f.TextoStatus(), "1.500 registros.");
+    const int numNF = vt.FieldByName("NUMNF").Index();
+    QStringList primeiras;
+    for (int i = 0; i < f.DBGrid->model()->rowCount(); ++i)
+        primeiras << vt.ValorEm(i, numNF).AsString();
+    EXPECT_EQ(primeiras, esperadas.mid(0, primeiras.size()));
+
+    const QString arquivo = TClaPath::GetTemp() + "aetmp.xlsx";
+    Roteiro.CancelaProgressoNaAtualizacao(3);
+    Roteiro.Responde(true);
+    f.SpeedButtonXLS->click();
+    EXPECT_EQ(Roteiro.Textos(), QStringList("Cancela este processamento?"));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_TRUE(path.Argumentos("libreoffice", 300).isEmpty());
+    Roteiro.Limpa();
+
+    f.SpeedButtonXLS->click();
+    EXPECT_EQ(path.Argumentos("libreoffice"), QStringList(arquivo));
+    const TPlanilhaLida p(arquivo);
+    ASSERT_TRUE(p.Erro.isEmpty()) << p.Erro.toStdString();
+    ASSERT_EQ(p.Linha(6).value(numNF), "Nro NF");
+    QStringList exportadas;
+    for (int linha = 7; p.Tem(LetraColuna(numNF + 1) + QString::number(linha)); ++linha)
+        exportadas << p.Valor(LetraColuna(numNF + 1) + QString::number(linha));
+    EXPECT_EQ(exportadas, esperadas);
+    // the grid's lines stay as they were
+    EXPECT_EQ(vt.RecordCount(), lidas);
+    EXPECT_EQ(vt.RecNo(), 1);
+
+    EXPECT_EQ(Coluna(f, "NUMNF"), esperadas);
+    EXPECT_FALSE(vt.CanFetchMore());
+    EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join('\n').toStdString();
 }

@@ -250,6 +250,20 @@ const TValor& TDataSetMem::ValorEm(int posicao, int campo) const
     return Celula(FOrdem[size_t(posicao)], campo);
 }
 
+void TDataSetMem::PercorreTodas(const std::function<bool(const TLinha& linha)>& f)
+{
+    VerificaAtivo();
+    struct TNaMemoria : TLinha {
+        const TDataSetMem* DataSet;
+        int Posicao = 0;
+        const TValor& Valor(int campo) const override { return DataSet->ValorEm(Posicao, campo); }
+    } linha;
+    linha.DataSet = this;
+    for (; linha.Posicao < RecordCount(); ++linha.Posicao)
+        if (!f(linha))
+            return;
+}
+
 // ---------------------------------------------------------------- locate
 
 bool TDataSetMem::Casa(int linha, const QList<int>& campos, const QList<TValor>& valores, TOpcaoLocate opcoes) const

@@ -41,6 +41,22 @@ public:
     virtual bool CanFetchMore() const { return false; }
     virtual void FetchMore() {}
 
+    // Every row, those not read yet too, for work that reads them all once
+    // (an export). Total: how many (here the rows in memory). PercorreTodas:
+    // each row in the dataset's order, its values by field index, until f
+    // answers false; the current row and the rows in memory stay as they
+    // are, so a dataset that reads as needed reads through a reading of its
+    // own and keeps none of the rows it reads.
+    class TLinha {
+    public:
+        virtual const TValor& Valor(int campo) const = 0;
+
+    protected:
+        ~TLinha() = default;
+    };
+    virtual int Total() { return RecordCount(); }
+    virtual void PercorreTodas(const std::function<bool(const TLinha& linha)>& f);
+
     // Order of the rows: field names separated by ";", each optionally
     // followed by " ASC" or " DESC"; empty = the order the rows came in.
     // Texts compare by character codes (letter case counts), nulls first; rows

@@ -160,3 +160,25 @@ int TFBQueryPaginada::Total()
     }
     return FTotal;
 }
+
+void TFBQueryPaginada::PercorreTodas(const std::function<bool(const TLinha& linha)>& f)
+{
+    VerificaAtivo();
+    if (!CanFetchMore()) {
+        TDataSetMem::PercorreTodas(f);
+        return;
+    }
+    struct TDoCursor : TLinha {
+        TFBCursor Cursor;
+        explicit TDoCursor(TFBConexao* conexao) : Cursor(conexao) {}
+        const TValor& Valor(int campo) const override { return Cursor.Fields(campo).Value(); }
+    } linha(FCursor.Connection());
+    // values built only as they are asked for, where no blob forbids it
+    linha.Cursor.Bruto = std::none_of(FDefs.begin(), FDefs.end(), [](const TDefCampo& d) { return d.Tipo == TTipoCampo::Blob; });
+    linha.Cursor.FetchRows = 1000;
+    linha.Cursor.Open(FSQL, FValores);
+    for (linha.Cursor.First(); !linha.Cursor.Eof(); linha.Cursor.Next())
+        if (!f(linha))
+            break;
+    linha.Cursor.Close();
+}

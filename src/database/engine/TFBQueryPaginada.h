@@ -44,7 +44,12 @@ public:
     void SetIndexFieldNames(const QString& campos) override;
 
     // Rows of the statement, counted by the database (once per Open).
-    int Total();
+    int Total() override;
+    // Every row of the statement from its first, in its order: the rows in
+    // memory when they are all read, else the statement run again (as last
+    // run, with its order and values) through a cursor of its own; rows
+    // edited in memory are then read as the database holds them.
+    void PercorreTodas(const std::function<bool(const TLinha& linha)>& f) override;
     // The statement as last run, with its ORDER BY.
     const QString& SQL() const { return FSQL; }
 

@@ -10,8 +10,8 @@
 #include "TClaApiFDB.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
-#include "TFBQuery.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,24 +173,18 @@ TFormRelOIA::TFormRelOIA(const TDefRelOIA& def, QWidget* parent) : TFormBase(par
     StatusBar->addWidget(FStatus, 1);
     layout->addWidget(StatusBar);
 
-    UniQuery = new TFBQuery(ClaCon->FPri->GetConnection(), this);
-
     // Periods of the table, oldest first.
     std::map<QString, QString> periodos;  // yyyymm -> "mm/yyyy"
-    TFBQuery& q = ClaCon->FPri->Query();
-    q.Close();
-    q.Open(QStringLiteral("SELECT DISTINCT MESANO FROM ") + FDef.Tabela);
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString mesAno = q.FieldByName(QStringLiteral("MESANO")).AsString();
+    for (const QString& mesAno : ClaCon->FPri->ValoresDistintos(FDef.Tabela, QStringLiteral("MESANO")))
         periodos[mesAno.mid(2, 4) + mesAno.left(2)] = mesAno.left(2) + u'/' + mesAno.mid(2, 4);
-    }
-    q.Close();
     ComboBoxMesAno->addItem(QStringLiteral("Todos"));
     for (const auto& [chave, texto] : periodos)
         ComboBoxMesAno->addItem(texto);
     ComboBoxMesAno->setCurrentIndex(0);
 
-    CriaVirtualTable(FVT, FDef.Campos);
+    FVT = std::make_unique<TFBQueryPaginada>(ClaCon->FPri->GetConnection());
+    DBGrid->SetDataSet(FVT.get());
+    DBNavigator->SetDataSet(FVT.get());
     FClaDBGrid = TClaDBGrid::CreateWithDBGrid(this, DBGrid);
 
     connect(ComboBoxMesAno, &QComboBox::currentIndexChanged, this, &TFormRelOIA::ComboBoxMesAnoChange);
@@ -218,7 +212,10 @@ void TFormRelOIA::ComboBoxMesAnoChange() { Carrega(); }
 
 void TFormRelOIA::Carrega()
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + FDef.Tabela;
+    QStringList colunas;
+    for (const TRegStructDBFTitle& c : FDef.Campos)
+        colunas << c.Nome;
+    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FDef.Tabela;
     TListaParams valores;
     const QString escolha = ComboBoxMesAno->currentText();
     if (escolha != QLatin1String("Todos")) {
@@ -228,24 +225,20 @@ void TFormRelOIA::Carrega()
     {
         FVT->DisableControls();
         const auto religa = qScopeGuard([this] { FVT->EnableControls(); });
-        UniQuery->Close();
-        UniQuery->Open(sql, valores);
-        FVT->SetIndexFieldNames(QString());
-        FVT->EmptyTable();
-        for (UniQuery->First(); !UniQuery->Eof(); UniQuery->Next())
-            CopiaLinha(*FVT, *UniQuery, FDef.Campos);
-        UniQuery->Close();
-        DBGrid->SetDataSet(FVT.get());
-        DBNavigator->SetDataSet(FVT.get());
+        // the order of the text mmyyyy, walked in the table's index of
+        // MESANO: the rows of a period keep the order they are stored in
+        FVT->Open(sql, valores, QStringLiteral("MESANO"));
         FClaDBGrid->SetUseSort(false);
         FClaDBGrid->AtualizarDisplayNames(FDef.Campos);
-        FVT->SetIndexFieldNames(QStringLiteral("MESANO"));
         FVT->First();
     }
     DBGrid->setFocus();
+    // the first rows on the screen before the count, which reads every row
+    // in the database
+    FStatus->clear();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // "##0": a mask of "#" alone would show no digit for an empty table
-    FStatus->setText(Trim(FormataValor(QStringLiteral("###,###,##0"), FVT->RecordCount())) +
-                     QStringLiteral(" registros."));
+    FStatus->setText(Trim(FormataValor(QStringLiteral("###,###,##0"), FVT->Total())) + QStringLiteral(" registros."));
     Interacao().ProcessaMensagens();
 }
 

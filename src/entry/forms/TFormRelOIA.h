@@ -18,10 +18,13 @@
 //
 // The combo offers "Todos" and each period of the table, oldest first
 // ("mm/yyyy"); the grid lists the rows of the choice ordered by the text of
-// MESANO (mmyyyy) and the status bar counts them.
+// MESANO (mmyyyy) and the status bar counts them. The rows are read page by
+// page as the grid shows them, through the table's index of MESANO, so the
+// first ones show at once over a table of any size; the count follows them,
+// and the export reads every row.
 
 #include "QNForm.h"
-#include "TDataSetMem.h"
+#include "TFBQueryPaginada.h"
 #include "TRegStructDBFTitle.h"
 
 #include <QList>
@@ -35,7 +38,6 @@ class QToolButton;
 class TClaDBGrid;
 class TDBGrid;
 class TDBNavigator;
-class TFBQuery;
 
 // What a member differs in.
 struct TDefRelOIA {
@@ -56,7 +58,8 @@ public:
     TDBGrid* DBGrid;
     QStatusBar* StatusBar;
 
-    TVirtualTable* VT() const { return FVT.get(); }
+    // The grid's dataset: the member's columns, read as the grid shows them.
+    TFBQueryPaginada* VT() const { return FVT.get(); }
     TClaDBGrid* ClaDBGrid() const { return FClaDBGrid; }
     const TDefRelOIA& Definicao() const { return FDef; }
     QString TextoStatus() const;
@@ -73,8 +76,7 @@ private:
     void Carrega();
 
     const TDefRelOIA& FDef;
-    std::unique_ptr<TVirtualTable> FVT;
-    TFBQuery* UniQuery;
+    std::unique_ptr<TFBQueryPaginada> FVT;
     TClaDBGrid* FClaDBGrid;
     QLabel* FStatus;
     bool bFirst = true;
