@@ -303,7 +303,14 @@ TEST_F(TOperacoesClientesTeste, GeracaoComOsPassosDoServidor)
         ExecutorA->Familias.clear();
         Roteiro.Limpa();
         Roteiro.Responde(false);
+        Status.clear();
         const TResultadoGeracao r = gera();
+        // the status line tells the steps between the server's windows, in
+        // order, each cleared once done
+        const qsizetype gravando = Status.indexOf("Gravando operações de clientes ...");
+        ASSERT_GE(gravando, 0) << Status.join('|').toStdString();
+        EXPECT_EQ(Status.mid(gravando, 4),
+                  (QStringList {"Gravando operações de clientes ...", "", "Atualizando tabelas ...", ""}));
         EXPECT_EQ(ExecutorA->Familias.size(), c.Execucoes);
         EXPECT_EQ(Roteiro.Textos().mid(0, c.Textos.size()), c.Textos);
         EXPECT_EQ(Caminhos(), (QStringList {"AutenticaUsuario", "ContribConsulta", "DownloadControle",

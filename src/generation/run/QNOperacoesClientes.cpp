@@ -16,6 +16,7 @@
 #include "TMyXML.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <initializer_list>
@@ -208,9 +209,13 @@ bool TEtapasServidorCTB::ReceberOperacoesClientes(TContextoGeracao& ctx)
         TMyXML xml;
         if (!PedeServlet(TServlet::ContribConsulta, dados, xml) || !xml.GetData() || !xml.GetOC())
             return false;
+        // a month of many operations takes its time: the status line says so
+        ctx.Status(QStringLiteral("Gravando operações de clientes ..."));
+        const auto limpa = qScopeGuard([&ctx] { ctx.Status(QString()); });
         try {
             GravarOperacoesClientes(ctx.Pri, xml, mes);
         } catch (const Exception& e) {
+            ctx.Status(QString());
             MsgErro(QStringLiteral("Erro ao gravar as operações de clientes do mês:\r") + e.Message() +
                     QStringLiteral("\r\rAs operações de clientes do mês ficaram como estavam.\r"
                                    "A geração dos anexos será encerrada."));
