@@ -28,21 +28,27 @@ TNotasMesM::TNotasMesM(TContextoGeracao& ctx) : FCtx(ctx) {}
 
 const TTabelaNF& TNotasMesM::VT45(const TAndamentoLeitura& andamento)
 {
-    if (!FLido45 && !Le(FVT45, FLido45, "TB45", andamento))
-        FVT45.Esvazia();
-    return FVT45;
+    return Lida(FVT45, FLido45, "TB45", andamento);
 }
 
 const TTabelaNF& TNotasMesM::VT47(const TAndamentoLeitura& andamento)
 {
-    if (!FLido47 && !Le(FVT47, FLido47, "TB47", andamento))
-        FVT47.Esvazia();
-    return FVT47;
+    return Lida(FVT47, FLido47, "TB47", andamento);
 }
 
-bool TNotasMesM::Le(TTabelaNF& vt, bool& lido, const char* tabela, const TAndamentoLeitura& andamento)
+const TTabelaNF& TNotasMesM::Lida(TTabelaNF& vt, bool& lido, const char* tabela, const TAndamentoLeitura& andamento)
 {
-    lido = true;
+    if (!lido) {
+        // stopped, no row: never a part of the month
+        if (!Le(vt, tabela, andamento))
+            vt.Esvazia();
+        lido = true;
+    }
+    return vt;
+}
+
+bool TNotasMesM::Le(TTabelaNF& vt, const char* tabela, const TAndamentoLeitura& andamento)
+{
     if (const std::unique_ptr<TNotasMesMAntecipadas> antecipadas = std::move(FAntecipadas)) {
         if (!antecipadas->Espera(andamento))
             return false;

@@ -39,8 +39,11 @@ public:
     void Adota(std::unique_ptr<TNotasMesMAntecipadas> antecipadas);
 
 private:
-    // The table, read once; false when andamento stopped the reading.
-    bool Le(TTabelaNF& vt, bool& lido, const char* tabela, const TAndamentoLeitura& andamento);
+    // The table, read once.
+    const TTabelaNF& Lida(TTabelaNF& vt, bool& lido, const char* tabela, const TAndamentoLeitura& andamento);
+    // The table's rows (both tables' when the reading ahead is taken);
+    // false when andamento stopped the reading.
+    bool Le(TTabelaNF& vt, const char* tabela, const TAndamentoLeitura& andamento);
 
     TContextoGeracao& FCtx;
     TTabelaNF FVT45, FVT47;
