@@ -204,14 +204,15 @@ bool TEtapasServidorCTB::ReceberOperacoesClientes(TContextoGeracao& ctx)
     TDadosServlet dados;
     dados.MesAno = mes;
     {
+        // Reading and storing a reply of many operations take their time:
+        // once the transfer window closes, the status line says so.
+        ctx.Status(QStringLiteral("Atualizando operações de clientes ..."));
+        const auto limpa = qScopeGuard([&ctx] { ctx.Status(QString()); });
         // A reply that is not OK, or that cannot be read whole, stops the run:
         // the month must not be computed without its client operations.
         TMyXML xml;
         if (!PedeServlet(TServlet::ContribConsulta, dados, xml) || !xml.GetData() || !xml.GetOC())
             return false;
-        // a month of many operations takes its time: the status line says so
-        ctx.Status(QStringLiteral("Gravando operações de clientes ..."));
-        const auto limpa = qScopeGuard([&ctx] { ctx.Status(QString()); });
         try {
             GravarOperacoesClientes(ctx.Pri, xml, mes);
         } catch (const Exception& e) {
