@@ -387,8 +387,13 @@ std::exception_ptr ReligaIndices(const std::vector<TClaApiFDB*>& bancos, const Q
         }
     };
     TGrupoTarefas religadores;
-    for (size_t b = 1; b < bancos.size(); ++b)
-        religadores.Inicia([&religa, banco = bancos[b]] { religa(banco); });
+    for (size_t b = 1; b < bancos.size(); ++b) {
+        try {
+            religadores.Inicia([&religa, banco = bancos[b]] { religa(banco); });
+        } catch (...) {
+            break;  // no thread to be had: the indexes left go on here
+        }
+    }
     if (!bancos.empty())
         religa(bancos.front());
     religadores.Espera();

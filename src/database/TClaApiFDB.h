@@ -131,8 +131,9 @@ constexpr int ReligadoresExtras = 3;
 std::unique_ptr<TClaApiFDB> NovoReligador(const QString& arquivo);
 
 // Switches the indexes on, in their order, each attachment taking the next
-// (one attachment: one at a time); after one fails no other is started;
-// feitos counts those switched on. The first error, or none.
+// (one attachment: one at a time; the first on the calling thread, and the
+// others too when no thread can be had); after one fails no other is
+// started; feitos counts those switched on. The first error, or none.
 std::exception_ptr ReligaIndices(const std::vector<TClaApiFDB*>& bancos, const QStringList& indices,
                                  std::atomic<int>& feitos);
 

@@ -357,8 +357,10 @@ TFimGravacao TClaReg::GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def
         }
         insere.Grava(pos);
     }));
+    // committed, the rows stay whatever the rebuild meets
     if (indices)
-        indices->Religa();
+        if (const std::optional<TErroBanco> erro = indices->Religa())
+            MsgIndicesDesligados(def.Tabela, *erro, fim == TFimGravacao::Gravado ? Tipo() : QString());
     return fim;
 }
 
@@ -401,16 +403,42 @@ TIndicesDesligados::~TIndicesDesligados()
     if (!FDesligados)
         return;
     try {
-        Religa();
-    } catch (const Exception& e) {
-        MsgErroDSQL(e, QString());
+        if (const std::optional<TErroBanco> erro = Religa())
+            MsgIndicesDesligados(FTabela, *erro);
+    } catch (...) {
+        // the box could not be shown: the next opening switches them on
     }
 }
 
-void TIndicesDesligados::Religa()
+std::optional<TErroBanco> TIndicesDesligados::Religa()
 {
     FDesligados = false;
-    FBanco.ReligaIndicesDaTabela(FTabela);
+    try {
+        FBanco.ReligaIndicesDaTabela(FTabela);
+        return std::nullopt;
+    } catch (const Exception& e) {
+        return ErroBanco(e);
+    } catch (const std::exception& e) {
+        return TErroBanco {TTipoErroBanco::Outro, QStringLiteral("Erro inesperado: ") + QString::fromLocal8Bit(e.what()), {}};
+    } catch (...) {
+        return TErroBanco {TTipoErroBanco::Outro, QStringLiteral("Erro inesperado."), {}};
+    }
+}
+
+void MsgIndicesDesligados(const QString& tabela, const TErroBanco& erro, const QString& tipoGravado)
+{
+    QString texto = tipoGravado.isEmpty()
+                        ? QString()
+                        : QStringLiteral("As linhas do Registro Tipo ") + tipoGravado + QStringLiteral(" foram gravadas.\r\r");
+    if (erro.Tipo == TTipoErroBanco::DiscoCheio)
+        texto += QStringLiteral("Não há espaço livre no disco para religar os índices da tabela ") + tabela
+                 + QStringLiteral(". Eles serão religados na próxima abertura do informante: libere espaço no disco antes "
+                                  "disso.");
+    else
+        texto += QStringLiteral("Os índices da tabela ") + tabela
+                 + QStringLiteral(" não puderam ser religados. Eles serão religados na próxima abertura do informante.");
+    // the engine's text for support; another error's own message
+    MsgInformacao(texto + QStringLiteral("\r\r") + (erro.Motor.isEmpty() ? erro.Frase : erro.Tecnico()));
 }
 
 bool Cancelou(const TClaGauge& gauge) { return gauge.IsCancelado() || VarGlobal.IsCancelado; }

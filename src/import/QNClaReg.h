@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TClaApiFDB;
@@ -203,7 +204,9 @@ protected:
     // inserted. The rows stored in the end are those of a delete of the keys
     // followed by an insert of FVT, at a fraction of the engine's work. FVT
     // names those columns as the table does. Cancelled or failed: the table
-    // stays as it was.
+    // stays as it was. Indexes that do not go on again after the commit (a
+    // full disk) leave the rows stored: the save is done, and its box
+    // (MsgIndicesDesligados) leaves them to the next opening.
     TFimGravacao GravaSubstituindo(TClaKey& chaves, const TDefGravacao& def);
 
     TImpVar& Imp;
@@ -214,21 +217,30 @@ private:
 };
 
 // Switches the own indexes of a table off, and on again when it goes (also
-// after an error; a failure then shows the database box).
+// after an error: a failure then shows MsgIndicesDesligados, and nothing
+// leaves the destructor). Indexes a failure leaves off go on at the next
+// opening of the informant.
 class TIndicesDesligados {
 public:
     TIndicesDesligados(TClaApiFDB& banco, const QString& tabela);
     ~TIndicesDesligados();
     TIndicesDesligados(const TIndicesDesligados&) = delete;
     TIndicesDesligados& operator=(const TIndicesDesligados&) = delete;
-    // Switches them on now; an error reaches the caller.
-    void Religa();
+    // Switches them on now: nothing when they went on, else the error as the
+    // clerk reads it (whatever was raised).
+    std::optional<TErroBanco> Religa();
 
 private:
     TClaApiFDB& FBanco;
     QString FTabela;
     bool FDesligados = false;
 };
+
+// The box of indexes a failed rebuild left off: they go on at the next
+// opening of the informant. tipoGravado: the record type whose rows were
+// committed before the rebuild, so that the box says they are stored; empty
+// when the save did not store them.
+void MsgIndicesDesligados(const QString& tabela, const TErroBanco& erro, const QString& tipoGravado = QString());
 
 // A progress loop the user cancelled: the window's flag or the program's.
 bool Cancelou(const class TClaGauge& gauge);

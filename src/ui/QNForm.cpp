@@ -397,6 +397,21 @@ QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes)
     return linha;
 }
 
+void OrdemTab(const QList<QWidget*>& partes)
+{
+    QList<QWidget*> ordem;
+    for (QWidget* parte : partes) {
+        // the part's controls as the window's chain has them; a control
+        // reached through another (its focus proxy) is no stop of its own
+        QWidget* janela = parte->window();
+        for (QWidget* w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain())
+            if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy() && (w == parte || parte->isAncestorOf(w)))
+                ordem << w;
+    }
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
 QPushButton* CriaBotaoFechar(QDialog* janela)
 {
     QPushButton* botao = CriaBotao(QStringLiteral("&Fechar"), QStringLiteral("ButtonFechar"), janela);

@@ -165,6 +165,13 @@ QPushButton* CriaBotao(const QString& texto, const QString& nome, QWidget* pai);
 // A row of buttons pushed to the right.
 QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes);
 
+// Sets the Tab order of a window through its parts in the order given (a part
+// is a control or a widget holding controls, such as a band): the controls of
+// each part keep the order they have among themselves, and the part's last
+// one leads to the first one of the next part. Tab order otherwise follows the
+// order in which the controls were made.
+void OrdemTab(const QList<QWidget*>& partes);
+
 // The "&Fechar" button of a window (ButtonFechar): never the default button,
 // it closes the window with reject.
 QPushButton* CriaBotaoFechar(QDialog* janela);

@@ -1,7 +1,8 @@
 // The register-45 and register-47 windows offscreen: the product picked, the
 // percentages by state typed in their editor, the line saved, found again in
-// the search grid of its table and read by the generation's matrix; the two
-// pickers' rows; the editor's sections.
+// the search grid of its table and read by the generation's matrix; a whole
+// line typed with the keyboard alone, field after field as they stand; the
+// two pickers' rows; the editor's sections.
 
 #include "ApoioJanelas.h"
 #include "EntradaTeste.h"
@@ -13,6 +14,7 @@
 #include "QNNF45.h"
 #include "QNNF47.h"
 #include "QNPercUF.h"
+#include "QNSelFC.h"
 #include "QNSelNF.h"
 #include "QNSelPRMono.h"
 #include "QNSysUtils.h"
@@ -22,11 +24,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -81,7 +87,162 @@ int Escolhe(QDialog& d, const char* codigo)
     return p->ModalResult();
 }
 
+// One stop of the keyboard road: the control that must have the focus (a
+// radio button by its group's name) and what the user does there.
+struct TPasso {
+    const char* Controle;
+    const char* Texto = "";  // typed, then the road's key moves on
+    enum TAcao {
+        Segue,
+        Marca,   // the space bar chooses the radio button, then the key
+        Lista,   // F4 opens the picker, then the key
+        Passa,   // a button passed with Tab (Enter would press it)
+        Aperta,  // the button pressed (Enter, or the space bar on the Tab road)
+    } Acao = Segue;
+};
+
+QString NomeDoFoco()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return {};
+    return w->objectName().isEmpty() && w->parentWidget() ? w->parentWidget()->objectName() : w->objectName();
+}
+
+// Goes down the road from the control with the focus, leaving each control
+// with tecla (Enter or Tab) as the user does.
+void Percorre(std::span<const TPasso> estrada, Qt::Key tecla)
+{
+    TEnterAsTab enter;
+    for (const TPasso& p : estrada) {
+        ASSERT_EQ(NomeDoFoco(), QString::fromLatin1(p.Controle));
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClicks(foco, QString::fromLatin1(p.Texto));
+        switch (p.Acao) {
+        case TPasso::Marca:
+            QTest::keyClick(foco, Qt::Key_Space);
+            break;
+        case TPasso::Lista:
+            QTest::keyClick(foco, Qt::Key_F4);
+            // the window active again once the picker has closed
+            Ativa(*foco->window());
+            break;
+        case TPasso::Aperta:
+            QTest::keyClick(foco, tecla == Qt::Key_Tab ? Qt::Key_Space : tecla);
+            Processa();
+            continue;
+        default:
+            break;
+        }
+        Processa();
+        QTest::keyClick(QApplication::focusWidget(), p.Acao == TPasso::Passa ? Qt::Key_Tab : tecla);
+        Processa();
+    }
+}
+
+// From the period to the counterpart, chosen in its search window, and on
+// through the carrier's fields left empty.
+std::vector<TPasso> Estrada(const char* numero, std::initializer_list<TPasso> produto)
+{
+    std::vector<TPasso> e {{"MaskEditMesAno", "042024"}, {"DateEditEmissao", "15042024"}, {"EditModelo", "55"},
+                           {"EditSerie", "1"},           {"EditNumNF", numero},            {"EditCFOP", "5102"},
+                           {"ButtonLocForCli", "", TPasso::Aperta},
+                           {"ComboBoxTipoFrete"},        {"EditCNPJTransp"},               {"EditUFTransp"},
+                           {"EditPlaca1"},               {"EditPlaca2"},                   {"EditPlaca3"}};
+    e.insert(e.end(), produto);
+    e.push_back({"RadioGroupInfIcms", "", TPasso::Marca});
+    e.push_back({"ButtonOK", "", TPasso::Aperta});
+    return e;
+}
+
 }  // namespace
+
+TEST_F(TJanelasNFMono, LinhaDigitadaSoPeloTecladoAteOOK)
+{
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        const bool enter = tecla == Qt::Key_Return;
+        SCOPED_TRACE(enter ? "Enter" : "Tab");
+        // the counterpart's search answers with a client; the picker is
+        // opened only when asked for
+        int seletores = 0;
+        TModalRoteiro m([&](QDialog& d) {
+            if (qobject_cast<TFormSelForCli*>(&d)) {
+                VarGlobal.SelRegForCli = Cliente();
+                return int(mrOk);
+            }
+            ++seletores;
+            return Escolhe(d, "210203003");
+        });
+        Roteiro.Limpa();
+        {
+            TFormNF45 f;
+            Ativa(f);
+            const std::vector<TPasso> estrada =
+                Estrada(enter ? "45" : "46", {{"EditProduto", "820101001"},
+                                              {"CEQtd", "1000"},
+                                              {"CEAliqAdRem", "1,2"},
+                                              {"CEVlrIcmsB", "800,04"}});
+            Percorre(std::span(estrada).first(estrada.size() - 1), tecla);
+            EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
+            Percorre(std::span(estrada).last(1), tecla);
+            EXPECT_EQ(Roteiro.Textos(), QStringList {"Nota Fiscal gravada com sucesso."});
+            EXPECT_EQ(NomeDoFoco(), "MaskEditMesAno");
+        }
+        EXPECT_EQ(seletores, 0);
+        Roteiro.Limpa();
+        {
+            TFormNF47 f;
+            Ativa(f);
+            const std::vector<TPasso> estrada = Estrada(
+                enter ? "47" : "48",
+                {{"EditProduto", "", TPasso::Lista}, {"CEQtd", "100"}, {"CEAliqAdRem", "1,2"}, {"CEPercGLP", "100"},
+                 {"CEIcmsGLP", "120"}, {"CEPercGLGNn"}, {"CEIcmsGLGNn"}, {"ButtonPercGLGNn", "", TPasso::Passa},
+                 {"CEPercGLGNi"}, {"CEIcmsGLGNi"}, {"ButtonPercGLGNi", "", TPasso::Passa}});
+            Percorre(std::span(estrada).first(estrada.size() - 1), tecla);
+            EXPECT_TRUE(Roteiro.Registros.isEmpty()) << Roteiro.Textos().join(" / ").toStdString();
+            Percorre(std::span(estrada).last(1), tecla);
+            EXPECT_EQ(Roteiro.Textos(), QStringList {"Nota Fiscal gravada com sucesso."});
+        }
+        EXPECT_EQ(seletores, 1);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMNF, CNPJ, PRODUTO, QTD, ALIQADREM, VLRICMSB, INFICMS FROM TB45 "
+                                    "ORDER BY NUMNF")),
+              (QStringList {"000000045|11444777000161|820101001|1000|1,2|800,04|0",
+                            "000000046|11444777000161|820101001|1000|1,2|800,04|0"}));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMNF, PRODUTO, QTD, PROPP, VLRICMSP, INFICMS FROM TB47 ORDER BY NUMNF")),
+              (QStringList {"000000047|210203003|100|100|120|0", "000000048|210203003|100|100|120|0"}));
+}
+
+TEST_F(TJanelasNFMono, TeclasQueAbremOSeletorDoProduto)
+{
+    TFormNF45 f45;  // the code is typed
+    TFormNF47 f47;  // filled only by the picker
+    const struct {
+        TFormNFMono* Janela;
+        Qt::Key Tecla;
+        Qt::KeyboardModifiers Modificadores;
+        bool Abre;
+    } casos[] = {
+        {&f45, Qt::Key_F4, Qt::NoModifier, true},     {&f47, Qt::Key_F4, Qt::NoModifier, true},
+        {&f45, Qt::Key_Down, Qt::AltModifier, true},  {&f47, Qt::Key_Down, Qt::AltModifier, true},
+        {&f45, Qt::Key_Space, Qt::NoModifier, false}, {&f47, Qt::Key_Space, Qt::NoModifier, true},
+        {&f47, Qt::Key_Down, Qt::NoModifier, false},  {&f47, Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Janela->objectName().toStdString() + " " +
+                     QKeySequence(c.Tecla | c.Modificadores).toString().toStdString());
+        Ativa(*c.Janela);
+        c.Janela->EditProduto->setFocus();
+        int seletores = 0;
+        TModalRoteiro m([&](QDialog&) {
+            ++seletores;
+            return int(mrCancel);
+        });
+        QTest::keyClick(c.Janela->EditProduto, c.Tecla, c.Modificadores);
+        EXPECT_EQ(seletores, c.Abre ? 1 : 0);
+    }
+    EXPECT_EQ(f45.EditProduto->text(), " ");  // the space is typed
+}
 
 TEST_F(TJanelasNFMono, Registro45PelaJanela)
 {
@@ -170,8 +331,13 @@ TEST_F(TJanelasNFMono, Registro47PelaJanela)
     Cabecalho(f, "2102");
     f.Evento([&] { f.Motor().EscolheForCli(Cliente()); });
     {
-        TModalRoteiro m([](QDialog& d) { return Escolhe(d, "210203003"); });
+        int seletores = 0;
+        TModalRoteiro m([&](QDialog& d) {
+            ++seletores;
+            return Escolhe(d, "210203003");
+        });
         QTest::mouseClick(f.EditProduto, Qt::LeftButton);
+        EXPECT_EQ(seletores, 1);  // one click, one picker
     }
     Ativa(f);
     EXPECT_EQ(f.LabelDescProd->text(), "PROPANO COMERCIAL - KG");

@@ -3,19 +3,10 @@
 #include "GeracaoTeste.h"
 #include "QNClaAtuBase.h"
 #include "TClaCriTab.h"
+#include "TDiscoProprio.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-
-#include <QDir>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 class TCopiaTeste : public TGeracaoTeste {
 protected:
@@ -55,47 +46,6 @@ protected:
                 r << QLatin1String(t) + u'|' + l;
         r.sort();
         return r;
-    }
-
-    // Whether this is the process that RodaNumFilho started.
-    static bool NoFilho() { return qEnvironmentVariableIsSet("QUARN_TESTE_FILHO"); }
-    // The command that runs a program in a mount namespace of its own, where
-    // it may mount a file system (as root, or as the root of a user
-    // namespace); empty when this machine allows none.
-    static QStringList MontagemPropria()
-    {
-        const QStringList unshare = {QStringLiteral("unshare"), geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-Urm")};
-        QProcess p;
-        p.start(unshare[0], {unshare[1], QStringLiteral("true")});
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? unshare
-                                                                                                        : QStringList();
-    }
-    // Runs this test again in a process of its own, where NoFilho holds, run
-    // through the command antes when given; the child must pass and end
-    // within the time given.
-    static void RodaNumFilho(int segundos, const QStringList& antes = {})
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess filho;
-        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-        amb.insert("QUARN_TESTE_FILHO", "1");
-        filho.setProcessEnvironment(amb);
-        filho.setProcessChannelMode(QProcess::MergedChannels);
-        const QStringList comando = antes + QStringList {QCoreApplication::applicationFilePath(),
-                                                         QStringLiteral("--gtest_filter=%1.%2").arg(
-                                                             info->test_suite_name(), info->name())};
-        filho.start(comando.first(), comando.mid(1));
-        ASSERT_TRUE(filho.waitForStarted());
-        const bool terminou = filho.waitForFinished(segundos * 1000);
-        if (!terminou) {
-            filho.kill();
-            filho.waitForFinished();
-        }
-        const QString saida = QString::fromLocal8Bit(filho.readAll());
-        ASSERT_TRUE(terminou) << "o processo não terminou em " << segundos << " s:\n" << saida.toStdString();
-        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
-        EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
-        EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
     }
 
     // Index names of a table with their state (0 active, 1 inactive).
@@ -344,27 +294,13 @@ TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
     // (attachments that switch indexes on side by side after such a failure
     // can wait on each other for good).
     if (!NoFilho()) {
-        const QStringList montagem = MontagemPropria();
-        if (montagem.isEmpty())
-            GTEST_SKIP() << "this machine allows no mount namespace: no disk of the test's own to fill";
-        RodaNumFilho(540, montagem);
+        RodaComDiscoProprio(540);
         return;
     }
     const QString disco = Arvore.Raiz() + "disco";
-    ASSERT_TRUE(QDir().mkpath(disco));
-    const QByteArray ponto = QFile::encodeName(disco);
-    // the new namespace's mounts stay there
-    ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
-    ASSERT_EQ(mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=512m"), 0) << std::strerror(errno);
+    TDiscoProprio proprio;
+    ASSERT_NO_FATAL_FAILURE(proprio.Monta(disco));
     const QString arquivo = disco + "/cheio.fdb";
-    // the disk keeps folga bytes free from now on; 0: room again
-    const auto limita = [&ponto](qint64 folga) {
-        struct statvfs v {};
-        ASSERT_EQ(statvfs(ponto.constData(), &v), 0);
-        const qint64 usado = qint64(v.f_blocks - v.f_bfree) * qint64(v.f_frsize);
-        const QByteArray opcao = "size=" + QByteArray::number(folga > 0 ? usado + folga : qint64(512) << 20);
-        EXPECT_EQ(mount("tmpfs", ponto.constData(), nullptr, MS_REMOUNT, opcao.constData()), 0) << std::strerror(errno);
-    };
     // a run of the month: 100,000 rows of TBA2Q2D and a third of that of TBA1Q1
     const auto execucao = [](TClaApiFDB& db) {
         const QString bloco = QStringLiteral(
@@ -406,9 +342,9 @@ TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
         ASSERT_TRUE(TClaAtuBase(inf, temp).Execute("032023"));
         antes = MesInteiro(inf, "032023");
         Executa(temp, "UPDATE TBA2Q2D SET QTD = QTD + 1000000");
-        limita(2000000);
+        proprio.Limita(2000000);
         EXPECT_FALSE(TClaAtuBase(inf, temp).Execute("032023"));
-        limita(0);
+        proprio.Limita(0);
         comoEstava(inf, antes);
     }
 
@@ -421,11 +357,11 @@ TEST_F(TCopiaTeste, DiscoCheioNaCopiaEncerraAExecucaoComSuaCaixa)
     ExecutorA->Acao = [&](TContextoGeracao& ctx) {
         execucao(ctx.Temp);
         Executa(ctx.Temp, "UPDATE TBA2Q2D SET QTD = QTD + 1000000");
-        limita(2000000);
+        proprio.Limita(2000000);
         return true;
     };
     EXPECT_EQ(Gera("032023"), TResultadoGeracao::ErroCopia);
-    limita(0);
+    proprio.Limita(0);
     EXPECT_TRUE(Arquivos->Chamadas.isEmpty());
     comoEstava(Pri(), antes);
 }

@@ -3,6 +3,7 @@
 
 #include "InformanteTeste.h"
 #include "QNClaForCli.h"
+#include "QNEnterAsTab.h"
 #include "QNNewFC.h"
 #include "QNSelFC.h"
 #include "TDBGrid.h"
@@ -171,6 +172,16 @@ TEST_F(TSelForCliTeste, OKEscolheALinhaAtualECancelarLimpaAEscolha)
         emit f.DBGrid->doubleClicked(f.DBGrid->currentIndex());
         EXPECT_EQ(f.ModalResult(), mrOk);
         EXPECT_EQ(VarGlobal.SelRegForCli.RazSocial, "POSTO BOM MINAS");
+    }
+    {
+        // from the keyboard: an arrow to the row, Enter
+        TFormSelForCli f;
+        Ativa(f);
+        TEnterAsTab enter;
+        QTest::keyClick(f.DBGrid, Qt::Key_Down);
+        QTest::keyClick(f.DBGrid, Qt::Key_Return);
+        EXPECT_EQ(f.ModalResult(), mrOk);
+        EXPECT_EQ(VarGlobal.SelRegForCli.RazSocial, "500 POSTO");
     }
     {
         // an empty list: OK with an empty pick

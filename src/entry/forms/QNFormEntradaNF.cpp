@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,6 +33,20 @@ QLineEdit* Edit(QWidget* dono, const char* nome, int largura = 0)
     return edit;
 }
 
+
+// What opens the picker of a product field (TFormEntradaNF::SeletorNoCampo).
+bool AbreSeletor(const QLineEdit* campo, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease)
+        return static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton;
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers modificadores = tecla->modifiers() & ~Qt::KeypadModifier;
+    return (tecla->key() == Qt::Key_F4 && modificadores == Qt::NoModifier) ||
+           (tecla->key() == Qt::Key_Down && modificadores == Qt::AltModifier) ||
+           (tecla->key() == Qt::Key_Space && modificadores == Qt::NoModifier && campo->isReadOnly());
+}
 
 }  // namespace
 
@@ -123,7 +139,6 @@ QGroupBox* TFormEntradaNF::CriaPanelTransportador()
 
 void TFormEntradaNF::DispoeBandas(std::initializer_list<QWidget*> bandas)
 {
-    // made in the window, the bands keep their place in its Tab order
     FBandas = new QWidget(this);
     auto* v = new QVBoxLayout(FBandas);
     v->setContentsMargins(0, 0, 0, 0);
@@ -136,8 +151,14 @@ void TFormEntradaNF::DispoeBandas(std::initializer_list<QWidget*> bandas)
     ButtonNovaNF = CriaBotao(this, "ButtonNovaNF", QStringLiteral("&Nova NF"), QStringLiteral("Nova Nota Fiscal"));
     ButtonCancelar = CriaBotao(this, "ButtonCancelar", QStringLiteral("&Cancelar"));
     ButtonFechar = CriaBotao(this, "ButtonFechar", QStringLiteral("&Fechar"));
-    for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar})
+    QList<QWidget*> ordem(bandas);
+    for (QPushButton* b : {ButtonOK, ButtonLocalizar, ButtonExcluir, ButtonNovaNF, ButtonCancelar, ButtonFechar}) {
         FBotoes->addWidget(b);
+        ordem << b;
+    }
+    // Tab and Enter go down the bands as they stand, whatever order a
+    // register made them in, and reach the buttons last
+    OrdemTab(ordem);
 }
 
 void TFormEntradaNF::Liga(TEntradaNF& motor)
@@ -164,6 +185,25 @@ void TFormEntradaNF::Liga(TEntradaNF& motor)
     auto* janela = new QVBoxLayout(this);
     janela->addWidget(new TAreaCampos(FBandas, this), 1);
     janela->addLayout(FBotoes);
+}
+
+void TFormEntradaNF::SeletorNoCampo(QLineEdit* campo, std::function<void()> abre)
+{
+    FCampoSeletor = campo;
+    FAbreSeletor = std::move(abre);
+}
+
+bool TFormEntradaNF::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Every event of the program passes here while the window is shown. The
+    // click or key that opens the picker is used up: the picker, shown from
+    // here, joins the program's event filters ahead of this window, which
+    // would otherwise see the same event once more and open it again.
+    if (objeto == FCampoSeletor && FCampoSeletor->isEnabled() && AbreSeletor(FCampoSeletor, evento)) {
+        Evento(FAbreSeletor);
+        return true;
+    }
+    return TFormEntrada::eventFilter(objeto, evento);
 }
 
 void TFormEntradaNF::LocalizaForCli()

@@ -62,13 +62,20 @@ protected:
     QGroupBox* CriaPanelCFOP();
     QGroupBox* CriaPanelForCli();
     QGroupBox* CriaPanelTransportador();
-    // The bands one under the other, and the row of buttons, made here
-    // (after the bands in the Tab order).
+    // The bands one under the other, and the row of buttons, made here; Tab
+    // goes through the bands in this order, then the buttons.
     void DispoeBandas(std::initializer_list<QWidget*> bandas);
     // Binds the engine, wires the buttons to it and lays out the window: the
     // bands in a scroll area (TAreaCampos), for a screen lower than they are,
     // and below it the row of buttons.
     void Liga(TEntradaNF& motor);
+    // The product field whose picker abre shows (through Evento): on a click
+    // into it, on F4 or Alt+Down in it as a list opens, and on the space bar
+    // when it takes no typing (filled only by the picker). Taking the focus
+    // opens nothing.
+    void SeletorNoCampo(QLineEdit* campo, std::function<void()> abre);
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 
 private:
@@ -76,6 +83,8 @@ private:
     void NovoForCli();
 
     TEntradaNF* FMotor = nullptr;
+    QLineEdit* FCampoSeletor = nullptr;
+    std::function<void()> FAbreSeletor;
     QWidget* FBandas = nullptr;
     QHBoxLayout* FBotoes = nullptr;
 };

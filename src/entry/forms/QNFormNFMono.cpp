@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 TFormNFMono::TFormNFMono(QWidget* parent) : TFormEntradaNF(parent) {}
 
@@ -22,7 +21,6 @@ QGroupBox* TFormNFMono::CriaPanelProduto(QGridLayout*& grade)
     EditProduto = new QLineEdit(produto);
     EditProduto->setObjectName(QStringLiteral("EditProduto"));
     EditProduto->setFixedWidth(100);
-    EditProduto->installEventFilter(this);
     LabelDescProd = CriaRotulo(produto, "LabelDescProd");
     CEQtd = CriaNumero(produto, "CEQtd");
     CEAliqAdRem = CriaNumero(produto, "CEAliqAdRem");
@@ -57,14 +55,6 @@ void TFormNFMono::Conclui(TEntradaNFMono& motor, QGroupBox* produto, std::functi
     motor.MostraPercUF = [this](TClaPercUF& t, const QString& caption, bool nac, bool imp) {
         return ExecutaPercUF(t, caption, nac, imp, this);
     };
+    SeletorNoCampo(EditProduto, [this] { FMotor->ClicaProduto(); });
     Liga(motor);
-}
-
-bool TFormNFMono::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // A click into the product field opens the picker.
-    if (FMotor && objeto == EditProduto && evento->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && EditProduto->isEnabled())
-        Evento([this] { FMotor->ClicaProduto(); });
-    return TFormEntradaNF::eventFilter(objeto, evento);
 }

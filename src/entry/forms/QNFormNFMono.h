@@ -1,9 +1,10 @@
 #pragma once
 // Window of the monophasic invoices (registers 45 and 47): the invoice bands
 // of TFormEntradaNF, the product band the register builds, the band of the
-// ICMS information, the buttons. A click into the product field opens the
-// register's picker; Localizar opens TFormSelNF4547 on the register's table;
-// "% por UF" the editor of the percentages by state of origin.
+// ICMS information, the buttons. The product field opens the register's
+// picker (TFormEntradaNF::SeletorNoCampo); Localizar opens TFormSelNF4547 on
+// the register's table; "% por UF" the editor of the percentages by state of
+// origin.
 
 #include "QNFormEntradaNF.h"
 
@@ -32,8 +33,6 @@ protected:
     // product picker; tabela and titulo: those of the search grid.
     void Conclui(TEntradaNFMono& motor, QGroupBox* produto, std::function<void()> picker, const QString& tabela,
                  const QString& titulo);
-
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     TEntradaNFMono* FMotor = nullptr;

@@ -20,13 +20,14 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
     produto->setObjectName(QStringLiteral("PanelProduto"));
     auto* grade = new QGridLayout(produto);
     LabelItemNF = CriaRotulo(produto, "LabelItemNF");
-    CEQtd = CriaNumero(produto, "CEQtd");
+    // the fields made in the order they stand, which Tab follows
     int linha = 2;
     if (comGLP) {
         EditProduto = new QLineEdit(produto);
         EditProduto->setObjectName(QStringLiteral("EditProduto"));
         EditProduto->setFixedWidth(60);
         LabelDescProd = CriaRotulo(produto, "LabelDescProd");
+        CEQtd = CriaNumero(produto, "CEQtd");
         CEVlrPartida = CriaNumero(produto, "CEVlrPartida");
         CelulaRotulada(grade, 0, 0, LabelItemNF, EditProduto);
         grade->addWidget(LabelDescProd, 0, 1, 1, 3, Qt::AlignBottom);
@@ -39,6 +40,7 @@ TFormNFPartes::TFormNFPartes(bool comGLP, QWidget* parent) : TFormEntradaNF(pare
         CelulaRotulada(grade, 2, 3, QStringLiteral("ICMS OP GLP"), CEVlrIcmsP);
         linha = 3;
     } else {
+        CEQtd = CriaNumero(produto, "CEQtd");
         grade->addWidget(LabelItemNF, 0, 0, Qt::AlignBottom);
     }
     CelulaRotulada(grade, 1, 1, QStringLiteral("Quantidade Total"), CEQtd);

@@ -9,14 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-
-
-}  // namespace
 
 TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
 {
@@ -85,16 +78,8 @@ TFormManuNF::TFormManuNF(QWidget* parent) : TFormEntradaNF(parent)
         TFormSelNF sel(this);
         ExecutaModal(sel);
     };
+    SeletorNoCampo(EditProduto, [this] { FMotor.ClicaProduto(); });
     Liga(FMotor);
 }
 
 TFormManuNF::~TFormManuNF() = default;
-
-bool TFormManuNF::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // A click into the product field opens the picker.
-    if (objeto == EditProduto && evento->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && EditProduto->isEnabled())
-        Evento([this] { FMotor.ClicaProduto(); });
-    return TFormEntradaNF::eventFilter(objeto, evento);
-}

@@ -31,9 +31,6 @@ public:
     QLabel* LabelVlrIcmsST;
     TCurrencyEdit* CEVlrIcmsST;
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     TEntradaNF40 FMotor;
 };

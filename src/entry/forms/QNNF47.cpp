@@ -23,17 +23,17 @@ TFormNF47::TFormNF47(QWidget* parent) : TFormNFMono(parent)
         CelulaRotulada(grade, linha, 1, rotulo, campoProporcao);
         CelulaRotulada(grade, linha, 2, QStringLiteral("Valor do ICMS"), campoIcms);
     };
+    // made row by row: Tab goes along each row
+    const auto percentuais = [&](int linha, const char* nome) {
+        QPushButton* botao = CriaBotao(produto, nome, QStringLiteral("% por UF"));
+        grade->addWidget(botao, linha, 3, Qt::AlignBottom);
+        return botao;
+    };
     parte(2, "CEPercGLP", "CEIcmsGLP", QStringLiteral("Proporção GLP (%)"), CEPercGLP, CEIcmsGLP);
     parte(3, "CEPercGLGNn", "CEIcmsGLGNn", QStringLiteral("Proporção GLGNn (%)"), CEPercGLGNn, CEIcmsGLGNn);
+    ButtonPercGLGNn = percentuais(3, "ButtonPercGLGNn");
     parte(4, "CEPercGLGNi", "CEIcmsGLGNi", QStringLiteral("Proporção GLGNi (%)"), CEPercGLGNi, CEIcmsGLGNi);
-    ButtonPercGLGNn = new QPushButton(QStringLiteral("% por UF"), produto);
-    ButtonPercGLGNn->setObjectName(QStringLiteral("ButtonPercGLGNn"));
-    ButtonPercGLGNi = new QPushButton(QStringLiteral("% por UF"), produto);
-    ButtonPercGLGNi->setObjectName(QStringLiteral("ButtonPercGLGNi"));
-    for (QPushButton* b : {ButtonPercGLGNn, ButtonPercGLGNi})
-        b->setAutoDefault(false);
-    grade->addWidget(ButtonPercGLGNn, 3, 3, Qt::AlignBottom);
-    grade->addWidget(ButtonPercGLGNi, 4, 3, Qt::AlignBottom);
+    ButtonPercGLGNi = percentuais(4, "ButtonPercGLGNi");
     connect(ButtonPercGLGNn, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.PercGLGNn(); }); });
     connect(ButtonPercGLGNi, &QPushButton::clicked, this, [this] { Evento([this] { FMotor.PercGLGNi(); }); });
     Conclui(FMotor, produto,

@@ -4,6 +4,7 @@
 #include "QNClaCon.h"
 #include "QNClaDBGrid.h"
 #include "QNCampoMaiusculo.h"
+#include "QNEnterAsTab.h"
 #include "QNNewFC.h"
 #include "QNSysUtils.h"
 #include "QNVar.h"
@@ -94,6 +95,8 @@ TFormSelForCli::TFormSelForCli(QWidget* parent) : TFormBase(parent), FQry(ClaCon
     };
     DBGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     connect(DBGrid, &TDBGrid::doubleClicked, this, [this] { ButtonOKClick(); });
+    // from the keyboard: the arrows go to the row, Enter picks it
+    EnterEscolhe(DBGrid, [this] { ButtonOKClick(); });
     principal->addWidget(DBGrid, 1);
 
     auto* barra = new QHBoxLayout;
