@@ -55,6 +55,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QCryptographicHash>
@@ -263,9 +264,11 @@ TRodada Importa(const QString& raiz, const TModelosBench& modelos)
 // aoFim is called as soon as the run returns. comoJanela: the run goes off
 // the interface thread as the window makes it.
 TResultadoGeracao Gera(const QString& raiz, const TMesBench& m, TRodada& r, bool aceitaParada = false,
-                       const std::function<void()>& aoFim = {}, bool comoJanela = false)
+                       const std::function<void()>& aoFim = {}, bool comoJanela = false,
+                       const TBarraStatus& statusBar = {})
 {
     TParamGeracao pg = GeracaoBench(m.MesAno);
+    pg.StatusBar = statusBar;
     pg.ArquivoTemp = raiz + QStringLiteral("temp.fdb");
     auto a = std::make_shared<TExecutorBench>(
         std::make_unique<TClaGerarAnexoA>(Cronometrados(MembrosAnexoA(), r.Anexos, "A ")), r.Executor[0]);
@@ -501,8 +504,9 @@ private:
             if (!cancelar)
                 continue;
             const QString etapa = EtapaDe(w->windowTitle());
-            // BENCH_DEPURA=1: each caption as it comes, with its time
-            if (qEnvironmentVariableIsSet("BENCH_DEPURA") && FTitulo != w->windowTitle())
+            // BENCH_DEPURA=1: each caption as it comes, with its time, in
+            // the runs that cancel (TVisao tells the others)
+            if (qEnvironmentVariableIsSet("BENCH_DEPURA") && !FAlvo.isEmpty() && FTitulo != w->windowTitle())
                 std::fprintf(stderr, "%9.3f %s\n", double(Agora()) / 1e9, qPrintable(w->windowTitle()));
             FTitulo = w->windowTitle();
             EtapaAtual = etapa;
@@ -538,6 +542,95 @@ private:
     QSet<QWidget*> FRespondidas;
 };
 
+// What the clerk sees during a run, second by second: a progress window (its
+// caption), else the status line's text, else nothing. With BENCH_DEPURA=1
+// each change is printed with its time, and the spans of nothing longer than
+// a second are listed at the end of the run.
+class TVisao {
+public:
+    explicit TVisao(const TRobo& robo) : FRobo(robo)
+    {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(2);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Olha(); });
+    }
+    static bool Ligada() { return qEnvironmentVariableIsSet("BENCH_DEPURA"); }
+    void Inicia()
+    {
+        FSilencios.clear();
+        FVisto = QStringLiteral("?");
+        FDesde = FRobo.Agora();
+        std::fprintf(stderr, "%9.3f -- início da geração\n", double(FDesde) / 1e9);
+        FTimer.start();
+        Olha();
+    }
+    void Para()
+    {
+        Olha();
+        FTimer.stop();
+        Fecha(FRobo.Agora());
+        std::fprintf(stderr, "%9.3f -- fim da geração\n", double(FRobo.Agora()) / 1e9);
+        std::fprintf(stderr, "silêncios acima de 1 s: %zu\n", FSilencios.size());
+        for (const auto& [de, ate] : FSilencios)
+            std::fprintf(stderr, "  %9.3f a %9.3f (%.2fs)\n", double(de) / 1e9, double(ate) / 1e9,
+                         double(ate - de) / 1e9);
+    }
+    // The status line's text, as the window shows it.
+    void Status(const QString& texto)
+    {
+        FStatus = texto;
+        Olha();
+    }
+
+private:
+    // The live progress window on top (a closed one lingering with its
+    // Cancelar disabled shows nothing new), a box, else the status line.
+    QString Atual() const
+    {
+        QString janela;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (qobject_cast<QMessageBox*>(w))
+                return QStringLiteral("caixa: ") + w->windowTitle();
+            if (!w->findChild<QProgressBar*>())
+                continue;
+            const QPushButton* cancelar = nullptr;
+            for (const QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&Cancelar"))
+                    cancelar = b;
+            if (cancelar && cancelar->isVisible() && !cancelar->isEnabled())
+                continue;
+            janela = QStringLiteral("janela: ") + w->windowTitle();
+        }
+        if (!janela.isEmpty())
+            return janela;
+        return FStatus.isEmpty() ? QString() : QStringLiteral("status: ") + FStatus;
+    }
+    void Olha()
+    {
+        const QString agora = Atual();
+        if (agora == FVisto)
+            return;
+        const qint64 t = FRobo.Agora();
+        Fecha(t);
+        FVisto = agora;
+        FDesde = t;
+        std::fprintf(stderr, "%9.3f %s\n", double(t) / 1e9, agora.isEmpty() ? "(nada)" : qPrintable(agora));
+    }
+    void Fecha(qint64 t)
+    {
+        if (FVisto.isEmpty() && t - FDesde > 1000000000LL)
+            FSilencios.emplace_back(FDesde, t);
+    }
+
+    const TRobo& FRobo;
+    QTimer FTimer;
+    QString FStatus, FVisto;
+    qint64 FDesde = 0;
+    std::vector<std::pair<qint64, qint64>> FSilencios;
+};
+
 // The generation under the program's interaction, from within the event loop.
 template <class F>
 void NoLaco(F f)
@@ -569,11 +662,21 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
     const auto devolve = qScopeGuard([anterior] { InstalaInteracao(anterior); });
     TRobo robo;
     TSonda sonda(&robo.EtapaAtual);
+    TVisao visao(robo);
     TRodada comInterface;
     AbreBancos(raiz, inf, gst);
     NoLaco([&] {
         sonda.Inicia();
-        Gera(raiz, m, comInterface, false, [&] { sonda.Para(); }, true);
+        if (TVisao::Ligada())
+            visao.Inicia();
+        Gera(
+            raiz, m, comInterface, false,
+            [&] {
+                sonda.Para();
+                if (TVisao::Ligada())
+                    visao.Para();
+            },
+            true, [&visao](const QString& texto) { visao.Status(texto); });
     });
     std::fprintf(stderr, "%d linhas: geração com a interface %.2fs\n", m.Linhas40, comInterface.Geracao);
     const QStringList etapas = robo.Etapas;

@@ -34,7 +34,7 @@ TClaGauge::TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMess
     FJanela->SetBotaoCancelarVisivel(true);
     FJanela->Mostra(sCaption.isEmpty() ? QStringLiteral("Processando ...") : sCaption,
                     sMessage.isEmpty() ? QStringLiteral("Aguarde ...") : sMessage);
-    FJanela->SetContagem(QString(), 0);
+    FJanela->SetContagem(QString(), nMax < 0 ? -1 : 0);
 }
 
 TClaGauge::~TClaGauge() { Finaliza(); }
@@ -57,6 +57,8 @@ int64_t TClaGauge::PassoPara(int64_t nMax)
 QString TClaGauge::TextoContagem(int64_t contagem, int64_t maximo)
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (maximo < 0)
+        return br.toString(qlonglong(contagem));
     return br.toString(qlonglong(contagem)) + QStringLiteral(" de ") + br.toString(qlonglong(maximo));
 }
 
@@ -82,9 +84,17 @@ void TClaGauge::Atualiza(int nSize)
             std::lock_guard<std::mutex> trava(FGuarda->Trava);
             FUltimoTexto = texto;
         }
-        FJanela->SetContagem(texto, Percentual(FAcumulador, FMaxValue));
+        FJanela->SetContagem(texto, FMaxValue < 0 ? -1 : Percentual(FAcumulador, FMaxValue));
         Interacao().ProcessaMensagens();
     }
+}
+
+void TClaGauge::SetMaximo(int64_t nMax)
+{
+    FMaxValue = nMax;
+    FMaxStep = PassoPara(nMax);
+    FAcumulador = 0;
+    FnStep = 0;
 }
 
 void TClaGauge::SetVisibleButtonCancelar(bool bVisible)

@@ -36,12 +36,20 @@ public:
 
 class TClaGauge {
 public:
+    // A maximum not known yet: the window shows before the work learns how
+    // much there is (rows still being read); the bar runs without a position
+    // and the label shows the count alone until SetMaximo.
+    static constexpr int64_t SemMaximo = -1;
+
     TClaGauge(int64_t nMax, const QString& sCaption, const QString& sMessage);
     ~TClaGauge();
     TClaGauge(const TClaGauge&) = delete;
     TClaGauge& operator=(const TClaGauge&) = delete;
 
     void Atualiza(int nSize = 1);
+    // The maximum, once known: the count starts again from 0 and the bar
+    // takes its position at the next refresh (nothing is redrawn here).
+    void SetMaximo(int64_t nMax);
     // Called on the interface thread as the user confirms Cancelar (at once
     // when that was done already), never after the object is gone: for work
     // that waits on other threads, to stop it without waiting for its loop
@@ -60,7 +68,7 @@ public:
 
     // Refresh step for a maximum: 1, 10, 100, 1000, 10000 or 100000.
     static int64_t PassoPara(int64_t nMax);
-    // "1.500 de 20.000"
+    // "1.500 de 20.000"; "1.500" for a maximum not known yet
     static QString TextoContagem(int64_t contagem, int64_t maximo);
     // Bar position 0..100; an empty bar when the maximum is 0 or less.
     static int Percentual(int64_t contagem, int64_t maximo);

@@ -48,6 +48,8 @@ public:
     virtual ~IJanelaProgresso() = default;
     virtual void Mostra(const QString& caption, const QString& mensagem) = 0;
     virtual void SetMensagem(const QString& mensagem) = 0;
+    // The count's label and the bar's position, 0 to 100; a negative
+    // position: the bar runs without one (the maximum is not known yet).
     virtual void SetContagem(const QString& texto, int percentual) = 0;
     virtual void SetBotaoCancelarVisivel(bool visivel) = 0;
     virtual void SetAoCancelar(std::function<void()> handler) = 0;

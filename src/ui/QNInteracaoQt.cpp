@@ -235,6 +235,8 @@ public:
     {
         NaInterface("TJanelaProgressoQt::SetContagem", [&] {
             FJanela->Contagem->setText(texto);
+            // no maximum yet: a busy bar
+            FJanela->Barra->setRange(0, percentual < 0 ? 0 : 100);
             FJanela->Barra->setValue(qBound(0, percentual, 100));
             FJanela->raise();
         });

@@ -36,6 +36,27 @@ TEST(TClaGauge, TextosDaJanela)
     EXPECT_EQ(TClaGauge::Percentual(5, -3), 0);
 }
 
+// A window opened before the work knows how much there is: a running bar
+// and the count alone, then the count against the maximum once given.
+TEST(TClaGauge, SemMaximoAteSabeLo)
+{
+    TInteracaoRoteiro r;
+    {
+        TClaGauge g(TClaGauge::SemMaximo, "Lendo", "");
+        g.Atualiza(1000);
+        g.Atualiza(1500);
+        g.SetMaximo(2000);
+        for (int i = 0; i < 2000; ++i)
+            g.Atualiza(1);
+    }
+    const QStringList contagens = r.Progresso.filter("contagem:");
+    ASSERT_GE(contagens.size(), 4);
+    EXPECT_EQ(contagens.mid(0, 4),
+              QStringList({"contagem: (-1%)", "contagem:1.000 (-1%)", "contagem:2.500 (-1%)", "contagem:100 de 2.000 (5%)"}));
+    EXPECT_EQ(contagens.last(), "contagem:2.000 de 2.000 (100%)");
+    EXPECT_EQ(TClaGauge::TextoContagem(12345, TClaGauge::SemMaximo), "12.345");
+}
+
 TEST(TClaGauge, RedesenhaSoACadaPasso)
 {
     TInteracaoRoteiro r;

@@ -110,8 +110,15 @@ TEST_F(TRunTeste, SemMovimentoSimGeraOsAnexos0ECopiaParaOMes)
     EXPECT_TRUE(TempExcluido());
     EXPECT_FALSE(Temp().IsConnected());
     EXPECT_EQ(VarGlobal.DTGeracao, DataServidor());
-    for (const char* t : {"Atualizando tabelas ...", "Atualizando base de dados ...", "Preparando arquivos. Aguarde ..."})
-        EXPECT_TRUE(Status.contains(t)) << t;
+    // each step's text in the order of the run, the line cleared after the last
+    qsizetype depois = -1;
+    for (const char* t : {"Criando banco de dados temporário ...", "Atualizando tabelas ...",
+                          "Atualizando base de dados ...", "Preparando arquivos. Aguarde ..."}) {
+        const qsizetype i = Status.indexOf(QString::fromUtf8(t));
+        EXPECT_GT(i, depois) << t << ": " << Status.join('|').toStdString();
+        depois = i;
+    }
+    EXPECT_EQ(Status.first(), "Criando banco de dados temporário ...");
     EXPECT_EQ(Status.last(), "");
 }
 

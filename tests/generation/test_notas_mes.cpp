@@ -1,12 +1,19 @@
 // The month's invoice store: registers 40, 41 and 42 in memory with their
 // nulls, corrections that stay in memory, the cursors and counts of
-// registers 45 and 47, and the monophasic generators' copy of both.
+// registers 45 and 47, and the monophasic generators' copy of both; the
+// readers' windows, up before the lines are read.
 
 #include "GeracaoTeste.h"
 #include "QNClaNF.h"
+#include "QNGerarAnexoA.h"
+#include "QNGetMovReg40.h"
+#include "QNGetMovReg45.h"
 #include "QNNotasMesM.h"
+#include "QNVar.h"
 #include "TClaStru.h"
 #include "TFBQuery.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -21,6 +28,17 @@ QStringList LinhasDa(const TTabelaNF& t)
         r << v.join(u'|');
     }
     return r;
+}
+
+// n lines of the month in a register table (TBNF, TB45) of the product.
+void LinhasDoMes(TClaApiFDB& db, const char* tabela, const char* produto, int n)
+{
+    TFBSQL(db.GetConnection())
+        .Execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                "INSERT INTO %2 (MESANOAPU, NUMNF, CFOP, PRODUTO, QTD) VALUES ('032023', :I, '5102', "
+                                "'%3', 10); I = I + 1; END END")
+                     .arg(n)
+                     .arg(QLatin1String(tabela), QLatin1String(produto)));
 }
 
 } // namespace
@@ -283,20 +301,22 @@ TEST_F(TGeracaoTeste, LinhasLidasAntesIguaisAsDoCursorEDoMesDaExecucao)
     ctx.ClaNF = std::make_unique<TClaNF>(ctx);
     const auto linhas = LinhasDa;
     TNotasMesM lidas(ctx);
-    TNotasMesMAntecipadas antes(Pri().GetConnection()->Database(), "032023");
-    TNotasMesM adotadas(ctx);
-    adotadas.Adota(antes);
     // nothing is left for a second taker
-    TTabelaNF outra45, outra47;
-    EXPECT_FALSE(antes.Toma("032023", outra45, outra47));
+    TNotasMesMAntecipadas tomadas(Pri().GetConnection()->Database(), "032023");
+    TTabelaNF um45, um47, outra45, outra47;
+    ASSERT_TRUE(tomadas.Toma("032023", um45, um47));
+    EXPECT_FALSE(tomadas.Toma("032023", outra45, outra47));
+    EXPECT_EQ(linhas(um45), linhas(lidas.VT45()));
+    // the run's copy takes them at its first use
+    TNotasMesM adotadas(ctx);
+    adotadas.Adota(std::make_unique<TNotasMesMAntecipadas>(Pri().GetConnection()->Database(), "032023"));
     EXPECT_EQ(adotadas.VT45().Count(), 2);
     EXPECT_EQ(linhas(adotadas.VT45()), linhas(lidas.VT45()));
     EXPECT_EQ(linhas(adotadas.VT47()), linhas(lidas.VT47()));
     EXPECT_EQ(adotadas.VT45().NomesColunas(), lidas.VT45().NomesColunas());
     // another month's reading is not taken: the run's month is read as without
-    TNotasMesMAntecipadas outroMes(Pri().GetConnection()->Database(), "022023");
     TNotasMesM propria(ctx);
-    propria.Adota(outroMes);
+    propria.Adota(std::make_unique<TNotasMesMAntecipadas>(Pri().GetConnection()->Database(), "022023"));
     EXPECT_EQ(linhas(propria.VT45()), linhas(lidas.VT45()));
 }
 
@@ -328,4 +348,72 @@ TEST_F(TGeracaoTeste, Registro40LidoAntesIgualAoDaLojaEDoMesDaExecucao)
         EXPECT_EQ(LinhasDa(nf.VT40()), esperadas) << mes;
         EXPECT_FALSE(ctx.NFAntecipadas) << mes;
     }
+}
+
+// Each reader of a register shows its window before the register's lines are
+// read: the window counts them as they come (a running bar, the count alone),
+// then the reader walks them against their number.
+TEST_F(TGeracaoTeste, JanelaDoLeitorAntesDasLinhas)
+{
+    LinhasDoMes(Pri(), "TBNF", "62154", 2500);
+    LinhasDoMes(Pri(), "TB45", "820101034", 2500);
+    const struct {
+        const char* Janela;
+        const char* Familia;
+        std::function<void(TContextoGeracao&)> Le;
+    } casos[] = {
+        {"Verificando Base de Cálculo de ST ...", "A", [](TContextoGeracao& ctx) { TClaGerarAnexoA().VerificarBCST(ctx); }},
+        {"Verificando Registro 40", "A", [](TContextoGeracao& ctx) { TClaGetMovReg40(ctx).GetQtdEntSai(); }},
+        {"Verificando Registro 45...", "M", [](TContextoGeracao& ctx) { TClaGetMovReg45(ctx).Execute(); }},
+    };
+    for (const auto& c : casos) {
+        TContextoGeracao& ctx = ContextoFamilia("032023", c.Familia);
+        Roteiro.Limpa();
+        c.Le(ctx);
+        const QStringList& p = Roteiro.Progresso;
+        const qsizetype janela = p.indexOf(QStringLiteral("caption:") + QString::fromUtf8(c.Janela));
+        const qsizetype lidas1000 = p.indexOf("contagem:1.000 (-1%)"), lidas2000 = p.indexOf("contagem:2.000 (-1%)");
+        const qsizetype percorrendo = p.indexOf(QRegularExpression("contagem:.* de 2\\.500 .*"));
+        ASSERT_GE(janela, 0) << c.Janela << ": " << p.join('|').toStdString();
+        EXPECT_LT(janela, lidas1000) << c.Janela;
+        EXPECT_LT(lidas1000, lidas2000) << c.Janela;
+        EXPECT_LT(lidas2000, percorrendo) << c.Janela;
+        EXPECT_EQ(p.filter("contagem:").last(), "contagem:2.500 de 2.500 (100%)") << c.Janela;
+    }
+}
+
+// The run reads register 40 ahead: its first reader's window is up while it
+// waits for those lines, which it takes only then.
+TEST_F(TGeracaoTeste, JanelaDoLeitorAntesDeTomarAsLinhasLidasAntes)
+{
+    LinhasDoMes(Pri(), "TBNF", "62154", 2500);
+    TContextoGeracao& ctx = ContextoA("032023");
+    ctx.NFAntecipadas = std::make_unique<TNotasNFAntecipadas>(Pri().GetConnection()->Database(), "032023");
+    bool aindaNaoTomadas = false;
+    Roteiro.AoMostrar = [&](const QString& caption) {
+        if (caption == QString::fromUtf8("Verificando Base de Cálculo de ST ..."))
+            aindaNaoTomadas = ctx.NFAntecipadas != nullptr;
+    };
+    EXPECT_FALSE(TClaGerarAnexoA().VerificarBCST(ctx));
+    EXPECT_TRUE(aindaNaoTomadas);
+    EXPECT_FALSE(ctx.NFAntecipadas);
+    EXPECT_EQ(ctx.ClaNF->VT40().Count(), 2500);
+}
+
+// Cancelar while the lines are read stops the reading: the register holds no
+// line (none half read), the reader adds none, and nothing reads it again.
+TEST_F(TGeracaoTeste, CancelarNaLeituraDoRegistroParaSemLinhas)
+{
+    LinhasDoMes(Pri(), "TBNF", "62154", 2500);
+    Insere(Pri(), "TBOC", {{"MESANO", "032023"}, {"PRODUTO", "GSL"}, {"QTD", 7}});
+    TContextoGeracao& ctx = ContextoA("032023");
+    Roteiro.CancelaProgressoNaAtualizacao(2);  // at the count of the first 1,000 lines read
+    Roteiro.Responde(true);
+    TClaGetMovReg40(ctx).GetQtdEntSai();
+    EXPECT_TRUE(VarGlobal.IsCancelado);
+    EXPECT_FALSE(Roteiro.Progresso.contains("contagem:2.000 (-1%)"));
+    EXPECT_EQ(ctx.ClaNF->VT40().Count(), 0);
+    const TMyReg& gsl = ctx.GerarVar.MyReg[size_t(ctx.GerarVar.IndiceMyReg("GSL"))];
+    EXPECT_EQ(gsl.QtdSai, 0);
+    EXPECT_EQ(gsl.QtdOpeCli, 7);  // the client operations are still added
 }

@@ -280,6 +280,8 @@ TEST_F(TOperacoesClientesTeste, GeracaoComOsPassosDoServidor)
                       TCenario::Xml(RespostaConsulta(ItensOC(ItensDoMes), "Erro no acesso ao banco de dados")));
     EXPECT_EQ(gera(), TResultadoGeracao::ServidorRecusou);
     EXPECT_EQ(Caminhos(), (QStringList {"AutenticaUsuario", "ContribConsulta"}));
+    // the step's text does not outlive it
+    EXPECT_EQ(Status.mid(Status.size() - 2), (QStringList {"Atualizando operações de clientes ...", ""}));
     EXPECT_EQ(Operacoes(), Antes);
     EXPECT_TRUE(ExecutorA->Familias.isEmpty());
     EXPECT_EQ(normas(), QStringList {"ANTIGA"});
@@ -303,7 +305,14 @@ TEST_F(TOperacoesClientesTeste, GeracaoComOsPassosDoServidor)
         ExecutorA->Familias.clear();
         Roteiro.Limpa();
         Roteiro.Responde(false);
+        Status.clear();
         const TResultadoGeracao r = gera();
+        // the status line tells the steps between the server's windows, in
+        // order, each cleared once done
+        const qsizetype operacoes = Status.indexOf("Atualizando operações de clientes ...");
+        ASSERT_GE(operacoes, 0) << Status.join('|').toStdString();
+        EXPECT_EQ(Status.mid(operacoes, 4),
+                  (QStringList {"Atualizando operações de clientes ...", "", "Atualizando tabelas ...", ""}));
         EXPECT_EQ(ExecutorA->Familias.size(), c.Execucoes);
         EXPECT_EQ(Roteiro.Textos().mid(0, c.Textos.size()), c.Textos);
         EXPECT_EQ(Caminhos(), (QStringList {"AutenticaUsuario", "ContribConsulta", "DownloadControle",

@@ -112,6 +112,25 @@ TEST_F(JanelaProgressoQt, SobreOFormularioAtivoQueFicaDesabilitado)
     EXPECT_TRUE(Form.isEnabled());
 }
 
+// Opened before the work knows how much there is, the bar runs without a
+// position; given the maximum, it shows the position again.
+TEST_F(JanelaProgressoQt, BarraSemPosicaoAteOMaximo)
+{
+    TClaGauge g(TClaGauge::SemMaximo, "Lendo", "");
+    QDialog* janela = JanelaProgresso("Lendo");
+    ASSERT_TRUE(janela);
+    const QProgressBar* barra = janela->findChild<QProgressBar*>();
+    g.Atualiza(1000);
+    EXPECT_EQ(barra->maximum(), 0);
+    EXPECT_TRUE(Textos(janela).contains("1.000"));
+    g.SetMaximo(10);
+    for (int i = 0; i < 4; ++i)
+        g.Atualiza(1);
+    EXPECT_EQ(barra->maximum(), 100);
+    EXPECT_EQ(barra->value(), 40);
+    EXPECT_TRUE(Textos(janela).contains("4 de 10"));
+}
+
 TEST_F(JanelaProgressoQt, NovaJanelaTomaOLugarDaQueAindaSeVe)
 {
     QPointer<QWidget> primeira;

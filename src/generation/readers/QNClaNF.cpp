@@ -1,5 +1,6 @@
 #include "QNClaNF.h"
 
+#include "QNClaGauge.h"
 #include "QNContextoGeracao.h"
 #include "QNMsg.h"
 #include "QNTarefas.h"
@@ -8,7 +9,7 @@
 #include "TClaStru.h"
 #include "TFBQuery.h"
 
-#include <future>
+#include <chrono>
 
 namespace {
 
@@ -24,10 +25,10 @@ QList<TTabelaNF::TDefColuna> ColunasDaLista(const QString& tabela)
 }
 
 // The month's rows of a register into its memory table, kept as they come,
-// each text decoded only when it changes; false when stopped first. The
-// table name comes from the fixed list of the store.
+// each text decoded only when it changes; false when andamento stopped it.
+// The table name comes from the fixed list of the store.
 bool LeMes(TFBConexao* conexao, const QString& tabela, const QString& mesAno, TTabelaNF& vt,
-           const std::stop_token& para = {})
+           const TAndamentoLeitura& andamento)
 {
     TFBCursor q(conexao);
     q.Bruto = true;
@@ -35,16 +36,40 @@ bool LeMes(TFBConexao* conexao, const QString& tabela, const QString& mesAno, TT
         q.Bruto = q.Bruto && vt.DefColuna(c).Tipo != 'B';
     q.Open(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE MESANOAPU = :MES"),
            {{QStringLiteral("MES"), mesAno}});
-    for (; !q.Eof(); q.Next()) {
-        if (para.stop_requested())
-            return false;
+    return AcrescentaLinhas(q, vt, andamento);
+}
+
+} // namespace
+
+bool AcrescentaLinhas(TFBCursor& q, TTabelaNF& vt, const TAndamentoLeitura& andamento, int64_t lidasAntes)
+{
+    for (int64_t n = lidasAntes + 1; !q.Eof(); q.Next(), ++n) {
         vt.Acrescenta(q);
+        if (n % 1000 == 0 && andamento && !andamento(n))
+            return false;
     }
     q.Close();
     return true;
 }
 
-} // namespace
+bool EsperaLeitura(std::future<bool>& leitura, const std::atomic<int64_t>& lidas, const TAndamentoLeitura& andamento)
+{
+    if (!leitura.valid())
+        return true;
+    while (leitura.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        if (andamento && !andamento(lidas))
+            return false;
+    return true;
+}
+
+TAndamentoLeitura AndamentoNaJanela(TClaGauge& gauge, const TContextoGeracao& ctx)
+{
+    return [&gauge, &ctx, mostradas = int64_t(0)](int64_t lidas) mutable {
+        gauge.Atualiza(int(lidas - mostradas));
+        mostradas = lidas;
+        return !ctx.Cancelado();
+    };
+}
 
 // ---------------------------------------------------------------- month table
 
@@ -223,8 +248,13 @@ void TTabelaNF::Limpa()
 {
     FTabela.clear();
     FDefs.clear();
-    FColunas.clear();
     FNomes.clear();
+    Esvazia();
+}
+
+void TTabelaNF::Esvazia()
+{
+    FColunas.assign(FDefs.size(), TColuna());
     FLinhas = 0;
     FOrigem = nullptr;
     FCamposOrigem.clear();
@@ -336,12 +366,14 @@ void TClaNF::Inicializar(const QString& aMesAno)
     }
 }
 
-TTabelaNF& TClaNF::Carregada(TRegistroNF& r)
+TTabelaNF& TClaNF::Carregada(TRegistroNF& r, const TAndamentoLeitura& andamento)
 {
     if (r.Pendente) {
         r.Pendente = false;
         try {
-            CopiarDados(QLatin1String(r.Tabela), FMesAno, r.Linhas);
+            // stopped, no row: never a part of the month
+            if (!CopiarDados(QLatin1String(r.Tabela), FMesAno, r.Linhas, andamento))
+                r.Linhas.Esvazia();
         } catch (...) {
             // no half-read register
             r.Linhas.Limpa();
@@ -363,16 +395,18 @@ void TClaNF::CreateVT(const QString& tabela, TTabelaNF& vt)
         MsgErro(QStringLiteral("Campo não esperado Tabela:") + tabela + u' ' + invalido);
 }
 
-void TClaNF::CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt)
+bool TClaNF::CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt,
+                         const TAndamentoLeitura& andamento)
 {
-    // register 40 read ahead since the run started
+    // register 40 read ahead since the run started (stopped when dropped)
     if (&vt == &FVT40.Linhas && FCtx.NFAntecipadas) {
-        const bool lidas = FCtx.NFAntecipadas->Toma(mesAno, vt);
-        FCtx.NFAntecipadas.reset();
-        if (lidas)
-            return;
+        const std::unique_ptr<TNotasNFAntecipadas> antecipadas = std::move(FCtx.NFAntecipadas);
+        if (!antecipadas->Espera(andamento))
+            return false;
+        if (antecipadas->Toma(mesAno, vt))
+            return true;
     }
-    LeMes(FCtx.Pri.GetConnection(), tabela, mesAno, vt);
+    return LeMes(FCtx.Pri.GetConnection(), tabela, mesAno, vt, andamento);
 }
 
 TFBCursor& TClaNF::AbreCursor(TFBCursor& cursor, const QString& tabela)
@@ -404,6 +438,7 @@ int TClaNF::GetRecordCount(const QString& aTableName)
 struct TNotasNFAntecipadas::TDados {
     QString Mes;
     TTabelaNF Linhas;
+    std::atomic<int64_t> Lidas {0};
     std::future<bool> Leitura;
     TGrupoTarefas Tarefas;
 };
@@ -420,7 +455,10 @@ TNotasNFAntecipadas::TNotasNFAntecipadas(const QString& arquivo, const QString& 
         try {
             TFBConexao conexao;
             conexao.SetDatabase(arquivo);
-            return LeMes(&conexao, tabela, mesAno, F->Linhas, st);
+            return LeMes(&conexao, tabela, mesAno, F->Linhas, [this, &st](int64_t lidas) {
+                F->Lidas = lidas;
+                return !st.stop_requested();
+            });
         } catch (...) {
             return false;
         }
@@ -428,6 +466,11 @@ TNotasNFAntecipadas::TNotasNFAntecipadas(const QString& arquivo, const QString& 
 }
 
 TNotasNFAntecipadas::~TNotasNFAntecipadas() { F->Tarefas.Termina(); }
+
+bool TNotasNFAntecipadas::Espera(const TAndamentoLeitura& andamento)
+{
+    return EsperaLeitura(F->Leitura, F->Lidas, andamento);
+}
 
 bool TNotasNFAntecipadas::Toma(const QString& mesAno, TTabelaNF& vt)
 {

@@ -15,15 +15,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
 class TClaApiFDB;
+class TClaGauge;
 class TContextoGeracao;
 class TFBConexao;
 class TDataSet;
 class TFBCursor;
 class TFBQuery;
+
+// How the reading of a month's register tells of itself: called now and
+// then with the rows read so far (every 1000 rows, and every 100 ms while
+// rows read ahead are waited for); false stops the reading.
+using TAndamentoLeitura = std::function<bool(int64_t lidas)>;
+
+// The reading counted on a progress window opened before it, whose maximum
+// is not known yet (TClaGauge::SemMaximo); a cancel of the run stops it.
+TAndamentoLeitura AndamentoNaJanela(TClaGauge& gauge, const TContextoGeracao& ctx);
+
+// Waits for a reading made on another thread, telling andamento every
+// 100 ms of the rows it has read; false when andamento stopped the wait.
+bool EsperaLeitura(std::future<bool>& leitura, const std::atomic<int64_t>& lidas, const TAndamentoLeitura& andamento);
 
 // One month table in memory: the columns of the table's column list, in its
 // order, each held in a typed column (text, floating point, integer, date,
@@ -67,6 +85,8 @@ public:
 
     // Drops columns and rows.
     void Limpa();
+    // Drops the rows; the columns stay.
+    void Esvazia();
     // Defines the columns (a column list's entries: name, type, size); a
     // repeated name keeps its first entry. False, with nothing defined, at
     // a type other than C, N, I, D, B: tipoInvalido names the column and type.
@@ -110,6 +130,11 @@ private:
     std::vector<bool> FTextoBruto;  // read by its bytes
 };
 
+// The open cursor's rows appended to vt, telling andamento every 1000 rows
+// (counted from lidasAntes); the cursor is closed at its end. False when
+// andamento stopped it.
+bool AcrescentaLinhas(TFBCursor& q, TTabelaNF& vt, const TAndamentoLeitura& andamento, int64_t lidasAntes = 0);
+
 // The product group (GetGrupoProduto) of a month table's line, looked up
 // once per distinct product code of the column.
 class TGrupoProdutoNF {
@@ -139,9 +164,15 @@ public:
     // register's first use; database errors reach the caller there.
     void Inicializar(const QString& aMesAno);
 
-    TTabelaNF& VT40() { return Carregada(FVT40); }
-    TTabelaNF& VT41() { return Carregada(FVT41); }
-    TTabelaNF& VT42() { return Carregada(FVT42); }
+    // The registers' rows, read on the first call. A reader that shows its
+    // window before the rows are read hears of the reading through
+    // andamento; stopped there, the register holds no row for the rest of
+    // the store's life.
+    TTabelaNF& VT40(const TAndamentoLeitura& andamento = {}) { return Carregada(FVT40, andamento); }
+    TTabelaNF& VT41() { return Carregada(FVT41, {}); }
+    TTabelaNF& VT42() { return Carregada(FVT42, {}); }
+    // Register 40 has its columns (its table exists); nothing is read.
+    bool DefinidoVT40() const { return FVT40.Linhas.Colunas() > 0; }
 
     // (Re)opens the cursor on the rows of TB45 / TB47 of the run's month
     // (GerarVar.MesAno), from its first row.
@@ -160,9 +191,10 @@ private:
         TTabelaNF Linhas;
         bool Pendente = false;  // defined, rows not read yet
     };
-    TTabelaNF& Carregada(TRegistroNF& r);
+    TTabelaNF& Carregada(TRegistroNF& r, const TAndamentoLeitura& andamento);
     void CreateVT(const QString& tabela, TTabelaNF& vt);
-    void CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt);
+    // False when andamento stopped it.
+    bool CopiarDados(const QString& tabela, const QString& mesAno, TTabelaNF& vt, const TAndamentoLeitura& andamento);
     TFBCursor& AbreCursor(TFBCursor& cursor, const QString& tabela);
 
     TContextoGeracao& FCtx;
@@ -183,6 +215,10 @@ public:
     ~TNotasNFAntecipadas();  // stops the reading and waits for it
     TNotasNFAntecipadas(const TNotasNFAntecipadas&) = delete;
     TNotasNFAntecipadas& operator=(const TNotasNFAntecipadas&) = delete;
+
+    // Waits for the reading to end, telling andamento of the rows read so
+    // far; false when andamento stopped the wait (the reading goes on).
+    bool Espera(const TAndamentoLeitura& andamento);
 
     // Waits for the reading; true, with the rows moved into vt, when it read
     // the month mesAno whole with the columns vt is defined with.

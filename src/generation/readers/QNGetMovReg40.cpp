@@ -72,16 +72,17 @@ int TClaGetMovReg40::IndiceProduto(const QString& grupo) const
 
 void TClaGetMovReg40::GetQtdEntSai()
 {
-    // cancelled, no line would be read: the month's invoices are not even loaded
-    TTabelaNF* const nf = FCtx.Cancelado() ? nullptr : &FCtx.ClaNF->VT40();
     TGerarVar& g = FCtx.GerarVar;
-    if (nf && nf->Colunas() > 0) {
-        TTabelaNF& vt = *nf;
+    // cancelled, no line would be read: the month's invoices are not even loaded
+    if (!FCtx.Cancelado() && FCtx.ClaNF->DefinidoVT40()) {
+        // the window first: the rows may still be read
+        TClaGauge gauge(TClaGauge::SemMaximo, QStringLiteral("Verificando Registro 40"), QString());
+        TTabelaNF& vt = FCtx.ClaNF->VT40(AndamentoNaJanela(gauge, FCtx));
+        gauge.SetMaximo(vt.Count());
         const TColunas col(vt);
         FVT = &vt;
         FCol = &col;
         TClaTab& tab = FCtx.Tab();
-        TClaGauge gauge(vt.Count(), QStringLiteral("Verificando Registro 40"), QString());
         TGrupoProdutoNF grupoDe(vt, col.PRODUTO);
         for (int l = 0; l < vt.Count() && !FCtx.Cancelado(); ++l) {
             gauge.Atualiza();

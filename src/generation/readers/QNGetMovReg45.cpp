@@ -41,13 +41,15 @@ void TClaGetMovReg45::Execute()
         return;
     }
     std::unique_ptr<TNotasMesM> propria;
-    const TTabelaNF& vt = NotasMesM(FCtx, propria).VT45();
-    const int total = vt.Count();
-    if (total == 0)
-        return;
     TGerarVar& g = FCtx.GerarVar;
     {
-        TClaGauge gauge(total, QStringLiteral("Verificando Registro 45..."), QString());
+        // the window first: the rows may still be read
+        TClaGauge gauge(TClaGauge::SemMaximo, QStringLiteral("Verificando Registro 45..."), QString());
+        const TTabelaNF& vt = NotasMesM(FCtx, propria).VT45(AndamentoNaJanela(gauge, FCtx));
+        const int total = vt.Count();
+        if (total == 0)
+            return;
+        gauge.SetMaximo(total);
         const auto coluna = [&vt](const char* nome) { return vt.ColunaObrigatoria(QLatin1String(nome)); };
         const int cMes = coluna("MESANOAPU"), cCFOP = coluna("CFOP"), cProduto = coluna("PRODUTO"),
                   cCNPJ = coluna("CNPJ"), cIE = coluna("IE"), cUF = coluna("UF");

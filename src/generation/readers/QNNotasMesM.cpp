@@ -7,8 +7,9 @@
 namespace {
 
 // The cursor's rows into vt, every column as the cursor gives it; false when
-// stopped before the last.
-bool LeNotas(TFBCursor& q, const QString& tabela, TTabelaNF& vt, const std::stop_token& parada = {})
+// andamento stopped it before the last (told every 1000 rows).
+bool LeNotas(TFBCursor& q, const QString& tabela, TTabelaNF& vt, const TAndamentoLeitura& andamento,
+             int64_t lidasAntes = 0)
 {
     QList<TTabelaNF::TDefColuna> colunas;
     for (int i = 0; i < q.FieldCount(); ++i) {
@@ -18,42 +19,52 @@ bool LeNotas(TFBCursor& q, const QString& tabela, TTabelaNF& vt, const std::stop
     QString invalido;
     if (!vt.Define(tabela, colunas, invalido))
         throw EDatabaseError(QStringLiteral("Campo não esperado Tabela:") + tabela + u' ' + invalido);
-    for (; !q.Eof(); q.Next()) {
-        if (parada.stop_requested())
-            return false;
-        vt.Acrescenta(q);
-    }
-    q.Close();
-    return true;
+    return AcrescentaLinhas(q, vt, andamento, lidasAntes);
 }
 
 } // namespace
 
 TNotasMesM::TNotasMesM(TContextoGeracao& ctx) : FCtx(ctx) {}
 
-const TTabelaNF& TNotasMesM::VT45()
+const TTabelaNF& TNotasMesM::VT45(const TAndamentoLeitura& andamento)
 {
-    if (!FLido45) {
-        LeNotas(FCtx.ClaNF->OpenCursor45(), QStringLiteral("TB45"), FVT45);
-        FLido45 = true;
-    }
-    return FVT45;
+    return Lida(FVT45, FLido45, "TB45", andamento);
 }
 
-const TTabelaNF& TNotasMesM::VT47()
+const TTabelaNF& TNotasMesM::VT47(const TAndamentoLeitura& andamento)
 {
-    if (!FLido47) {
-        LeNotas(FCtx.ClaNF->OpenCursor47(), QStringLiteral("TB47"), FVT47);
-        FLido47 = true;
-    }
-    return FVT47;
+    return Lida(FVT47, FLido47, "TB47", andamento);
 }
 
-
-void TNotasMesM::Adota(TNotasMesMAntecipadas& antecipadas)
+const TTabelaNF& TNotasMesM::Lida(TTabelaNF& vt, bool& lido, const char* tabela, const TAndamentoLeitura& andamento)
 {
-    if (!FLido45 && !FLido47 && antecipadas.Toma(FCtx.GerarVar.MesAno, FVT45, FVT47))
-        FLido45 = FLido47 = true;
+    if (!lido) {
+        // stopped, no row: never a part of the month
+        if (!Le(vt, tabela, andamento))
+            vt.Esvazia();
+        lido = true;
+    }
+    return vt;
+}
+
+bool TNotasMesM::Le(TTabelaNF& vt, const char* tabela, const TAndamentoLeitura& andamento)
+{
+    if (const std::unique_ptr<TNotasMesMAntecipadas> antecipadas = std::move(FAntecipadas)) {
+        if (!antecipadas->Espera(andamento))
+            return false;
+        if (antecipadas->Toma(FCtx.GerarVar.MesAno, FVT45, FVT47)) {
+            FLido45 = FLido47 = true;
+            return true;
+        }
+    }
+    TFBCursor& cursor = &vt == &FVT45 ? FCtx.ClaNF->OpenCursor45() : FCtx.ClaNF->OpenCursor47();
+    return LeNotas(cursor, QLatin1String(tabela), vt, andamento);
+}
+
+void TNotasMesM::Adota(std::unique_ptr<TNotasMesMAntecipadas> antecipadas)
+{
+    if (!FLido45 && !FLido47)
+        FAntecipadas = std::move(antecipadas);
 }
 
 TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QString& mesAno) : FMes(mesAno)
@@ -63,11 +74,15 @@ TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QStri
             TFBConexao conexao;
             conexao.SetDatabase(arquivo);
             TFBCursor q(&conexao);
+            const auto andamento = [this, &parada](int64_t lidas) {
+                FLidas = lidas;
+                return !parada.stop_requested();
+            };
             for (auto [tabela, vt] : {std::pair {"TB45", &F45}, std::pair {"TB47", &F47}}) {
                 // the same reading as the store's cursors
                 q.Open(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE MESANOAPU = :MES"),
                        {{QStringLiteral("MES"), mesAno}});
-                if (!LeNotas(q, QLatin1String(tabela), *vt, parada))
+                if (!LeNotas(q, QLatin1String(tabela), *vt, andamento, vt == &F47 ? F45.Count() : 0))
                     return false;
             }
             return true;
@@ -78,6 +93,11 @@ TNotasMesMAntecipadas::TNotasMesMAntecipadas(const QString& arquivo, const QStri
 }
 
 TNotasMesMAntecipadas::~TNotasMesMAntecipadas() { FTarefas.Termina(); }
+
+bool TNotasMesMAntecipadas::Espera(const TAndamentoLeitura& andamento)
+{
+    return EsperaLeitura(FLeitura, FLidas, andamento);
+}
 
 bool TNotasMesMAntecipadas::Toma(const QString& mesAno, TTabelaNF& vt45, TTabelaNF& vt47)
 {

@@ -13,6 +13,7 @@
 #include "QNTarefas.h"
 #include "TValor.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -25,19 +26,29 @@ public:
     TNotasMesM(const TNotasMesM&) = delete;
     TNotasMesM& operator=(const TNotasMesM&) = delete;
 
-    // The rows of the run's month, read on the first call through the
-    // store's cursor (so not while a caller walks that cursor); database
-    // errors reach the caller.
-    const TTabelaNF& VT45();
-    const TTabelaNF& VT47();
-    // Takes the rows read ahead when they are of the run's month and were
-    // read whole; else they are read here on first use, as without.
-    void Adota(TNotasMesMAntecipadas& antecipadas);
+    // The rows of the run's month, on the first call taken from the
+    // reading ahead or read through the store's cursor (so not while a
+    // caller walks that cursor); database errors reach the caller. A reader
+    // that shows its window before the rows are read hears of the reading
+    // through andamento; stopped there, the table holds no row.
+    const TTabelaNF& VT45(const TAndamentoLeitura& andamento = {});
+    const TTabelaNF& VT47(const TAndamentoLeitura& andamento = {});
+    // The rows being read ahead, taken at the first use when they are of the
+    // run's month and were read whole (waited for then); else both tables
+    // are read as without.
+    void Adota(std::unique_ptr<TNotasMesMAntecipadas> antecipadas);
 
 private:
+    // The table, read once.
+    const TTabelaNF& Lida(TTabelaNF& vt, bool& lido, const char* tabela, const TAndamentoLeitura& andamento);
+    // The table's rows (both tables' when the reading ahead is taken);
+    // false when andamento stopped the reading.
+    bool Le(TTabelaNF& vt, const char* tabela, const TAndamentoLeitura& andamento);
+
     TContextoGeracao& FCtx;
     TTabelaNF FVT45, FVT47;
     bool FLido45 = false, FLido47 = false;
+    std::unique_ptr<TNotasMesMAntecipadas> FAntecipadas;
 };
 
 // The month's TB45 and TB47 rows read on a thread of its own, through an
@@ -51,6 +62,10 @@ public:
     TNotasMesMAntecipadas(const TNotasMesMAntecipadas&) = delete;
     TNotasMesMAntecipadas& operator=(const TNotasMesMAntecipadas&) = delete;
 
+    // Waits for the reading to end, telling andamento of the rows read so
+    // far; false when andamento stopped the wait (the reading goes on).
+    bool Espera(const TAndamentoLeitura& andamento);
+
     // Waits for the reading; true, with both tables moved out, when it read
     // the month mesAno whole.
     bool Toma(const QString& mesAno, TTabelaNF& vt45, TTabelaNF& vt47);
@@ -58,6 +73,7 @@ public:
 private:
     QString FMes;
     TTabelaNF F45, F47;
+    std::atomic<int64_t> FLidas {0};
     std::future<bool> FLeitura;
     TGrupoTarefas FTarefas;
 };

@@ -142,9 +142,13 @@ TResultadoGeracao TGeracaoAnexos::Roda()
     ctx.NFAntecipadas = std::make_unique<TNotasNFAntecipadas>(ctx.Pri.GetConnection()->Database(), mes);
     const auto soltaNF = qScopeGuard([&ctx] { ctx.NFAntecipadas.reset(); });
 
+    // making the work database may take a while on a busy disk
+    ctx.Status(QStringLiteral("Criando banco de dados temporário ..."));
     ExcluiPacoteMes(mes);
     TClaPath::GetGerados();
-    if (!CriaBancoAnexos(ArquivoTemp(), FParam.StatusBar, &ctx.Temp)) {
+    const bool criado = CriaBancoAnexos(ArquivoTemp(), FParam.StatusBar, &ctx.Temp);
+    ctx.Status(QString());
+    if (!criado) {
         MsgInformacao(QStringLiteral("Erro na criação do banco de dados temporário.\r\r"
                                      "A geração dos anexos será encerrada."));
         return TResultadoGeracao::ErroBancoTemporario;

@@ -127,16 +127,18 @@ bool TClaGerarAnexoA::VerificarBCST(TContextoGeracao& ctx)
     }
     // The month's invoices in memory, as stored: the report is made from the
     // database only when one of them is irregular.
-    if (ctx.ClaNF && ctx.ClaNF->VT40().Colunas() > 0) {
-        const TTabelaNF& vt = ctx.ClaNF->VT40();
-        const int cData = vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO")),
-                  cCFOP = vt.ColunaObrigatoria(QStringLiteral("CFOP")),
-                  cProduto = vt.ColunaObrigatoria(QStringLiteral("PRODUTO")),
-                  cUF = vt.ColunaObrigatoria(QStringLiteral("UF")),
-                  cBase = vt.ColunaObrigatoria(QStringLiteral("VLRBCST"));
+    if (ctx.ClaNF && ctx.ClaNF->DefinidoVT40()) {
         bool irregular = false;
         {
-            TClaGauge gauge(vt.Count(), QStringLiteral("Verificando Base de Cálculo de ST ..."), QString());
+            // the window first: its rows may still be read
+            TClaGauge gauge(TClaGauge::SemMaximo, QStringLiteral("Verificando Base de Cálculo de ST ..."), QString());
+            const TTabelaNF& vt = ctx.ClaNF->VT40(AndamentoNaJanela(gauge, ctx));
+            gauge.SetMaximo(vt.Count());
+            const int cData = vt.ColunaObrigatoria(QStringLiteral("DTEMISSAO")),
+                      cCFOP = vt.ColunaObrigatoria(QStringLiteral("CFOP")),
+                      cProduto = vt.ColunaObrigatoria(QStringLiteral("PRODUTO")),
+                      cUF = vt.ColunaObrigatoria(QStringLiteral("UF")),
+                      cBase = vt.ColunaObrigatoria(QStringLiteral("VLRBCST"));
             TClaTab& tab = ctx.Tab();
             for (int l = 0; l < vt.Count() && !irregular && !ctx.Cancelado(); ++l) {
                 gauge.Atualiza();

@@ -79,12 +79,12 @@ bool TClaGerarAnexoM::Execute(TContextoGeracao& ctx)
     // store's cursors: its in-memory registers 40 to 42 are not loaded. The
     // readers and generators walk one copy of the month's lines.
     TNotasMesM notas(ctx);
-    if (ctx.NotasMAntecipadas) {
-        // cancelled, the lines are not waited for: the readers below read none
-        if (!ctx.Cancelado())
-            notas.Adota(*ctx.NotasMAntecipadas);
+    // taken by the first reader, under its window; cancelled, the lines are
+    // not waited for: the readers below read none
+    if (ctx.Cancelado())
         ctx.NotasMAntecipadas.reset();
-    }
+    else
+        notas.Adota(std::move(ctx.NotasMAntecipadas));
     ctx.NotasM = &notas;
     const auto solta = qScopeGuard([&ctx] { ctx.NotasM = nullptr; });
     TClaGetMovReg45(ctx).Execute();

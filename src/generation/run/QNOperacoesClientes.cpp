@@ -16,6 +16,7 @@
 #include "TMyXML.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <initializer_list>
@@ -203,6 +204,10 @@ bool TEtapasServidorCTB::ReceberOperacoesClientes(TContextoGeracao& ctx)
     TDadosServlet dados;
     dados.MesAno = mes;
     {
+        // Reading and storing a reply of many operations take their time:
+        // once the transfer window closes, the status line says so.
+        ctx.Status(QStringLiteral("Atualizando operações de clientes ..."));
+        const auto limpa = qScopeGuard([&ctx] { ctx.Status(QString()); });
         // A reply that is not OK, or that cannot be read whole, stops the run:
         // the month must not be computed without its client operations.
         TMyXML xml;
@@ -211,6 +216,7 @@ bool TEtapasServidorCTB::ReceberOperacoesClientes(TContextoGeracao& ctx)
         try {
             GravarOperacoesClientes(ctx.Pri, xml, mes);
         } catch (const Exception& e) {
+            ctx.Status(QString());
             MsgErro(QStringLiteral("Erro ao gravar as operações de clientes do mês:\r") + e.Message() +
                     QStringLiteral("\r\rAs operações de clientes do mês ficaram como estavam.\r"
                                    "A geração dos anexos será encerrada."));

@@ -22,6 +22,8 @@ public:
         if (!ChamadaNaInterface("IJanelaProgresso::Mostra"))
             return;
         FDono.Progresso << QStringLiteral("caption:") + caption << QStringLiteral("mensagem:") + mensagem;
+        if (FDono.AoMostrar)
+            FDono.AoMostrar(caption);
     }
     void SetMensagem(const QString& mensagem) override
     {

@@ -29,6 +29,9 @@ public:
     void RespondeTexto(const QString& texto) { FRespostas.enqueue(texto); }
     // The user presses Cancelar in a progress window at its n-th redraw (1-based).
     void CancelaProgressoNaAtualizacao(int n) { FCancelaEm = n; }
+    // Called as each progress window appears, with its caption (what the
+    // work had done by then).
+    std::function<void(const QString& caption)> AoMostrar;
 
     QList<TRegistro> Registros;   // every box and question, in order
     QStringList Progresso;        // captions, messages and counts of progress windows
