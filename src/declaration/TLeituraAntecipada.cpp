@@ -165,6 +165,13 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     FechaSecaoXml(F);
 }
 
+// What a part weighs against the read-ahead bounds: the room of a large
+// buffer, which it holds whole; else its text.
+qsizetype Peso(const QByteArray& parte)
+{
+    return parte.capacity() >= TBuffersGrandes::Minimo ? parte.capacity() : parte.size();
+}
+
 // An identifier as the database compares it: letter case and trailing
 // blanks do not count.
 QString ChaveCabecalho(const QString& ID) { return TrimRight(ID).toUpper(); }
@@ -331,7 +338,7 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, const std::func
         std::deque<QByteArray> partes = std::exchange(item.Partes, {});
         const bool fim = item.Pronto;
         for (const QByteArray& p : partes)
-            Pendentes(item) -= p.capacity();
+            Pendentes(item) -= Peso(p);
         FEspaco.notify_all();
         trava.unlock();
         for (QByteArray& p : partes) {
@@ -469,7 +476,7 @@ void TLeituraAntecipada::LeItens(TFBConexao* conexao, std::exception_ptr erroCon
         {
             std::lock_guard<std::mutex> trava(FTrava);
             if (!ultima.isEmpty()) {
-                Pendentes(*item) += ultima.capacity();
+                Pendentes(*item) += Peso(ultima);
                 item->Partes.push_back(std::move(ultima));
             }
             item->Pronto = true;
@@ -485,11 +492,11 @@ void TLeituraAntecipada::LeItens(TFBConexao* conexao, std::exception_ptr erroCon
     }
 }
 
-// The short end of a long text leaves the part's room for the next text: it
-// goes as a copy of its own size.
+// The short end of a long text leaves the room of its large buffer for the
+// next text: it goes as a copy of its own size.
 QByteArray TLeituraAntecipada::UltimaParte(QByteArray texto)
 {
-    if (!FBuffers || texto.size() >= TBuffersGrandes::Minimo)
+    if (!FBuffers || texto.size() >= TBuffersGrandes::Minimo || texto.capacity() < TBuffersGrandes::Minimo)
         return texto;
     QByteArray copia;
     if (!texto.isEmpty())
@@ -522,7 +529,7 @@ void TLeituraAntecipada::EntregaParte(TItem& item, size_t indice)
 {
     QByteArray proxima = FBuffers ? FBuffers->Toma(TamParte) : QByteArray();
     std::unique_lock<std::mutex> trava(FTrava);
-    Pendentes(item) += item.Texto.capacity();
+    Pendentes(item) += Peso(item.Texto);
     item.Partes.push_back(std::exchange(item.Texto, std::move(proxima)));
     FPronto.notify_all();
     FEspaco.wait(trava, [&] { return FParar || PodeSeguir(indice); });

@@ -73,9 +73,9 @@ private:
 // own and the others in turn by a second one. The rows come in the order
 // the writer's own read gives; the information boxes of a text wait for the
 // writer. The text read ahead and not yet taken is held to about
-// LimiteAdiantado for the instances and LimiteTabelas for the tables (the
-// room of its parts): past it only the item the writer waits for (or an
-// earlier one) goes on.
+// LimiteAdiantado for the instances and LimiteTabelas for the tables (a
+// part in a large buffer counts the buffer's room): past it only the item
+// the writer waits for (or an earlier one) goes on.
 // Once parar is asked to stop, the readers stop at their next row, leaving
 // their attachments to be detached in the background (Arremata), and Pega
 // answers false at once.

@@ -9,6 +9,14 @@ namespace {
 constexpr int LimiteBlocoProprio = 1 << 20;
 constexpr int LimiteFimLivre = 4 << 20;
 
+QByteArray Novo(qsizetype tamanho)
+{
+    QByteArray b;
+    if (tamanho > 0)
+        b.reserve(tamanho);
+    return b;
+}
+
 }  // namespace
 
 void ConfiguraAlocador()
@@ -24,8 +32,11 @@ QByteArray TBuffersGrandes::Toma(qsizetype tamanho)
     if (tamanho >= Minimo) {
         std::lock_guard<std::mutex> trava(FTrava);
         auto melhor = FLivres.end();
+        // a buffer much larger than asked would hold its whole room in
+        // memory for a short text
         for (auto it = FLivres.begin(); it != FLivres.end(); ++it)
-            if (it->capacity() >= tamanho && (melhor == FLivres.end() || it->capacity() < melhor->capacity()))
+            if (it->capacity() >= tamanho && it->capacity() <= 2 * tamanho
+                && (melhor == FLivres.end() || it->capacity() < melhor->capacity()))
                 melhor = it;
         if (melhor != FLivres.end()) {
             QByteArray b = std::move(*melhor);
@@ -35,10 +46,7 @@ QByteArray TBuffersGrandes::Toma(qsizetype tamanho)
             return b;
         }
     }
-    QByteArray b;
-    if (tamanho > 0)
-        b.reserve(tamanho);
-    return b;
+    return Novo(tamanho);
 }
 
 void TBuffersGrandes::Devolve(QByteArray&& buffer)
@@ -56,12 +64,7 @@ void TBuffersGrandes::Devolve(QByteArray&& buffer)
 
 QByteArray TomaBuffer(TBuffersGrandes* pool, qsizetype tamanho)
 {
-    if (pool)
-        return pool->Toma(tamanho);
-    QByteArray b;
-    if (tamanho > 0)
-        b.reserve(tamanho);
-    return b;
+    return pool ? pool->Toma(tamanho) : Novo(tamanho);
 }
 
 void DevolveBuffer(TBuffersGrandes* pool, QByteArray&& buffer)

@@ -32,13 +32,15 @@ public:
     // Smaller buffers are not kept: the allocator reuses them itself.
     static constexpr qsizetype Minimo = 256 << 10;
 
-    // limite: the bytes of the free buffers kept at most.
-    explicit TBuffersGrandes(qsizetype limite = 64 << 20) : FLimite(limite) {}
+    // limite: the bytes of the free buffers kept at most, which add to the
+    // memory of the job at its peak.
+    explicit TBuffersGrandes(qsizetype limite = 16 << 20) : FLimite(limite) {}
     TBuffersGrandes(const TBuffersGrandes&) = delete;
     TBuffersGrandes& operator=(const TBuffersGrandes&) = delete;
 
     // An empty buffer with room for tamanho bytes at least: the smallest
-    // free one that has it, or a new one (always for less than Minimo).
+    // free one that has it and no more than twice that, or a new one
+    // (always for less than Minimo).
     QByteArray Toma(qsizetype tamanho);
     // A buffer done with. It is kept for Toma when no other copy shares its
     // bytes (which then stay as that copy has them), its room is of Minimo

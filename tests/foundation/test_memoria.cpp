@@ -46,9 +46,9 @@ TEST(Memoria, BlocoGrandeVoltaAoSistemaDepoisDeOutroMaior)
 }
 
 // A buffer given back is handed out again, empty, to the request it fits
-// best; one that another copy still shares is not (the copy keeps its
-// bytes); past the limit a buffer given back goes back to the system, and
-// what the buffers keep goes with them.
+// best, if not more than twice as large; one that another copy still shares
+// is not (the copy keeps its bytes); past the limit a buffer given back goes
+// back to the system, and what the buffers keep goes with them.
 TEST(Memoria, BuffersGrandesUsadosDeNovo)
 {
     ConfiguraAlocador();
@@ -82,6 +82,7 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         EXPECT_EQ(copia, "texto de um arquivo");
 
         // 2 MB kept, 3 more past the limit of 4, then 1 within it
+        const char* const emC = c.constData();
         buffers.Devolve(std::move(c));
         QByteArray d = buffers.Toma(3 << 20);
         const size_t comTodos = mallinfo2().hblkhd;
@@ -90,6 +91,12 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         const size_t semD = mallinfo2().hblkhd;
         buffers.Devolve(std::move(a));
         EXPECT_EQ(mallinfo2().hblkhd, semD);
+
+        // not a buffer of more than twice the room asked
+        const QByteArray e = buffers.Toma(600 << 10);
+        EXPECT_EQ(e.constData(), emMenor);
+        const QByteArray f = buffers.Toma(600 << 10);
+        EXPECT_NE(f.constData(), emC);
     }
     EXPECT_EQ(mallinfo2().hblkhd, antes);
 }
