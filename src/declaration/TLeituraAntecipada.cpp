@@ -492,14 +492,15 @@ void TLeituraAntecipada::LeItens(TFBConexao* conexao, std::exception_ptr erroCon
     }
 }
 
-// The end of a long text that fills less than half of its large buffer
-// leaves that room for the next text: it goes as a copy of its own size.
+// The short end of a long text leaves the room of its large buffer for the
+// next text: it goes as a copy of its own size.
 QByteArray TLeituraAntecipada::UltimaParte(QByteArray texto)
 {
-    if (!FBuffers || texto.capacity() < TBuffersGrandes::Minimo || texto.size() >= texto.capacity() / 2)
+    if (!FBuffers || texto.size() >= TBuffersGrandes::Minimo || texto.capacity() < TBuffersGrandes::Minimo)
         return texto;
-    QByteArray copia = FBuffers->Toma(texto.size());
-    copia.append(texto.constData(), texto.size());
+    QByteArray copia;
+    if (!texto.isEmpty())
+        copia = QByteArray(texto.constData(), texto.size());
     FBuffers->Devolve(std::move(texto));
     return copia;
 }

@@ -32,10 +32,10 @@ QByteArray TBuffersGrandes::Toma(qsizetype tamanho)
     if (tamanho >= Minimo) {
         std::lock_guard<std::mutex> trava(FTrava);
         auto melhor = FLivres.end();
-        // a buffer larger than asked would hold its whole room in memory
-        // for a shorter text
+        // a buffer much larger than asked would hold its whole room in
+        // memory for a short text
         for (auto it = FLivres.begin(); it != FLivres.end(); ++it)
-            if (it->capacity() >= tamanho && it->capacity() <= tamanho + tamanho / 4
+            if (it->capacity() >= tamanho && it->capacity() <= 2 * tamanho
                 && (melhor == FLivres.end() || it->capacity() < melhor->capacity()))
                 melhor = it;
         if (melhor != FLivres.end()) {

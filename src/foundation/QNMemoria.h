@@ -34,12 +34,12 @@ public:
 
     // limite: the bytes of the free buffers kept at most, which add to the
     // memory of the job at its peak.
-    explicit TBuffersGrandes(qsizetype limite = 8 << 20) : FLimite(limite) {}
+    explicit TBuffersGrandes(qsizetype limite = 16 << 20) : FLimite(limite) {}
     TBuffersGrandes(const TBuffersGrandes&) = delete;
     TBuffersGrandes& operator=(const TBuffersGrandes&) = delete;
 
     // An empty buffer with room for tamanho bytes at least: the smallest
-    // free one that has it and no more than a quarter over it, or a new one
+    // free one that has it and no more than twice that, or a new one
     // (always for less than Minimo).
     QByteArray Toma(qsizetype tamanho);
     // A buffer done with. It is kept for Toma when no other copy shares its

@@ -46,7 +46,7 @@ TEST(Memoria, BlocoGrandeVoltaAoSistemaDepoisDeOutroMaior)
 }
 
 // A buffer given back is handed out again, empty, to the request it fits
-// best, if not more than a quarter larger; one that another copy still shares
+// best, if not more than twice as large; one that another copy still shares
 // is not (the copy keeps its bytes); past the limit a buffer given back goes
 // back to the system, and what the buffers keep goes with them.
 TEST(Memoria, BuffersGrandesUsadosDeNovo)
@@ -66,10 +66,10 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         buffers.Devolve(std::move(grande));
         buffers.Devolve(std::move(menor));
 
-        QByteArray a = buffers.Toma(900 << 10);
+        QByteArray a = buffers.Toma(512 << 10);
         EXPECT_EQ(a.constData(), emMenor);
         EXPECT_TRUE(a.isEmpty());
-        QByteArray b = buffers.Toma(1700 << 10);
+        QByteArray b = buffers.Toma(1500 << 10);
         EXPECT_EQ(b.constData(), emGrande);
         EXPECT_TRUE(b.isEmpty());
 
@@ -92,13 +92,11 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         buffers.Devolve(std::move(a));
         EXPECT_EQ(mallinfo2().hblkhd, semD);
 
-        // not a buffer of more than a quarter over the room asked
-        const QByteArray e = buffers.Toma(900 << 10);
+        // not a buffer of more than twice the room asked
+        const QByteArray e = buffers.Toma(600 << 10);
         EXPECT_EQ(e.constData(), emMenor);
-        const QByteArray f = buffers.Toma(1600 << 10);
+        const QByteArray f = buffers.Toma(600 << 10);
         EXPECT_NE(f.constData(), emC);
-        const QByteArray g = buffers.Toma(1700 << 10);
-        EXPECT_EQ(g.constData(), emC);
     }
     EXPECT_EQ(mallinfo2().hblkhd, antes);
 }
