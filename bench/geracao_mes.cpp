@@ -25,6 +25,9 @@
 // again with that window's Cancelar clicked a moment after it appears and
 // "Sim" answered to the question: the delay from the confirmation to the
 // run's end (BENCH_SEM_CANCELAR=1 leaves those runs out).
+//
+// BENCH_SEM_ALOCADOR=1: the allocator keeps the C library's own bounds
+// (ConfiguraAlocador not called), to compare with the program's.
 
 #include "GeracaoBench.h"
 #include "MovimentoBench.h"
@@ -749,8 +752,10 @@ void RodadaInterface(const QString& raiz, const TModelosBench& modelos, const TM
 
 int main(int argc, char** argv)
 {
-    // as the program at its start
-    ConfiguraAlocador();
+    // as the program at its start; BENCH_SEM_ALOCADOR=1 leaves the C
+    // library's own bounds, to compare
+    if (!qEnvironmentVariableIsSet("BENCH_SEM_ALOCADOR"))
+        ConfiguraAlocador();
     const bool interface = argc > 3 && QByteArray(argv[3]) == "interface";
     if (interface && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

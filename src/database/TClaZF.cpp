@@ -364,15 +364,16 @@ std::shared_ptr<TDeflateParalelo> DeflateDoArquivo(const QString& arquivo)
     if (!f.open(QIODevice::ReadOnly))
         return nullptr;
     auto d = std::make_shared<TDeflateParalelo>();
-    QByteArray bloco;
+    // one buffer for the whole file, small enough for the allocator to keep
+    QByteArray bloco(256 << 10, Qt::Uninitialized);
     for (;;) {
-        bloco = f.read(1 << 20);
-        if (bloco.isEmpty())
+        const qint64 lidos = f.read(bloco.data(), bloco.size());
+        if (lidos < 0)
+            return nullptr;
+        if (lidos == 0)
             break;
-        d->Acrescenta(bloco);
+        d->Acrescenta(bloco.constData(), qsizetype(lidos));
     }
-    if (f.error() != QFileDevice::NoError)
-        return nullptr;
     d->Conclui();
     return d;
 }
@@ -452,7 +453,8 @@ void DataDos(time_t quando, uint16_t& hora, uint16_t& data)
 // entry enciphered on a thread of its own as its data is ready, the archive
 // written in entry order past the page cache under a temporary name and
 // renamed when complete. False when anything failed (nothing is left).
-bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArray& senha, const QString& arquivo)
+bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArray& senha, const QString& arquivo,
+                          TBuffersGrandes* buffers)
 {
     std::mutex trava;
     std::condition_variable feita;
@@ -519,7 +521,7 @@ bool GravaEntradasProntas(std::vector<TEntradaPronta>& entradas, const QByteArra
         const mode_t mascara = ::umask(0);
         ::umask(mascara);
         ::fchmod(fd, 0666 & ~mascara);
-        TEscritaDireta escrita(fd);
+        TEscritaDireta escrita(fd, buffers);
         const uint16_t versao = 20;
         // as libzip writes them: an enciphered entry is followed by its sizes
         const bool cifrado = !senha.isEmpty();
@@ -741,7 +743,7 @@ bool TClaZF::Zip(TExecucao& exec)
             e.Atributos = uint32_t(st.st_mode & 0xffff) << 16;
         }
         deflates.clear();
-        return GravaEntradasProntas(entradas, StrToAnsi(FPassWord), FFileNameZip);
+        return GravaEntradasProntas(entradas, StrToAnsi(FPassWord), FFileNameZip, FBuffers);
     }
 
     int erro = 0;

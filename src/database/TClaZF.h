@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <memory>
 
+class TBuffersGrandes;
 class TDeflateParalelo;
 
 // How entry names are stored when adding.
@@ -67,6 +68,9 @@ public:
     // Without the progress window a run shows the hourglass, unless this is
     // false: the caller shows it (a run on a worker thread touches no window).
     void SetAmpulheta(bool valor) { FAmpulheta = valor; }
+    // The large buffers of an archive written here come from it (it outlives
+    // the run).
+    void SetBuffers(TBuffersGrandes* buffers) { FBuffers = buffers; }
     const QString& FileNameZip() const { return FFileNameZip; }
     void SetFileNameZip(const QString& valor) { FFileNameZip = valor; }
     // Files or masks to add ("*" and "?"; a mask also matches in subfolders);
@@ -116,6 +120,7 @@ private:
 
     bool FShowGauge = false;
     bool FAmpulheta = true;
+    TBuffersGrandes* FBuffers = nullptr;
     bool FCancel = false;
     QString FFileNameZip;
     QStringList FFiles;

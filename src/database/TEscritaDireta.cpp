@@ -1,9 +1,12 @@
 #include "TEscritaDireta.h"
 
+#include "QNMemoria.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 #include <utility>
 
@@ -14,16 +17,20 @@ constexpr qsizetype TamBloco = 2 << 20;
 
 }  // namespace
 
-TEscritaDireta::TEscritaDireta(int fd) : FFd(fd)
+TEscritaDireta::TEscritaDireta(int fd, TBuffersGrandes* buffers) : FFd(fd), FBuffers(buffers)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0)
         return;
-    FBloco.reset(static_cast<char*>(std::aligned_alloc(size_t(Alinhamento), size_t(TamBloco))));
-    if (!FBloco) {
+    try {
+        FMemoria = TomaBuffer(FBuffers, TamBloco + Alinhamento);
+        FMemoria.resize(TamBloco + Alinhamento);
+    } catch (const std::bad_alloc&) {
         ::fcntl(fd, F_SETFL, flags);
         return;
     }
+    const auto inicio = reinterpret_cast<quintptr>(FMemoria.data());
+    FBloco = FMemoria.data() + ((Alinhamento - inicio % Alinhamento) % Alinhamento);
     FDireto = true;
 }
 
@@ -31,6 +38,7 @@ TEscritaDireta::~TEscritaDireta()
 {
     if (FDireto)
         Indireta();
+    DevolveBuffer(FBuffers, std::move(FMemoria));
 }
 
 void TEscritaDireta::Indireta()
@@ -68,16 +76,16 @@ bool TEscritaDireta::Escreve(const char* dados, qsizetype tamanho)
     while (tamanho > 0) {
         if (!FDireto) {
             // what the block holds goes first
-            if (FNoBloco > 0 && !EscreveTudo(FBloco.get(), std::exchange(FNoBloco, 0)))
+            if (FNoBloco > 0 && !EscreveTudo(FBloco, std::exchange(FNoBloco, 0)))
                 return false;
             return EscreveTudo(dados, tamanho);
         }
         const qsizetype parte = std::min(tamanho, TamBloco - FNoBloco);
-        std::memcpy(FBloco.get() + FNoBloco, dados, size_t(parte));
+        std::memcpy(FBloco + FNoBloco, dados, size_t(parte));
         FNoBloco += parte;
         dados += parte;
         tamanho -= parte;
-        if (FNoBloco == TamBloco && !EscreveTudo(FBloco.get(), std::exchange(FNoBloco, 0)))
+        if (FNoBloco == TamBloco && !EscreveTudo(FBloco, std::exchange(FNoBloco, 0)))
             return false;
     }
     return true;
@@ -87,5 +95,5 @@ bool TEscritaDireta::Conclui()
 {
     if (FDireto)
         Indireta();
-    return FNoBloco == 0 || EscreveTudo(FBloco.get(), std::exchange(FNoBloco, 0));
+    return FNoBloco == 0 || EscreveTudo(FBloco, std::exchange(FNoBloco, 0));
 }

@@ -5,15 +5,15 @@
 // blocks; the tail is written through the cache at the end. Where direct
 // writes are refused, every byte goes through the cache as usual.
 
-#include <QtGlobal>
+#include <QByteArray>
 
-#include <cstdlib>
-#include <memory>
+class TBuffersGrandes;
 
 class TEscritaDireta {
 public:
-    // fd: a file open for writing at its start; it stays the caller's.
-    explicit TEscritaDireta(int fd);
+    // fd: a file open for writing at its start; it stays the caller's. The
+    // block comes from buffers when given, and goes back to it.
+    explicit TEscritaDireta(int fd, TBuffersGrandes* buffers = nullptr);
     ~TEscritaDireta();
     TEscritaDireta(const TEscritaDireta&) = delete;
     TEscritaDireta& operator=(const TEscritaDireta&) = delete;
@@ -29,6 +29,8 @@ private:
 
     int FFd;
     bool FDireto = false;
-    std::unique_ptr<char, decltype(&std::free)> FBloco {nullptr, &std::free};
+    TBuffersGrandes* FBuffers;
+    QByteArray FMemoria;     // holds the block
+    char* FBloco = nullptr;  // aligned, within FMemoria
     qsizetype FNoBloco = 0;
 };

@@ -1,6 +1,7 @@
 #include "TArquivoDeclaracao.h"
 
 #include "QNAnsi.h"
+#include "QNMemoria.h"
 #include "QNProcArquivos.h"
 #include "QNSysUtils.h"
 #include "TDeflateParalelo.h"
@@ -28,7 +29,10 @@ EInOutError ErroDeGravacao(const QString& nome, int erro)
 
 }  // namespace
 
-TGravacaoEmFundo::TGravacaoEmFundo(std::stop_token parar) { FParar.emplace(std::move(parar), [this] { Abandona(); }); }
+TGravacaoEmFundo::TGravacaoEmFundo(std::stop_token parar, TBuffersGrandes* buffers) : FBuffers(buffers)
+{
+    FParar.emplace(std::move(parar), [this] { Abandona(); });
+}
 
 TGravacaoEmFundo::~TGravacaoEmFundo()
 {
@@ -117,16 +121,18 @@ bool TArquivoDeclaracao::Abre(const QString& nome)
     FEscrita.reset();
     if (FFila)
         std::exchange(FFila, nullptr)->Fecha();
-    FPendente.clear();
+    FPendente.resize(0);
     FArquivo = std::make_unique<QFile>();
     FNome = nome;
     if (!ReescreveArquivo(*FArquivo, nome))
         return false;
-    FPendente.reserve(TamPendente);
     if (!FFundo) {
+        FPendente.reserve(TamPendente);
         FEscrita = std::make_unique<TEscritaDireta>(FArquivo->handle());
         return true;
     }
+    if (FPendente.capacity() < TamPendente)
+        FPendente = TomaBuffer(FFundo->FBuffers, TamPendente);
     // the stage writes the parts in order and closes the file; a failure
     // stops the queue, so that the next part given raises it
     FFila = std::make_shared<TFila>(PartesEmFundo);
@@ -135,15 +141,16 @@ bool TArquivoDeclaracao::Abre(const QString& nome)
          nome](std::stop_token parar) {
             const auto fecha = qScopeGuard([&] { arquivo->close(); });
             try {
-                TEscritaDireta escrita(arquivo->handle());
+                TEscritaDireta escrita(arquivo->handle(), fundo->FBuffers);
                 bool ok = true;
                 while (ok) {
-                    const std::optional<QByteArray> bytes = fila->Tira(parar);
+                    std::optional<QByteArray> bytes = fila->Tira(parar);
                     if (!bytes)
                         break;
                     ok = escrita.Escreve(bytes->constData(), bytes->size());
                     const int erro = errno;
                     fundo->Libera(bytes->size());
+                    DevolveBuffer(fundo->FBuffers, std::move(*bytes));
                     errno = erro;
                 }
                 if (!ok || !escrita.Conclui())
@@ -186,8 +193,7 @@ void TArquivoDeclaracao::Descarrega()
     if (FPendente.isEmpty())
         return;
     if (FFila) {
-        Envia(std::exchange(FPendente, {}));
-        FPendente.reserve(TamPendente);
+        Envia(std::exchange(FPendente, TomaBuffer(FFundo->FBuffers, TamPendente)));
         return;
     }
     const auto esvazia = qScopeGuard([this] { FPendente.resize(0); });  // keeps its room
@@ -218,6 +224,15 @@ void TArquivoDeclaracao::Linha(const QString& texto)
 void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
 {
     if (FCaptura) {
+        if (FCheio && !FCaptura->isEmpty() && FCaptura->size() + bytes.size() > FLimiteCaptura)
+            FCheio();
+        const qsizetype tamanho = FCaptura->size() + bytes.size();
+        if (FBuffersCaptura && tamanho > FCaptura->capacity() && tamanho >= TBuffersGrandes::Minimo
+            && tamanho <= FLimiteCaptura) {
+            QByteArray maior = FBuffersCaptura->Toma(FLimiteCaptura);
+            maior.append(FCaptura->constData(), FCaptura->size());
+            FBuffersCaptura->Devolve(std::exchange(*FCaptura, std::move(maior)));
+        }
         *FCaptura += bytes;
         if (FCheio && FCaptura->size() >= FLimiteCaptura)
             FCheio();

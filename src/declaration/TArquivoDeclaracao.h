@@ -21,6 +21,7 @@
 #include <vector>
 
 class QFile;
+class TBuffersGrandes;
 class TDeflateParalelo;
 class TEscritaDireta;
 class TPecaDeflate;
@@ -34,9 +35,11 @@ class TPecaDeflate;
 // Once parar is asked to stop (a cancelled run, whose files are dropped),
 // the files are given up: the bytes not yet written are dropped, the bytes
 // given from then on too, and each file is closed as it stands.
+// With buffers, the files' buffers come from it and the bytes written go
+// back to it (they outlive this object).
 class TGravacaoEmFundo {
 public:
-    explicit TGravacaoEmFundo(std::stop_token parar = {});
+    explicit TGravacaoEmFundo(std::stop_token parar = {}, TBuffersGrandes* buffers = nullptr);
     ~TGravacaoEmFundo();
     TGravacaoEmFundo(const TGravacaoEmFundo&) = delete;
     TGravacaoEmFundo& operator=(const TGravacaoEmFundo&) = delete;
@@ -56,6 +59,7 @@ private:
     void Libera(qsizetype bytes);
     void Falhou(std::exception_ptr erro);
 
+    TBuffersGrandes* const FBuffers;
     std::mutex FTrava;
     std::condition_variable FEspaco;
     qsizetype FBytes = 0;  // given and not yet written
@@ -87,9 +91,18 @@ public:
     void Bytes(const QByteArray& bytes);
     // The text of a piece that several files hold; its deflate is shared.
     void Peca(const std::shared_ptr<TPecaDeflate>& peca);
-    // While destino is given, lines go there instead of into the file.
-    void Captura(QByteArray* destino) { FCaptura = destino; }
-    // While capturing: called whenever the captured text reaches limite bytes.
+    // While destino is given, lines go there instead of into the file. With
+    // buffers, a text that grows past TBuffersGrandes::Minimo goes on in a
+    // buffer of it with room for the limit of AoEncher.
+    void Captura(QByteArray* destino, TBuffersGrandes* buffers = nullptr)
+    {
+        FCaptura = destino;
+        FBuffersCaptura = buffers;
+    }
+    // While capturing: called whenever the captured text reaches limite
+    // bytes, and before bytes that would take it past limite, so that a
+    // destination with room for limite bytes grows only for bytes larger
+    // than that. cheio takes the text captured so far.
     void AoEncher(qsizetype limite, std::function<void()> cheio)
     {
         FLimiteCaptura = limite;
@@ -115,6 +128,7 @@ private:
     QString FNome;  // opened by its descriptor, the file keeps no name
     QByteArray FPendente;  // not yet written
     QByteArray* FCaptura = nullptr;
+    TBuffersGrandes* FBuffersCaptura = nullptr;
     qsizetype FLimiteCaptura = 0;
     std::function<void()> FCheio;
     std::shared_ptr<TDeflateParalelo> FDeflate;

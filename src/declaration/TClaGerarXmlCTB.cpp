@@ -4,6 +4,7 @@
 #include "QNClaCon.h"
 #include "QNClaGauge.h"
 #include "QNCripto.h"
+#include "QNMemoria.h"
 #include "QNMsg.h"
 #include "QNString.h"
 #include "QNSysUtils.h"
@@ -70,10 +71,12 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
     // The texts first. Each one's archive deflate is made while it is
     // written, by the computations of the tasks kit, and its bytes go to
     // disk in the background. A confirmed Cancelar stops all three at once:
-    // the texts of a cancelled run are not kept.
+    // the texts of a cancelled run are not kept. The readers' parts, the
+    // writer's and the disk's buffers go round among them.
+    TBuffersGrandes buffers;
     std::stop_source parada;
     std::vector<std::pair<QString, std::shared_ptr<TDeflateParalelo>>> deflates;
-    TGravacaoEmFundo fundo(parada.get_token());
+    TGravacaoEmFundo fundo(parada.get_token(), &buffers);
     FOut.EmFundo(&fundo);
     const auto semFundo = qScopeGuard([this] { FOut.EmFundo(nullptr); });
     bool falhou = false;
@@ -92,8 +95,8 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         // the order the files take them, while the files are assembled
         if (!FConexoes)
             Antecipa();
-        FAntecipada =
-            std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), *FConexoes, FMesAno, inf, parada.get_token());
+        FAntecipada = std::make_unique<TLeituraAntecipada>(*FBanco->GetConnection(), *FConexoes, FMesAno, inf,
+                                                           parada.get_token(), &buffers);
         const auto fimLeitura = qScopeGuard([this] {
             FAntecipada.reset();
             FConexoes.reset();
@@ -143,7 +146,7 @@ TResultadoGerarXml TClaGerarXmlCTB::Execute()
         textos->Guarda(arquivo, std::move(deflate));
 
     // Then the archives, and their encipherment.
-    if (!ZipCadaArquivoGerado(textos.get()))
+    if (!ZipCadaArquivoGerado(textos.get(), &buffers))
         return TResultadoGerarXml::ErroZip;
     if (!CriptografaAnexos())
         return TResultadoGerarXml::ErroCifra;
@@ -218,16 +221,19 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
             FAnexosProntos.remove(ID);
         return;
     }
+    if (FAnexosPendentes.value(ID) <= 1) {
+        // its only file: as it is read
+        FAntecipada->Pega(false, ID, [this](const QByteArray& p) { FOut.Bytes(p); });
+        FAnexosPendentes.remove(ID);
+        return;
+    }
     QByteArray texto;
     if (!FAntecipada->Pega(false, ID, texto))
         return;
-    if (--FAnexosPendentes[ID] > 0) {
-        const auto peca = std::make_shared<TPecaDeflate>(texto);
-        FOut.Peca(peca);
-        FAnexosProntos.insert(ID, peca);
-    } else {
-        FOut.Bytes(texto);
-    }
+    --FAnexosPendentes[ID];
+    const auto peca = std::make_shared<TPecaDeflate>(texto);
+    FOut.Peca(peca);
+    FAnexosProntos.insert(ID, peca);
 }
 
 void TClaGerarXmlCTB::GravaGnreXml(const QString& uf)

@@ -1,5 +1,6 @@
 #include "TLeituraAntecipada.h"
 
+#include "QNMemoria.h"
 #include "QNMsg.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
@@ -18,9 +19,10 @@ namespace {
 
 // SecaoXml of a cursor opened Bruto: the caller reads the rows, stages of
 // the tasks kit (threads of them) turn them into lines, and the lines go to
-// F in the order read.
+// F in the order read. The lots' rows and lines are made in buffers when
+// given.
 void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, const std::atomic<bool>* parar,
-                      int threads, QStringList* avisos)
+                      int threads, QStringList* avisos, TBuffersGrandes* buffers)
 {
     auto fecha = qScopeGuard([&q] { q.Close(); });
     const TArrayOfStru& colunas = ColunasXml(tag);
@@ -42,6 +44,7 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     std::deque<std::shared_ptr<TLote>> emOrdem;  // not yet in F, in the order read
     std::deque<std::shared_ptr<TLote>> aFazer;   // not yet taken by a stage
     bool fim = false;
+    qsizetype maiorTexto = 0;  // of the lots done, for the room of the next ones
 
     // the lines of a lot; its boxes kept with it
     auto formata = [&](TLote& lote) {
@@ -56,7 +59,7 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
         } catch (...) {
             lote.Erro = std::current_exception();
         }
-        lote.Mensagens = QByteArray();
+        DevolveBuffer(buffers, std::move(lote.Mensagens));
     };
     auto trabalha = [&] {
         std::unique_lock<std::mutex> t(trava);
@@ -70,6 +73,7 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
             formata(*lote);
             t.lock();
             lote->Pronto = true;
+            maiorTexto = std::max(maiorTexto, lote->Texto.size());
             aviso.notify_all();
         }
     };
@@ -110,12 +114,24 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
             if (lote->Erro)
                 std::rethrow_exception(lote->Erro);
             F.Bytes(lote->Texto);
+            DevolveBuffer(buffers, std::move(lote->Texto));
             t.lock();
         }
     };
 
     while (!q.Eof()) {
         auto lote = std::make_shared<TLote>();
+        if (buffers) {
+            // the rows of a cursor are all alike; the lines take the room of
+            // the largest lot so far
+            lote->Mensagens = buffers->Toma(q.Mensagem().size() * LinhasPorLote);
+            qsizetype texto = 0;
+            {
+                std::lock_guard<std::mutex> t(trava);
+                texto = maiorTexto;
+            }
+            lote->Texto = buffers->Toma(texto + texto / 8);
+        }
         for (; lote->Linhas < LinhasPorLote && !q.Eof(); q.Next()) {
             if (parar && parar->load())
                 return;
@@ -147,6 +163,13 @@ void SecaoXmlParalela(const QString& tag, TFBCursor& q, TArquivoDeclaracao& F, c
     if (parar && parar->load())
         return;
     FechaSecaoXml(F);
+}
+
+// What a part weighs against the read-ahead bounds: the room of a large
+// buffer, which it holds whole; else its text.
+qsizetype Peso(const QByteArray& parte)
+{
+    return parte.capacity() >= TBuffersGrandes::Minimo ? parte.capacity() : parte.size();
 }
 
 // An identifier as the database compares it: letter case and trailing
@@ -214,8 +237,14 @@ std::unique_ptr<TFBConexao> TConexoesLeitura::Toma(size_t numero, std::exception
 // ---------------------------------------------------------------------------
 
 TLeituraAntecipada::TLeituraAntecipada(TFBConexao& banco, TConexoesLeitura& conexoes, const QString& mesAno,
-                                       const TRecInformante& inf, std::stop_token parar)
-    : FBanco(banco.Database()), FConexoes(conexoes), FMesAno(mesAno), FCNPJ(inf.CNPJ), FIE(inf.IE), FUF(inf.UF)
+                                       const TRecInformante& inf, std::stop_token parar, TBuffersGrandes* buffers)
+    : FBanco(banco.Database()),
+      FConexoes(conexoes),
+      FBuffers(buffers),
+      FMesAno(mesAno),
+      FCNPJ(inf.CNPJ),
+      FIE(inf.IE),
+      FUF(inf.UF)
 {
     // the column lists are loaded here: their error boxes belong to this thread
     CarregaColunasXml();
@@ -309,11 +338,13 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, const std::func
         std::deque<QByteArray> partes = std::exchange(item.Partes, {});
         const bool fim = item.Pronto;
         for (const QByteArray& p : partes)
-            Pendentes(item) -= p.size();
+            Pendentes(item) -= Peso(p);
         FEspaco.notify_all();
         trava.unlock();
-        for (const QByteArray& p : partes)
+        for (QByteArray& p : partes) {
             recebe(p);
+            DevolveBuffer(FBuffers, std::move(p));
+        }
         trava.lock();
         if (fim && item.Partes.empty())
             break;
@@ -332,7 +363,22 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, const std::func
 bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, QByteArray& texto)
 {
     texto.clear();
-    return Pega(tabela, chave, [&texto](const QByteArray& p) { texto += p; });
+    std::vector<QByteArray> partes;
+    const bool existe = Pega(tabela, chave, [&partes](const QByteArray& p) { partes.push_back(p); });
+    // joined once, at the size of the whole
+    if (partes.size() == 1) {
+        texto = partes.front();
+    } else if (partes.size() > 1) {
+        qsizetype total = 0;
+        for (const QByteArray& p : partes)
+            total += p.size();
+        texto.reserve(total);
+        for (const QByteArray& p : partes)
+            texto.append(p.constData(), p.size());
+    }
+    for (QByteArray& p : partes)
+        DevolveBuffer(FBuffers, std::move(p));
+    return existe;
 }
 
 void TLeituraAntecipada::Acrescenta(bool tabela, const QString& chave)
@@ -420,17 +466,18 @@ void TLeituraAntecipada::LeItens(TFBConexao* conexao, std::exception_ptr erroCon
             if (erroConexao)
                 std::rethrow_exception(erroConexao);
             TArquivoDeclaracao F;
-            F.Captura(&item->Texto);
+            F.Captura(&item->Texto, FBuffers);
             F.AoEncher(TamParte, [&] { EntregaParte(*item, indice); });
             item->Existe = item->Tabela ? LeTabela(*item, cursor, F) : LeAnexo(*item, qry, cursor, F);
         } catch (...) {
             item->Erro = std::current_exception();
         }
+        QByteArray ultima = UltimaParte(std::exchange(item->Texto, {}));
         {
             std::lock_guard<std::mutex> trava(FTrava);
-            if (!item->Texto.isEmpty()) {
-                Pendentes(*item) += item->Texto.size();
-                item->Partes.push_back(std::exchange(item->Texto, {}));
+            if (!ultima.isEmpty()) {
+                Pendentes(*item) += Peso(ultima);
+                item->Partes.push_back(std::move(ultima));
             }
             item->Pronto = true;
         }
@@ -443,6 +490,19 @@ void TLeituraAntecipada::LeItens(TFBConexao* conexao, std::exception_ptr erroCon
             leitura.Commit();
     } catch (...) {
     }
+}
+
+// The short end of a long text leaves the room of its large buffer for the
+// next text: it goes as a copy of its own size.
+QByteArray TLeituraAntecipada::UltimaParte(QByteArray texto)
+{
+    if (!FBuffers || texto.size() >= TBuffersGrandes::Minimo || texto.capacity() < TBuffersGrandes::Minimo)
+        return texto;
+    QByteArray copia;
+    if (!texto.isEmpty())
+        copia = QByteArray(texto.constData(), texto.size());
+    FBuffers->Devolve(std::move(texto));
+    return copia;
 }
 
 // Under the lock: whether the reader of the item may go on. The month
@@ -467,9 +527,10 @@ size_t TLeituraAntecipada::ProximoAnexo()
 // while too much text is ahead of it.
 void TLeituraAntecipada::EntregaParte(TItem& item, size_t indice)
 {
+    QByteArray proxima = FBuffers ? FBuffers->Toma(TamParte) : QByteArray();
     std::unique_lock<std::mutex> trava(FTrava);
-    Pendentes(item) += item.Texto.size();
-    item.Partes.push_back(std::exchange(item.Texto, {}));
+    Pendentes(item) += Peso(item.Texto);
+    item.Partes.push_back(std::exchange(item.Texto, std::move(proxima)));
     FPronto.notify_all();
     FEspaco.wait(trava, [&] { return FParar || PodeSeguir(indice); });
 }
@@ -487,7 +548,7 @@ bool TLeituraAntecipada::LeTabela(TItem& item, TConsultasPreparadas<TFBCursor>& 
         q.Close();
         return false;
     }
-    SecaoXmlParalela(tabela, q, F, &FParar, FThreadsTabela, &item.Avisos);
+    SecaoXmlParalela(tabela, q, F, &FParar, FThreadsTabela, &item.Avisos, FBuffers);
     return true;
 }
 

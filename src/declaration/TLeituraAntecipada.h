@@ -24,6 +24,7 @@
 #include <stop_token>
 #include <vector>
 
+class TBuffersGrandes;
 class TFBConexao;
 class TFBCursor;
 class TFBTransacao;
@@ -72,15 +73,18 @@ private:
 // own and the others in turn by a second one. The rows come in the order
 // the writer's own read gives; the information boxes of a text wait for the
 // writer. The text read ahead and not yet taken is held to about
-// LimiteAdiantado for the instances and LimiteTabelas for the tables: past
-// it only the item the writer waits for (or an earlier one) goes on.
+// LimiteAdiantado for the instances and LimiteTabelas for the tables (a
+// part in a large buffer counts the buffer's room): past it only the item
+// the writer waits for (or an earlier one) goes on.
 // Once parar is asked to stop, the readers stop at their next row, leaving
 // their attachments to be detached in the background (Arremata), and Pega
 // answers false at once.
+// With buffers, the parts and the readers' lots are made in its buffers and
+// go back to it once taken (it outlives this object).
 class TLeituraAntecipada {
 public:
     TLeituraAntecipada(TFBConexao& banco, TConexoesLeitura& conexoes, const QString& mesAno,
-                       const TRecInformante& inf, std::stop_token parar = {});
+                       const TRecInformante& inf, std::stop_token parar = {}, TBuffersGrandes* buffers = nullptr);
     ~TLeituraAntecipada();  // stops the readers and waits for them
     TLeituraAntecipada(const TLeituraAntecipada&) = delete;
     TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
@@ -104,8 +108,10 @@ public:
     // boxes are shown and the error that stopped its reading is raised.
     // False when there is nothing to write: no header of the instance, no
     // row of the table; false too when the run is cancelled between parts,
-    // or the readers were stopped.
+    // or the readers were stopped. A part that recebe keeps no copy of is
+    // used again for the text read next.
     bool Pega(bool tabela, const QString& chave, const std::function<void(const QByteArray&)>& recebe);
+    // The same, the whole text in one array.
     bool Pega(bool tabela, const QString& chave, QByteArray& texto);
 
 private:
@@ -135,12 +141,15 @@ private:
     qsizetype& Pendentes(const TItem& item) { return item.Tabela ? FPendentesTabelas : FPendentes; }
     size_t ProximoAnexo();
     void EntregaParte(TItem& item, size_t indice);
+    // The last part of an item, once read.
+    QByteArray UltimaParte(QByteArray texto);
     bool LeTabela(TItem& item, TConsultasPreparadas<TFBCursor>& cursor, TArquivoDeclaracao& F);
     bool LeAnexo(TItem& item, TConsultasPreparadas<TFBQuery>& qry, TConsultasPreparadas<TFBCursor>& cursor,
                  TArquivoDeclaracao& F);
 
     const QString FBanco;
     TConexoesLeitura& FConexoes;
+    TBuffersGrandes* const FBuffers;
     const QString FMesAno, FCNPJ, FIE, FUF;
     // LeCabecalhos: the cursor stays open for its fields; the values of each
     // identifier's row, by its key; read-only once the readers start.

@@ -134,7 +134,7 @@ bool ZipArquivosGerados(const QString& mesAno, const TPacoteMes* pacote)
     return ok;
 }
 
-bool ZipCadaArquivoGerado(const TPacoteMes* textos)
+bool ZipCadaArquivoGerado(const TPacoteMes* textos, TBuffersGrandes* buffers)
 {
     Ampulheta(true);
     const auto fim = qScopeGuard([] { Ampulheta(false); });
@@ -149,6 +149,7 @@ bool ZipCadaArquivoGerado(const TPacoteMes* textos)
             try {
                 TClaZF zf;
                 zf.SetAmpulheta(false);
+                zf.SetBuffers(buffers);
                 zf.SetFileNameZip(d.FileNameZIP);
                 zf.SetPassWord(ComecaComOC(d.FileNameZIP) ? QString() : senha);
                 if (std::shared_ptr<TDeflateParalelo> deflate = textos ? textos->Deflate(d.FileNameTXT) : nullptr)

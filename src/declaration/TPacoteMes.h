@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+class TBuffersGrandes;
 class TDeflateParalelo;
 struct TRecUFDest;
 
@@ -61,8 +62,9 @@ bool ZipArquivosGerados(const QString& mesAno, const TPacoteMes* pacote = nullpt
 // the client-operations list; made at once, on the tasks kit. A text whose
 // deflate textos keeps takes it; the others are read and deflated. As if
 // made in table order: false after the box of the first failure ("Erro ao
-// zipar arquivo: " + its text), the archives after it removed.
-bool ZipCadaArquivoGerado(const TPacoteMes* textos = nullptr);
+// zipar arquivo: " + its text), the archives after it removed. The archives'
+// buffers come from buffers when given.
+bool ZipCadaArquivoGerado(const TPacoteMes* textos = nullptr, TBuffersGrandes* buffers = nullptr);
 
 // Deletes the files of every receiver of ArrayOfUFDest: its text, archive
 // and enciphered file, where they exist.

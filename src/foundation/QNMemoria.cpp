@@ -2,10 +2,20 @@
 
 #include <malloc.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int LimiteBlocoProprio = 1 << 20;
 constexpr int LimiteFimLivre = 4 << 20;
+
+QByteArray Novo(qsizetype tamanho)
+{
+    QByteArray b;
+    if (tamanho > 0)
+        b.reserve(tamanho);
+    return b;
+}
 
 }  // namespace
 
@@ -16,3 +26,51 @@ void ConfiguraAlocador()
 }
 
 void DevolveMemoria() { malloc_trim(0); }
+
+QByteArray TBuffersGrandes::Toma(qsizetype tamanho)
+{
+    if (tamanho >= Minimo) {
+        std::lock_guard<std::mutex> trava(FTrava);
+        auto melhor = FLivres.end();
+        // a buffer much larger than asked would hold its whole room in
+        // memory for a short text
+        for (auto it = FLivres.begin(); it != FLivres.end(); ++it)
+            if (it->capacity() >= tamanho && it->capacity() <= 2 * tamanho
+                && (melhor == FLivres.end() || it->capacity() < melhor->capacity()))
+                melhor = it;
+        if (melhor != FLivres.end()) {
+            QByteArray b = std::move(*melhor);
+            *melhor = std::move(FLivres.back());
+            FLivres.pop_back();
+            FBytesLivres -= b.capacity();
+            return b;
+        }
+    }
+    return Novo(tamanho);
+}
+
+void TBuffersGrandes::Devolve(QByteArray&& buffer)
+{
+    QByteArray b = std::move(buffer);
+    if (!b.isDetached() || b.capacity() < Minimo)
+        return;
+    b.resize(0);  // keeps its room
+    std::lock_guard<std::mutex> trava(FTrava);
+    if (FBytesLivres + b.capacity() > FLimite)
+        return;
+    FBytesLivres += b.capacity();
+    FLivres.push_back(std::move(b));
+}
+
+QByteArray TomaBuffer(TBuffersGrandes* pool, qsizetype tamanho)
+{
+    return pool ? pool->Toma(tamanho) : Novo(tamanho);
+}
+
+void DevolveBuffer(TBuffersGrandes* pool, QByteArray&& buffer)
+{
+    if (pool)
+        pool->Devolve(std::move(buffer));
+    else
+        buffer = QByteArray();
+}

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -411,6 +412,90 @@ TEST_F(GerarXmlTeste, TabelaDoMesMaiorQueAsPartesLidasAFrente)
     for (int k = 0; k < 24000; ++k)
         ASSERT_EQ(numeros[k], QByteArray::number(qint64(k) * 7919 % 24000).rightJustified(9, '0')) << k;
     EXPECT_TRUE(sp.endsWith("      </ROW>\r\n</DADOS>\r\n"));
+    ConfereZips();
+}
+
+// Instances and a month table of several parts each, of different sizes, in
+// several files, the parts' buffers going round among the readers, the writer
+// and the disk: each file holds every row of its instances once, in order,
+// and an instance in two files is alike in both.
+TEST_F(GerarXmlTeste, PartesGrandesEmVariosArquivos)
+{
+    // instance: its state, its rows (about 450 bytes each) and the first
+    // digit of their NUMNF
+    struct TInstancia {
+        const char* ID;
+        const char* UFDestino;
+        int Linhas;
+        char Digito;
+    };
+    const TInstancia instancias[] = {
+        {"0001", "RJ", 12000, '1'},  // in SP's and RJ's files
+        {"0002", "SP", 20000, '2'},  // in SP's file alone
+        {"0003", "MG", 1500, '3'},   // under one part
+        {"0004", "RJ", 3, '4'},
+    };
+    std::vector<TCabecalho> cabecalhos;
+    for (const TInstancia& i : instancias)
+        cabecalhos.push_back({"2", i.ID, "GSL", "", i.UFDestino, Identificacao()});
+    Mes("032020", cabecalhos, {});
+    for (const TInstancia& i : instancias)
+        Executa(ClaCon->FPri,
+                QStringLiteral("EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < %1) DO BEGIN "
+                               "INSERT INTO TBA2Q2D (CNPJH, IEH, UFH, MESANO, ID, CNPJ, IE, UF, MODELO, SERIE, NUMNF, "
+                               "CFOP, PRODNF, PRODUTO, QTD, QTDGASA, VLRPARTIDA, VLRBCST, ALIQICMS, VLRICMSST) "
+                               "VALUES ('%2', '%3', 'SP', '032020', '%4', '33000167000101', '108119504115', 'SP', "
+                               "'55', '1', '%5' || LPAD(:K, 8, '0'), '1652', '62154', 'GSL', :K + 0.125, 730.365, "
+                               "4.1234, 123750.5, 25, 30937.63); K = K + 1; END END")
+                    .arg(i.Linhas)
+                    .arg(QLatin1String(InfCNPJ), QLatin1String(InfIE), QLatin1String(i.ID))
+                    .arg(QChar::fromLatin1(i.Digito)));
+    Executa(ClaCon->FPri,
+            "EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < 15000) DO BEGIN "
+            "INSERT INTO TBNF (MESANOAPU, CNPJ, IE, UF, MODELO, SERIE, NUMNF, CFOP, PRODUTO, QTD) "
+            "VALUES ('032020', '44555666000177', '0620012345678', 'MG', '55', '1', "
+            "'9' || LPAD(:K, 8, '0'), '6652', '62154', :K); K = K + 1; END END");
+
+    ASSERT_EQ(Gera("032020"), TResultadoGerarXml::Gerado);
+    EXPECT_EQ(Destinos(), "MG=0003 RJ=0001,0004 SP=0001,0002,0003,0004");
+    // the NUMNF of a file's rows by their first digit, in file order
+    auto numeros = [](const QByteArray& xml) {
+        std::map<char, QList<QByteArray>> r;
+        const QByteArray chave = " NUMNF=\"";
+        for (qsizetype p = xml.indexOf(chave); p >= 0; p = xml.indexOf(chave, p + 1))
+            r[xml.at(p + chave.size())] << xml.mid(p + chave.size(), 9);
+        return r;
+    };
+    auto esperados = [](char digito, int linhas) {
+        QList<QByteArray> r;
+        for (int k = 0; k < linhas; ++k)
+            r << digito + QByteArray::number(k).rightJustified(8, '0');
+        return r;
+    };
+    auto anexo = [](const QByteArray& xml, const char* id) {
+        const qsizetype i = xml.indexOf(" ID=\"" + QByteArray(id) + "\" ");
+        const qsizetype inicio = xml.lastIndexOf("    <ANEXO>", i);
+        return xml.mid(inicio, xml.indexOf("    </ANEXO>", i) - inicio);
+    };
+    std::map<QString, QByteArray> arquivos;
+    for (const char* uf : {"SP", "RJ", "MG"})
+        arquivos[uf] = LeBytes(Arquivo(uf, "032020"));
+    for (const auto& [uf, xml] : arquivos) {
+        ASSERT_TRUE(xml.endsWith("</DADOS>\r\n")) << uf.toStdString();
+        std::map<char, QList<QByteArray>> lidos = numeros(xml);
+        for (const TInstancia& i : instancias) {
+            const bool noArquivo = uf == "SP" || uf == QLatin1String(i.UFDestino);
+            EXPECT_EQ(lidos[i.Digito], noArquivo ? esperados(i.Digito, i.Linhas) : QList<QByteArray>())
+                << uf.toStdString() << " " << i.ID;
+        }
+        EXPECT_EQ(lidos['9'], uf == "SP" ? esperados('9', 15000) : QList<QByteArray>()) << uf.toStdString();
+    }
+    // the large ones take several parts of 4 MB
+    EXPECT_GT(anexo(arquivos["SP"], "0001").size(), 4 << 20);
+    EXPECT_GT(anexo(arquivos["SP"], "0002").size(), 8 << 20);
+    EXPECT_EQ(anexo(arquivos["RJ"], "0001"), anexo(arquivos["SP"], "0001"));
+    EXPECT_EQ(anexo(arquivos["RJ"], "0004"), anexo(arquivos["SP"], "0004"));
+    EXPECT_EQ(anexo(arquivos["MG"], "0003"), anexo(arquivos["SP"], "0003"));
     ConfereZips();
 }
 

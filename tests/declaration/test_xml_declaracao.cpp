@@ -3,6 +3,7 @@
 // written whole with its deflate alongside, or in the background, or
 // failing with its name.
 
+#include "QNMemoria.h"
 #include "QNSysUtils.h"
 #include "QNUtil.h"
 #include "QNXmlDeclaracao.h"
@@ -118,37 +119,46 @@ TEST_F(XmlDeclaracaoTeste, ArquivoDaDeclaracao)
 
 // Files written in the background, several at once: each one whole and in
 // order, its lines and pieces as given; the failure of one is raised,
-// naming it, by the next bytes given or by Espera.
+// naming it, by the next bytes given or by Espera. Also with the buffers
+// going round: a file of fewer bytes after a larger one holds none of its.
 TEST_F(XmlDeclaracaoTeste, ArquivosGravadosEmFundo)
 {
-    TGravacaoEmFundo fundo;
-    TArquivoDeclaracao f;
-    f.EmFundo(&fundo);
-    QList<QByteArray> esperados;
-    QString erro;
-    for (int i = 0; i < 6; ++i) {
-        const QString nome = i == 5 ? QStringLiteral("/dev/full") : FArvore.Raiz() + QStringLiteral("fundo%1.txt").arg(i);
-        try {
-            ASSERT_TRUE(f.Abre(nome));
-            const QByteArray esperado = EscreveParte(f, i);
-            f.Fecha();
-            esperados << esperado;
-        } catch (const EInOutError& e) {
-            erro = e.Message();
+    for (const bool comBuffers : {false, true}) {
+        SCOPED_TRACE(comBuffers ? "com buffers" : "sem buffers");
+        TBuffersGrandes buffers;
+        TGravacaoEmFundo fundo({}, comBuffers ? &buffers : nullptr);
+        TArquivoDeclaracao f;
+        f.EmFundo(&fundo);
+        auto arquivo = [&](int i) { return FArvore.Raiz() + QStringLiteral("fundo%1_%2.txt").arg(i).arg(comBuffers); };
+        QList<QByteArray> esperados;
+        QString erro;
+        for (int i = 0; i < 6; ++i) {
+            const QString nome = i == 5 ? QStringLiteral("/dev/full") : arquivo(i);
+            try {
+                ASSERT_TRUE(f.Abre(nome));
+                QByteArray esperado = EscreveParte(f, i);
+                // the files alternate between larger and smaller
+                for (int k = 0; k < (i % 2 == 0 ? 3 : 0); ++k)
+                    esperado += EscreveParte(f, i);
+                f.Fecha();
+                esperados << esperado;
+            } catch (const EInOutError& e) {
+                erro = e.Message();
+            }
         }
+        f.EmFundo(nullptr);
+        try {
+            fundo.Espera();
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            if (erro.isEmpty())
+                erro = e.Message();
+        }
+        EXPECT_TRUE(erro.startsWith("Erro ao gravar o arquivo /dev/full: ")) << erro.toStdString();
+        ASSERT_GE(esperados.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(LeBytes(arquivo(i)), esperados[i]) << i;
     }
-    f.EmFundo(nullptr);
-    try {
-        fundo.Espera();
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        if (erro.isEmpty())
-            erro = e.Message();
-    }
-    EXPECT_TRUE(erro.startsWith("Erro ao gravar o arquivo /dev/full: ")) << erro.toStdString();
-    ASSERT_GE(esperados.size(), 5);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(LeBytes(FArvore.Raiz() + QStringLiteral("fundo%1.txt").arg(i)), esperados[i]) << i;
 }
 
 // An exact decimal is written as its double would be, without formatting

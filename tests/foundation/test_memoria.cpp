@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <malloc.h>
 #include <thread>
 
@@ -42,4 +43,60 @@ TEST(Memoria, BlocoGrandeVoltaAoSistemaDepoisDeOutroMaior)
         Solta();
         EXPECT_EQ(mallinfo2().hblkhd, antes);  // and given back
     }).join();
+}
+
+// A buffer given back is handed out again, empty, to the request it fits
+// best, if not more than twice as large; one that another copy still shares
+// is not (the copy keeps its bytes); past the limit a buffer given back goes
+// back to the system, and what the buffers keep goes with them.
+TEST(Memoria, BuffersGrandesUsadosDeNovo)
+{
+    ConfiguraAlocador();
+    const size_t antes = mallinfo2().hblkhd;
+    {
+        TBuffersGrandes buffers(4 << 20);
+        QByteArray grande = buffers.Toma(2 << 20);
+        QByteArray menor = buffers.Toma(1 << 20);
+        ASSERT_GE(grande.capacity(), 2 << 20);
+        ASSERT_GE(menor.capacity(), 1 << 20);
+        grande.append(1500, 'g');
+        menor.append(1000, 'm');
+        const char* const emGrande = grande.constData();
+        const char* const emMenor = menor.constData();
+        buffers.Devolve(std::move(grande));
+        buffers.Devolve(std::move(menor));
+
+        QByteArray a = buffers.Toma(512 << 10);
+        EXPECT_EQ(a.constData(), emMenor);
+        EXPECT_TRUE(a.isEmpty());
+        QByteArray b = buffers.Toma(1500 << 10);
+        EXPECT_EQ(b.constData(), emGrande);
+        EXPECT_TRUE(b.isEmpty());
+
+        b.append("texto de um arquivo");
+        const QByteArray copia = b;
+        buffers.Devolve(std::move(b));
+        QByteArray c = buffers.Toma(2 << 20);
+        EXPECT_NE(c.constData(), copia.constData());
+        c.append(64, 'x');
+        EXPECT_EQ(copia, "texto de um arquivo");
+
+        // 2 MB kept, 3 more past the limit of 4, then 1 within it
+        const char* const emC = c.constData();
+        buffers.Devolve(std::move(c));
+        QByteArray d = buffers.Toma(3 << 20);
+        const size_t comTodos = mallinfo2().hblkhd;
+        buffers.Devolve(std::move(d));
+        EXPECT_LE(mallinfo2().hblkhd, comTodos - (3 << 20));
+        const size_t semD = mallinfo2().hblkhd;
+        buffers.Devolve(std::move(a));
+        EXPECT_EQ(mallinfo2().hblkhd, semD);
+
+        // not a buffer of more than twice the room asked
+        const QByteArray e = buffers.Toma(600 << 10);
+        EXPECT_EQ(e.constData(), emMenor);
+        const QByteArray f = buffers.Toma(600 << 10);
+        EXPECT_NE(f.constData(), emC);
+    }
+    EXPECT_EQ(mallinfo2().hblkhd, antes);
 }
