@@ -217,8 +217,11 @@ void TClaGerarXmlCTB::GravaAnexoXml(const QString& ID)
     // out once and deflated once; its text is dropped after its last file
     if (const auto pronto = FAnexosProntos.constFind(ID); pronto != FAnexosProntos.constEnd()) {
         FOut.Peca(*pronto);
-        if (--FAnexosPendentes[ID] <= 0)
+        if (--FAnexosPendentes[ID] <= 0) {
+            // its buffer goes round again once written and deflated
+            FAntecipada->Devolve((*pronto)->SoltaTexto());
             FAnexosProntos.remove(ID);
+        }
         return;
     }
     if (FAnexosPendentes.value(ID) <= 1) {

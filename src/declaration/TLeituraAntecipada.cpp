@@ -372,7 +372,7 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, QByteArray& tex
         qsizetype total = 0;
         for (const QByteArray& p : partes)
             total += p.size();
-        texto.reserve(total);
+        texto = TomaBuffer(FBuffers, total);
         for (const QByteArray& p : partes)
             texto.append(p.constData(), p.size());
     }
@@ -380,6 +380,8 @@ bool TLeituraAntecipada::Pega(bool tabela, const QString& chave, QByteArray& tex
         DevolveBuffer(FBuffers, std::move(p));
     return existe;
 }
+
+void TLeituraAntecipada::Devolve(QByteArray&& texto) { DevolveBuffer(FBuffers, std::move(texto)); }
 
 void TLeituraAntecipada::Acrescenta(bool tabela, const QString& chave)
 {

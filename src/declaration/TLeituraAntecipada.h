@@ -111,8 +111,11 @@ public:
     // or the readers were stopped. A part that recebe keeps no copy of is
     // used again for the text read next.
     bool Pega(bool tabela, const QString& chave, const std::function<void(const QByteArray&)>& recebe);
-    // The same, the whole text in one array.
+    // The same, the whole text in one array (of its buffers, given back with
+    // Devolve).
     bool Pega(bool tabela, const QString& chave, QByteArray& texto);
+    // A text of Pega done with: used again once no copy shares it.
+    void Devolve(QByteArray&& texto);
 
 private:
     static constexpr qsizetype LimiteAdiantado = 128 << 20;

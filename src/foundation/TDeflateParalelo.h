@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <stop_token>
+#include <utility>
 #include <vector>
 
 struct TBlocoDeflate;
@@ -25,6 +26,9 @@ public:
     TPecaDeflate& operator=(const TPecaDeflate&) = delete;
 
     const QByteArray& Texto() const { return FTexto; }
+    // Once every stream that holds the piece has taken it: its text, which
+    // its blocks still share until they are deflated.
+    QByteArray SoltaTexto() { return std::exchange(FTexto, QByteArray()); }
 
 private:
     friend class TDeflateParalelo;
