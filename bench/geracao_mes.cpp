@@ -796,9 +796,9 @@ int main(int argc, char** argv)
                 resultados[i].push_back(Rodada(raiz, modelos[i], meses[i]));
                 const TRodada& r = resultados[i].back();
                 std::fprintf(stderr,
-                             "rodada %d, %d linhas: importação %.2fs, geração %.2fs; memória antes %ld MB, "
+                             "rodada %d, %d linhas: importação %.2fs, geração %.2fs (arquivos %.2fs); memória antes %ld MB, "
                              "antes da geração %ld MB, pico %ld MB, retida após a geração %ld MB\n",
-                             rodada + 1, meses[i].Linhas40, r.Importacao, r.Geracao, r.Antes, r.AntesGeracao,
+                             rodada + 1, meses[i].Linhas40, r.Importacao, r.Geracao, r.Arquivos, r.Antes, r.AntesGeracao,
                              std::max(r.PicoImportacao, r.PicoGeracao), r.Retida);
             }
         }

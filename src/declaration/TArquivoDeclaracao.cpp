@@ -229,7 +229,10 @@ void TArquivoDeclaracao::Bytes(const QByteArray& bytes)
         const qsizetype tamanho = FCaptura->size() + bytes.size();
         if (FBuffersCaptura && tamanho > FCaptura->capacity() && tamanho >= TBuffersGrandes::Minimo
             && tamanho <= FLimiteCaptura) {
-            QByteArray maior = FBuffersCaptura->Toma(FLimiteCaptura);
+            // a text of a few hundred kilobytes, as most instances, does
+            // not hold the room of a whole part
+            constexpr qsizetype Medio = 4 * TBuffersGrandes::Minimo;
+            QByteArray maior = FBuffersCaptura->Toma(tamanho <= Medio ? qMin(Medio, FLimiteCaptura) : FLimiteCaptura);
             maior.append(FCaptura->constData(), FCaptura->size());
             FBuffersCaptura->Devolve(std::exchange(*FCaptura, std::move(maior)));
         }

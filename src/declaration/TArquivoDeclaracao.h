@@ -93,7 +93,8 @@ public:
     void Peca(const std::shared_ptr<TPecaDeflate>& peca);
     // While destino is given, lines go there instead of into the file. With
     // buffers, a text that grows past TBuffersGrandes::Minimo goes on in a
-    // buffer of it with room for the limit of AoEncher.
+    // buffer of it with room for four times that, and past that for the
+    // limit of AoEncher.
     void Captura(QByteArray* destino, TBuffersGrandes* buffers = nullptr)
     {
         FCaptura = destino;

@@ -40,8 +40,7 @@ QByteArray TBuffersGrandes::Toma(qsizetype tamanho)
                 melhor = it;
         if (melhor != FLivres.end()) {
             QByteArray b = std::move(*melhor);
-            *melhor = std::move(FLivres.back());
-            FLivres.pop_back();
+            FLivres.erase(melhor);
             FBytesLivres -= b.capacity();
             return b;
         }
@@ -52,14 +51,24 @@ QByteArray TBuffersGrandes::Toma(qsizetype tamanho)
 void TBuffersGrandes::Devolve(QByteArray&& buffer)
 {
     QByteArray b = std::move(buffer);
-    if (!b.isDetached() || b.capacity() < Minimo)
+    if (!b.isDetached() || b.capacity() < Minimo || b.capacity() > FLimite)
         return;
     b.resize(0);  // keeps its room
-    std::lock_guard<std::mutex> trava(FTrava);
-    if (FBytesLivres + b.capacity() > FLimite)
-        return;
-    FBytesLivres += b.capacity();
-    FLivres.push_back(std::move(b));
+    // the ones given back longest ago make room: a size the job no longer
+    // asks for does not keep out the ones it does; freed after the lock
+    std::vector<QByteArray> velhos;
+    {
+        std::lock_guard<std::mutex> trava(FTrava);
+        FBytesLivres += b.capacity();
+        FLivres.push_back(std::move(b));
+        auto fim = FLivres.begin();
+        while (FBytesLivres > FLimite) {
+            FBytesLivres -= fim->capacity();
+            velhos.push_back(std::move(*fim));
+            ++fim;
+        }
+        FLivres.erase(FLivres.begin(), fim);
+    }
 }
 
 QByteArray TomaBuffer(TBuffersGrandes* pool, qsizetype tamanho)

@@ -34,7 +34,7 @@ public:
 
     // limite: the bytes of the free buffers kept at most, which add to the
     // memory of the job at its peak.
-    explicit TBuffersGrandes(qsizetype limite = 16 << 20) : FLimite(limite) {}
+    explicit TBuffersGrandes(qsizetype limite = 32 << 20) : FLimite(limite) {}
     TBuffersGrandes(const TBuffersGrandes&) = delete;
     TBuffersGrandes& operator=(const TBuffersGrandes&) = delete;
 
@@ -43,8 +43,9 @@ public:
     // (always for less than Minimo).
     QByteArray Toma(qsizetype tamanho);
     // A buffer done with. It is kept for Toma when no other copy shares its
-    // bytes (which then stay as that copy has them), its room is of Minimo
-    // or more and the free ones stay within the limit; else it is freed.
+    // bytes (which then stay as that copy has them) and its room is of
+    // Minimo or more and within the limit; else it is freed. Past the limit,
+    // the free ones given back longest ago are freed.
     void Devolve(QByteArray&& buffer);
 
 private:

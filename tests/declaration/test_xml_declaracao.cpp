@@ -161,6 +161,35 @@ TEST_F(XmlDeclaracaoTeste, ArquivosGravadosEmFundo)
     }
 }
 
+// A text captured with buffers: past TBuffersGrandes::Minimo it goes on in
+// a buffer of four times that, and only past that in one with the room of a
+// whole part, keeping every byte.
+TEST(ArquivoDeclaracao, TextoCapturadoCresceEmDoisPassos)
+{
+    constexpr qsizetype parte = 4 << 20;
+    TBuffersGrandes buffers;
+    QByteArray texto;
+    TArquivoDeclaracao f;
+    f.Captura(&texto, &buffers);
+    int cheios = 0;
+    f.AoEncher(parte, [&] { ++cheios; });
+    QByteArray esperado;
+    auto escreveAte = [&](qsizetype tamanho) {
+        for (int i = 0; esperado.size() < tamanho; ++i) {
+            const QByteArray linha = QByteArray::number(i).rightJustified(998, '.') + "\r\n";
+            f.Bytes(linha);
+            esperado += linha;
+        }
+    };
+    escreveAte(300 << 10);
+    EXPECT_GE(texto.capacity(), 4 * TBuffersGrandes::Minimo);
+    EXPECT_LT(texto.capacity(), parte);
+    escreveAte(1536 << 10);
+    EXPECT_GE(texto.capacity(), parte);
+    EXPECT_EQ(texto, esperado);
+    EXPECT_EQ(cheios, 0);
+}
+
 // An exact decimal is written as its double would be, without formatting
 // the double: every scale, signs, trailing zeros, 15 and 16 digits, values
 // small enough to take an exponent.

@@ -47,8 +47,8 @@ TEST(Memoria, BlocoGrandeVoltaAoSistemaDepoisDeOutroMaior)
 
 // A buffer given back is handed out again, empty, to the request it fits
 // best, if not more than twice as large; one that another copy still shares
-// is not (the copy keeps its bytes); past the limit a buffer given back goes
-// back to the system, and what the buffers keep goes with them.
+// is not (the copy keeps its bytes); past the limit the free ones given back
+// longest ago go back to the system, and what the buffers keep goes with them.
 TEST(Memoria, BuffersGrandesUsadosDeNovo)
 {
     ConfiguraAlocador();
@@ -81,22 +81,32 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         c.append(64, 'x');
         EXPECT_EQ(copia, "texto de um arquivo");
 
-        // 2 MB kept, 3 more past the limit of 4, then 1 within it
-        const char* const emC = c.constData();
+        // past the limit of 4 MB the free ones given back longest ago go
+        // back to the system: the 2 MB kept makes room for 3 MB, then 1 MB
+        // fits beside it
         buffers.Devolve(std::move(c));
         QByteArray d = buffers.Toma(3 << 20);
+        const char* const emD = d.constData();
         const size_t comTodos = mallinfo2().hblkhd;
         buffers.Devolve(std::move(d));
-        EXPECT_LE(mallinfo2().hblkhd, comTodos - (3 << 20));
-        const size_t semD = mallinfo2().hblkhd;
+        EXPECT_LE(mallinfo2().hblkhd, comTodos - (2 << 20));
+        EXPECT_GT(mallinfo2().hblkhd, comTodos - (3 << 20));
+        const size_t semC = mallinfo2().hblkhd;
         buffers.Devolve(std::move(a));
-        EXPECT_EQ(mallinfo2().hblkhd, semD);
+        EXPECT_EQ(mallinfo2().hblkhd, semC);
+        // one larger than the limit is not kept
+        QByteArray enorme = buffers.Toma(5 << 20);
+        const size_t comEnorme = mallinfo2().hblkhd;
+        buffers.Devolve(std::move(enorme));
+        EXPECT_LE(mallinfo2().hblkhd, comEnorme - (5 << 20));
 
         // not a buffer of more than twice the room asked
         const QByteArray e = buffers.Toma(600 << 10);
         EXPECT_EQ(e.constData(), emMenor);
         const QByteArray f = buffers.Toma(600 << 10);
-        EXPECT_NE(f.constData(), emC);
+        EXPECT_NE(f.constData(), emD);
+        const QByteArray g = buffers.Toma(2 << 20);
+        EXPECT_EQ(g.constData(), emD);
     }
     EXPECT_EQ(mallinfo2().hblkhd, antes);
 }
