@@ -25,8 +25,9 @@ void DevolveMemoria();
 // and more comes from the system and goes back to it when freed (see
 // ConfiguraAlocador), and every page of a new one is faulted in at its first
 // touch: a job that takes a new buffer of a few megabytes for each part of
-// its texts pays that on every part. Safe between threads; the buffers it
-// keeps are freed with it.
+// its texts pays that on every part. A new one of 2 MB and more is laid on
+// pages of 2 MB, one fault each instead of one every 4 KB. Safe between
+// threads; the buffers it keeps are freed with it.
 class TBuffersGrandes {
 public:
     // Smaller buffers are not kept: the allocator reuses them itself.

@@ -55,7 +55,11 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
     const size_t antes = mallinfo2().hblkhd;
     {
         TBuffersGrandes buffers(4 << 20);
+        // what each new buffer maps (those of 2 MB and over take whole
+        // 2 MB pages)
+        const size_t semGrande = mallinfo2().hblkhd;
         QByteArray grande = buffers.Toma(2 << 20);
+        const size_t mapaGrande = mallinfo2().hblkhd - semGrande;
         QByteArray menor = buffers.Toma(1 << 20);
         ASSERT_GE(grande.capacity(), 2 << 20);
         ASSERT_GE(menor.capacity(), 1 << 20);
@@ -89,8 +93,7 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         const char* const emD = d.constData();
         const size_t comTodos = mallinfo2().hblkhd;
         buffers.Devolve(std::move(d));
-        EXPECT_LE(mallinfo2().hblkhd, comTodos - (2 << 20));
-        EXPECT_GT(mallinfo2().hblkhd, comTodos - (3 << 20));
+        EXPECT_EQ(mallinfo2().hblkhd, comTodos - mapaGrande);
         const size_t semC = mallinfo2().hblkhd;
         buffers.Devolve(std::move(a));
         EXPECT_EQ(mallinfo2().hblkhd, semC);
@@ -107,6 +110,47 @@ TEST(Memoria, BuffersGrandesUsadosDeNovo)
         EXPECT_NE(f.constData(), emD);
         const QByteArray g = buffers.Toma(2 << 20);
         EXPECT_EQ(g.constData(), emD);
+    }
+    EXPECT_EQ(mallinfo2().hblkhd, antes);
+}
+
+// A new buffer of 2 MB and over starts on a 2 MB boundary (the system backs
+// it with pages of that size) and behaves as any QByteArray of Qt's own:
+// filled to its room without moving, grown past it, copied and written to
+// apart, freed back to the system.
+TEST(Memoria, BufferNovoEmPaginasDe2MB)
+{
+    ConfiguraAlocador();
+    constexpr qsizetype Pagina = 2 << 20;
+    const size_t antes = mallinfo2().hblkhd;
+    {
+        TBuffersGrandes buffers;
+        QByteArray b = buffers.Toma(4 << 20);
+        const auto bloco = reinterpret_cast<quintptr>(b.data_ptr().d_ptr());
+        EXPECT_EQ(bloco % Pagina, 0u);
+        EXPECT_GE(b.capacity(), 4 << 20);
+        EXPECT_TRUE(b.isDetached());
+        const char* const inicio = b.constData();
+        for (int i = 0; b.size() < (4 << 20); ++i)
+            b.append(char('a' + i % 26));
+        EXPECT_EQ(b.constData(), inicio);
+        EXPECT_EQ(*(b.constData() + b.size()), '\0');
+
+        b.append(QByteArray(3 << 20, 'z'));
+        ASSERT_EQ(b.size(), 7 << 20);
+        EXPECT_EQ(b.at(0), 'a');
+        EXPECT_EQ(b.at((4 << 20) - 1), char('a' + ((4 << 20) - 1) % 26));
+        EXPECT_EQ(b.at(4 << 20), 'z');
+
+        QByteArray copia = b;
+        copia[0] = 'X';
+        EXPECT_EQ(b.at(0), 'a');
+        EXPECT_EQ(copia.at(0), 'X');
+        buffers.Devolve(std::move(b));
+
+        // one below 2 MB is an ordinary one
+        const QByteArray menor = buffers.Toma(1 << 20);
+        EXPECT_GE(menor.capacity(), 1 << 20);
     }
     EXPECT_EQ(mallinfo2().hblkhd, antes);
 }
